@@ -1,0 +1,100 @@
+#include "base/Cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace tsumugi {
+namespace {
+
+// One converter per direction and thread; iconv descriptors are not thread-safe.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // replacement 0: fail on the first bad sequence; otherwise write it and skip one byte.
+  std::optional<std::string> Run(std::string_view in, char replacement) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    out.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    size_t used = 0;
+    while (true) {
+      char* dst = out.data() + used;
+      size_t dstLeft = out.size() - used;
+      size_t r = iconv(cd_, srcLeft ? &src : nullptr, &srcLeft, &dst, &dstLeft);
+      used = out.size() - dstLeft;
+      if (r != static_cast<size_t>(-1)) {
+        if (srcLeft == 0) break;
+        continue;
+      }
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2);
+        continue;
+      }
+      if (replacement == 0) return std::nullopt;
+      // EILSEQ or EINVAL: skip one byte of input and mark it.
+      if (used >= out.size()) out.resize(out.size() * 2);
+      out[used++] = replacement;
+      ++src;
+      --srcLeft;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      if (srcLeft == 0) break;
+    }
+    out.resize(used);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& ToUtf8() {
+  thread_local Converter c("UTF-8", "CP932");
+  return c;
+}
+Converter& FromUtf8() {
+  thread_local Converter c("CP932", "UTF-8");
+  return c;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+  return ToUtf8().Run(cp932, 0);
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  return FromUtf8().Run(utf8, 0);
+}
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932) {
+  auto r = ToUtf8().Run(cp932, '?');
+  return r ? *r : std::string();
+}
+
+std::string Cp932AsciiLower(std::string_view cp932) {
+  std::string out(cp932);
+  for (size_t i = 0; i < out.size(); ++i) {
+    uint8_t b = static_cast<uint8_t>(out[i]);
+    if (IsCp932LeadByte(b)) {
+      ++i;  // the trail byte stays
+    } else if (b >= 'A' && b <= 'Z') {
+      out[i] = static_cast<char>(b + ('a' - 'A'));
+    }
+  }
+  return out;
+}
+
+bool Cp932EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Cp932AsciiLower(a) == Cp932AsciiLower(b);
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,43 @@
+#include "base/FixedTexts.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstdio>
+
+#include "base/Cp932.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8 = {
+    "メモリー不足にゃ",
+    "変数の長さに問題がありますにゃ",
+    "システムファイル:%s\\sysfile.savが見つかりません",
+    "システムファイル:%s\\sysfile.savがsaveできませんでした",
+    "ＭＳ ゴシック",
+};
+
+const std::array<std::string, kUtf8.size()>& Table() {
+  static const std::array<std::string, kUtf8.size()> table = [] {
+    std::array<std::string, kUtf8.size()> t;
+    for (size_t i = 0; i < kUtf8.size(); ++i) {
+      auto converted = Utf8ToCp932(kUtf8[i]);
+      if (!converted) {
+        // A fixed text the converter cannot take is a build fault, not a runtime case.
+        std::fprintf(stderr, "fixed text %zu does not convert to code page 932\n", i);
+        std::abort();
+      }
+      t[i] = *converted;
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const std::string& FixedText(EFixedText id) { return Table()[static_cast<size_t>(id)]; }
+
+const char* FixedTextUtf8(EFixedText id) { return kUtf8[static_cast<size_t>(id)]; }
+
+}  // namespace tsumugi

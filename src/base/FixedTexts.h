@@ -1,0 +1,23 @@
+// The system's own Japanese texts (message boxes, default settings), written in
+// UTF-8 here and handed out as code page 932 bytes, converted once.
+#pragma once
+
+#include <string>
+
+namespace tsumugi {
+
+enum class EFixedText {
+  kOutOfMemory,          // the text list's out-of-memory box
+  kTokenTooLong,         // a text-list token of 128 bytes or more
+  kSystemFileNotFound,   // "%s" is the save folder name
+  kSystemFileNotSaved,   // "%s" is the save folder name
+  kDefaultFontFace,      // the font face a new system file names
+  kCount
+};
+
+// The code page 932 form of a fixed text.
+const std::string& FixedText(EFixedText id);
+// The UTF-8 source form, for tests and tools.
+const char* FixedTextUtf8(EFixedText id);
+
+}  // namespace tsumugi

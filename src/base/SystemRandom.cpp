@@ -1,0 +1,10 @@
+#include "base/SystemRandom.h"
+
+namespace tsumugi {
+
+CSystemRandom& SystemRandom() {
+  static CSystemRandom generator;
+  return generator;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,40 @@
+// Game file names to host paths. Game names arrive as code page 932 with '\'
+// separators (a '\' is a separator only at a character start, since 0x5C can be a
+// trail byte; '/' is accepted too). Each component is matched without regard to
+// ASCII case against the folder's entries, whose names may be stored either as
+// the raw code page 932 bytes or in their UTF-8 form.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tsumugi {
+
+enum class EPathUse {
+  // Names inside the game folder: absolute names and ".." are refused.
+  kGameData,
+  // Player data: the name may start with an absolute host path (the save folder
+  // under the user's documents); ".." is still refused.
+  kPlayerData,
+};
+
+enum class EPathMode {
+  kExisting,  // every component must exist
+  kCreate,    // the last component may be new; it is then named in UTF-8 form
+};
+
+// The host path for a game name, relative to the working folder unless the name
+// is absolute; nullopt when the name is refused or (kExisting) not found.
+std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode);
+
+// True when an entry of any kind (file or folder) has this name.
+bool GamePathExists(std::string_view name, EPathUse use = EPathUse::kGameData);
+
+// Creates one folder (its parent must exist). True when it exists afterwards.
+bool MakeGameFolder(std::string_view name, EPathUse use = EPathUse::kPlayerData);
+
+// Forgets cached folder listings (after the working folder changed).
+void ForgetFolderListings();
+
+}  // namespace tsumugi

@@ -1,0 +1,43 @@
+#include "host/headless/HeadlessHost.h"
+
+namespace tsumugi {
+
+EMessageBoxAnswer CRecordingMessageBoxes::Show(std::string_view text, std::string_view caption,
+                                               EMessageBoxButtons buttons, EMessageBoxIcon icon) {
+  shown_.push_back({std::string(text), std::string(caption), buttons, icon});
+  if (!answers_.empty()) {
+    EMessageBoxAnswer a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  return buttons == EMessageBoxButtons::kYesNo ? EMessageBoxAnswer::kNo : EMessageBoxAnswer::kOk;
+}
+
+class CInProcessLock final : public IInstanceLock {
+ public:
+  CInProcessLock(CInProcessInstanceLocks* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+  ~CInProcessLock() override { owner_->held_.erase(name_); }
+
+ private:
+  CInProcessInstanceLocks* owner_;
+  std::string name_;
+};
+
+std::unique_ptr<IInstanceLock> CInProcessInstanceLocks::Acquire(std::string_view name, ELockResult* result) {
+  std::string key(name);
+  if (!held_.insert(key).second) {
+    *result = ELockResult::kAlreadyHeld;
+    return nullptr;
+  }
+  *result = ELockResult::kAcquired;
+  return std::make_unique<CInProcessLock>(this, key);
+}
+
+CHeadlessHost::CHeadlessHost() {
+  seam_.clock = &clock;
+  seam_.messageBoxes = &messageBoxes;
+  seam_.folders = &folders;
+  seam_.locks = &locks;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,99 @@
+// The host of tests and tools: a clock that moves only when told (or slept on),
+// message boxes recorded with scripted answers, folders chosen by the test, and
+// instance locks held inside this process. No window, no sound card.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace tsumugi {
+
+class CVirtualClock final : public IClock {
+ public:
+  uint32_t Ticks() override { return ticks_; }
+  // Sleeping moves the virtual time, so waiting loops make progress.
+  void Sleep(uint32_t milliseconds) override { ticks_ += milliseconds; }
+  SLocalTime LocalTime() override { return localTime_; }
+  int64_t UnixSeconds() override { return unixSeconds_; }
+
+  void Advance(uint32_t milliseconds) { ticks_ += milliseconds; }
+  void SetTicks(uint32_t ticks) { ticks_ = ticks; }
+  void SetLocalTime(const SLocalTime& t) { localTime_ = t; }
+  void SetUnixSeconds(int64_t s) { unixSeconds_ = s; }
+
+ private:
+  uint32_t ticks_ = 0;
+  SLocalTime localTime_{2026, 4, 1, 3, 12, 0, 0, 0};
+  int64_t unixSeconds_ = 1775044800;
+};
+
+struct SRecordedMessageBox {
+  std::string text;     // code page 932, as the engine passed it
+  std::string caption;
+  EMessageBoxButtons buttons;
+  EMessageBoxIcon icon;
+};
+
+class CRecordingMessageBoxes final : public IMessageBoxes {
+ public:
+  EMessageBoxAnswer Show(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
+                         EMessageBoxIcon icon) override;
+
+  // The next boxes answer these in order; after them an OK box answers OK and
+  // a Yes/No box answers No.
+  void ScriptAnswers(std::initializer_list<EMessageBoxAnswer> answers) {
+    answers_.insert(answers_.end(), answers);
+  }
+  const std::vector<SRecordedMessageBox>& Shown() const { return shown_; }
+  void Clear() { shown_.clear(); answers_.clear(); }
+
+ private:
+  std::vector<SRecordedMessageBox> shown_;
+  std::deque<EMessageBoxAnswer> answers_;
+};
+
+class CHeadlessFolders final : public IFolders {
+ public:
+  std::optional<std::string> ExecutableFolder() override { return executable; }
+  std::optional<std::string> DocumentsFolder() override { return documents; }
+  std::optional<std::string> AppDataFolder() override { return appData; }
+
+  std::optional<std::string> executable;
+  std::optional<std::string> documents;
+  std::optional<std::string> appData;
+};
+
+class CInProcessInstanceLocks final : public IInstanceLocks {
+ public:
+  std::unique_ptr<IInstanceLock> Acquire(std::string_view name, ELockResult* result) override;
+
+ private:
+  friend class CInProcessLock;
+  std::set<std::string> held_;
+};
+
+class CHeadlessHost {
+ public:
+  CHeadlessHost();
+  CHeadlessHost(const CHeadlessHost&) = delete;
+  CHeadlessHost& operator=(const CHeadlessHost&) = delete;
+
+  const SHost& Seam() const { return seam_; }
+  // Makes this the process's host.
+  void Install() { SetHost(seam_); }
+
+  CVirtualClock clock;
+  CRecordingMessageBoxes messageBoxes;
+  CHeadlessFolders folders;
+  CInProcessInstanceLocks locks;
+
+ private:
+  SHost seam_;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,31 @@
+#include "host/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include "host/posix/FlockInstanceLocks.h"
+#include "host/posix/PosixClock.h"
+#include "host/posix/XdgFolders.h"
+#include "host/sdl/SdlMessageBoxes.h"
+
+namespace tsumugi {
+
+struct CSdlHost::SParts {
+  CPosixClock clock;
+  CSdlMessageBoxes messageBoxes;
+  CXdgFolders folders;
+  CFlockInstanceLocks locks;
+};
+
+CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
+  // Video and audio are brought up by the parts that use them; message boxes
+  // work without SDL_Init.
+  SDL_SetMainReady();
+  seam_.clock = &parts_->clock;
+  seam_.messageBoxes = &parts_->messageBoxes;
+  seam_.folders = &parts_->folders;
+  seam_.locks = &parts_->locks;
+}
+
+CSdlHost::~CSdlHost() { SDL_Quit(); }
+
+}  // namespace tsumugi

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "base/Cp932.h"
+#include "base/FixedTexts.h"
+#include "base/SystemRandom.h"
+#include "base/Text.h"
+
+namespace tsumugi {
+namespace {
+
+TEST(SystemRandom, FollowsTheLinearCongruentialSequence) {
+  CSystemRandom r;
+  // From state 1: 1*214013+2531011 = 2745024 -> (2745024>>16)&0x7FFF = 41.
+  EXPECT_EQ(r.Next(), 41);
+  EXPECT_EQ(r.Next(), 18467);
+  EXPECT_EQ(r.Next(), 6334);
+  r.Seed(0xFFFFFFFFu);  // wraps modulo 2^32 on the unsigned state
+  uint32_t expected = 0xFFFFFFFFu * 214013u + 2531011u;
+  EXPECT_EQ(r.Next(), static_cast<int>((expected >> 16) & 0x7FFF));
+}
+
+TEST(Cp932, RoundTripsJapaneseAndKeepsTrailBackslash) {
+  // 表 is 0x95 0x5C: its trail byte is a backslash.
+  auto cp = Utf8ToCp932("表示\\a");
+  ASSERT_TRUE(cp);
+  EXPECT_EQ(*cp, std::string("\x95\x5C\x8E\xA6\\a"));
+  EXPECT_EQ(Cp932ToUtf8(*cp), "表示\\a");
+  EXPECT_FALSE(Cp932ToUtf8("\x82"));  // lead byte without its trail
+  EXPECT_EQ(Cp932ToUtf8Lossy("a\x82"), "a?");
+}
+
+TEST(Cp932, FoldsLettersOnlyAtCharacterStarts) {
+  // 0x82 0x41 is one character whose trail byte looks like 'A'.
+  EXPECT_EQ(Cp932AsciiLower("AB\x82\x41Z"), std::string("ab\x82\x41z"));
+  EXPECT_TRUE(Cp932EqualsNoCase("Init\\Game.XTX", "init\\game.xtx"));
+  EXPECT_FALSE(Cp932EqualsNoCase("\x82\x41", "\x82\x61"));
+}
+
+TEST(FixedTexts, EveryEntryRoundTrips) {
+  for (int i = 0; i < static_cast<int>(EFixedText::kCount); ++i) {
+    auto id = static_cast<EFixedText>(i);
+    EXPECT_EQ(Cp932ToUtf8(FixedText(id)), FixedTextUtf8(id)) << i;
+  }
+}
+
+TEST(TextToInt, ReadsLikeTheListReaders) {
+  struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"42", 42},     {"-7", -7},   {"+3x", 3},          {"  12", 12}, {"abc", 0},
+               {"", 0},        {"0x10", 0},  {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+  for (auto& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace tsumugi
