@@ -1,7 +1,68 @@
 #include "app/Entry.h"
 
-namespace tsumugi {
+#include <unistd.h>
 
-int RunGame(const char*) { return 0; }
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/CStartUp.h"
+#include "data/HostPath.h"
+#include "host/Host.h"
+
+namespace tsumugi {
+namespace {
+
+// The working folder the program was started in, restored at the end.
+std::string g_previousWorkingFolder;
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+}  // namespace
+
+int RunGame(const char* gameFolder) {
+  // Every game file is named relative to the game folder, so it becomes the
+  // working folder: the one given, else the executable's own.
+  g_previousWorkingFolder.clear();
+  std::string folder;
+  if (gameFolder) {
+    folder = gameFolder;
+  } else if (Host().folders) {
+    if (auto exe = Host().folders->ExecutableFolder()) folder = *exe;
+  }
+  if (!folder.empty()) {
+    std::string previous = CurrentFolder();
+    if (chdir(folder.c_str()) != 0) {
+      if (gameFolder) {
+        std::fprintf(stderr, "tsumugi: cannot open the game folder %s: %s\n", gameFolder, std::strerror(errno));
+        return 1;
+      }
+    } else {
+      g_previousWorkingFolder = previous;
+    }
+  }
+  ForgetFolderListings();
+
+  {
+    auto startUp = std::make_unique<CStartUp>();
+    if (startUp->CheckSystem()) {
+      // The game window, the game object and its message loop run here.
+    }
+    startUp.reset();
+  }
+
+  if (!g_previousWorkingFolder.empty()) {
+    if (chdir(g_previousWorkingFolder.c_str()) != 0) {
+      std::fprintf(stderr, "tsumugi: cannot return to %s\n", g_previousWorkingFolder.c_str());
+    }
+    ForgetFolderListings();
+  }
+  return 0;
+}
 
 }  // namespace tsumugi

@@ -94,7 +94,22 @@ std::string Cp932AsciiLower(std::string_view cp932) {
 }
 
 bool Cp932EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && Cp932AsciiLower(a) == Cp932AsciiLower(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    uint8_t x = static_cast<uint8_t>(a[i]);
+    uint8_t y = static_cast<uint8_t>(b[i]);
+    if (IsCp932LeadByte(x)) {
+      // A double-byte character matches only byte for byte.
+      if (x != y) return false;
+      if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (x >= 'A' && x <= 'Z') x = static_cast<uint8_t>(x + ('a' - 'A'));
+    if (y >= 'A' && y <= 'Z') y = static_cast<uint8_t>(y + ('a' - 'A'));
+    if (x != y) return false;
+  }
+  return true;
 }
 
 }  // namespace tsumugi

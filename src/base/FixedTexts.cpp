@@ -15,6 +15,13 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "システムファイル:%s\\sysfile.savが見つかりません",
     "システムファイル:%s\\sysfile.savがsaveできませんでした",
     "ＭＳ ゴシック",
+    "MMX機能が無いと判断されました\nこのマシンではプレイできないと思われます\nゲームを中止することをお勧めします",
+    "警告",
+    "%dbitカラー以上に設定してください",
+    "画面サイズを%dx%d以上に設定してください",
+    "二重起動はできません",
+    "zrv標準プログラム",
+    "システムグラフィックのファイル名が長すぎます:",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -12,6 +12,13 @@ enum class EFixedText {
   kSystemFileNotFound,   // "%s" is the save folder name
   kSystemFileNotSaved,   // "%s" is the save folder name
   kDefaultFontFace,      // the font face a new system file names
+  kMmxErrorMessage,      // start-up checks: no MMX
+  kWarningCaption,
+  kBppErrorMessage,      // "%d": the needed colour depth
+  kWindowSizeErrorMessage,  // "%d", "%d": the window size
+  kMutexErrorMessage,    // a second copy is running
+  kDefaultWindowTitle,
+  kSystemPictureNameTooLong,  // debug output: a system-picture name cut to 62 bytes
   kCount
 };
 

@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace tsumugi {
@@ -25,6 +26,40 @@ int32_t TextToInt(std::string_view text) {
   if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
   if (value < std::numeric_limits<int32_t>::min()) value = std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(value);
+}
+
+std::string FormatNumbers(std::string_view format, std::initializer_list<int32_t> numbers) {
+  std::string out;
+  auto next = numbers.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i];
+      continue;
+    }
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    // %[-+ 0#]*[0-9]*d
+    size_t j = i + 1;
+    while (j < format.size() && (format[j] == '-' || format[j] == '+' || format[j] == ' ' || format[j] == '0' ||
+                                 format[j] == '#'))
+      ++j;
+    size_t widthStart = j;
+    while (j < format.size() && j - widthStart < 3 && format[j] >= '0' && format[j] <= '9') ++j;
+    if (j < format.size() && format[j] == 'd') {
+      std::string spec(format.substr(i, j - i + 1));
+      int32_t value = next != numbers.end() ? *next++ : 0;
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+      out += buffer;
+      i = j;
+    } else {
+      out += '%';
+    }
+  }
+  return out;
 }
 
 }  // namespace tsumugi

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace tsumugi {
@@ -10,5 +12,11 @@ namespace tsumugi {
 // blanks, an optional sign, digits up to the first non-digit; 0 for no digits.
 // Values beyond the 32-bit range are clamped to it.
 int32_t TextToInt(std::string_view text);
+
+// Fills the "%d" fields of a message that may come from a setup list with the
+// numbers in order. Only "%d" (with optional flags and width) and "%%" are
+// conversions; anything else is copied as it stands, so a list's text can never
+// make the formatter read arguments that are not there.
+std::string FormatNumbers(std::string_view format, std::initializer_list<int32_t> numbers);
 
 }  // namespace tsumugi

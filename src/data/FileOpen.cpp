@@ -1,32 +1,85 @@
 #include "data/FileOpen.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "base/Cp932.h"
 #include "data/HostPath.h"
+#include "data/PackArchive.h"
 
 namespace tsumugi {
 namespace {
 
-bool WritingMode(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
+bool CreatesFile(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
 
-FILE* OpenHost(const char* name, const char* mode, int64_t* size, EPathUse use) {
-  auto path = ResolveHostPath(name, use, WritingMode(mode) ? EPathMode::kCreate : EPathMode::kExisting);
+bool MeasureSize(FILE* f, int64_t* size) {
+  if (!size) return true;
+  if (fseeko(f, 0, SEEK_END) != 0) return false;
+  off_t end = ftello(f);
+  if (end < 0 || fseeko(f, 0, SEEK_SET) != 0) return false;
+  *size = static_cast<int64_t>(end);
+  return true;
+}
+
+// A file of the file system. A 'w' open that fails on a read-only file may make
+// the file writable for its owner and try once more.
+FILE* OpenLoose(const char* name, const char* mode, int64_t* size, EPathUse use, bool clearReadOnly) {
+  auto path = ResolveHostPath(name, use, CreatesFile(mode) ? EPathMode::kCreate : EPathMode::kExisting);
   if (!path) return nullptr;
-  FILE* f = std::fopen(path->c_str(), mode);
-  if (f && size) {
-    fseeko(f, 0, SEEK_END);
-    *size = static_cast<int64_t>(ftello(f));
-    fseeko(f, 0, SEEK_SET);
+  FILE* f = OpenHostFile(*path, mode);
+  if (!f && clearReadOnly && mode[0] == 'w' && errno == EACCES) {
+    struct stat st {};
+    if (stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR) &&
+        chmod(path->c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) {
+      f = OpenHostFile(*path, mode);
+    }
   }
+  if (f && !MeasureSize(f, size)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+// A file inside the pack: a new read-only stream on the pack, standing at the
+// file's first byte. The pack is never opened for writing, so no mode can
+// truncate or change it.
+FILE* OpenFromPack(const char* name, const char* mode, int64_t* size) {
+  if (std::strlen(name) >= kPackNameLimit) return nullptr;
+  if (CreatesFile(mode) || std::strchr(mode, '+')) {
+    std::fprintf(stderr, "open error:%s (files inside the pack archive are read-only)\n", name);
+    return nullptr;
+  }
+  std::string lookup = Cp932AsciiLower(name);
+  int64_t position = 0, length = 0;
+  if (!PackIndex()->Locate(lookup, &position, &length)) {
+    std::fputs("\n[openfile:: iospacktype open:ret err : ] ", stdout);
+    std::fputs(lookup.c_str(), stdout);
+    return nullptr;
+  }
+  FILE* f = OpenHostFile(PackHostPath(), "rb");
+  if (!f) return nullptr;
+  if (fseeko(f, static_cast<off_t>(position), SEEK_SET) != 0) {
+    std::fclose(f);
+    return nullptr;
+  }
+  if (size) *size = length;
   return f;
 }
 
 }  // namespace
 
 FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size) {
-  return OpenHost(name, mode, size, EPathUse::kGameData);
+  if (size) *size = 0;
+  if (IsPackMode()) return OpenFromPack(name, mode, size);
+  return OpenLoose(name, mode, size, EPathUse::kGameData, true);
 }
 
 FILE* OpenFile(const char* name, const char* mode, int64_t* size) {
-  FILE* f = OpenHost(name, mode, size, EPathUse::kPlayerData);
+  FILE* f = OpenLoose(name, mode, size, EPathUse::kPlayerData, false);
   if (!f) std::fprintf(stderr, "open error:%s\n", name);
   return f;
 }

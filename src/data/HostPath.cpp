@@ -1,33 +1,197 @@
 #include "data/HostPath.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
-#include <string>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "base/Cp932.h"
 
 namespace tsumugi {
+namespace {
 
-// First form: separators only, no case-blind matching yet.
-std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse, EPathMode) {
-  std::string path(name);
-  for (char& c : path)
-    if (c == '\\') c = '/';
+// A folder's entries as last read. A listing is trusted while the folder's
+// modification time is unchanged, and only once that time lies well before the
+// moment the listing was read: file systems stamp times with a coarse clock
+// (up to two seconds on some), so an entry made just after the read could
+// otherwise carry the very same time.
+constexpr int64_t kTimestampMarginNs = 2'000'000'000;
+
+struct SEntry {
+  std::string name;                 // as stored on disk
+  std::optional<std::string> cp932;  // the name read as UTF-8, in code page 932, when that differs
+};
+
+struct SListing {
+  timespec modified{};
+  int64_t readAtNs = 0;
+  std::vector<SEntry> entries;  // sorted by name, so the first match does not depend on the disk
+};
+
+int64_t ToNs(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+struct SListingCache {
+  std::mutex mutex;
+  std::map<std::string, SListing> folders;
+};
+
+SListingCache& Cache() {
+  static SListingCache cache;
+  return cache;
+}
+
+bool ReadListing(const std::string& folder, SListing* listing) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  listing->entries.clear();
+  while (dirent* d = readdir(dir)) {
+    std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    SEntry entry{name, std::nullopt};
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; })) {
+      entry.cp932 = Utf8ToCp932(name);
+    }
+    listing->entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+  std::sort(listing->entries.begin(), listing->entries.end(),
+            [](const SEntry& a, const SEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+// The entry of `folder` that the component names without regard to case, as
+// stored on disk: first the raw bytes, then the entries' UTF-8 names in code
+// page 932 form.
+std::optional<std::string> FindCaseBlind(const std::string& folder, std::string_view component) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  SListingCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto it = cache.folders.find(folder);
+  bool fresh = it != cache.folders.end() && ToNs(it->second.modified) == ToNs(st.st_mtim) &&
+               it->second.readAtNs - ToNs(st.st_mtim) > kTimestampMarginNs;
+  if (!fresh) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    SListing listing;
+    listing.modified = st.st_mtim;
+    listing.readAtNs = ToNs(now);
+    if (!ReadListing(folder, &listing)) return std::nullopt;
+    it = cache.folders.insert_or_assign(folder, std::move(listing)).first;
+  }
+  for (const SEntry& e : it->second.entries) {
+    if (Cp932EqualsNoCase(e.name, component)) return e.name;
+  }
+  for (const SEntry& e : it->second.entries) {
+    if (e.cp932 && Cp932EqualsNoCase(*e.cp932, component)) return e.name;
+  }
+  return std::nullopt;
+}
+
+std::string Join(const std::string& path, std::string_view component) {
+  if (path.empty()) return std::string(component);
+  if (path == "/") return "/" + std::string(component);
+  return path + "/" + std::string(component);
+}
+
+// The components of a game name: split at '\' or '/' found at character starts
+// (a trail byte 0x5C is part of its character), empty and "." parts dropped.
+// False when a ".." part would leave the folder.
+bool SplitComponents(std::string_view name, std::vector<std::string_view>* parts) {
+  size_t start = 0;
+  auto take = [&](size_t end) {
+    std::string_view part = name.substr(start, end - start);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") parts->push_back(part);
+    return true;
+  };
+  for (size_t i = 0; i < name.size();) {
+    uint8_t b = static_cast<uint8_t>(name[i]);
+    if (b == '\\' || b == '/') {
+      if (!take(i)) return false;
+      start = i + 1;
+      ++i;
+    } else {
+      i += IsCp932LeadByte(b) ? 2 : 1;
+    }
+  }
+  return take(name.size());
+}
+
+bool IsDriveName(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode) {
+  if (name.find('\0') != std::string_view::npos || IsDriveName(name)) return std::nullopt;
+  bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+  if (absolute && (use == EPathUse::kGameData || name[0] != '/')) return std::nullopt;
+
+  std::vector<std::string_view> parts;
+  if (!SplitComponents(name, &parts)) return std::nullopt;
+  std::string path = absolute ? "/" : "";
+  if (parts.empty()) return absolute ? std::optional<std::string>(path) : std::nullopt;
+
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string exact = Join(path, parts[i]);
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) {
+      path = std::move(exact);
+      continue;
+    }
+    auto found = FindCaseBlind(path.empty() ? "." : path, parts[i]);
+    if (found) {
+      path = Join(path, *found);
+      continue;
+    }
+    if (mode != EPathMode::kCreate || i + 1 != parts.size()) return std::nullopt;
+    // A new entry is named in the UTF-8 form the rest of the system uses on disk.
+    auto utf8 = Cp932ToUtf8(parts[i]);
+    path = Join(path, utf8 ? std::string_view(*utf8) : parts[i]);
+  }
   return path;
+}
+
+FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
+  FILE* f = std::fopen(hostPath.c_str(), mode);
+  if (!f) return nullptr;
+  struct stat st {};
+  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
 }
 
 bool GamePathExists(std::string_view name, EPathUse use) {
   auto path = ResolveHostPath(name, use, EPathMode::kExisting);
   struct stat st {};
-  return path && stat(path->c_str(), &st) == 0;
+  return path && lstat(path->c_str(), &st) == 0;
 }
 
 bool MakeGameFolder(std::string_view name, EPathUse use) {
   auto path = ResolveHostPath(name, use, EPathMode::kCreate);
   if (!path) return false;
-  mkdir(path->c_str(), 0755);
+  if (mkdir(path->c_str(), 0755) == 0) return true;
+  if (errno != EEXIST) return false;
   struct stat st {};
   return stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void ForgetFolderListings() {}
+void ForgetFolderListings() {
+  SListingCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.folders.clear();
+}
 
 }  // namespace tsumugi

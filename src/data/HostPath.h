@@ -5,6 +5,7 @@
 // the raw code page 932 bytes or in their UTF-8 form.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,19 @@ enum class EPathMode {
 // is absolute; nullopt when the name is refused or (kExisting) not found.
 std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode);
 
+// Opens a resolved host path with a C mode, as the game's runtime opens files:
+// a folder is not a file and gives null.
+FILE* OpenHostFile(const std::string& hostPath, const char* mode);
+
 // True when an entry of any kind (file or folder) has this name.
 bool GamePathExists(std::string_view name, EPathUse use = EPathUse::kGameData);
 
 // Creates one folder (its parent must exist). True when it exists afterwards.
 bool MakeGameFolder(std::string_view name, EPathUse use = EPathUse::kPlayerData);
 
-// Forgets cached folder listings (after the working folder changed).
+// Folder listings are cached per folder and read again when the folder's
+// modification time changes, so entries made meanwhile are seen. Forgets them
+// all (after the working folder changed).
 void ForgetFolderListings();
 
 }  // namespace tsumugi

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "data/CSetupList.h"
 #include "data/HostPath.h"
+#include "data/PackArchive.h"
+#include "data/SaveFolder.h"
 
 namespace tsumugi::testing {
 
@@ -16,6 +19,9 @@ namespace fs = std::filesystem;
 void ResetProcessFileState() {
   ForgetFolderListings();
   // Each module with process-wide file state adds its reset here.
+  ResetSaveFolder();
+  ReleasePackIndex();
+  ResetSetupListProbe();
 }
 
 CTempGameFolder::CTempGameFolder() {

@@ -54,3 +54,25 @@ TEST(TextToInt, ReadsLikeTheListReaders) {
 
 }  // namespace
 }  // namespace tsumugi
+
+namespace tsumugi {
+namespace {
+
+TEST(FormatNumbers, FillsOnlyNumberFields) {
+  struct {
+    const char* format;
+    std::initializer_list<int32_t> numbers;
+    const char* expected;
+  } cases[] = {
+      {"%dbit colour", {24}, "24bit colour"},
+      {"%dx%d or more", {1024, 768}, "1024x768 or more"},
+      {"%s %n %x %d", {5}, "%s %n %x 5"},  // only %d is a conversion
+      {"100%% at %3d", {7}, "100% at   7"},
+      {"%d %d", {1}, "1 0"},              // a missing number reads as 0
+      {"trailing %", {}, "trailing %"},
+  };
+  for (auto& c : cases) EXPECT_EQ(FormatNumbers(c.format, c.numbers), c.expected) << c.format;
+}
+
+}  // namespace
+}  // namespace tsumugi

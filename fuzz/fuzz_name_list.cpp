@@ -1,0 +1,61 @@
+// Text lists from outside: the bytes are written to a list file and loaded plain
+// and scrambled, then looked up.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/CNameList.h"
+#include "data/HostPath.h"
+#include "host/headless/HeadlessHost.h"
+
+namespace {
+
+tsumugi::CHeadlessHost& FuzzHost() {
+  static tsumugi::CHeadlessHost* host = [] {
+    char pattern[] = "/tmp/tsumugi-fuzz-XXXXXX";
+    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+    auto* h = new tsumugi::CHeadlessHost();
+    h->Install();
+    return h;
+  }();
+  return *host;
+}
+
+bool WriteInput(const uint8_t* data, size_t size) {
+  FILE* f = std::fopen("fuzz.xtx", "wb");
+  if (!f) return false;
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzHost().messageBoxes.Clear();
+  if (!WriteInput(data, size)) return 0;
+  for (int scrambled = 0; scrambled < 2; ++scrambled) {
+    tsumugi::CNameList list(scrambled ? 1 : 1000);  // the small one grows while reading
+    list.LoadFile("fuzz.xtx", scrambled, 0);
+    if (list.Count() > list.Capacity()) std::abort();
+    for (int i = 0; i < list.Count(); ++i) {
+      const char* name = list.GetName(i);
+      if (!name || std::char_traits<char>::length(name) >= tsumugi::CNameList::kSlotSize) std::abort();
+    }
+    if (list.GetName(list.Count()) != nullptr) std::abort();
+    const char* first = list.GetName(0);
+    const char* probe = first ? first : "key";
+    int key = list.SearchName(probe);
+    if (key >= 0 && list.GetName(key + 1) == nullptr) std::abort();
+    list.SearchText(probe);
+    list.SearchAll("");
+    list.GetPairNumber(probe, 1);
+    // Two loads append.
+    int before = list.Count();
+    list.LoadFile("fuzz.xtx", scrambled, 0);
+    if (list.Count() < before) std::abort();
+  }
+  return 0;
+}

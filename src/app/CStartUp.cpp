@@ -1,0 +1,291 @@
+#include "app/CStartUp.h"
+
+#include <cstdio>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+#include "base/FixedTexts.h"
+#include "base/SystemRandom.h"
+#include "base/Text.h"
+#include "data/CCommonSystemFile.h"
+#include "data/CNameList.h"
+#include "data/FileOpen.h"
+#include "data/PackArchive.h"
+#include "data/SaveFolder.h"
+#include "host/Host.h"
+
+namespace tsumugi {
+namespace {
+
+CStartUp* g_startUp = nullptr;
+// The window procedure translates the old systems' wheel message while this is
+// set. No Linux host registers one, so the message id stays 0 (none).
+bool g_wheelTokenActive = false;
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+SStartUpCounts& StartUpCounts() {
+  static SStartUpCounts counts;
+  return counts;
+}
+
+CStartUp* CStartUp::Current() { return g_startUp; }
+
+int32_t CStartUp::ReadInt(const CNameList* list, const char* key, int32_t defaultValue) {
+  if (!list) return defaultValue;
+  int i = list->SearchName(key);
+  if (i < 0) return defaultValue;
+  const char* value = list->GetName(i + 1);
+  return value ? TextToInt(value) : 0;
+}
+
+int CStartUp::GetMainControlText(const char** text, const char* key) const {
+  int i = mainControl_ ? mainControl_->SearchName(key) : -1;
+  if (i < 0) return 0;
+  *text = mainControl_->GetName(i + 1);
+  return 1;
+}
+
+CStartUp::CStartUp() {
+  // S1-S2
+  g_startUp = this;
+  checksPassed_ = false;
+  packToken_ = std::make_unique<SPackToken>();
+
+  // S3: with a pack archive every later open of a game file goes through it.
+  LoadPackIndex();
+
+  // S4
+  mainControl_ = std::make_unique<CNameList>(1000);
+  game_ = std::make_unique<CNameList>(1000);
+  mainControl_->LoadSetupFile("mainControl");
+  game_->LoadSetupFile("game");
+
+  // S5-S8
+  SetUpSaveFolders();
+  oldUseGeneralFlag_ = ReadInt(mainControl_.get(), "oldUseGeneralFlag", 1);
+  mutex_.reset();
+  ownsSystemFile_ = false;
+  ownsWheelToken_ = false;
+  if (ReadInt(mainControl_.get(), "IMMOff", 0) != 0 && Host().textInput) Host().textInput->Stop();
+
+  // S9-S10
+  CountCgLists();
+  CountScripts();
+
+  // S11
+  const SStartUpCounts& counts = StartUpCounts();
+  systemFile_ = new CCommonSystemFile("sysfile2");
+  systemFile_->SetFlagSizes(counts.scriptCount, counts.cgFlagRowCount, counts.movieFlagRowCount);
+  ownsSystemFile_ = true;
+
+  // S12
+  g_wheelTokenActive = true;
+  ownsWheelToken_ = true;
+
+  // S13
+  systemFile_->Load(1);
+
+  // S14
+  windowSize_ = std::make_unique<CWindowSizeInfo>();
+  ReadDesktopMetrics();
+}
+
+CStartUp::~CStartUp() {
+  // T1-T3
+  windowSize_.reset();
+  if (ownsWheelToken_) {
+    g_wheelTokenActive = false;
+    ownsWheelToken_ = false;
+  }
+  // T4: a failed start-up check leaves the system file on disk as it was.
+  if (systemFile_) {
+    if (checksPassed_) systemFile_->Save(0);
+    if (ownsSystemFile_) delete systemFile_;
+    systemFile_ = nullptr;
+    ownsSystemFile_ = false;
+  }
+  // T5
+  game_.reset();
+  mainControl_.reset();
+  // T7
+  if (mutex_) {
+    if (Host().clock) Host().clock->Sleep(10);
+    mutex_.reset();
+    if (Host().clock) Host().clock->Sleep(10);
+  }
+  // T8: the pack index goes last of all.
+  if (packToken_) {
+    ReleasePackIndex();
+    packToken_.reset();
+  }
+  g_startUp = nullptr;
+}
+
+void CStartUp::SetUpSaveFolders() {
+  int32_t type = ReadInt(game_.get(), "saveFolderType", 0);
+  if (type == 0) {
+    SetSaveFolderType(0);
+    SetSaveCompanyFolder(nullptr);
+    SetSaveGameFolder(nullptr);
+  } else {
+    const char* company = nullptr;
+    const char* gameFolder = nullptr;
+    if (int i = game_->SearchName("saveCompanyFolder"); i >= 0) company = game_->GetName(i + 1);
+    if (int i = game_->SearchName("saveGameFolder"); i >= 0) gameFolder = game_->GetName(i + 1);
+    SetSaveFolderType(type);
+    SetSaveCompanyFolder(company);
+    SetSaveGameFolder(gameFolder);
+  }
+  MakeSaveFolderName();
+  CreateSaveFolders();
+}
+
+void CStartUp::CountCgLists() {
+  SStartUpCounts& counts = StartUpCounts();
+  int32_t found = 0;
+  for (int n = 1; n <= 256; ++n) {
+    char name[64];
+    if (n < 100) {
+      std::snprintf(name, sizeof name, "spt\\cglist%d%d.xtx", n / 10, n % 10);
+    } else {
+      // spt\cglistA0.xtx for 100, spt\cglistB3.xtx for 113 ... spt\cglistP6.xtx for 256
+      std::snprintf(name, sizeof name, "spt\\cglist%c%d.xtx", 'A' + (n - 100) / 10, n % 10);
+    }
+    FILE* f = OpenPackedFile(name, "rb");
+    if (!f) break;
+    std::fclose(f);
+    found = n;
+  }
+  counts.cgListCount = found;
+  if (found != 0 && found != 20) {
+    counts.cgFlagRowCount = Clamp(found, 1, 256);
+    counts.movieFlagRowCount = Clamp(found, 1, 256);
+  } else {
+    counts.cgFlagRowCount = 20;
+    counts.movieFlagRowCount = 20;
+  }
+}
+
+void CStartUp::CountScripts() {
+  SStartUpCounts& counts = StartUpCounts();
+  int32_t count = 1;
+  if (ReadInt(game_.get(), "noScriptFlag", 0) == 0) {
+    CNameList project(1000);
+    if (project.LoadFile("spt\\project.xtx", 0, 0)) count = project.Count();
+  }
+  counts.scriptCount = (count != 0 && count != 64) ? Clamp(count, 2, 256) : 64;
+}
+
+void CStartUp::ReadDesktopMetrics() {
+  // Without a window system there is no desktop to measure: the checks then
+  // take it as deep and large enough for any game.
+  SDesktopMetrics m{32, 0, 0, 0x7FFF, 0x7FFF};
+  if (Host().windows) m = Host().windows->DesktopMetrics();
+  desktopBpp_ = m.bitsPerPixel;
+  desktopWidth_ = m.width;
+  desktopHeight_ = m.height;
+  desktopLeft_ = m.left;
+  desktopTop_ = m.top;
+  desktopRight_ = m.left + m.width;
+  desktopBottom_ = m.top + m.height;
+}
+
+bool CStartUp::AskToGoOn(const char* text, const char* caption, int32_t mustAbort) {
+  if (mustAbort != 0) {
+    ShowMessageBox(text, caption, EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+    return false;
+  }
+  return ShowMessageBox(text, caption, EMessageBoxButtons::kYesNo, EMessageBoxIcon::kWarning) ==
+         EMessageBoxAnswer::kNo;
+}
+
+bool CStartUp::CheckMMX() {
+  bool hasMmx = true;
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  hasMmx = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & (1u << 23)) != 0;
+#endif
+  if (hasMmx) return true;
+  const char* text = FixedText(EFixedText::kMmxErrorMessage).c_str();
+  const char* caption = FixedText(EFixedText::kWarningCaption).c_str();
+  GetMainControlText(&text, "mmxErrorMessage");
+  GetMainControlText(&caption, "mmxErrorTitle");
+  return AskToGoOn(text, caption, ReadInt(mainControl_.get(), "mmxErrorMustAbortFlag", 0));
+}
+
+bool CStartUp::CheckWindowSize() {
+  gameWidth_ = ReadInt(mainControl_.get(), "windowSizeX", 800);
+  gameHeight_ = ReadInt(mainControl_.get(), "windowSizeY", 600);
+  // The window-size choice: the first size until the configuration keeps another.
+  int32_t choice = 0 + 1;
+  char key[64];
+  std::snprintf(key, sizeof key, "realWindowSizeX%d", choice);
+  int32_t windowWidth = ReadInt(mainControl_.get(), key, gameWidth_);
+  std::snprintf(key, sizeof key, "realWindowSizeY%d", choice);
+  int32_t windowHeight = ReadInt(mainControl_.get(), key, gameHeight_);
+  int32_t keepAspect = systemFile_ ? (systemFile_->GetInt(CCommonSystemFile::kWindowOptionOffset) & 1) : 0;
+  windowSize_->Fill(gameWidth_, gameHeight_, windowWidth, windowHeight, keepAspect);
+
+  if (desktopWidth_ >= windowWidth && desktopHeight_ >= windowHeight) return true;
+  const char* format = FixedText(EFixedText::kWindowSizeErrorMessage).c_str();
+  const char* caption = "Error";
+  GetMainControlText(&format, "windowSizeErrorMessage");
+  GetMainControlText(&caption, "windowSizeErrorTitle");
+  windowSizeMessage_ = format;
+  if (ReadInt(mainControl_.get(), "windowSizeErrorMesAddNumFlag", 1) == 1) {
+    windowSizeMessage_ = FormatNumbers(format, {windowWidth, windowHeight});
+  }
+  return AskToGoOn(windowSizeMessage_.c_str(), caption,
+                   ReadInt(mainControl_.get(), "windowSizeErrorMustAbortFlag", 1));
+}
+
+bool CStartUp::CheckMutex() {
+  if (ReadInt(mainControl_.get(), "checkMutexFlag", 1) == 0) return true;
+  const char* name = "ZRVCommonGameByPelmor";
+  GetMainControlText(&name, "mutexName");
+  ELockResult result = ELockResult::kFailed;
+  if (Host().locks) mutex_ = Host().locks->Acquire(name, &result);
+  if (result != ELockResult::kAlreadyHeld) return true;
+  const char* text = FixedText(EFixedText::kMutexErrorMessage).c_str();
+  const char* caption = "Error";
+  GetMainControlText(&text, "mutexErrorMessage");
+  GetMainControlText(&caption, "mutexErrorTitle");
+  ShowMessageBox(text, caption, EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+  return false;
+}
+
+bool CStartUp::CheckSystem() {
+  if (!CheckMMX()) return false;
+
+  needBpp_ = ReadInt(mainControl_.get(), "needBpp", 16);
+  if (desktopBpp_ < needBpp_) {
+    const char* format = FixedText(EFixedText::kBppErrorMessage).c_str();
+    const char* caption = "Error";
+    GetMainControlText(&format, "bppErrorMessage");
+    GetMainControlText(&caption, "bppErrorTitle");
+    bppMessage_ = ReadInt(mainControl_.get(), "bppErrorMesAddNumFlag", 1) == 1
+                      ? FormatNumbers(format, {needBpp_})
+                      : std::string(format);
+    if (!AskToGoOn(bppMessage_.c_str(), caption, ReadInt(mainControl_.get(), "bppErrorMustAbortFlag", 1)))
+      return false;
+  }
+
+  if (!CheckWindowSize()) return false;
+  if (!CheckMutex()) return false;
+  checksPassed_ = true;
+
+  randomSeed_ = ReadInt(mainControl_.get(), "initRandomSeed", -1);
+  if (randomSeed_ == -1) {
+    SystemRandom().Seed(static_cast<uint32_t>(Host().clock ? Host().clock->UnixSeconds() : 0));
+  } else if (randomSeed_ > 0) {
+    SystemRandom().Seed(static_cast<uint32_t>(randomSeed_));
+  }
+  return true;
+}
+
+}  // namespace tsumugi

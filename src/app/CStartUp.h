@@ -1,0 +1,102 @@
+// The start-up environment: everything that must exist before the game object —
+// the setup lists "mainControl" and "game", the pack index, the save folders, the
+// system file, the desktop metrics, the single-instance lock and the window-size
+// record. Built first and torn down last, each in a fixed order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/CWindowSizeInfo.h"
+#include "host/InstanceLock.h"
+
+namespace tsumugi {
+
+class CNameList;
+class CCommonSystemFile;
+
+// Counts found at start-up and handed to the parts that size their tables by them.
+struct SStartUpCounts {
+  int32_t cgListCount = 0;       // 0..256
+  int32_t cgFlagRowCount = 20;   // rows of the system file's CG flags
+  int32_t movieFlagRowCount = 20;
+  int32_t scriptCount = 64;      // rows of the read marks and film flags
+};
+SStartUpCounts& StartUpCounts();
+
+class CStartUp {
+ public:
+  CStartUp();
+  ~CStartUp();
+  CStartUp(const CStartUp&) = delete;
+  CStartUp& operator=(const CStartUp&) = delete;
+
+  // The machine checks, the single-instance check and the random seed: true
+  // when start-up may go on.
+  bool CheckSystem();
+  bool CheckMMX();
+  bool CheckWindowSize();
+  bool CheckMutex();
+
+  // When "mainControl" holds key, stores its value in *text and returns 1.
+  int GetMainControlText(const char** text, const char* key) const;
+  // The integer value of key in list, or the default when absent.
+  static int32_t ReadInt(const CNameList* list, const char* key, int32_t defaultValue);
+
+  CCommonSystemFile* SystemFile() const { return systemFile_; }
+  CNameList* MainControlList() const { return mainControl_.get(); }
+  CNameList* GameList() const { return game_.get(); }
+  CWindowSizeInfo* WindowSize() const { return windowSize_.get(); }
+  bool ChecksPassed() const { return checksPassed_; }
+  int32_t GameWidth() const { return gameWidth_; }
+  int32_t GameHeight() const { return gameHeight_; }
+  int32_t OldUseGeneralFlag() const { return oldUseGeneralFlag_; }
+  int32_t DesktopBitsPerPixel() const { return desktopBpp_; }
+  int32_t DesktopWidth() const { return desktopWidth_; }
+  int32_t DesktopHeight() const { return desktopHeight_; }
+  int32_t DesktopLeft() const { return desktopLeft_; }
+  int32_t DesktopTop() const { return desktopTop_; }
+  int32_t DesktopRight() const { return desktopRight_; }
+  int32_t DesktopBottom() const { return desktopBottom_; }
+
+  // The environment while it exists (from the start of its construction to the
+  // end of its destruction), else null.
+  static CStartUp* Current();
+
+ private:
+  // Shows a failed check's box: with mustAbort an OK box and the check fails;
+  // otherwise Yes ends the program and No goes on.
+  bool AskToGoOn(const char* text, const char* caption, int32_t mustAbort);
+  void CountCgLists();
+  void CountScripts();
+  void SetUpSaveFolders();
+  void ReadDesktopMetrics();
+
+  struct SPackToken {};
+  std::unique_ptr<SPackToken> packToken_;
+  CCommonSystemFile* systemFile_ = nullptr;
+  std::unique_ptr<CWindowSizeInfo> windowSize_;
+  bool ownsSystemFile_ = false;
+  bool ownsWheelToken_ = false;
+  int32_t gameWidth_ = 800;
+  int32_t gameHeight_ = 600;
+  int32_t randomSeed_ = -1;
+  int32_t needBpp_ = 16;
+  std::unique_ptr<IInstanceLock> mutex_;
+  int32_t desktopBpp_ = 0;
+  int32_t desktopWidth_ = 0;
+  int32_t desktopHeight_ = 0;
+  int32_t desktopLeft_ = 0;
+  int32_t desktopTop_ = 0;
+  int32_t desktopRight_ = 0;
+  int32_t desktopBottom_ = 0;
+  std::unique_ptr<CNameList> mainControl_;
+  std::unique_ptr<CNameList> game_;
+  std::string windowSizeMessage_;
+  std::string bppMessage_;
+  int32_t oldUseGeneralFlag_ = 1;
+  bool checksPassed_ = false;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,440 @@
+#include "data/CCommonSystemFile.h"
+
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "base/ByteOrder.h"
+#include "base/Cp932.h"
+#include "base/FixedTexts.h"
+#include "data/AtomicFile.h"
+#include "data/FileOpen.h"
+#include "data/SaveFolder.h"
+#include "host/Host.h"
+
+namespace tsumugi {
+
+const std::array<CCommonSystemFile::SSectionLayout, CCommonSystemFile::kSectionCount> CCommonSystemFile::kLayout = {{
+    {"FILE INFO", 0, 64, 0},
+    {"SYSTEM DATA", 1, 2048, 64},
+    {"MES FLAG", 5, 32800, 2112},
+    {"SYSTEMVAR", 6, 4128, 34912},
+    {"CGFLAG", 7, 1312, 39040},
+    {"SCENEFLAG", 8, 2080, 40352},
+    {"FILMFLAG", 9, 16416, 42432},
+    {"VOICEFLAG", 10, 1056, 58848},
+    {"MOVIEFLAG", 11, 1056, 59904},
+    {"MUSICFLAG", 12, 1056, 60960},
+    {"OKIKAE", 13, 6432, 62016},
+    {"ACHIEVEMENT", 14, 4128, 68448},
+    {"TERM", 15, 4128, 72576},
+    {"CHARAVOICEFLAG", 16, 65568, 76704},
+}};
+
+namespace {
+
+using C = CCommonSystemFile;
+
+constexpr int kSectionCountOffset = 32;  // in "FILE INFO"
+constexpr int kMusicCountLimit = 9999;
+constexpr int kPackedValueCount = 72;
+constexpr int kOkikaeCount = 100;
+constexpr int kOkikaeEntrySize = 64;
+constexpr int kOkikaeCopyLimit = 32;
+constexpr uint32_t kSmallTableLast = 255;      // voice flags, music counters
+constexpr uint32_t kLargeTableLast = 1023;     // achievements, glossary marks
+constexpr uint32_t kCharaVoiceLast = 0x7FFFF;  // voice-heard bits
+
+// The "SYSTEM DATA" fields whose default is not zero.
+struct SDefault {
+  int offset;
+  int32_t value;
+};
+constexpr SDefault kDefaults[] = {
+    {C::kStored72Offset, 800}, {C::kStored72Offset + 4, 600}, {C::kStored72Offset + 8, 16},
+    {C::kStored96Offset, 30}, {C::kStored96Offset + 4, 70}, {C::kStored96Offset + 8, 60},
+    {C::kStored96Offset + 12, 80}, {C::kStored96Offset + 16, 60}, {C::kStored96Offset + 20, 80},
+    {C::kStored96Offset + 24, 70}, {C::kStored96Offset + 28, 80},
+    {C::kStored128Offset, 1}, {C::kStored128Offset + 4, 1},
+    {C::kMessageSpeedOffset, 2},
+    {C::kMusicVolumeOffset, 90}, {C::kVoiceVolumeOffset, 90}, {C::kSoundEffectVolumeOffset, 90},
+    {C::kMovieVolumeOffset, 90},
+    {C::kMusicOnOffset, 1}, {C::kVoiceOnOffset, 1}, {C::kSoundEffectOnOffset, 1}, {C::kMovieSoundOnOffset, 1},
+    {C::kSoundVoiceVolumeOffset, 90}, {C::kSoundVoiceOnOffset, 1},
+    {C::kAutoSpeedOffset, 50},
+    {C::kStored1936Offset, 2}, {C::kStored1936Offset + 8, 2},
+    {C::kTotalVolumeOffset, 90}, {C::kTotalVolumeOnOffset, 1},
+};
+
+// The fixed text with its "%s" replaced by the save folder name.
+std::string SystemFileMessage(EFixedText id) {
+  std::string text = FixedText(id);
+  size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, GetSaveFolderName());
+  return text;
+}
+
+void ShowSystemFileError(EFixedText id) { ShowMessageBox(SystemFileMessage(id), "Error"); }
+
+int64_t BitCapacity(C::ESection s) { return int64_t{C::kLayout[s].size - C::kHeaderSize} * 8; }
+
+// A stream of at most budget bytes (the stream of a pack runs on into the next file).
+class CBoundedReader {
+ public:
+  CBoundedReader(FILE* f, int64_t size) : f_(f), budget_(size < 0 ? std::numeric_limits<int64_t>::max() : size) {}
+  int64_t Position() const { return position_; }
+  int64_t Left() const { return budget_ - position_; }
+  // Reads up to n bytes; the count read.
+  int64_t Read(uint8_t* to, int64_t n) {
+    n = std::min(n, Left());
+    if (n <= 0) return 0;
+    size_t got = std::fread(to, 1, static_cast<size_t>(n), f_);
+    position_ += static_cast<int64_t>(got);
+    return static_cast<int64_t>(got);
+  }
+  bool Skip(int64_t n) {
+    if (n > Left() || fseeko(f_, static_cast<off_t>(n), SEEK_CUR) != 0) return false;
+    position_ += n;
+    return true;
+  }
+
+ private:
+  FILE* f_;
+  int64_t budget_;
+  int64_t position_ = 0;
+};
+
+template <typename... A>
+std::string Describe(const char* format, A... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+}  // namespace
+
+CCommonSystemFile::CCommonSystemFile(const char* baseName) : baseName_(baseName ? baseName : "") {
+  for (int n = 0; n < 32; ++n) bitMasks_[n] = uint32_t{1} << n;
+}
+
+CCommonSystemFile::~CCommonSystemFile() = default;
+
+void CCommonSystemFile::Release() {}
+
+std::string CCommonSystemFile::FileName() const {
+  return std::string(GetSaveFolderName()) + '\\' + baseName_ + ".sav";
+}
+
+void CCommonSystemFile::WriteHeaders() {
+  for (const SSectionLayout& l : kLayout) {
+    uint8_t* header = image_.data() + l.offset;
+    std::memset(header, 0, kHeaderSize);
+    WriteLE32(header, l.size);
+    WriteLE32(header + 4, l.id);
+    char* name = reinterpret_cast<char*>(header + 16);
+    std::memset(name, ' ', 15);
+    std::memcpy(name, l.name, std::strlen(l.name));
+  }
+}
+
+void CCommonSystemFile::StampTime() {
+  SLocalTime t;
+  if (Host().clock) t = Host().clock->LocalTime();
+  const int fields[] = {t.year, t.month, t.day, t.dayOfWeek, t.hour, t.minute, t.second, t.milliseconds};
+  for (int i = 0; i < 8; ++i) SetInt(kSaveYearOffset + 4 * i, fields[i]);
+}
+
+void CCommonSystemFile::SetDefault() {
+  image_.fill(0);
+  WriteHeaders();
+  WriteLE32(Section(kFileInfo) + kSectionCountOffset, kSectionCount);
+  for (const SDefault& d : kDefaults) SetInt(d.offset, d.value);
+  const std::string& face = FixedText(EFixedText::kDefaultFontFace);
+  std::memcpy(SystemData() + kFontFaceOffset, face.data(), std::min<size_t>(face.size(), kFontFaceSize - 1));
+  StampTime();
+}
+
+void CCommonSystemFile::SetFlagSizes(int scriptCount, int cgRowCount, int movieRowCount) {
+  struct SRange {
+    int low, high, value;
+  };
+  auto pick = [](const auto& table, int n, int otherwise) {
+    for (const SRange& r : table)
+      if (n >= r.low && n <= r.high) return r.value;
+    return otherwise;
+  };
+  // The script count rounded up to a power of two; below 3 (and above 256) it
+  // stands as it is.
+  constexpr SRange kScriptRounding[] = {{129, 256, 256}, {65, 128, 128}, {33, 64, 64}, {17, 32, 32},
+                                        {9, 16, 16},     {5, 8, 8},       {3, 4, 4}};
+  // 10,240 bits shared by the CG rows: 10,240 / k bits a row.
+  constexpr SRange kCgWidths[] = {{161, 256, 10240 / 320}, {81, 160, 10240 / 160}, {41, 80, 10240 / 80},
+                                  {21, 40, 10240 / 40},    {11, 20, 10240 / 20},   {6, 10, 10240 / 10},
+                                  {3, 5, 10240 / 5},       {2, 2, 4096},           {1, 1, 8192}};
+  scriptCount_ = scriptCount;
+  int rounded = pick(kScriptRounding, scriptCount, scriptCount);
+  // No scripts gives no read marks rather than a division by zero.
+  filmWidth_ = rounded >= 1 ? 131072 / rounded : 0;
+  messageWidth_ = rounded >= 1 ? 262144 / rounded : 0;
+  cgRowCount_ = cgRowCount;
+  // Below 1 row, and beyond the 256 rows the array can hold, no CG flags at all.
+  cgWidth_ = pick(kCgWidths, cgRowCount, 0);
+  movieRowCount_ = movieRowCount;
+  movieWidth_ = movieRowCount >= 1 ? (256 / movieRowCount) * 32 : 0;
+}
+
+// Row r, column c of a two-dimensional bit array is bit c + r * width; both are
+// compared as signed values.
+void CCommonSystemFile::SetGridBit(ESection s, int row, int column, int rows, int width) {
+  if (row >= 0 && row < rows && column >= 0 && column < width)
+    PutBit(s, static_cast<uint32_t>(column + row * width), true);
+}
+int CCommonSystemFile::CheckGridBit(ESection s, int row, int column, int rows, int width) const {
+  return row >= 0 && row < rows && column >= 0 && column < width &&
+         TestBit(s, static_cast<uint32_t>(column + row * width));
+}
+
+bool CCommonSystemFile::TestBit(ESection s, uint32_t k) const {
+  if (k >= BitCapacity(s)) return false;
+  return (static_cast<uint32_t>(ReadLE32(Word(s, k / 32))) & bitMasks_[k % 32]) != 0;
+}
+
+void CCommonSystemFile::PutBit(ESection s, uint32_t k, bool on) {
+  if (k >= BitCapacity(s)) return;
+  uint8_t* word = Word(s, k / 32);
+  uint32_t w = static_cast<uint32_t>(ReadLE32(word));
+  w = on ? (w | bitMasks_[k % 32]) : (w & ~bitMasks_[k % 32]);
+  WriteLE32(word, static_cast<int32_t>(w));
+}
+
+void CCommonSystemFile::SetCGFlag(int row, int cg) { SetGridBit(kCgFlag, row, cg, cgRowCount_, cgWidth_); }
+int CCommonSystemFile::CheckCGFlag(int row, int cg) const {
+  return CheckGridBit(kCgFlag, row, cg, cgRowCount_, cgWidth_);
+}
+void CCommonSystemFile::SetFilmFlag(int script, int film) {
+  SetGridBit(kFilmFlag, script, film, scriptCount_, filmWidth_);
+}
+int CCommonSystemFile::CheckFilmFlag(int script, int film) const {
+  return CheckGridBit(kFilmFlag, script, film, scriptCount_, filmWidth_);
+}
+void CCommonSystemFile::SetMesFlag(int script, int message) {
+  SetGridBit(kMesFlag, script, message, scriptCount_, messageWidth_);
+}
+int CCommonSystemFile::CheckMesFlag(int script, int message) const {
+  return CheckGridBit(kMesFlag, script, message, scriptCount_, messageWidth_);
+}
+void CCommonSystemFile::SetMovieFlag(int row, int movie) {
+  SetGridBit(kMovieFlag, row, movie, movieRowCount_, movieWidth_);
+}
+int CCommonSystemFile::CheckMovieFlag(int row, int movie) const {
+  return CheckGridBit(kMovieFlag, row, movie, movieRowCount_, movieWidth_);
+}
+
+void CCommonSystemFile::SetVoiceFlag(int n) {
+  if (static_cast<uint32_t>(n) > kSmallTableLast) return;
+  uint8_t* word = Word(kVoiceFlag, static_cast<uint32_t>(n));
+  WriteLE32(word, static_cast<int32_t>(static_cast<uint32_t>(ReadLE32(word)) | 1u));
+}
+int CCommonSystemFile::CheckVoiceFlag(int n) const {
+  if (static_cast<uint32_t>(n) > kSmallTableLast) return 0;
+  return ReadLE32(Word(kVoiceFlag, static_cast<uint32_t>(n))) != 0;
+}
+
+int CCommonSystemFile::AddMusicCount(int n) {
+  if (static_cast<uint32_t>(n) > kSmallTableLast) return 0;
+  uint8_t* word = Word(kMusicFlag, static_cast<uint32_t>(n));
+  int32_t count = ReadLE32(word);
+  // A counter from a damaged file may stand above the limit: it stays there
+  // rather than running on towards an overflow.
+  if (count < kMusicCountLimit) WriteLE32(word, ++count);
+  return count;
+}
+int CCommonSystemFile::CheckMusicFlag(int n) const {
+  if (static_cast<uint32_t>(n) > kSmallTableLast) return 0;
+  return ReadLE32(Word(kMusicFlag, static_cast<uint32_t>(n))) >= 1;
+}
+
+void CCommonSystemFile::SetPackedValue(int n, int value) {
+  if (static_cast<uint32_t>(n) >= kPackedValueCount) return;
+  uint8_t* word = SystemData() + kPackedValuesOffset + 4 * (n / 6);
+  unsigned shift = static_cast<unsigned>(n % 6) * 5;
+  uint32_t w = static_cast<uint32_t>(ReadLE32(word));
+  w = (w & ~(0x1Fu << shift)) | ((static_cast<uint32_t>(value) & 0x1Fu) << shift);
+  WriteLE32(word, static_cast<int32_t>(w));
+}
+int CCommonSystemFile::GetPackedValue(int n) const {
+  if (static_cast<uint32_t>(n) >= kPackedValueCount) return 0;
+  const uint8_t* word = SystemData() + kPackedValuesOffset + 4 * (n / 6);
+  unsigned shift = static_cast<unsigned>(n % 6) * 5;
+  int v = static_cast<int>((static_cast<uint32_t>(ReadLE32(word)) >> shift) & 0x1Fu);
+  return (v & 0x10) ? v - 32 : v;
+}
+
+int CCommonSystemFile::CreateGUID(int onlyIfUnset) {
+  uint8_t* id = SystemData() + kInstallIdOffset;
+  if (onlyIfUnset != 0 && std::any_of(id, id + kInstallIdSize, [](uint8_t b) { return b != 0; })) return 0;
+  // A random (version 4) identifier: nothing of the machine goes into a file
+  // that players pass around. Stored as a GUID lies in memory: the 32-bit first
+  // part and the two 16-bit parts little-endian, then the last 8 bytes.
+  uint8_t u[16];
+  if (getrandom(u, sizeof u, 0) == static_cast<ssize_t>(sizeof u)) {
+    u[6] = static_cast<uint8_t>((u[6] & 0x0F) | 0x40);  // version 4
+    u[8] = static_cast<uint8_t>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    const uint8_t order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (int i = 0; i < 16; ++i) id[i] = u[order[i]];
+    return 1;
+  }
+  // No random source: the local time as eight uint16.
+  SLocalTime t;
+  if (Host().clock) t = Host().clock->LocalTime();
+  const int fields[] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds, t.dayOfWeek};
+  for (int i = 0; i < 8; ++i) {
+    id[2 * i] = static_cast<uint8_t>(fields[i]);
+    id[2 * i + 1] = static_cast<uint8_t>(fields[i] >> 8);
+  }
+  return 1;
+}
+
+char* CCommonSystemFile::GetOkikae(int n) {
+  if (static_cast<uint32_t>(n) >= kOkikaeCount) return nullptr;
+  return reinterpret_cast<char*>(Section(kOkikae) + kHeaderSize + kOkikaeEntrySize * n);
+}
+
+void CCommonSystemFile::SetOkikae(int n, const char* text) {
+  char* entry = GetOkikae(n);
+  if (!entry || !text) return;
+  size_t length = strnlen(text, kOkikaeCopyLimit);
+  std::memcpy(entry, text, length);
+  entry[length] = 0;
+  entry[length + 1] = 0;
+}
+
+void CCommonSystemFile::SetAchievement(int n, int value) {
+  if (static_cast<uint32_t>(n) <= kLargeTableLast) WriteLE32(Word(kAchievement, static_cast<uint32_t>(n)), value);
+}
+int CCommonSystemFile::GetAchievement(int n) const {
+  if (static_cast<uint32_t>(n) > kLargeTableLast) return 0;
+  return ReadLE32(Word(kAchievement, static_cast<uint32_t>(n)));
+}
+
+void CCommonSystemFile::SetTermFlag(int n, int on) {
+  if (static_cast<uint32_t>(n) <= kLargeTableLast) PutBit(kTerm, static_cast<uint32_t>(n) * 32, on != 0);
+}
+int CCommonSystemFile::CheckTermFlag(int n) const {
+  return static_cast<uint32_t>(n) <= kLargeTableLast && TestBit(kTerm, static_cast<uint32_t>(n) * 32);
+}
+void CCommonSystemFile::SetTermFlag2(int n, int on) {
+  if (static_cast<uint32_t>(n) <= kLargeTableLast) PutBit(kTerm, static_cast<uint32_t>(n) * 32 + 1, on != 0);
+}
+int CCommonSystemFile::CheckTermFlag2(int n) const {
+  return static_cast<uint32_t>(n) <= kLargeTableLast && TestBit(kTerm, static_cast<uint32_t>(n) * 32 + 1);
+}
+
+void CCommonSystemFile::SetCharaVoiceFlag(int n, int on) {
+  if (static_cast<uint32_t>(n) <= kCharaVoiceLast) PutBit(kCharaVoiceFlag, static_cast<uint32_t>(n), on != 0);
+}
+int CCommonSystemFile::CheckCharaVoiceFlag(int n) const {
+  return static_cast<uint32_t>(n) <= kCharaVoiceLast && TestBit(kCharaVoiceFlag, static_cast<uint32_t>(n));
+}
+
+int CCommonSystemFile::GetDataPair(int out[2]) const {
+  out[0] = GetInt(kWindowXOffset);
+  out[1] = GetInt(kWindowYOffset);
+  return 1;
+}
+
+int32_t CCommonSystemFile::GetInt(int offset) const {
+  if (offset < 0 || offset > kLayout[kSystemData].size - 4) return 0;
+  return ReadLE32(SystemData() + offset);
+}
+
+void CCommonSystemFile::SetInt(int offset, int32_t value) {
+  if (offset < kHeaderSize || offset > kLayout[kSystemData].size - 4) return;
+  WriteLE32(SystemData() + offset, value);
+}
+
+int CCommonSystemFile::ReadSections(FILE* f, int64_t size, SSectionPlace* places, std::string* problem) {
+  CBoundedReader in(f, size);
+  auto note = [&](std::string text) {
+    if (problem->empty()) *problem = std::move(text);
+  };
+  int count = 1;  // until "FILE INFO" gives the real count
+  int reached = 0;
+  for (int s = 0; s < count; ++s) {
+    const SSectionLayout& l = kLayout[s];
+    uint8_t* image = Section(static_cast<ESection>(s));
+    places[s].fileOffset = in.Position();
+    uint8_t sizeBytes[4];
+    int64_t got = in.Read(sizeBytes, 4);
+    std::memcpy(image, sizeBytes, static_cast<size_t>(got));
+    if (got != 4) {
+      note(Describe("the file ends in the size of section \"%s\"", l.name));
+      break;
+    }
+    int32_t stored = ReadLE32(sizeBytes);
+    places[s].storedSize = stored;
+    // At most the section's own size; a larger stored size is skipped so the
+    // next section starts where the file puts it.
+    int64_t wanted = std::clamp<int64_t>(stored, 4, l.size) - 4;
+    if (in.Read(image + 4, wanted) != wanted || (stored > l.size && !in.Skip(stored - l.size))) {
+      note(Describe("the file ends inside section \"%s\"", l.name));
+      break;
+    }
+    if (stored != l.size)
+      note(Describe("section \"%s\" gives the size %lld, not its %lld bytes", l.name,
+                    static_cast<long long>(stored), static_cast<long long>(l.size)));
+    ++reached;
+    if (s == kFileInfo) {
+      int32_t stated = ReadLE32(image + kSectionCountOffset);
+      if (stated > kSectionCount || stated < 0) note(Describe("\"FILE INFO\" gives %lld sections", static_cast<long long>(stated)));
+      count = std::clamp<int32_t>(stated, 0, kSectionCount);
+    }
+  }
+  if (reached == kSectionCount && size >= 0 && in.Left() > 0)
+    note(Describe("%lld bytes follow the last section", static_cast<long long>(in.Left())));
+  return reached;
+}
+
+int CCommonSystemFile::Load(int showError) {
+  MakeSaveFolderName();
+  std::string name = FileName();
+  int64_t size = -1;
+  UniqueFile f(OpenFile(name.c_str(), "rb", &size));
+  if (!f) {
+    name = "sav\\" + baseName_ + ".org";
+    f.reset(OpenPackedFile(name.c_str(), "rb", &size));
+  }
+  SetDefault();
+  if (!f) {
+    if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotFound);
+    Save(0);
+    return 0;
+  }
+  SSectionPlace places[kSectionCount];
+  std::string problem;
+  ReadSections(f.get(), size, places, &problem);
+  // The headers are the file's own layout, not data: keep them as they belong.
+  WriteHeaders();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "system file %s is damaged: %s; what could not be read keeps its defaults\n",
+                 Cp932ToUtf8Lossy(name).c_str(), problem.c_str());
+  }
+  return 1;
+}
+
+int CCommonSystemFile::Save(int showError) {
+  StampTime();
+  SetInt(kSaveCounterOffset, static_cast<int32_t>(static_cast<uint32_t>(GetInt(kSaveCounterOffset)) + 1u));
+  WriteLE32(Section(kFileInfo) + kSectionCountOffset, kSectionCount);
+  WriteHeaders();
+  MakeSaveFolderName();
+  if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size())) {
+    if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace tsumugi

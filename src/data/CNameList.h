@@ -1,0 +1,75 @@
+// The reader of the game's text lists: a code page 932 text file cut into
+// tokens, each stored in one fixed 128-byte slot of a flat buffer. Most lists are
+// key/value pairs: slot 2k holds a key, slot 2k+1 its value. Lookups are linear
+// scans of the slots and never allocate.
+#pragma once
+
+#include <memory>
+
+namespace tsumugi {
+
+class CNameList {
+ public:
+  static constexpr int kSlotSize = 128;          // bytes per slot, the NUL included
+  static constexpr int kDefaultCapacity = 1000;  // slots of a list made without a count
+  static constexpr int kGrowStep = 100;          // slots added when a load fills the list
+  // A list file larger than this is refused as the out-of-memory case.
+  static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
+  // The most slots a list may hold (512 MiB of slots); growth beyond fails.
+  static constexpr int kDefaultSlotLimit = 1 << 22;
+
+  CNameList();
+  explicit CNameList(int slots);
+  virtual ~CNameList();
+  CNameList(const CNameList&) = delete;
+  CNameList& operator=(const CNameList&) = delete;
+
+  // Adds n zeroed slots; 1 on success. 0 when the memory is not there or the slot
+  // limit would be passed (the list stays as it was). A negative n shows the
+  // "expand error" box and changes nothing.
+  int ExpandWork(int n);
+  // Frees the slots; capacity and count become 0. A later load grows the list again.
+  void ReleaseWork();
+
+  // Appends the tokens of a game file (read through the pack when there is one).
+  // scrambled != 0: the file is the ".fxf" form. quiet != 0: a missing file shows
+  // no box. 1 when the file was opened (also when empty or when a token was too
+  // long), 0 when it is missing or its buffer cannot be had.
+  int LoadFile(const char* name, int scrambled, int quiet);
+  // Appends the setup list "name": "init2\name.fxf" when the game ships scrambled
+  // setup lists and has this one, else "init\name.xtx".
+  int LoadSetupFile(const char* listName);
+
+  // Slot i, or null outside 0..count-1.
+  const char* GetName(int i) const;
+  // The first slot equal to text (letter case counts); an empty text finds the
+  // first empty slot. -1 when none.
+  int SearchText(const char* text) const;
+  // As SearchText, but empty slots never match.
+  int SearchAll(const char* text) const;
+  // The slot of the first key equal to key without regard to ASCII letter case,
+  // among the keys of complete pairs (slots 0, 2, ... that have a value after
+  // them); empty keys never match. -1 when none. The value is GetName(result + 1).
+  int SearchName(const char* key) const;
+  // From slot start on, in steps of two, the first non-empty slot equal to key
+  // without regard to letter case; its slot number / 2, or -1 when none. Slots
+  // below 0 hold nothing: the scan starts at the first slot >= 0 of the stride.
+  int GetPairNumber(const char* key, int start) const;
+
+  int Count() const { return count_; }
+  int Capacity() const { return capacity_; }
+
+  // The process-wide slot limit; tests lower it to reach the growth-failure path.
+  static int SlotLimit();
+  static void SetSlotLimit(int slots);
+
+ private:
+  char* Slot(int i) const { return slots_.get() + static_cast<size_t>(i) * kSlotSize; }
+  void Tokenize(const char* data, size_t size);
+
+  int capacity_ = 0;
+  int count_ = 0;
+  std::unique_ptr<char[]> slots_;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,144 @@
+#include "data/SaveFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Cp932.h"
+#include "data/HostPath.h"
+#include "host/Host.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr size_t kBaseMax = 1022;
+constexpr size_t kCompanyMax = 127;
+constexpr size_t kGameMax = 255;
+constexpr const char* kLeaf = "sav";
+
+struct SSaveFolderState {
+  int type = 0;
+  std::string base;
+  std::string company;
+  std::string game;
+  std::string first;
+  std::string second;
+  std::string name = kLeaf;
+  bool composed = false;
+};
+
+SSaveFolderState& State() {
+  static SSaveFolderState state;
+  return state;
+}
+
+// The longest prefix of at most max bytes that ends at a character boundary, so
+// no lead byte is left without its trail byte.
+std::string CutAtCharacter(std::string_view text, size_t max) {
+  size_t end = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t width = IsCp932LeadByte(static_cast<uint8_t>(text[i])) ? 2 : 1;
+    if (i + width > max) break;
+    i += width;
+    end = std::min(i, text.size());
+  }
+  return std::string(text.substr(0, end));
+}
+
+// A folder part from game data must stay below the base: no leading separator
+// and no ".." component. '\' is a separator only at a character start.
+bool IsSafePart(std::string_view part) {
+  if (!part.empty() && (part[0] == '\\' || part[0] == '/')) return false;
+  size_t componentStart = 0;
+  size_t i = 0;
+  while (true) {
+    bool atEnd = i >= part.size();
+    if (atEnd || part[i] == '\\' || part[i] == '/') {
+      if (part.substr(componentStart, i - componentStart) == "..") return false;
+      if (atEnd) return true;
+      componentStart = ++i;
+      continue;
+    }
+    i += IsCp932LeadByte(static_cast<uint8_t>(part[i])) ? 2 : 1;
+  }
+}
+
+std::string TakePart(const char* textCp932, size_t max, const char* what) {
+  if (!textCp932) return {};
+  std::string part = CutAtCharacter(textCp932, max);
+  if (!IsSafePart(part)) {
+    std::fprintf(stderr, "save folder: the %s folder \"%s\" leaves the save folder's base; it is ignored\n",
+                 what, Cp932ToUtf8Lossy(part).c_str());
+    return {};
+  }
+  return part;
+}
+
+// "a\b" when both are non-empty, else whichever is non-empty.
+std::string Join(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + '\\' + b;
+}
+
+}  // namespace
+
+void SetSaveFolderType(int type) {
+  SSaveFolderState& s = State();
+  s.type = type;
+  s.composed = false;
+  if (type == 0) {
+    s.base.clear();
+    return;
+  }
+  IFolders* folders = Host().folders;
+  if (!folders) return;
+  std::optional<std::string> hostPath = type == 1 ? folders->DocumentsFolder() : folders->AppDataFolder();
+  if (!hostPath || hostPath->empty()) return;
+  std::optional<std::string> cp932 = Utf8ToCp932(*hostPath);
+  if (!cp932) {
+    std::fprintf(stderr, "save folder: the folder %s has no code page 932 form; the base is kept\n",
+                 hostPath->c_str());
+    return;
+  }
+  s.base = CutAtCharacter(*cp932, kBaseMax);
+}
+
+void SetSaveCompanyFolder(const char* textCp932) {
+  State().company = TakePart(textCp932, kCompanyMax, "company");
+  State().composed = false;
+}
+
+void SetSaveGameFolder(const char* textCp932) {
+  State().game = TakePart(textCp932, kGameMax, "game");
+  State().composed = false;
+}
+
+void MakeSaveFolderName() {
+  SSaveFolderState& s = State();
+  if (s.composed) return;
+  s.first = Join(s.base, s.company);
+  s.second = Join(s.first, s.game);
+  s.name = Join(s.second, kLeaf);
+  s.composed = true;
+}
+
+const char* GetSaveFolderName() { return State().name.c_str(); }
+const char* GetSaveFirstPath() { return State().first.c_str(); }
+const char* GetSaveSecondPath() { return State().second.c_str(); }
+
+void CreateSaveFolders() {
+  MakeSaveFolderName();
+  const SSaveFolderState& s = State();
+  if (!s.company.empty() && !MakeGameFolder(s.first, EPathUse::kPlayerData)) return;
+  if (!s.game.empty() && !MakeGameFolder(s.second, EPathUse::kPlayerData)) return;
+  MakeGameFolder(s.name, EPathUse::kPlayerData);
+}
+
+void ResetSaveFolder() { State() = SSaveFolderState{}; }
+
+}  // namespace tsumugi

@@ -1,0 +1,49 @@
+// The save folder: where all player data lives (system file, save slots, result
+// table, chart files). Its name is composed once at start-up from the folder type
+// and the company and game parts of the setup list "game", with "sav" always last;
+// every writer and reader of player data names its files "<save folder>\<file>".
+//
+// All texts here are code page 932. The base path of types 1 and 2 is the host's
+// documents or application-data folder (an absolute host path, converted to code
+// page 932), so the whole name is one code page 932 text that the file layer
+// resolves as player data.
+#pragma once
+
+namespace tsumugi {
+
+// Type 0: no base (the save folder lies in the working folder). Type 1: the
+// user's documents folder. Any other type: the application-data folder. When the
+// folder lookup or its conversion fails the base keeps its earlier value. Clears
+// the composed flag.
+void SetSaveFolderType(int type);
+
+// The company and game parts (null for none), cut to 127 and 255 bytes at a
+// character boundary. A part that starts with '\' or '/' or has a ".." component
+// would put player data outside the chosen base: it is refused (treated as
+// empty) with a line on stderr. Both clear the composed flag.
+void SetSaveCompanyFolder(const char* textCp932);
+void SetSaveGameFolder(const char* textCp932);
+
+// Composes the intermediate paths and the save folder name unless they are
+// already up to date.
+void MakeSaveFolderName();
+
+// The save folder name: "sav" until the first composition.
+const char* GetSaveFolderName();
+// The intermediate paths of the last composition: base with company, and base
+// with company and game (empty parts are left out). Empty before composition.
+const char* GetSaveFirstPath();
+const char* GetSaveSecondPath();
+
+// Creates the folders from the top, composing first if needed: the first path
+// when the company part is non-empty, the second path when the game part is
+// non-empty, then the save folder. A folder that already exists counts as made;
+// when the first or second path can be neither made nor found, the later ones are
+// not attempted. The base path is never created. Failures are not reported here:
+// the writers of player data report their own.
+void CreateSaveFolders();
+
+// Back to the state at process start (type 0, no parts, "sav"). For tests.
+void ResetSaveFolder();
+
+}  // namespace tsumugi

@@ -1,0 +1,56 @@
+// The demo game as the build writes it, loose and packed, started and ended
+// on the headless host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Entry.h"
+#include "support/TempGameFolder.h"
+
+namespace tsumugi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CTempGameFolder;
+
+class DemoGame : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
+  CTempGameFolder f;
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / GetParam(), f.Path() + "/game", fs::copy_options::recursive);
+  const std::string game = f.Path() + "/game";
+  const std::string sysfile = game + "/sav/sysfile2.sav";
+
+  ASSERT_EQ(RunGame(game.c_str()), 0);
+  EXPECT_EQ(fs::current_path().string(), f.Path());
+  ASSERT_TRUE(fs::exists(sysfile));
+  EXPECT_EQ(fs::file_size(sysfile), 142272u);
+  // The first start had no system file: the box says so once.
+  size_t notFound = 0;
+  for (auto& box : f.host.messageBoxes.Shown()) {
+    EXPECT_EQ(box.caption, "Error") << box.text;
+    ++notFound;
+  }
+  EXPECT_EQ(notFound, 1u);
+
+  // The second start reads it back, counts one more save and shows nothing.
+  f.host.messageBoxes.Clear();
+  std::string first = f.Read("game/sav/sysfile2.sav");
+  ASSERT_EQ(RunGame(game.c_str()), 0);
+  std::string second = f.Read("game/sav/sysfile2.sav");
+  ASSERT_EQ(second.size(), 142272u);
+  EXPECT_TRUE(f.host.messageBoxes.Shown().empty());
+  auto counter = [](const std::string& s) {
+    return static_cast<uint8_t>(s[64 + 92]) | static_cast<uint8_t>(s[64 + 93]) << 8;
+  };
+  EXPECT_EQ(counter(second), counter(first) + 1);
+  // Nothing but the save time and the counter changed.
+  EXPECT_EQ(first.substr(64 + 96), second.substr(64 + 96));
+}
+
+INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoGame, ::testing::Values("demo", "demo-packed"),
+                         [](const auto& info) { return std::string(info.param) == "demo" ? "Loose" : "Packed"; });
+
+}  // namespace
+}  // namespace tsumugi

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/CStartUp.h"
+#include "app/Entry.h"
+#include "data/CCommonSystemFile.h"
+#include "base/SystemRandom.h"
+#include "data/SaveFolder.h"
+#include "support/TempGameFolder.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::CTempGameFolder;
+
+std::string Lines(int n, const char* prefix) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::string(prefix) + std::to_string(i) + "\r\n";
+  return s;
+}
+
+void WriteCgLists(const CTempGameFolder& f, int count) {
+  for (int n = 1; n <= count; ++n) {
+    char name[64];
+    if (n < 100)
+      std::snprintf(name, sizeof name, "spt/cglist%d%d.xtx", n / 10, n % 10);
+    else
+      std::snprintf(name, sizeof name, "spt/cglist%c%d.xtx", 'A' + (n - 100) / 10, n % 10);
+    f.Write(name, "cg\r\n");
+  }
+}
+
+TEST(StartUp, CountsCgListsUntilTheFirstGap) {
+  struct {
+    int lists;
+    int count;
+    int rows;
+  } cases[] = {{0, 0, 20}, {20, 20, 20}, {21, 21, 21}, {99, 99, 99}, {101, 101, 101}};
+  for (auto& c : cases) {
+    CTempGameFolder f;
+    f.Write("spt/project.xtx", "a\r\n");
+    WriteCgLists(f, c.lists);
+    f.Write("spt/cglist03.xtx.bak", "");  // not a list name
+    CStartUp s;
+    EXPECT_EQ(StartUpCounts().cgListCount, c.count) << c.lists;
+    EXPECT_EQ(StartUpCounts().cgFlagRowCount, c.rows) << c.lists;
+    EXPECT_EQ(StartUpCounts().movieFlagRowCount, c.rows) << c.lists;
+  }
+  // spt\cglistA0.xtx counts only when all of 01..99 exist.
+  CTempGameFolder f;
+  f.Write("spt/project.xtx", "a\r\n");
+  WriteCgLists(f, 5);
+  f.Write("spt/cglistA0.xtx", "cg\r\n");
+  CStartUp s;
+  EXPECT_EQ(StartUpCounts().cgListCount, 5);
+}
+
+TEST(StartUp, CountsScriptsFromTheProjectList) {
+  struct {
+    const char* game;
+    int names;  // -1: no project list
+    int count;
+    size_t boxes;
+  } cases[] = {
+      {"", 64, 64, 0},  {"", 300, 256, 0}, {"", 10, 10, 0},
+      {"", 0, 64, 0},   // an empty list counts 0 and keeps 64
+      {"noScriptFlag 1\r\n", 10, 2, 0},
+      {"", -1, 2, 1},   // missing: one "file not found" box, count 1 -> 2
+  };
+  for (auto& c : cases) {
+    CTempGameFolder f;
+    f.Write("init/game.xtx", c.game);
+    f.Write("init/mainControl.xtx", "");
+    if (c.names >= 0) f.Write("spt/project.xtx", Lines(c.names, "s"));
+    CStartUp s;
+    EXPECT_EQ(StartUpCounts().scriptCount, c.count) << c.names;
+    size_t notFound = 0;
+    for (auto& box : f.host.messageBoxes.Shown())
+      if (box.caption == "file not found") ++notFound;
+    EXPECT_EQ(notFound, c.boxes) << c.names;
+  }
+}
+
+TEST(StartUp, SaveFolderTypeZeroIgnoresTheOtherParts) {
+  CTempGameFolder f;
+  f.Write("init/game.xtx", "saveCompanyFolder acme\r\nsaveGameFolder story\r\n");
+  f.Write("init/mainControl.xtx", "");
+  f.Write("spt/project.xtx", "a\r\n");
+  {
+    CStartUp s;
+    EXPECT_STREQ(GetSaveFolderName(), "sav");
+  }
+  EXPECT_TRUE(f.Exists("sav/sysfile2.sav"));
+  EXPECT_FALSE(f.Exists("acme"));
+}
+
+TEST(StartUp, SaveFolderUnderDocuments) {
+  CTempGameFolder f;
+  f.MakeFolder("home/docs");
+  f.host.folders.documents = f.Path() + "/home/docs";
+  f.Write("init/game.xtx", "saveFolderType 1\r\nsaveCompanyFolder acme\r\nsaveGameFolder story\r\n");
+  f.Write("init/mainControl.xtx", "");
+  f.Write("spt/project.xtx", "a\r\n");
+  {
+    CStartUp s;
+    EXPECT_TRUE(s.CheckSystem());
+  }
+  EXPECT_EQ(std::filesystem::file_size(f.Path() + "/home/docs/acme/story/sav/sysfile2.sav"), 142272u);
+}
+
+TEST(StartUp, FailedCheckLeavesTheSystemFileOnDisk) {
+  CTempGameFolder f;
+  f.Write("init/mainControl.xtx", "mutexName one\r\n");
+  f.Write("init/game.xtx", "");
+  f.Write("spt/project.xtx", "a\r\n");
+  {
+    CStartUp first;
+    ASSERT_TRUE(first.CheckSystem());
+  }
+  std::string before = f.Read("sav/sysfile2.sav");
+  ASSERT_EQ(before.size(), 142272u);
+  // Another copy holds the lock: the second start fails its check and saves nothing.
+  ELockResult r;
+  auto held = f.host.locks.Acquire("one", &r);
+  ASSERT_EQ(r, ELockResult::kAcquired);
+  f.host.clock.SetLocalTime({2030, 1, 2, 3, 4, 5, 6, 7});
+  {
+    CStartUp second;
+    EXPECT_FALSE(second.CheckSystem());
+  }
+  EXPECT_EQ(f.Read("sav/sysfile2.sav"), before);
+  ASSERT_FALSE(f.host.messageBoxes.Shown().empty());
+  EXPECT_EQ(f.host.messageBoxes.Shown().back().caption, "Error");
+}
+
+TEST(StartUp, RandomSeedFromTheSetupList) {
+  struct {
+    const char* mainControl;
+    uint32_t state;
+  } cases[] = {{"initRandomSeed 0\r\n", 77}, {"initRandomSeed 1234\r\n", 1234},
+               {"initRandomSeed -5\r\n", 77}, {"", 1775044800u}};
+  for (auto& c : cases) {
+    CTempGameFolder f;
+    f.Write("init/mainControl.xtx", c.mainControl);
+    f.Write("init/game.xtx", "");
+    f.Write("spt/project.xtx", "a\r\n");
+    SystemRandom().Seed(77);
+    CStartUp s;
+    ASSERT_TRUE(s.CheckSystem());
+    EXPECT_EQ(SystemRandom().State(), c.state) << c.mainControl;
+  }
+}
+
+TEST(StartUp, RunGameRestoresTheWorkingFolder) {
+  CTempGameFolder f;
+  f.Write("game/init/mainControl.xtx", "");
+  f.Write("game/init/game.xtx", "");
+  f.Write("game/spt/project.xtx", "a\r\n");
+  f.MakeFolder("elsewhere");
+  std::filesystem::current_path(f.Path() + "/elsewhere");
+  EXPECT_EQ(RunGame((f.Path() + "/game").c_str()), 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), f.Path() + "/elsewhere");
+  EXPECT_EQ(std::filesystem::file_size(f.Path() + "/game/sav/sysfile2.sav"), 142272u);
+  EXPECT_NE(RunGame((f.Path() + "/missing").c_str()), 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), f.Path() + "/elsewhere");
+}
+
+}  // namespace
+}  // namespace tsumugi

@@ -1,0 +1,82 @@
+// Writes the demo game folders from demo/game: the loose game (text lists turned
+// from UTF-8 into code page 932) and the packed variant with every file inside
+// "iospack.zuq".
+//   demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "base/Cp932.h"
+#include "lib/PackWriter.h"
+#include "lib/ToolFiles.h"
+
+namespace fs = std::filesystem;
+using namespace tsumugi;
+
+namespace {
+
+bool IsTextList(const fs::path& p) {
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".xtx" || ext == ".mml";
+}
+
+bool CopyGame(const fs::path& source, const fs::path& out) {
+  std::error_code ec;
+  fs::remove_all(out, ec);
+  fs::create_directories(out);
+  for (auto& entry : fs::recursive_directory_iterator(source)) {
+    fs::path relative = fs::relative(entry.path(), source);
+    fs::path target = out / relative;
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+      continue;
+    }
+    auto bytes = tools::ReadWholeFile(entry.path().string());
+    if (!bytes) {
+      std::fprintf(stderr, "demobuild: cannot read %s\n", entry.path().c_str());
+      return false;
+    }
+    if (IsTextList(entry.path())) {
+      // Lists are written with CR LF line ends, as the games ship them.
+      std::string text(bytes->begin(), bytes->end()), crlf;
+      for (char c : text) {
+        if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf += '\r';
+        crlf += c;
+      }
+      auto cp932 = Utf8ToCp932(crlf);
+      if (!cp932) {
+        std::fprintf(stderr, "demobuild: %s is not UTF-8 that code page 932 can hold\n", entry.path().c_str());
+        return false;
+      }
+      bytes->assign(cp932->begin(), cp932->end());
+    }
+    fs::create_directories(target.parent_path());
+    if (!tools::WriteWholeFile(target.string(), *bytes)) {
+      std::fprintf(stderr, "demobuild: cannot write %s\n", target.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT\n");
+    return 2;
+  }
+  fs::path source = argv[1], loose = argv[2], packed = argv[3];
+  if (!CopyGame(source, loose)) return 1;
+
+  std::error_code ec;
+  fs::remove_all(packed, ec);
+  fs::create_directories(packed);
+  std::string error;
+  if (!tools::WritePackArchive(loose.string(), (packed / "iospack.zuq").string(), &error)) {
+    std::fprintf(stderr, "demobuild: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

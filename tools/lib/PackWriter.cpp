@@ -1,0 +1,202 @@
+#include "lib/PackWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "base/ByteOrder.h"
+#include "base/Cp932.h"
+#include "data/FileOpen.h"
+#include "data/PackArchive.h"
+#include "lib/ToolFiles.h"
+
+namespace tsumugi::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t Pad8(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
+
+// Appends a zero-filled chunk of `size` bytes whose first 8 bytes hold its size
+// and returns its offset in `out`.
+size_t AppendChunk(std::vector<uint8_t>* out, size_t size) {
+  size_t at = out->size();
+  out->resize(at + size, 0);
+  WriteLE64(out->data() + at, static_cast<int64_t>(size));
+  return at;
+}
+
+std::vector<uint8_t> BuildFolder(const std::string& folderName, const std::vector<const SPackEntry*>& files) {
+  const size_t n = files.size();
+  std::vector<uint8_t> out;
+
+  size_t a = AppendChunk(&out, 64);
+  WriteLE64(out.data() + a + 32, static_cast<int64_t>(n));
+
+  size_t b = AppendChunk(&out, Pad8(64 + folderName.size() + 1));
+  std::copy(folderName.begin(), folderName.end(), out.begin() + static_cast<ptrdiff_t>(b + 64));
+
+  const size_t stringArea = 64 + 8 * n;
+  size_t strings = 0;
+  for (const SPackEntry* f : files) strings += f->name.size() + 1;
+  size_t c = AppendChunk(&out, Pad8(stringArea + strings));
+  WriteLE32(out.data() + c + 24, static_cast<int32_t>(stringArea));
+  size_t nameOffset = 0;
+  for (size_t k = 0; k < n; ++k) {
+    WriteLE32(out.data() + c + 64 + 8 * k, static_cast<int32_t>(nameOffset));
+    std::copy(files[k]->name.begin(), files[k]->name.end(),
+              out.begin() + static_cast<ptrdiff_t>(c + stringArea + nameOffset));
+    nameOffset += files[k]->name.size() + 1;
+  }
+
+  // Hash table: file k goes to its bucket's head when that is free, else to a
+  // new entry after the heads, linked from the bucket chain's last entry.
+  struct SHashEntry {
+    int32_t hash = -1, file = 0, next = -1;
+  };
+  std::vector<SHashEntry> table(kPackBucketCount);
+  std::vector<int32_t> tail(kPackBucketCount, -1);
+  for (size_t k = 0; k < n; ++k) {
+    int32_t hash = PackNameHash(Cp932AsciiLower(files[k]->name));
+    int32_t bucket = hash & (kPackBucketCount - 1);
+    int32_t at = bucket;
+    if (tail[bucket] >= 0) {
+      at = static_cast<int32_t>(table.size());
+      table.emplace_back();
+      table[static_cast<size_t>(tail[bucket])].next = at;
+    }
+    table[static_cast<size_t>(at)] = {hash, static_cast<int32_t>(k), -1};
+    tail[bucket] = at;
+  }
+  size_t d = AppendChunk(&out, 64 + 16 * table.size());
+  WriteLE32(out.data() + d + 24, static_cast<int32_t>(table.size()));
+  for (size_t e = 0; e < table.size(); ++e) {
+    uint8_t* entry = out.data() + d + 64 + 16 * e;
+    WriteLE32(entry, table[e].hash);
+    WriteLE32(entry + 4, table[e].file);
+    WriteLE32(entry + 8, table[e].next);
+  }
+
+  const size_t eSize = 72 + 8 * n;
+  size_t dataLength = 0;
+  for (const SPackEntry* f : files) dataLength += f->data.size();
+  size_t e = AppendChunk(&out, eSize);
+  WriteLE64(out.data() + e + 24, static_cast<int64_t>(eSize));
+  WriteLE64(out.data() + e + 32, static_cast<int64_t>(dataLength));
+  size_t offset = 0;
+  for (size_t k = 0; k <= n; ++k) {
+    WriteLE64(out.data() + e + 64 + 8 * k, static_cast<int64_t>(offset));
+    if (k < n) offset += files[k]->data.size();
+  }
+  for (const SPackEntry* f : files) out.insert(out.end(), f->data.begin(), f->data.end());
+  return out;
+}
+
+// A disk name in the pack's form: code page 932, small ASCII letters.
+std::string PackFormOfDiskName(const std::string& diskName) {
+  return Cp932AsciiLower(Utf8ToCp932(diskName).value_or(diskName));
+}
+
+bool Fail(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
+  return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildPackArchive(const std::vector<SPackEntry>& entries) {
+  std::vector<std::pair<std::string, std::vector<const SPackEntry*>>> folders;
+  for (const SPackEntry& entry : entries) {
+    auto it = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == entry.folder; });
+    if (it == folders.end()) it = folders.insert(folders.end(), {entry.folder, {}});
+    it->second.push_back(&entry);
+  }
+  const size_t headerSize = 64 + 8 * folders.size();
+  std::vector<uint8_t> out;
+  size_t header = AppendChunk(&out, headerSize);
+  WriteLE64(out.data() + header + 24, static_cast<int64_t>(folders.size()));
+  for (size_t j = 0; j < folders.size(); ++j) {
+    std::vector<uint8_t> folder = BuildFolder(folders[j].first, folders[j].second);
+    WriteLE64(out.data() + 64 + 8 * j, static_cast<int64_t>(out.size()));
+    out.insert(out.end(), folder.begin(), folder.end());
+  }
+  return out;
+}
+
+bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string& outputHostPath,
+                      std::string* error, std::vector<std::string>* notes) {
+  auto note = [&](const std::string& text) {
+    if (notes) {
+      notes->push_back(text);
+    } else {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
+  };
+  std::error_code ec;
+  const fs::path source(sourceFolderHostPath);
+  if (!fs::is_directory(source, ec)) return Fail(error, sourceFolderHostPath + ": not a folder");
+
+  std::vector<fs::path> files;
+  fs::recursive_directory_iterator it(source, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) files.push_back(it->path().lexically_relative(source));
+  }
+  if (ec) return Fail(error, sourceFolderHostPath + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+
+  std::vector<SPackEntry> entries;
+  std::map<std::string, std::string> seen;  // lookup form -> disk path
+  for (const fs::path& relative : files) {
+    const fs::path full = source / relative;
+    std::error_code sameError;
+    if (fs::equivalent(full, fs::path(outputHostPath), sameError)) continue;  // an earlier output in the folder
+    if (!relative.has_parent_path()) {
+      note(relative.string() + ": skipped, a file directly in the packed folder cannot be reached through the pack");
+      continue;
+    }
+    SPackEntry entry;
+    for (const fs::path& part : relative.parent_path()) {
+      if (!entry.folder.empty()) entry.folder += '\\';
+      entry.folder += PackFormOfDiskName(part.string());
+    }
+    entry.name = PackFormOfDiskName(relative.filename().string());
+    std::string lookup = entry.folder + '\\' + entry.name;
+    if (entry.folder.size() > kPackPartLimit || entry.name.size() > kPackPartLimit ||
+        lookup.size() >= kPackNameLimit) {
+      note(relative.string() + ": skipped, its name is too long to be looked up");
+      continue;
+    }
+    auto [at, added] = seen.emplace(lookup, relative.string());
+    if (!added) return Fail(error, relative.string() + " and " + at->second + " have the same name in the pack");
+    auto data = ReadWholeFile(full.string());
+    if (!data) return Fail(error, full.string() + ": cannot be read");
+    entry.data = std::move(*data);
+    entries.push_back(std::move(entry));
+  }
+  if (!WriteWholeFile(outputHostPath, BuildPackArchive(entries))) {
+    return Fail(error, outputHostPath + ": cannot be written");
+  }
+  return true;
+}
+
+bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error) {
+  UniqueFile stream(std::fopen(packHostPath.c_str(), "rb"));
+  if (!stream) return Fail(error, packHostPath + ": cannot be opened");
+  CPackIndex index;
+  std::string reason;
+  if (!index.Read(stream.get(), &reason)) return Fail(error, packHostPath + ": damaged pack index: " + reason);
+  files->clear();
+  for (int64_t j = 0; j < index.FolderCount(); ++j) {
+    const CPackFolder& folder = index.Folder(j);
+    for (int64_t k = 0; k < folder.FileCount(); ++k) {
+      files->push_back({std::string(folder.Name()), std::string(folder.FileName(k)),
+                        folder.FileOffset(k + 1) - folder.FileOffset(k)});
+    }
+  }
+  return true;
+}
+
+}  // namespace tsumugi::tools

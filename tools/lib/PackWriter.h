@@ -1,0 +1,47 @@
+// Writing and listing pack archives ("iospack.zuq"). The layout is the one the
+// engine's index reader takes (data/PackArchive.h): a header chunk, then per
+// folder the chunks A to E and the data area. Bytes the reader does not look at
+// are zero; empty bucket heads carry the hash -1, which no name has; names that
+// share a bucket are chained through entries after the 1024 heads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tsumugi::tools {
+
+// One file of a pack. Folder ("spt", "vaw\se") and name are code page 932 and
+// are stored as given; lookups ignore ASCII case.
+struct SPackEntry {
+  std::string folder;
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+// The whole pack in memory. Entries of the same folder (exact bytes) share one
+// folder, in the order the folders first appear; files keep their order.
+std::vector<uint8_t> BuildPackArchive(const std::vector<SPackEntry>& entries);
+
+// Packs every file under a host folder. Folder names are the file's folder
+// path relative to the source, joined with '\'; folder and file names are
+// turned from UTF-8 into code page 932 (names that are not UTF-8 are taken as
+// code page 932 already) and into small ASCII letters. Files directly in the
+// source folder cannot be reached through a pack, whose lookups need a folder,
+// and are skipped with a note. Two files whose names differ only in case are
+// an error. Notes go to *notes, or to stderr when notes is null. The output is
+// written atomically.
+bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string& outputHostPath,
+                      std::string* error, std::vector<std::string>* notes = nullptr);
+
+struct SPackListing {
+  std::string folder;  // code page 932, as stored
+  std::string name;
+  int64_t size = 0;
+};
+
+// Reads a pack's index through the engine's reader (so a damaged index is
+// refused the same way) and lists its files in index order.
+bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error);
+
+}  // namespace tsumugi::tools
