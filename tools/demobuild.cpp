@@ -1,12 +1,13 @@
 // Writes the demo game folders from demo/game: the loose game (text lists turned
-// from UTF-8 into code page 932) and the packed variant with every file inside
-// "iospack.zuq".
+// from UTF-8 into code page 932, pictures drawn by the build) and the packed
+// variant with every file inside "iospack.zuq".
 //   demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "base/Cp932.h"
+#include "lib/DemoPictures.h"
 #include "lib/PackWriter.h"
 #include "lib/ToolFiles.h"
 
@@ -69,11 +70,15 @@ int main(int argc, char** argv) {
   }
   fs::path source = argv[1], loose = argv[2], packed = argv[3];
   if (!CopyGame(source, loose)) return 1;
+  std::string error;
+  if (!tools::WriteDemoPictures(loose.string(), &error)) {
+    std::fprintf(stderr, "demobuild: %s\n", error.c_str());
+    return 1;
+  }
 
   std::error_code ec;
   fs::remove_all(packed, ec);
   fs::create_directories(packed);
-  std::string error;
   if (!tools::WritePackArchive(loose.string(), (packed / "iospack.zuq").string(), &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;

@@ -22,6 +22,9 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "二重起動はできません",
     "zrv標準プログラム",
     "システムグラフィックのファイル名が長すぎます:",
+    "エラー名",
+    "残り日数",
+    "オプションオフ",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -19,6 +19,9 @@ enum class EFixedText {
   kMutexErrorMessage,    // a second copy is running
   kDefaultWindowTitle,
   kSystemPictureNameTooLong,  // debug output: a system-picture name cut to 62 bytes
+  kErrorName,            // a default player name the setup list lacks
+  kSpecialNumberVarName, // the default variable shown with each save slot
+  kOptionOffVarName,     // the default option-off variable
   kCount
 };
 

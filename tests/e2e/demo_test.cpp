@@ -54,3 +54,42 @@ INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoGame, ::testing::Values("demo", "de
 
 }  // namespace
 }  // namespace tsumugi
+
+#include "data/PackArchive.h"
+#include "graphics/CPicture.h"
+#include "graphics/PicturePacks.h"
+#include "graphics/PictureSettings.h"
+
+namespace tsumugi {
+namespace {
+
+TEST_P(DemoGame, EveryPictureLoads) {
+  CTempGameFolder f;
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / GetParam(), f.Path(), fs::copy_options::recursive);
+  testing::ResetProcessFileState();
+  LoadPackIndex();
+  SetDwqPackLevel(1);
+  OpenPicturePacks();
+  struct {
+    const char* name;
+    int32_t width, height;
+    int32_t hasMask, indexed;
+  } pictures[] = {{"bg01", 800, 600, 0, 0},
+                  {"bg02", 800, 600, 0, 0},  // only in the picture pack
+                  {"ta01", 320, 560, 1, 0},
+                  {"ev01a", 400, 300, 1, 0},
+                  {"sys\\window", 760, 160, 1, 0}};
+  for (auto& p : pictures) {
+    CPicture picture(p.name);
+    EXPECT_EQ(picture.loaded, 1) << p.name;
+    EXPECT_EQ(picture.width, p.width) << p.name;
+    EXPECT_EQ(picture.height, p.height) << p.name;
+    EXPECT_EQ(picture.hasMask, p.hasMask) << p.name;
+  }
+  CPicture fromPack("bg02");
+  EXPECT_EQ(fromPack.fromPack, 1);
+  ReleasePicturePacks();
+}
+
+}  // namespace
+}  // namespace tsumugi

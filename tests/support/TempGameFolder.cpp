@@ -11,6 +11,7 @@
 #include "data/HostPath.h"
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
+#include "graphics/PicturePacks.h"
 
 namespace tsumugi::testing {
 
@@ -22,6 +23,7 @@ void ResetProcessFileState() {
   ResetSaveFolder();
   ReleasePackIndex();
   ResetSetupListProbe();
+  ResetPictureLoading();
 }
 
 CTempGameFolder::CTempGameFolder() {

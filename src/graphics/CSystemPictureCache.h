@@ -1,0 +1,48 @@
+// Interface pictures named by setup keys (buttons, frames, cursors, icons),
+// loaded once from the folder "sys" and shared. Entry 0 is the error picture
+// "sys\error", which stands in for a missing name. Pictures are never evicted:
+// a name once asked for keeps its picture, loaded or not, until Release, so a
+// missing picture is looked for on disk only once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/CPicture.h"
+
+namespace tsumugi {
+
+class CSystemPictureCache {
+ public:
+  static constexpr int32_t kInitialCapacity = 500;
+  static constexpr int32_t kGrowth = 100;
+  static constexpr int32_t kNameSize = 64;
+  // Names longer than this are cut to kStoredNameLength bytes.
+  static constexpr size_t kLongestName = 61;
+  static constexpr size_t kStoredNameLength = 62;
+
+  CSystemPictureCache();
+  ~CSystemPictureCache();
+  CSystemPictureCache(const CSystemPictureCache&) = delete;
+  CSystemPictureCache& operator=(const CSystemPictureCache&) = delete;
+
+  // The picture of that name (code page 932, compared byte for byte), loaded on
+  // the first request. Never null: no name gives the error picture; a picture
+  // that fails to load stays cached unloaded (it draws nothing).
+  CPicture* Get(const char* name);
+  // Releases and deletes every cached picture and frees both arrays.
+  void Release();
+
+  int32_t capacity = 0;
+  std::unique_ptr<CPicture*[]> pictures;        // capacity entries, owned
+  std::unique_ptr<char[][kNameSize]> names;     // capacity zero-terminated names
+  int32_t count = 0;
+
+ private:
+  bool Grow();
+};
+
+// The game's one cache; made at game creation, deleted at teardown.
+extern CSystemPictureCache* TheSystemPictureCache;
+
+}  // namespace tsumugi

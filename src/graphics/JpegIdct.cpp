@@ -1,0 +1,276 @@
+#include "graphics/JpegIdct.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tsumugi::jpeg {
+
+const int32_t kAanScales[64] = {
+    16384, 22725, 21407, 19266, 16384, 12873, 8867,  4520,  //
+    22725, 31521, 29692, 26722, 22725, 17855, 12299, 6270,  //
+    21407, 29692, 27969, 25172, 21407, 16819, 11585, 5906,  //
+    19266, 26722, 25172, 22654, 19266, 15137, 10426, 5315,  //
+    16384, 22725, 21407, 19266, 16384, 12873, 8867,  4520,  //
+    12873, 17855, 16819, 15137, 12873, 10114, 6967,  3552,  //
+    8867,  12299, 11585, 10426, 8867,  6967,  4799,  2446,  //
+    4520,  6270,  5906,  5315,  4520,  3552,  2446,  1247,
+};
+
+namespace {
+
+// One 1-D AAN pass over eight values, the same sequence of operations for
+// every kind of lane; L supplies the sums and the four rotations.
+template <typename L, typename V>
+inline void Aan1d(V v[8]) {
+  // Even part.
+  V t10 = L::Add(v[0], v[4]);
+  V t11 = L::Sub(v[0], v[4]);
+  V t13 = L::Add(v[2], v[6]);
+  V t12 = L::Sub(L::Rot1414(L::Sub(v[2], v[6])), t13);
+  V e0 = L::Add(t10, t13);
+  V e3 = L::Sub(t10, t13);
+  V e1 = L::Add(t11, t12);
+  V e2 = L::Sub(t11, t12);
+  // Odd part.
+  V z13 = L::Add(v[5], v[3]);
+  V z10 = L::Sub(v[5], v[3]);
+  V z11 = L::Add(v[1], v[7]);
+  V z12 = L::Sub(v[1], v[7]);
+  V o7 = L::Add(z11, z13);
+  V o11 = L::Rot1414(L::Sub(z11, z13));
+  V z5 = L::Rot1847(L::Add(z10, z12));
+  V o10 = L::Sub(L::Rot1082(z12), z5);
+  V o12 = L::Add(L::RotM2613(z10), z5);
+  V o6 = L::Sub(o12, o7);
+  V o5 = L::Sub(o11, o6);
+  V o4 = L::Add(o10, o5);
+  v[0] = L::Add(e0, o7);
+  v[7] = L::Sub(e0, o7);
+  v[1] = L::Add(e1, o6);
+  v[6] = L::Sub(e1, o6);
+  v[2] = L::Add(e2, o5);
+  v[5] = L::Sub(e2, o5);
+  v[4] = L::Add(e3, o4);
+  v[3] = L::Sub(e3, o4);
+}
+
+// 16-bit lanes, one value at a time: sums wrap as the lanes do; a rotation is
+// the upper half of the 32-bit product of the lane shifted left and the constant.
+struct SInt16Lane {
+  static int16_t Wrap(int32_t v) { return static_cast<int16_t>(v); }
+  static int16_t Add(int16_t a, int16_t b) { return Wrap(int32_t{a} + b); }
+  static int16_t Sub(int16_t a, int16_t b) { return Wrap(int32_t{a} - b); }
+  static int16_t MulHi(int16_t a, int shift, int16_t c) {
+    int16_t shifted = Wrap(int32_t{a} * (1 << shift));
+    return Wrap((int32_t{shifted} * c) >> 16);
+  }
+  static int16_t Rot1414(int16_t a) { return MulHi(a, 2, kFix1414); }
+  static int16_t Rot1847(int16_t a) { return MulHi(a, 2, kFix1847); }
+  static int16_t Rot1082(int16_t a) { return MulHi(a, 2, kFix1082); }
+  static int16_t RotM2613(int16_t a) { return MulHi(a, 3, kFixM2613); }
+};
+
+struct SFloatLane {
+  static float Add(float a, float b) { return a + b; }
+  static float Sub(float a, float b) { return a - b; }
+  static float Rot1414(float a) { return a * 1.414213562f; }
+  static float Rot1847(float a) { return a * 1.847759065f; }
+  static float Rot1082(float a) { return a * 1.082392200f; }
+  static float RotM2613(float a) { return a * -2.613125930f; }
+};
+
+inline uint8_t DescaleInt(int16_t v) {
+  int32_t s = (SInt16Lane::Add(v, 16) >> 5) + 128;
+  return static_cast<uint8_t>(std::clamp(s, 0, 255));
+}
+
+// --- colour conversion --------------------------------------------------------
+
+// Upper 16 bits of the signed 32-bit product.
+inline int32_t Hi(int32_t x, int32_t k) { return (x * k) >> 16; }
+
+inline uint32_t PackPixel(int32_t r, int32_t g, int32_t b) {
+  return (static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16) |
+         (static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8) | static_cast<uint32_t>(std::clamp(b, 0, 255));
+}
+
+inline uint32_t ClampTrunc(float v) { return static_cast<uint32_t>(std::min(std::max(v, 0.0f), 255.0f)); }
+
+}  // namespace
+
+void IdctIntScalar(const int16_t* coefficients, uint8_t* out, int pitch) {
+  int16_t ws[64];
+  int16_t v[8];
+  for (int c = 0; c < 8; ++c) {
+    for (int k = 0; k < 8; ++k) v[k] = coefficients[k * 8 + c];
+    Aan1d<SInt16Lane>(v);
+    for (int k = 0; k < 8; ++k) ws[k * 8 + c] = v[k];
+  }
+  for (int r = 0; r < 8; ++r) {
+    std::memcpy(v, ws + r * 8, sizeof v);
+    Aan1d<SInt16Lane>(v);
+    for (int k = 0; k < 8; ++k) out[r * pitch + k] = DescaleInt(v[k]);
+  }
+}
+
+uint8_t IdctIntDcOnly(int16_t dc) { return DescaleInt(dc); }
+
+void IdctFloatScalar(const float* coefficients, const float* scale, float* out, int pitch) {
+  float ws[64];
+  float v[8];
+  for (int c = 0; c < 8; ++c) {
+    for (int k = 0; k < 8; ++k) v[k] = coefficients[k * 8 + c] * scale[k * 8 + c];
+    Aan1d<SFloatLane>(v);
+    for (int k = 0; k < 8; ++k) ws[k * 8 + c] = v[k];
+  }
+  for (int r = 0; r < 8; ++r) {
+    std::memcpy(v, ws + r * 8, sizeof v);
+    Aan1d<SFloatLane>(v);
+    std::memcpy(out + r * pitch, v, sizeof v);
+  }
+}
+
+void ColourRowIntScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int chromaShift, int count,
+                        uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    int32_t luma = y[i];
+    int32_t u = 4 * (cb[i >> chromaShift] - 128);
+    int32_t v = 4 * (cr[i >> chromaShift] - 128);
+    out[i] = PackPixel(luma + Hi(v, 22970), luma + Hi(v, -11699) + Hi(u, -5637), luma + Hi(u, 29032));
+  }
+}
+
+void ColourRowFloatScalar(const float* y, const float* cb, const float* cr, int chromaShift, int count,
+                          uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    float luma = y[i];
+    float blue = cb[i >> chromaShift];
+    float red = cr[i >> chromaShift];
+    float r = luma + 128.0f + 1.402f * red + 0.5f;
+    float g = luma + 128.0f - 0.344f * blue - 0.714f * red + 0.5f;
+    float b = luma + 128.0f + 1.772f * blue + 0.5f;
+    out[i] = (ClampTrunc(r) << 16) | (ClampTrunc(g) << 8) | ClampTrunc(b);
+  }
+}
+
+#if defined(__SSE2__)
+
+int HaveSse2Kernels() { return 1; }
+
+namespace {
+
+// Eight 16-bit lanes at once, the same operations as SInt16Lane.
+struct SSse2Lane {
+  static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+  static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+  static __m128i Rot1414(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 2), _mm_set1_epi16(kFix1414)); }
+  static __m128i Rot1847(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 2), _mm_set1_epi16(kFix1847)); }
+  static __m128i Rot1082(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 2), _mm_set1_epi16(kFix1082)); }
+  static __m128i RotM2613(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 3), _mm_set1_epi16(kFixM2613)); }
+};
+
+inline void Transpose8x8(__m128i r[8]) {
+  __m128i t0 = _mm_unpacklo_epi16(r[0], r[1]);
+  __m128i t1 = _mm_unpackhi_epi16(r[0], r[1]);
+  __m128i t2 = _mm_unpacklo_epi16(r[2], r[3]);
+  __m128i t3 = _mm_unpackhi_epi16(r[2], r[3]);
+  __m128i t4 = _mm_unpacklo_epi16(r[4], r[5]);
+  __m128i t5 = _mm_unpackhi_epi16(r[4], r[5]);
+  __m128i t6 = _mm_unpacklo_epi16(r[6], r[7]);
+  __m128i t7 = _mm_unpackhi_epi16(r[6], r[7]);
+  __m128i u0 = _mm_unpacklo_epi32(t0, t2);
+  __m128i u1 = _mm_unpackhi_epi32(t0, t2);
+  __m128i u2 = _mm_unpacklo_epi32(t1, t3);
+  __m128i u3 = _mm_unpackhi_epi32(t1, t3);
+  __m128i u4 = _mm_unpacklo_epi32(t4, t6);
+  __m128i u5 = _mm_unpackhi_epi32(t4, t6);
+  __m128i u6 = _mm_unpacklo_epi32(t5, t7);
+  __m128i u7 = _mm_unpackhi_epi32(t5, t7);
+  r[0] = _mm_unpacklo_epi64(u0, u4);
+  r[1] = _mm_unpackhi_epi64(u0, u4);
+  r[2] = _mm_unpacklo_epi64(u1, u5);
+  r[3] = _mm_unpackhi_epi64(u1, u5);
+  r[4] = _mm_unpacklo_epi64(u2, u6);
+  r[5] = _mm_unpackhi_epi64(u2, u6);
+  r[6] = _mm_unpacklo_epi64(u3, u7);
+  r[7] = _mm_unpackhi_epi64(u3, u7);
+}
+
+// Eight pixels from eight luma and eight (already spread) chroma samples.
+inline void ColourEightSse2(__m128i y8, __m128i cb8, __m128i cr8, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bias = _mm_set1_epi16(128);
+  __m128i luma = _mm_unpacklo_epi8(y8, zero);
+  __m128i u = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(cb8, zero), bias), 2);
+  __m128i v = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(cr8, zero), bias), 2);
+  __m128i r = _mm_add_epi16(luma, _mm_mulhi_epi16(v, _mm_set1_epi16(22970)));
+  __m128i g = _mm_add_epi16(_mm_add_epi16(luma, _mm_mulhi_epi16(v, _mm_set1_epi16(-11699))),
+                            _mm_mulhi_epi16(u, _mm_set1_epi16(-5637)));
+  __m128i b = _mm_add_epi16(luma, _mm_mulhi_epi16(u, _mm_set1_epi16(29032)));
+  __m128i b8 = _mm_packus_epi16(b, b);
+  __m128i g8 = _mm_packus_epi16(g, g);
+  __m128i r8 = _mm_packus_epi16(r, r);
+  __m128i bg = _mm_unpacklo_epi8(b8, g8);
+  __m128i r0 = _mm_unpacklo_epi8(r8, zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bg, r0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, r0));
+}
+
+}  // namespace
+
+void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch) {
+  __m128i v[8];
+  for (int k = 0; k < 8; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + k * 8));
+  Aan1d<SSse2Lane>(v);  // columns: lane c of row vector k
+  Transpose8x8(v);
+  Aan1d<SSse2Lane>(v);  // rows: lane r of column vector k
+  const __m128i round = _mm_set1_epi16(16);
+  const __m128i bias = _mm_set1_epi16(128);
+  for (int k = 0; k < 8; ++k) v[k] = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(v[k], round), 5), bias);
+  Transpose8x8(v);
+  for (int r = 0; r < 8; r += 2) {
+    __m128i two = _mm_packus_epi16(v[r], v[r + 1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + r * pitch), two);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (r + 1) * pitch), _mm_srli_si128(two, 8));
+  }
+}
+
+void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int chromaShift, int count,
+                      uint32_t* out) {
+  for (int i = 0; i < count; i += 8) {
+    __m128i y8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + i));
+    __m128i cb8;
+    __m128i cr8;
+    if (chromaShift) {
+      int32_t b4;
+      int32_t r4;
+      std::memcpy(&b4, cb + (i >> 1), 4);
+      std::memcpy(&r4, cr + (i >> 1), 4);
+      cb8 = _mm_cvtsi32_si128(b4);
+      cr8 = _mm_cvtsi32_si128(r4);
+      cb8 = _mm_unpacklo_epi8(cb8, cb8);
+      cr8 = _mm_unpacklo_epi8(cr8, cr8);
+    } else {
+      cb8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + i));
+      cr8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + i));
+    }
+    ColourEightSse2(y8, cb8, cr8, out + i);
+  }
+}
+
+#else
+
+int HaveSse2Kernels() { return 0; }
+void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch) { IdctIntScalar(coefficients, out, pitch); }
+void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int chromaShift, int count,
+                      uint32_t* out) {
+  ColourRowIntScalar(y, cb, cr, chromaShift, count, out);
+}
+
+#endif
+
+}  // namespace tsumugi::jpeg

@@ -1,0 +1,327 @@
+#include "graphics/PixelRuns.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tsumugi {
+
+namespace {
+
+inline uint32_t Channel(uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; }
+
+template <class T>
+inline uint32_t Saturate(T v) {
+  return v < 0 ? 0u : v > 255 ? 255u : static_cast<uint32_t>(v);
+}
+
+}  // namespace
+
+SConstantBlend MakeConstantBlend(int32_t r, int32_t g, int32_t b, int64_t colourWeight, int64_t screenWeight) {
+  SConstantBlend blend;
+  blend.weighted[0] = b * colourWeight;
+  blend.weighted[1] = g * colourWeight;
+  blend.weighted[2] = r * colourWeight;
+  blend.weight = screenWeight;
+  return blend;
+}
+
+uint32_t BlendConstantPixel(uint32_t p, const SConstantBlend& blend) {
+  uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    const int64_t v = (blend.weighted[c] + static_cast<int64_t>(Channel(p, c)) * blend.weight) >> 8;
+    out |= Saturate(v) << (8 * c);
+  }
+  return out;
+}
+
+SAddSubBytes MakeAddSubBytes(int64_t r, int64_t g, int64_t b) {
+  const int64_t amounts[3] = {b, g, r};
+  SAddSubBytes bytes;
+  for (int c = 0; c < 3; ++c) {
+    bytes.add |= static_cast<uint32_t>(ClampInt(amounts[c], 0, 255)) << (8 * c);
+    bytes.sub |= static_cast<uint32_t>(ClampInt(-amounts[c], 0, 255)) << (8 * c);
+  }
+  return bytes;
+}
+
+// --- reference forms --------------------------------------------------------
+
+namespace scalar {
+
+void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+      uint32_t v = std::min(255u, Channel(p[i], c) + Channel(bytes.add, c));
+      const uint32_t sub = Channel(bytes.sub, c);
+      v = v > sub ? v - sub : 0;
+      out |= v << (8 * c);
+    }
+    p[i] = out;
+  }
+}
+
+void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) out |= ((Channel(p[i], c) * k[c]) >> 8) << (8 * c);
+    p[i] = out;
+  }
+}
+
+void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+      const int64_t v = static_cast<int64_t>((Channel(p[i], c) * mul) >> 16) + colourTerm[c];
+      out |= Saturate(v) << (8 * c);
+    }
+    p[i] = out;
+  }
+}
+
+void GreyRun(uint32_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) p[i] = PixelLuma(p[i]) * 0x010101u;
+}
+
+void LayerGreyRun(uint32_t* p, size_t n, uint32_t w) {
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t y = PixelLuma(p[i]);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) out |= ((y * w + Channel(p[i], c) * (256 - w)) >> 8) << (8 * c);
+    p[i] = out;
+  }
+}
+
+void LayerSepiaRun(uint32_t* p, size_t n, uint32_t w, const int32_t tint[3]) {
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t y = PixelLuma(p[i]);
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+      const int64_t t = c < 3 ? (y * tint[c]) >> 8 : 0;
+      const int64_t v = (t * w + static_cast<int64_t>(Channel(p[i], c)) * (256 - w)) >> 8;
+      out |= Saturate(v) << (8 * c);
+    }
+    p[i] = out;
+  }
+}
+
+void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
+  for (size_t i = 0; i < n; ++i) p[i] = BlendConstantPixel(p[i], blend);
+}
+
+}  // namespace scalar
+
+// --- fast forms -------------------------------------------------------------
+
+void XorRun(uint32_t* p, size_t n, uint32_t bits) {
+  for (size_t i = 0; i < n; ++i) p[i] ^= bits;
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Four 16-bit lanes B, G, R, X per pixel, repeated for the two pixels of a half.
+inline __m128i Lanes(int b, int g, int r, int x) {
+  return _mm_setr_epi16(static_cast<int16_t>(b), static_cast<int16_t>(g), static_cast<int16_t>(r),
+                        static_cast<int16_t>(x), static_cast<int16_t>(b), static_cast<int16_t>(g),
+                        static_cast<int16_t>(r), static_cast<int16_t>(x));
+}
+
+// Runs fn(lowHalf, highHalf) -> (lowHalf, highHalf) on the 16-bit lanes of every
+// group of four pixels and packs the results back with unsigned saturation;
+// the tail goes through the reference form.
+template <class Wide, class Tail>
+inline void WidenRun(uint32_t* p, size_t n, Wide wide, Tail tail) {
+  const __m128i zero = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = Load(p + i);
+    __m128i lo = _mm_unpacklo_epi8(v, zero);
+    __m128i hi = _mm_unpackhi_epi8(v, zero);
+    wide(lo, hi);
+    Store(p + i, _mm_packus_epi16(lo, hi));
+  }
+  tail(p + i, n - i);
+}
+
+// The channels of four pixels as 16-bit lanes without unpacking: even holds
+// the words (B, R) of each pixel, odd the words (G, X).
+struct SEvenOdd {
+  __m128i even, odd;
+};
+
+inline SEvenOdd Split(__m128i v) {
+  const __m128i low = _mm_set1_epi32(0x00FF00FF);
+  return {_mm_and_si128(v, low), _mm_and_si128(_mm_srli_epi16(v, 8), low)};
+}
+
+// Puts the (0-255) results of even and odd lanes back into pixels.
+inline __m128i Join(__m128i even, __m128i odd) { return _mm_or_si128(even, _mm_slli_epi16(odd, 8)); }
+
+// The luma of four pixels as 32-bit lanes: (29 B + 150 G) >> 8 in the low word
+// and (76 R) >> 8 in the high word, then the two words summed.
+inline __m128i Luma4(const SEvenOdd& s) {
+  const __m128i evenWeights = _mm_set1_epi32(29 | (76 << 16));
+  const __m128i oddWeights = _mm_set1_epi32(150);
+  const __m128i partial =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s.even, evenWeights), _mm_mullo_epi16(s.odd, oddWeights)), 8);
+  return _mm_madd_epi16(partial, _mm_set1_epi16(1));
+}
+
+// A 32-bit lane value below 65536 repeated in both of its words.
+inline __m128i BothWords(__m128i v) { return _mm_or_si128(v, _mm_slli_epi32(v, 16)); }
+
+// (a * wa + b * wb) >> 8 on 16-bit lanes; the callers keep the sum below 65536.
+inline __m128i Mix(__m128i a, __m128i wa, __m128i b, __m128i wb) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+}
+
+// Each channel c of the pixels: (target c * w + c * (256 - w)) >> 8.
+template <class Targets>
+inline void BlendTowards(uint32_t* p, size_t n, uint32_t w, Targets targets) {
+  const __m128i wv = _mm_set1_epi16(static_cast<int16_t>(w));
+  const __m128i rest = _mm_set1_epi16(static_cast<int16_t>(256 - w));
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const SEvenOdd s = Split(Load(p + i));
+    __m128i evenTarget, oddTarget;
+    targets(s, &evenTarget, &oddTarget);
+    Store(p + i, Join(Mix(evenTarget, wv, s.even, rest), Mix(oddTarget, wv, s.odd, rest)));
+  }
+}
+
+}  // namespace
+
+void FillRun(uint32_t* p, size_t n, uint32_t colour) {
+  // Four bytes alike (black, white, greys) go through the C library's fill.
+  if (colour == (colour & 0xFF) * 0x01010101u) {
+    std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof *p);
+    return;
+  }
+  const __m128i v = _mm_set1_epi32(static_cast<int32_t>(colour));
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Store(p + i, v);
+    Store(p + i + 4, v);
+    Store(p + i + 8, v);
+    Store(p + i + 12, v);
+  }
+  std::fill_n(p + i, n - i, colour);
+}
+
+void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) {
+  const __m128i add = _mm_set1_epi32(static_cast<int32_t>(bytes.add));
+  const __m128i sub = _mm_set1_epi32(static_cast<int32_t>(bytes.sub));
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Store(p + i, _mm_subs_epu8(_mm_adds_epu8(Load(p + i), add), sub));
+    Store(p + i + 4, _mm_subs_epu8(_mm_adds_epu8(Load(p + i + 4), add), sub));
+  }
+  scalar::AddSubRun(p + i, n - i, bytes);
+}
+
+void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) {
+  const __m128i kv = Lanes(static_cast<int>(k[0]), static_cast<int>(k[1]), static_cast<int>(k[2]), 0);
+  WidenRun(
+      p, n,
+      [&](__m128i& lo, __m128i& hi) {
+        lo = _mm_srli_epi16(_mm_mullo_epi16(lo, kv), 8);
+        hi = _mm_srli_epi16(_mm_mullo_epi16(hi, kv), 8);
+      },
+      [&](uint32_t* q, size_t m) { scalar::MultiRun(q, m, k); });
+}
+
+void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
+  const __m128i mv = _mm_set1_epi16(static_cast<int16_t>(mul));
+  const __m128i ct = Lanes(colourTerm[0], colourTerm[1], colourTerm[2], colourTerm[3]);
+  WidenRun(
+      p, n,
+      [&](__m128i& lo, __m128i& hi) {
+        lo = _mm_add_epi16(_mm_mulhi_epu16(lo, mv), ct);
+        hi = _mm_add_epi16(_mm_mulhi_epu16(hi, mv), ct);
+      },
+      [&](uint32_t* q, size_t m) { scalar::FadeRun(q, m, mul, colourTerm); });
+}
+
+void GreyRun(uint32_t* p, size_t n) {
+  const __m128i twice = _mm_set1_epi32(0x0101);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i y = Luma4(Split(Load(p + i)));
+    Store(p + i, _mm_or_si128(_mm_mullo_epi16(y, twice), _mm_slli_epi32(y, 16)));
+  }
+  scalar::GreyRun(p + i, n - i);
+}
+
+void LayerGreyRun(uint32_t* p, size_t n, uint32_t w) {
+  BlendTowards(p, n, w, [](const SEvenOdd& s, __m128i* even, __m128i* odd) {
+    *even = *odd = BothWords(Luma4(s));
+  });
+  const size_t done = n & ~size_t{3};
+  scalar::LayerGreyRun(p + done, n - done, w);
+}
+
+void LayerSepiaRun(uint32_t* p, size_t n, uint32_t w, const int32_t tint[3]) {
+  for (int c = 0; c < 3; ++c) {
+    if (tint[c] < 0 || tint[c] > 255) return scalar::LayerSepiaRun(p, n, w, tint);
+  }
+  const __m128i evenTint = _mm_set1_epi32(tint[0] | (tint[2] << 16));
+  const __m128i oddTint = _mm_set1_epi32(tint[1]);
+  BlendTowards(p, n, w, [&](const SEvenOdd& s, __m128i* even, __m128i* odd) {
+    const __m128i y = BothWords(Luma4(s));
+    *even = _mm_srli_epi16(_mm_mullo_epi16(y, evenTint), 8);
+    *odd = _mm_srli_epi16(_mm_mullo_epi16(y, oddTint), 8);
+  });
+  const size_t done = n & ~size_t{3};
+  scalar::LayerSepiaRun(p + done, n - done, w, tint);
+}
+
+void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
+  // The 16-bit lanes hold the sum exactly when no channel can leave 0-65535.
+  const int64_t* weighted = blend.weighted;
+  const int64_t weight = blend.weight;
+  bool fits = weight >= 0 && weight <= 256;
+  for (int c = 0; c < 4; ++c) fits = fits && weighted[c] >= 0 && weighted[c] + 255 * weight <= 65535;
+  if (!fits) return scalar::BlendConstantRun(p, n, blend);
+  const __m128i kc = Lanes(static_cast<int>(weighted[0]), static_cast<int>(weighted[1]),
+                           static_cast<int>(weighted[2]), static_cast<int>(weighted[3]));
+  const __m128i kv = _mm_set1_epi16(static_cast<int16_t>(weight));
+  WidenRun(
+      p, n,
+      [&](__m128i& lo, __m128i& hi) {
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, kv), kc), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, kv), kc), 8);
+      },
+      [&](uint32_t* q, size_t m) { scalar::BlendConstantRun(q, m, blend); });
+}
+
+#else  // no SSE2: the reference forms serve
+
+void FillRun(uint32_t* p, size_t n, uint32_t colour) { std::fill_n(p, n, colour); }
+
+void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) { scalar::AddSubRun(p, n, bytes); }
+void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) { scalar::MultiRun(p, n, k); }
+void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
+  scalar::FadeRun(p, n, mul, colourTerm);
+}
+void GreyRun(uint32_t* p, size_t n) { scalar::GreyRun(p, n); }
+void LayerGreyRun(uint32_t* p, size_t n, uint32_t w) { scalar::LayerGreyRun(p, n, w); }
+void LayerSepiaRun(uint32_t* p, size_t n, uint32_t w, const int32_t tint[3]) {
+  scalar::LayerSepiaRun(p, n, w, tint);
+}
+void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
+  scalar::BlendConstantRun(p, n, blend);
+}
+
+#endif
+
+}  // namespace tsumugi

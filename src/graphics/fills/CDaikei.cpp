@@ -1,0 +1,7 @@
+#include "graphics/fills/CDaikei.h"
+
+namespace tsumugi {
+
+CDaikei* TheDaikei = nullptr;
+
+}  // namespace tsumugi

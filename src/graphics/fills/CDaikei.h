@@ -1,0 +1,13 @@
+// The trapezoid fill of the shape set. It is created and deleted with the set like
+// every other shape, but nothing draws with it, so it has no drawing operation.
+#pragma once
+
+namespace tsumugi {
+
+class CDaikei {
+ public:
+  virtual ~CDaikei() = default;
+};
+extern CDaikei* TheDaikei;
+
+}  // namespace tsumugi

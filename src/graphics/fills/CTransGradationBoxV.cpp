@@ -1,0 +1,7 @@
+#include "graphics/fills/CTransGradationBoxV.h"
+
+namespace tsumugi {
+
+CTransGradationBoxV* TheTransGradationBoxV = nullptr;
+
+}  // namespace tsumugi

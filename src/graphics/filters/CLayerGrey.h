@@ -1,0 +1,17 @@
+// Whole-screen filter: blends every channel, X included, towards the pixel's
+// grey by a weight 0-256 (0 leaves the screen, 256 is the full grey).
+#pragma once
+
+#include <cstdint>
+
+namespace tsumugi {
+
+class CLayerGrey {
+ public:
+  virtual ~CLayerGrey() = default;
+  // Weights outside 0-256 are clamped.
+  virtual void Apply(int32_t weight);
+};
+extern CLayerGrey* TheLayerGrey;
+
+}  // namespace tsumugi

@@ -1,0 +1,124 @@
+#include "graphics/CSystemPictureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ByteOrder.h"
+#include "data/HostPath.h"
+#include "graphics/PicturePacks.h"
+#include "lib/PngFixtures.h"
+#include "support/TempGameFolder.h"
+
+namespace tsumugi {
+namespace {
+
+// A DWQ picture of kind '8': the 64-byte header, then a 2 x 2 RGBA PNG of one colour, fully opaque.
+std::vector<uint8_t> PngDwq(uint32_t colour) {
+  const uint32_t pixels[4] = {colour, colour, colour, colour};
+  const uint8_t alpha[4] = {255, 255, 255, 255};
+  std::vector<uint8_t> png = tools::EncodePngPixels(2, 2, pixels, alpha);
+  std::vector<uint8_t> file(64, 0);
+  WriteLE32(file.data() + 32, static_cast<int32_t>(png.size()));
+  WriteLE32(file.data() + 36, 2);
+  WriteLE32(file.data() + 40, 2);
+  file[57] = '8';
+  file.insert(file.end(), png.begin(), png.end());
+  return file;
+}
+
+class TheSystemPictureCache : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenPicturePacks(); }
+  void TearDown() override { ResetPictureLoading(); }
+
+  testing::CTempGameFolder folder;
+};
+
+TEST_F(TheSystemPictureCache, LoadsEachNameOnceFromTheSysFolder) {
+  folder.Write("dwq/sys/error.dwq", PngDwq(0xFF0000));
+  folder.Write("dwq/sys/button.dwq", PngDwq(0x00FF00));
+  CSystemPictureCache cache;
+  ASSERT_EQ(cache.count, 1);
+  ASSERT_EQ(cache.capacity, 500);
+  CPicture* error = cache.pictures[0];
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->loaded, 1);
+  EXPECT_EQ(error->Pixels32()[0], 0xFF0000u);
+
+  EXPECT_EQ(cache.Get(nullptr), error);
+  EXPECT_EQ(cache.Get(""), error);
+
+  CPicture* button = cache.Get("button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->loaded, 1);
+  EXPECT_EQ(button->width, 2);
+  EXPECT_EQ(button->Pixels32()[3], 0x00FF00u);
+  EXPECT_EQ(cache.Get("button"), button);
+  EXPECT_EQ(cache.count, 2);
+
+  // Names are compared byte for byte: another case is another entry.
+  CPicture* upper = cache.Get("Button");
+  EXPECT_NE(upper, button);
+  EXPECT_EQ(cache.count, 3);
+  EXPECT_TRUE(folder.host.messageBoxes.Shown().empty());
+}
+
+TEST_F(TheSystemPictureCache, AMissingPictureIsCachedUnloadedAndNotLookedForAgain) {
+  CSystemPictureCache cache;
+  EXPECT_EQ(cache.pictures[0]->loaded, 0) << "no sys\\error file";
+  CPicture* missing = cache.Get("cursor");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_NE(missing, cache.pictures[0]);
+  EXPECT_EQ(missing->loaded, 0);
+
+  folder.Write("dwq/sys/cursor.dwq", PngDwq(0x0000FF));
+  ForgetFolderListings();
+  EXPECT_EQ(cache.Get("cursor"), missing);
+  EXPECT_EQ(missing->loaded, 0);
+  EXPECT_EQ(cache.count, 2);
+}
+
+TEST_F(TheSystemPictureCache, LongNamesAreStoredAndFoundUnderTheirFirst62Bytes) {
+  CSystemPictureCache cache;
+  const std::string head(62, 'n');
+  CPicture* cut = cache.Get((head + "12345678").c_str());
+  EXPECT_STREQ(cache.names[1], head.c_str());
+  EXPECT_EQ(cache.Get((head + "other").c_str()), cut);
+  EXPECT_EQ(cache.Get(head.c_str()), cut);
+  // 61 bytes are kept whole and are a different name.
+  CPicture* shorter = cache.Get(head.substr(0, 61).c_str());
+  EXPECT_NE(shorter, cut);
+  EXPECT_EQ(cache.count, 3);
+}
+
+TEST_F(TheSystemPictureCache, The501stNameGrowsTheCacheAndKeepsEveryPicture) {
+  CSystemPictureCache cache;
+  std::vector<CPicture*> first;
+  for (int i = 1; i < 500; ++i) first.push_back(cache.Get(("p" + std::to_string(i)).c_str()));
+  EXPECT_EQ(cache.count, 500);
+  EXPECT_EQ(cache.capacity, 500);
+  CPicture* grown = cache.Get("p500");
+  EXPECT_EQ(cache.capacity, 600);
+  EXPECT_EQ(cache.count, 501);
+  EXPECT_EQ(cache.Get("p500"), grown);
+  for (int i = 1; i < 500; ++i) ASSERT_EQ(cache.Get(("p" + std::to_string(i)).c_str()), first[i - 1]) << i;
+  EXPECT_EQ(cache.count, 501);
+}
+
+TEST_F(TheSystemPictureCache, ReleaseEmptiesTheCacheAndGetStillGivesAPicture) {
+  CSystemPictureCache cache;
+  cache.Get("a");
+  cache.Release();
+  EXPECT_EQ(cache.count, 0);
+  EXPECT_EQ(cache.capacity, 0);
+  EXPECT_EQ(cache.pictures, nullptr);
+  CPicture* after = cache.Get("a");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->loaded, 0);
+  cache.Release();  // a second release is harmless
+}
+
+}  // namespace
+}  // namespace tsumugi

@@ -1,0 +1,155 @@
+#include "lib/DemoPictures.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "lib/DwqWriter.h"
+#include "lib/JpegFixtures.h"
+#include "lib/PicturePackWriter.h"
+#include "lib/PngFixtures.h"
+
+namespace tsumugi::tools {
+namespace {
+
+constexpr int32_t kScreenW = 800;
+constexpr int32_t kScreenH = 600;
+
+uint32_t Rgb(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// A vertical gradient from top to bottom colour, with a soft disc (a sun or moon).
+std::vector<uint32_t> Sky(uint32_t top, uint32_t bottom, int discX, int discY, int discR, uint32_t disc) {
+  std::vector<uint32_t> px(static_cast<size_t>(kScreenW) * kScreenH);
+  for (int y = 0; y < kScreenH; ++y) {
+    for (int x = 0; x < kScreenW; ++x) {
+      auto mix = [&](int shift) {
+        int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
+        return a + (b - a) * y / (kScreenH - 1);
+      };
+      int r = mix(16), g = mix(8), b = mix(0);
+      double d = std::hypot(x - discX, y - discY);
+      if (d < discR + 20) {
+        double k = d <= discR ? 1.0 : 1.0 - (d - discR) / 20.0;
+        const int dr = static_cast<int>((disc >> 16) & 0xFF), dg = static_cast<int>((disc >> 8) & 0xFF),
+                  db = static_cast<int>(disc & 0xFF);
+        r += static_cast<int>((dr - r) * k);
+        g += static_cast<int>((dg - g) * k);
+        b += static_cast<int>((db - b) * k);
+      }
+      // A dark hill line along the bottom.
+      int hill = kScreenH - 90 + static_cast<int>(30 * std::sin(x / 90.0));
+      if (y > hill) r /= 3, g /= 3, b /= 3;
+      px[static_cast<size_t>(y) * kScreenW + x] = Rgb(r, g, b);
+    }
+  }
+  return px;
+}
+
+bool Write(const std::filesystem::path& path, const SDwqPicture& picture, std::string* error) {
+  std::filesystem::create_directories(path.parent_path());
+  if (WriteDwq(path.string(), picture, error)) return true;
+  if (error) *error = path.string() + ": " + *error;
+  return false;
+}
+
+// A standing figure: a head and a body as ellipses, the mask soft at the edge.
+SDwqPicture Character() {
+  SDwqPicture p;
+  p.kind = '2';
+  p.width = 320;
+  p.height = 560;
+  p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+  p.mask.resize(p.pixels.size());
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      double head = std::hypot((x - 160) / 70.0, (y - 110) / 80.0);
+      double body = std::hypot((x - 160) / 120.0, (y - 400) / 200.0);
+      double inside = std::min(head, body);
+      int m = inside >= 1.0 ? 0 : (inside > 0.95 ? static_cast<int>((1.0 - inside) / 0.05 * 255) : 255);
+      size_t i = static_cast<size_t>(y) * p.width + x;
+      p.mask[i] = static_cast<uint8_t>(m);
+      p.pixels[i] = head < body ? Rgb(250, 220, 200) : Rgb(60 + y / 8, 80, 160 - y / 10);
+    }
+  }
+  return p;
+}
+
+// An event picture with a round vignette carried in the PNG's alpha.
+SDwqPicture EventPicture(std::string* error) {
+  const int32_t w = 400, h = 300;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  std::vector<uint8_t> alpha(px.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      size_t i = static_cast<size_t>(y) * w + x;
+      px[i] = Rgb(255 - y / 2, 120 + x / 4, 90 + (x ^ y) % 64);
+      double d = std::hypot((x - w / 2) / (w / 2.0), (y - h / 2) / (h / 2.0));
+      alpha[i] = static_cast<uint8_t>(d >= 1.0 ? 0 : (d > 0.8 ? (1.0 - d) / 0.2 * 255 : 255));
+    }
+  }
+  SDwqPicture p;
+  p.kind = '8';
+  p.width = w;
+  p.height = h;
+  p.stream = EncodePngPixels(w, h, px.data(), alpha.data());
+  if (p.stream.empty() && error) *error = "the PNG encoder gave nothing";
+  return p;
+}
+
+// A message-window frame in 16 colours, packed rows, with a mask and its rectangle.
+SDwqPicture WindowFrame() {
+  SDwqPicture p;
+  p.kind = '3';
+  p.width = 760;
+  p.height = 160;
+  for (int i = 0; i < 16; ++i) p.palette.push_back(Rgb(16 * i, 16 * i, 40 + 12 * i));
+  p.indices.resize(static_cast<size_t>(p.width) * p.height);
+  p.mask.resize(p.indices.size());
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      bool border = x < 4 || y < 4 || x >= p.width - 4 || y >= p.height - 4;
+      size_t i = static_cast<size_t>(y) * p.width + x;
+      p.indices[i] = static_cast<uint8_t>(border ? 15 : 2 + y * 6 / p.height);
+      p.mask[i] = border ? 255 : 176;
+    }
+  }
+  p.maskRect = SDwqMaskRect{0, 0, 0, 0};
+  return p;
+}
+
+}  // namespace
+
+bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
+  const std::filesystem::path dwq = std::filesystem::path(gameFolder) / "dwq";
+
+  SDwqPicture day;
+  day.kind = '5';
+  day.width = kScreenW;
+  day.height = kScreenH;
+  SJpegFixtureOptions jpeg;
+  jpeg.quality = 90;
+  day.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60,
+                                                   Rgb(255, 250, 220)).data(), jpeg);
+  if (!Write(dwq / "bg01.dwq", day, error)) return false;
+  if (!Write(dwq / "ta01.dwq", Character(), error)) return false;
+  SDwqPicture event = EventPicture(error);
+  if (event.stream.empty() || !Write(dwq / "ev01a.dwq", event, error)) return false;
+  if (!Write(dwq / "sys" / "window.dwq", WindowFrame(), error)) return false;
+
+  // The evening background lives only in the picture pack "bg", level 0.
+  SDwqPicture evening;
+  evening.kind = '5';
+  evening.width = kScreenW;
+  evening.height = kScreenH;
+  evening.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80,
+                                                       Rgb(255, 200, 120)).data(), jpeg);
+  std::vector<uint8_t> eveningBytes = BuildDwq(evening, error);
+  if (eveningBytes.empty()) return false;
+  return WritePicturePack(dwq.string(), "bg", 0, {{"bg02", eveningBytes}}, {}, error);
+}
+
+}  // namespace tsumugi::tools
