@@ -44,23 +44,25 @@ std::unique_ptr<CCommonSystemFile> NewFile() {
 }
 
 void ReadEverything(CCommonSystemFile& f) {
-  int sum = 0;
+  unsigned sum = 0;  // only a sink for the values read; it may wrap
   int pair[2];
-  sum += f.GetDataPair(pair) + pair[0] + pair[1];
+  sum += static_cast<unsigned>(f.GetDataPair(pair)) + static_cast<unsigned>(pair[0]) + static_cast<unsigned>(pair[1]);
   for (int n = 0; n < 72; ++n) {
     int v = f.GetPackedValue(n);
     if (v < -16 || v > 15) std::abort();
-    sum += v;
+    sum += static_cast<unsigned>(v);
   }
-  for (int n = 0; n < 100; ++n) sum += static_cast<int>(strnlen(f.GetOkikae(n), 64));
-  for (int n = 0; n < 256; ++n) sum += f.CheckVoiceFlag(n) + f.CheckMusicFlag(n);
+  for (int n = 0; n < 100; ++n) sum += static_cast<unsigned>(strnlen(f.GetOkikae(n), 64));
+  for (int n = 0; n < 256; ++n) sum += static_cast<unsigned>(f.CheckVoiceFlag(n) + f.CheckMusicFlag(n));
   int before = f.GetAchievement(7);
   int counter = f.AddMusicCount(3);
   if (counter > 9999 && counter != f.AddMusicCount(3)) std::abort();
-  sum += before + f.CheckCGFlag(19, 511) + f.CheckMesFlag(63, 4095) + f.CheckFilmFlag(63, 2047) +
-         f.CheckMovieFlag(19, 383) + f.CheckTermFlag(1023) + f.CheckTermFlag2(1023) + f.CheckCharaVoiceFlag(0x7FFFF) +
-         f.GetInt(CCommonSystemFile::kWindowOptionOffset);
-  f.SetCharaVoiceFlag(0x7FFFF, sum & 1);
+  sum += static_cast<unsigned>(before) +
+         static_cast<unsigned>(f.CheckCGFlag(19, 511) + f.CheckMesFlag(63, 4095) + f.CheckFilmFlag(63, 2047) +
+                               f.CheckMovieFlag(19, 383) + f.CheckTermFlag(1023) + f.CheckTermFlag2(1023) +
+                               f.CheckCharaVoiceFlag(0x7FFFF)) +
+         static_cast<unsigned>(f.GetInt(CCommonSystemFile::kWindowOptionOffset));
+  f.SetCharaVoiceFlag(0x7FFFF, static_cast<int>(sum & 1));
 }
 
 }  // namespace
