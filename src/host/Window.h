@@ -1,6 +1,13 @@
 // The game window: one top-level window that shows a 32-bit frame inside a fit
 // rectangle, and the events that reach the window procedure, translated into its
 // vocabulary (Windows virtual-key codes, code page 932 characters).
+//
+// Positions and sizes are those of the client area: the host draws no frame of
+// its own into them, so a window's outer rectangle and its client rectangle
+// start at the same point. In full screen the window covers the desktop while
+// its client area keeps the size last set: the whole client picture is scaled
+// to the desktop keeping its aspect ratio (as a monitor shows a smaller display
+// mode), and mouse positions stay in client coordinates.
 #pragma once
 
 #include <cstdint>
@@ -25,19 +32,32 @@ struct SDesktopMetrics {
 
 enum class EWindowEvent : uint32_t {
   kNone,
-  kClose,
-  kKeyDown,       // key: virtual-key code; repeat: auto-repeat
+  kClose,         // the close box, or the program asked to end
+  kKeyDown,       // key: virtual-key code; repeat: 1 for an auto-repeat
   kKeyUp,
-  kChar,          // text: code page 932 bytes of one character
-  kMouseMove,     // x, y: client coordinates
-  kMouseDown,     // button: 0 left, 1 right, 2 middle
+  kSysKeyDown,    // as kKeyDown, for keys pressed with Alt held (not Ctrl) and F10
+  kSysKeyUp,
+  kChar,          // text: code page 932 bytes of one character (1 or 2 bytes, zero-ended)
+  kMouseMove,     // x, y: client coordinates; buttons: the held-buttons mask below
+  kMouseDown,     // button: 0 left, 1 right, 2 middle; x, y as for kMouseMove
   kMouseUp,
   kMouseWheel,    // wheel: +1 away from the user, -1 towards
   kActivate,      // active: 1 gained focus, 0 lost it
-  kResized,
-  kPaint,
+  kMoved,         // x, y: the client area's new position on the desktop
+  kResized,       // x, y: the new client width and height
+  kMaximized,     // the user asked for the window to be maximised
+  kPaint,         // the window's content must be drawn again (no region: all of it)
+  kDisplayChanged,  // a monitor was added or removed
   kMovieNotify,   // the movie player's end notification
 };
+
+// The held-buttons mask of kMouseMove and IWindow::MouseState, in the bits the
+// window procedure's mouse messages carry.
+constexpr uint32_t kMouseLeftHeld = 0x0001;
+constexpr uint32_t kMouseRightHeld = 0x0002;
+constexpr uint32_t kMouseShiftHeld = 0x0004;
+constexpr uint32_t kMouseControlHeld = 0x0008;
+constexpr uint32_t kMouseMiddleHeld = 0x0010;
 
 struct SWindowEvent {
   EWindowEvent type = EWindowEvent::kNone;
@@ -46,6 +66,7 @@ struct SWindowEvent {
   int32_t x = 0;
   int32_t y = 0;
   int32_t button = 0;
+  uint32_t buttons = 0;
   int32_t wheel = 0;
   int32_t active = 0;
   char text[8] = {};
@@ -68,23 +89,47 @@ class IWindow {
   virtual void SetVisible(bool visible) = 0;
   virtual void SetFullScreen(bool fullScreen) = 0;
   virtual bool IsFullScreen() const = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual bool IsMaximized() const = 0;
   virtual void SetPosition(int32_t x, int32_t y) = 0;
   virtual void GetPosition(int32_t* x, int32_t* y) const = 0;
   virtual void SetClientSize(int32_t width, int32_t height) = 0;
   virtual void GetClientSize(int32_t* width, int32_t* height) const = 0;
   virtual bool HasFocus() const = 0;
-  // Shows a frame of 0x00RRGGBB pixels (pitch in pixels) scaled into fit, with
-  // border filling the rest of the client area.
+
+  // Shows a frame of 0x00RRGGBB pixels (pitch in pixels) scaled into fit (client
+  // coordinates, right and bottom exclusive) with nearest-neighbour sampling;
+  // border (0x00RRGGBB) fills the rest of the client area. An empty fit shows
+  // the border only. waitVBlank: show it at the display's next refresh.
   virtual void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
-                       const SRect& fit, uint32_t border) = 0;
+                       const SRect& fit, uint32_t border, bool waitVBlank) = 0;
+  // True once after what the window showed was lost (the drawing device was
+  // reset), so the next frame is drawn whole.
+  virtual bool TakeContentLost() = 0;
+
   // Takes the next pending event; false when none is pending.
   virtual bool PollEvent(SWindowEvent* event) = 0;
+  // Queues an event for a later PollEvent, ahead of input not yet taken, as a
+  // posted message; safe from any thread (the movie player's notification, a
+  // posted close request).
+  virtual void PostEvent(const SWindowEvent& event) = 0;
+
+  // The pointer in client coordinates (also outside the client area) and the
+  // buttons held now, as the held-buttons mask.
+  virtual uint32_t MouseState(int32_t* x, int32_t* y) const = 0;
+  // Moves the pointer to a client position.
+  virtual void WarpMouse(int32_t x, int32_t y) = 0;
+  virtual void ShowSystemCursor(bool shown) = 0;
+  // Whether the key of a virtual-key code is held now.
+  virtual bool IsKeyDown(int32_t virtualKey) const = 0;
 };
 
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
   virtual SDesktopMetrics DesktopMetrics() = 0;
+  // The one game window; a second call replaces the first window. Null when no
+  // window can be made.
   virtual IWindow* CreateGameWindow(const SWindowSettings& settings) = 0;  // owned by the system
   virtual void DestroyGameWindow() = 0;
 };

@@ -38,6 +38,7 @@ CHeadlessHost::CHeadlessHost() {
   seam_.messageBoxes = &messageBoxes;
   seam_.folders = &folders;
   seam_.locks = &locks;
+  seam_.windows = &windows;
 }
 
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 // The host of tests and tools: a clock that moves only when told (or slept on),
-// message boxes recorded with scripted answers, folders chosen by the test, and
-// instance locks held inside this process. No window, no sound card.
+// message boxes recorded with scripted answers, folders chosen by the test,
+// instance locks held inside this process, and a window that keeps its frames in
+// memory and plays back scripted events. No display, no sound card.
 #pragma once
 
 #include <deque>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/headless/HeadlessWindowSystem.h"
 
 namespace tsumugi {
 
@@ -91,6 +93,7 @@ class CHeadlessHost {
   CRecordingMessageBoxes messageBoxes;
   CHeadlessFolders folders;
   CInProcessInstanceLocks locks;
+  CHeadlessWindowSystem windows;
 
  private:
   SHost seam_;

@@ -6,6 +6,7 @@
 #include "host/posix/PosixClock.h"
 #include "host/posix/XdgFolders.h"
 #include "host/sdl/SdlMessageBoxes.h"
+#include "host/sdl/SdlWindowSystem.h"
 
 namespace tsumugi {
 
@@ -14,18 +15,24 @@ struct CSdlHost::SParts {
   CSdlMessageBoxes messageBoxes;
   CXdgFolders folders;
   CFlockInstanceLocks locks;
+  CSdlWindowSystem windows;
 };
 
 CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
-  // Video and audio are brought up by the parts that use them; message boxes
-  // work without SDL_Init.
+  // Video and audio are brought up by the parts that use them (the window
+  // system on its first call); message boxes work without SDL_Init.
   SDL_SetMainReady();
   seam_.clock = &parts_->clock;
   seam_.messageBoxes = &parts_->messageBoxes;
   seam_.folders = &parts_->folders;
   seam_.locks = &parts_->locks;
+  seam_.windows = &parts_->windows;
 }
 
-CSdlHost::~CSdlHost() { SDL_Quit(); }
+CSdlHost::~CSdlHost() {
+  // The parts close their SDL subsystems before SDL itself goes.
+  parts_.reset();
+  SDL_Quit();
+}
 
 }  // namespace tsumugi

@@ -1,0 +1,742 @@
+// The game object's service interface: the one object that owns a running game
+// (script machines, variables, modes, effects, sound, text, lists and settings).
+// Modes and the script engine reach the game only through these virtual
+// operations, declared here in their fixed order.
+//
+// The members are spread over several files by concern: construction, the
+// accessors and setters and the shared empty hooks (CGameCallBack.cpp); the
+// setup lists, the boss-coming screen, the optional displays, the error lines
+// and the debug file (CGameCallBackSetup.cpp); the services whose parts are not
+// there yet (CGameCallBackPending.cpp).
+//
+// Every owned object is reached through a pointer that is null until the object
+// exists and null again once it is freed. Settings read from the setup list
+// "game" live in config_ (CGameConfig), read once during creation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/CErrorLines.h"
+#include "core/CGameConfig.h"
+#include "core/CScriptCallBack.h"
+
+namespace tsumugi {
+
+class CAllEffectHolder;
+class CAutoSaveNameLookup;
+class CAutoSaveSubData;
+class CBackScript;
+class CButtonSetup;
+class CCGList;
+class CChoiceRecorder;
+class CCommonBackButton;
+class CCommonGeneral;
+class CCommonMessageWindow;
+class CCommonPictureHolder;
+class CCommonSystemFile;
+class CDataFileLayout;
+class CFaceControl;
+class CFpsPrint;
+class CFrameSkipState;
+class CFukaPrint;
+class CGameMouse;
+class CHolidayList;
+class CInputStatus;
+class CLayerSaveBuffer;
+class CMessageCursor;
+class CMessagePrinter;
+class CMiniCGMaker;
+class CMixerControl;
+class CModeNameTable;
+class CMouseState;
+class CMoviePlayer;
+class CMusicPlayer;
+class CMyDirectDraw;
+class CMyDirectSound;
+class CMyDirectSoundBuffer;
+class CMyKeyStatus;
+class CNameList;
+class CNotice;
+class COkikaeData;
+class COmakeClassTable;
+class CPicture;
+class CPrintDebugParam;
+class CResultData;
+class CSceneCompletion;
+class CSceneList;
+class CSceneOptionButton;
+class CSceneVoiceList;
+class CScreenBuffer;
+class CScreenConverter;
+class CScript;
+class CSoundEffectChannels;
+class CStartUp;
+class CSystemPictureCache;
+class CTextInput;
+class CTextRenderer;
+class CVarNameList;
+class CVoiceChannels;
+class CWaveBuffer;
+class IWindow;
+struct CWindowSizeInfo;
+
+struct SScreenPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct SMiniCGSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The desktop colour depth the game object was made with (bits per pixel),
+// published for the parts that read it directly; 0 before.
+int32_t DesktopColourDepth();
+
+class CGameCallBack : public CScriptCallBack {
+ public:
+  static constexpr int32_t kModeCount = 100;
+  static constexpr int32_t kNestLevels = 16;
+  static constexpr int32_t kVarCount = 2200;
+  static constexpr int32_t kMinScreenWorkPixels = 480000;
+  static constexpr int32_t kLayerCount = 32;
+  static constexpr int32_t kGameStateBufferCount = 8;
+  static constexpr int32_t kGameStateBufferSize = 1024;
+  static constexpr int32_t kAutoExtDataTableSize = 256;
+
+  // The in-game buttons, in the order of their table.
+  enum EGameButton {
+    kSceneButton,
+    kOptionButton,
+    kSkipFilmButton,
+    kQuickSaveButton,
+    kQuickLoadButton,
+    kQuickConfigButton,
+    kQuickBacklogButton,
+    kFreeSaveButton,
+    kFreeLoadButton,
+    kFreeAutoButton,
+    kFreeSkipButton,
+    kFreeWindowOffButton,
+    kGameButtonCount
+  };
+  // The built-in user functions, in the order of their table.
+  enum EBuiltInFunction {
+    kFunctionAdjustDate,
+    kFunctionSetScene,
+    kFunctionStopF5,
+    kFunctionSaveSystemFile,
+    kFunctionLayer,
+    kFunctionNotice,
+    kFunctionGetResult,
+    kFunctionSetResult,
+    kFunctionSetAchievement,
+    kFunctionCheck,
+    kFunctionCheckSys,
+    kBuiltInFunctionCount
+  };
+  // The system variables, in the order of their table.
+  enum ESystemVar {
+    kSysYear, kSysMonth, kSysDay, kSysHour, kSysMinute, kSysSecond, kSysWeek, kSysMillisecond,
+    kSysMode, kSysDirect3D, kSysPixelShader, kSysVertexShader, kSysMouseX, kSysMouseY,
+    kSysTrig1, kSysTrig2, kSysTrig3, kSysClick1, kSysClick2, kSysClick3, kSysWheel,
+    kSysListenBgmNumber, kSysListenBgmMode, kSysCgPercent, kSysScenePercent,
+    kSystemVarCount
+  };
+
+  // Stores its arguments and sets the constructor defaults; reads the desktop
+  // size from the host and publishes the colour depth. The instance is kept
+  // for the interface only (null on this system).
+  CGameCallBack(IWindow* window, void* instance, CCommonSystemFile* systemFile, int32_t gameWidth,
+                int32_t gameHeight, int32_t desktopColourDepth);
+
+  // --- destruction and the script machine's callbacks -------------------------
+  ~CGameCallBack() override;
+  int SystemCommand(int32_t code, int32_t value, const char* text, int32_t extra) override;
+  void SetCommandString(int32_t code, int32_t value, const char* text) override;
+  void UserCommand(int32_t number, int32_t count, const int32_t* values) override;
+  int UserFunction(int32_t number, int32_t count, const int32_t* values) override;
+  int32_t GetVar(int32_t number) override;
+  int32_t GetSystemVar(int32_t number) override;
+  void SetVar(int32_t number, int32_t value) override;
+
+  // --- user-command defaults, pictures, input, text, script run ----------------
+  virtual void DefaultUserCommand(int32_t number, int32_t count, const int32_t* values);
+  virtual void DefaultUserFunction(int32_t number, int32_t count, const int32_t* values);
+  virtual CPicture* GetScreenPicture();
+  virtual CPicture* GetWorkPicture();
+  virtual CMouseState* GetMouseState();
+  virtual CInputStatus* GetInputStatus();
+  virtual CTextRenderer* GetTextRenderer();
+  virtual CMessagePrinter* GetMessagePrinter();
+  virtual void SetScriptWait();
+  virtual void SetScriptRun(int32_t value);
+  // --- keys and modes -------------------------------------------------------------
+  virtual int CheckKey(int32_t code);
+  virtual void SetSceneMode(int32_t value);
+  virtual void SetModeReturnMode(int32_t mode, int32_t returnMode);
+  // --- window and full screen ------------------------------------------------------
+  virtual int ChangeToWindow(int32_t quiet);
+  virtual int ChangeToFullScreen(int32_t quiet);
+  virtual void ToWindowScreen();
+  virtual void ToFullScreen();
+  // --- message skip -------------------------------------------------------------------
+  virtual int GetSkipMode();
+  virtual void SetSkipMode(int32_t value);
+  // --- effects and layers ---------------------------------------------------------------
+  virtual void CalcuEffect();
+  virtual void AdvanceEffect(int32_t frames);
+  virtual void ModeHook();
+  virtual void FinishAllEffects();
+  virtual void PrintEffect(int32_t onlyTop);
+  virtual void PrintLayerRange(int32_t first, int32_t last);
+  virtual uint32_t* GetScreenWorkBuffer();
+  virtual int JumpScript(int32_t value);
+  virtual CPicture* GetFadePicture(int32_t which);
+  virtual int32_t GetWipeKind();
+  virtual int32_t GetWipeFrameCount();
+  // --- system parameters and the system file -----------------------------------
+  virtual int IsSkipAll();
+  virtual int IsSystemFlagOff(int32_t n);
+  virtual int IsSystemFileFlag(int32_t n);
+  virtual void SetSystemFlagBit(int32_t n, int32_t clear);
+  virtual void SetSystemReturnMode(int32_t mode);
+  virtual void PrintWipe(int32_t frame);
+  virtual int SpareReturnsZero();
+  virtual void AddBackLog(const char* text, int32_t r, int32_t g, int32_t b);
+  virtual int HasMessageVoice();
+  virtual int32_t GetMessageVoiceLength();
+  virtual void SetMessageRead(int32_t message, int32_t script);
+  virtual int IsMessageRead(int32_t message, int32_t script);
+  virtual void SetBackLogColor(int32_t n, int32_t r, int32_t g, int32_t b);
+  virtual int32_t GetCatchUpTime();
+  virtual int IsNoFrameSkip();
+  virtual int IsSceneMode();
+  // --- message window -----------------------------------------------------------------
+  virtual void DrawMessageWindow(int32_t a, int32_t b, int32_t c);
+  virtual void DrawMessageWindowAt(int32_t a, int32_t b, SScreenPoint point);
+  virtual void MessageWindowCall(int32_t a, int32_t b, int32_t c);
+  virtual CPicture* GetSystemPicture(const char* name, int32_t flag);
+  virtual int32_t GetSystemParam(int32_t code);
+  virtual void SetSystemParam(int32_t code, int32_t value);
+  virtual void CloseGame();
+  virtual CCommonBackButton* GetCommonBackButton();
+  virtual CButtonSetup* GetCommonButtonSetup2();
+  virtual CButtonSetup* GetCommonButtonSetup3();
+  virtual void PlaySystemVoice(const char* name);
+  virtual void SetResetMarkA(int32_t value);
+  virtual void SetResetMarkB(int32_t value);
+  virtual void OnModeEnter(int32_t mode);
+  // --- save glue ----------------------------------------------------------------------
+  virtual void PutSaveBlock(uint8_t* buffer, int32_t chunkId);
+  virtual void PutGameStatus(uint8_t* chunk);
+  virtual void PutMiniCG(uint8_t* chunk);
+  virtual void PutGameVar(uint8_t* body);
+  virtual void PutEffect(uint8_t* body);
+  virtual void PutEffectFileName(uint8_t* body);
+  virtual void PutMessage(uint8_t* body);
+  virtual void PutOmakeClass(uint8_t* body);
+  virtual void PutCutin(uint8_t* chunk);
+  virtual int GetSaveBlock(const uint8_t* buffer, int32_t chunkId);
+  virtual int GetSaveHeader(const uint8_t* chunk);
+  virtual int GetGameStatus(const uint8_t* chunk);
+  virtual int GetGameVar(const uint8_t* body);
+  virtual int GetEffect(const uint8_t* body);
+  virtual int GetEffectFileName(const uint8_t* body);
+  virtual int GetMessage(const uint8_t* body);
+  virtual int GetOmakeClass(const uint8_t* body);
+  virtual int GetCutin(const uint8_t* chunk);
+  // --- calendar, sounds, thumbnail, story start ------------------------------------
+  virtual int GetWeekday(int32_t date);
+  virtual void PlaySystemSoundNumber(int32_t n);
+  virtual int32_t GetSystemFileValue();
+  virtual void MakeSaveThumbnail();
+  virtual int StartGame(int32_t unused, int32_t flag, int32_t varNumber, int32_t value);
+  virtual void RestartMode();
+  virtual int ResetGame(int32_t varNumber, int32_t value);
+  virtual void StartCompanionModes();
+  virtual void SetAutoVar(int32_t state);
+  virtual void ResetSkipState();
+  // --- frame, window messages and repaint ------------------------------------------
+  virtual void UpdateFrameTime(int32_t elapsed);
+  virtual void UpdateMouseState();
+  virtual intptr_t OnWindowMessage(IWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+  virtual void ClearKeyStatus();
+  virtual void ToggleScreenMode(int32_t quiet);
+  virtual void SaveNamesToSystemFile();
+  virtual void AddRepaintRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  virtual void FlushRepaintRects();
+  virtual int IsHoliday(int32_t year, int32_t month, int32_t day);
+  virtual void BindSystemVarNames();
+  virtual void PrintStartMessage();
+  virtual int CanStart();
+  // --- scene replay ---------------------------------------------------------------------
+  virtual int StepScene();
+  virtual int StartScene();
+  // --- display size and clip -------------------------------------------------------------
+  virtual void SetDisplaySize(int32_t width, int32_t height);
+  virtual void SetWindowClipOrigin(int32_t left, int32_t top);
+  virtual void SetWindowClipEnd(int32_t right, int32_t bottom);
+  virtual void RestoreLayerBuffers();
+  virtual void DiscardLayerBuffers();
+  virtual int32_t GetVarNumber(const char* name);
+  virtual void OnNewGame(int32_t a, int32_t b);
+  virtual void RestartModeHook();
+  virtual CButtonSetup* GetCommonUpDownButton();
+  virtual void SaveSystemData();
+  virtual void SpareHookOneArg(int32_t a);
+  // --- message cursor, devices, boss switch --------------------------------------------
+  virtual void SetMessageCursorKind(int32_t kind);
+  virtual void SetMessageCursorPos(int32_t x, int32_t y, int32_t kind);
+  virtual int32_t GetUnusedSetting();
+  virtual CMyDirectSound* GetDirectSound();
+  virtual CMoviePlayer* GetMoviePlayer();
+  virtual int32_t GetBossComing();
+  virtual void SetBossComing(int32_t value);
+  virtual void SetOptionOffVar(int32_t shown);
+  virtual void ShowMessageWindow(int32_t show);
+  virtual int PlaySystemSound(int32_t n, int32_t volumeType);
+  virtual int PlaySystemSoundFile(const char* name, int32_t volumeOffset);
+  // --- extension chunks and version -----------------------------------------------------
+  virtual int32_t GetExtDataCount();
+  virtual int32_t GetExtDataSize(int32_t n);
+  virtual void WriteExtData(uint8_t* body, int32_t n);
+  virtual void ReadExtData(const uint8_t* body, int32_t n);
+  virtual void WriteExtDataOther(uint8_t* body, int32_t n);
+  virtual void ReadExtDataOther(const uint8_t* body, int32_t n);
+  virtual int32_t GetVersion();
+  virtual void SetVersion(int32_t major, int32_t minor, int32_t patch);
+  // --- music list and volumes --------------------------------------------------------------
+  virtual int32_t GetBGMCount();
+  virtual const char* GetBGMKey(int32_t n);
+  virtual const char* GetBGMValue(int32_t n);
+  virtual int PlaySystemSoundFile2(const char* name, int32_t ignored, int32_t reuse);
+  virtual int CheckVolumeSetting(int32_t code);
+  virtual IWindow* GetWindowHandle();
+  virtual void PrintDebugParam();
+  virtual void PrintDebugBox();
+  virtual void ScriptEndHook();
+  virtual int IsCharaVoiceOff(const char* name);
+  virtual int32_t GetCharaVoiceVolume(const char* name);
+  virtual int32_t StoreValueList(int32_t count, const int32_t* values);
+  // --- composition and presentation -----------------------------------------------------
+  virtual int ComposeScreen();
+  virtual void PresentScreen();
+  virtual int IsVoiceTimerRunning();
+  virtual const char* GetSaveHeaderName();
+  virtual void RestoreLayerBuffer0();
+  virtual void PrintWipeWith(CPicture* from, CPicture* to, int32_t frame, int32_t total, int32_t kind);
+  virtual void PrintFadeWipe(int32_t frame, int32_t total, int32_t kind);
+  virtual int32_t GetCGBlockIndex(int32_t row, int32_t value);
+  // --- frame time and frame hooks ---------------------------------------------------------
+  virtual int32_t GetFrameTime();
+  virtual int32_t GetDefaultFrameTime();
+  virtual SMiniCGSize GetMiniCGSize();
+  virtual void RestoreFrameTime();
+  virtual CDataFileLayout* GetDataFileLayout();
+  virtual int FrameHook(int32_t elapsed);
+  virtual void SpareUnreachedA();
+  virtual void SpareUnreachedB();
+  virtual void FrameStepHook1(int32_t a);
+  virtual void FrameStepHook2();
+  virtual void FrameStepHook3();
+  virtual void FrameStepHook4();
+  virtual void FrameStepHook5();
+  virtual void FrameStepHook6();
+  virtual void FrameStepHook7();
+  virtual void FrameStepHook8();
+  virtual void FrameStepHook9();
+  virtual void FrameStepHook10();
+  virtual void FrameStepHook11();
+  virtual void FrameStepHook12();
+  virtual void FrameStepHook13();
+  virtual void FrameStepHook14();
+  virtual void FrameStepHook15();
+  virtual void SetFrameTime(int32_t ms);
+  virtual void OnModeExit(int32_t target);
+  virtual const char* GetSaveCaption();
+  virtual int32_t GetClickToTitleFlag();
+  virtual void SetClickToTitleFlag(int32_t value);
+  virtual CNameList* GetCharaNameList();
+  virtual void SetBackScriptMode(int32_t value);
+  // --- back scripts -------------------------------------------------------------------------
+  virtual int IsBackScriptMode();
+  virtual void RestartBackScript();
+  virtual CNameList* GetProjectList();
+  virtual int LoadBackScript(const char* name);
+  virtual int CallBackScript(int32_t unused, int32_t loop);
+  virtual void DrawBackScript();
+  virtual void PrintBackScript(int32_t first, int32_t last);
+  virtual int SpareReturnsMinusOneA(int32_t a);
+  virtual void SpareHookFourArgsA(int32_t a, int32_t b, int32_t c, int32_t d);
+  virtual int SpareReturnsMinusOneB(int32_t a);
+  virtual void SpareHookFourArgsB(int32_t a, int32_t b, int32_t c, int32_t d);
+  virtual void SpareHookA();
+  virtual void PlayScaleNote(int32_t n);
+  // --- boss-coming screen ----------------------------------------------------------------
+  virtual void PrintBossScreen();
+  virtual void OnBossComing();
+  virtual void SpareHookTwoArgs(int32_t a, int32_t b);
+  virtual int SpareReturnsZeroOneArg(int32_t a);
+  // --- script runner, snapshot, shortcut keys, music ----------------------------------
+  virtual int StepScript(int32_t start);
+  virtual void SnapshotForSave();
+  virtual void ReloadAfterLoad();
+  virtual int32_t CheckShortcutKeys(int32_t mode);
+  virtual void StartMusic(const char* name, int32_t loops, int32_t volumeOffset, int32_t fadeIn, int32_t fadeOut);
+  virtual void PlayBGM(int32_t n, int32_t loops, int32_t volumeOffset, int32_t fadeIn, int32_t fadeOut);
+  virtual void StopBGM(int32_t fade);
+  virtual void RestoreScreen();
+  virtual CMusicPlayer* GetMusicPlayer();
+  // --- in-game buttons ---------------------------------------------------------------------
+  virtual int32_t CalcuGameButtons();
+  virtual int32_t CalcuSceneButton();
+  virtual int CalcuSceneSkipButton();
+  virtual int CalcuFreeButton(CSceneOptionButton* button, int32_t result, int32_t kind, int32_t* outResult,
+                              int32_t* outSound);
+  virtual void InitGameButtons();
+  virtual void InitFreeButton(CSceneOptionButton* button, int32_t kind);
+  virtual void InitSceneButton();
+  virtual void InitSceneSkipButton();
+  virtual void RequestOptionButton();
+  virtual void RequestSceneButton();
+  virtual void RequestSceneSkip();
+  virtual void DoOptionButton();
+  virtual void DoSceneButton();
+  virtual void DoSceneSkipButton();
+  virtual void PrintFreeButton(CSceneOptionButton* button, int32_t kind);
+  virtual int32_t CheckMovieCodec();
+  virtual int32_t OpenSystemMode(int32_t mode, int32_t returnMode);
+  virtual void SpareUnreachedC();
+  virtual void SpareUnreachedD();
+  virtual void SpareUnreachedE();
+  virtual void SpareUnreachedF();
+  // --- script flags, skip and auto, mini-game button ----------------------------------
+  virtual int32_t GetAutoMessageFlag();
+  virtual int32_t GetNoClickFlag();
+  virtual int32_t GetCannotSkipFlag();
+  virtual int32_t GetButtonOffFlag();
+  virtual void ResetSkipAuto();
+  virtual int CheckMiniGameButton(int32_t mode);
+  virtual int TrueHookA(int32_t x);
+  virtual void SpareHookB();
+  virtual int TrueHookB(int32_t x);
+  virtual void SpareHookC();
+  // --- modes and screen switching hooks -------------------------------------------------
+  virtual void CreateAllModes();
+  virtual void BeforeScreenSwitchHook();
+  virtual void AfterScreenSwitchHook();
+  virtual void ScreenSwitchStartHook();
+  virtual void ScreenSwitchEndHook();
+  virtual void NotifyScreenSwitchStart();
+  virtual void NotifyScreenSwitchEnd();
+  // --- player names -------------------------------------------------------------------------
+  virtual char* GetFamilyNameBuffer();
+  virtual char* GetGivenNameBuffer();
+  virtual const char* GetDefaultFamilyName();
+  virtual const char* GetDefaultGivenName();
+  virtual void SetPlayerName(const char* family, const char* given);
+  virtual int OtherCommandHook(int32_t command);
+  virtual void MakeMiniCG(uint32_t* destination, int32_t kind, int32_t width, int32_t height);
+  virtual int32_t GetUseCutinFlag();
+  virtual void ScriptCommandHook(int32_t command);
+  // --- user functions and commands, extra settings, backlog ----------------------------
+  virtual int RegisterUserFunction(int32_t mode, const char* name, int32_t value);
+  virtual void ApplyExpRadio(int32_t code, int32_t value);
+  virtual int OnExpCheckChanged(int32_t code, int32_t value);
+  virtual int OnExpRadioChanged(int32_t code, int32_t value);
+  virtual void AddBackLogSeparator();
+  virtual void BeforeSaveSystemDataHook();
+  virtual void AfterSaveSystemDataHook();
+  virtual void KeyHook(int32_t key);
+  virtual int RegisterUserCommand(int32_t mode, const char* name);
+  // --- set-up of the boss screen, displays and back button; the debug file -----------
+  virtual void LoadBossComingSetup();
+  virtual void CreateFukaPrint();
+  virtual void CreateFpsPrint();
+  virtual void ReadBackButtonSetup();
+  virtual void CreateCommonBackButton();
+  virtual int HasDebugFile();
+
+  // --- setup lists (not virtual) --------------------------------------------------------
+  // When the game setup list holds key (with a value): *value := the value read
+  // as a decimal number (or *text := the value text, owned by the list) and 1.
+  // Otherwise 0 and the output is left as it was.
+  int GetInitGameInt(int32_t* value, const char* key) const;
+  int GetInitGameString(const char** text, const char* key) const;
+  // The same on the mini-game setup list; 0 while that list does not exist.
+  int GetInitMiniGameInt(int32_t* value, const char* key) const;
+  // Makes the game setup list (512 slots) when it does not exist, loads the
+  // setup list "game" into it and returns the load's result. The arguments are
+  // not used: the list is always "game".
+  int LoadGameSetupList(const char* name, int32_t size);
+  // The same for the setup list "miniGame" (1024 slots).
+  int LoadMiniGameSetupList(const char* name, int32_t size);
+  // Reads the game's settings from the two setup lists and hands the
+  // program-wide ones to their owners.
+  void ReadGameConfig();
+  const CGameConfig& Config() const { return config_; }
+
+  // --- error lines (not virtual) ----------------------------------------------------------
+  void AddErrorLine(const char* text);
+  // The four build-stamp lines of the engine and the libraries it is built on.
+  void PrintLibraryStamps();
+  const CErrorLines& ErrorLines() const { return errorLines_; }
+
+ protected:
+  // Frees what the setup services made (the setup lists and the boss picture).
+  void ReleaseSetupObjects();
+
+  // 2-4: common pictures and the mode machine.
+  CCommonPictureHolder* commonPictures_ = nullptr;
+  CCommonGeneral* modes_[kModeCount] = {};
+  int32_t nextMode_[kNestLevels] = {};
+  int32_t currentMode_[kNestLevels] = {};
+  int32_t nestLevel_ = 0;
+  // 5-6
+  IWindow* window_ = nullptr;
+  void* instance_ = nullptr;
+  int32_t gameWidth_ = 0;
+  int32_t gameHeight_ = 0;
+  int32_t desktopColourDepth_ = 0;
+  int32_t floatingLayerFlash_ = 0;
+  // 7-8: text and message voice.
+  CTextRenderer* textRenderer_ = nullptr;
+  CMessagePrinter* messagePrinter_ = nullptr;
+  int32_t messageVoiceFlag_ = 0;
+  int32_t messageVoiceLength_ = 0;
+  int32_t lastVoiceLength_ = 0;
+  // 9: the three common-button fields, never set.
+  CCommonBackButton* commonBackButton_ = nullptr;
+  CButtonSetup* commonButtonSetup2_ = nullptr;
+  CButtonSetup* commonButtonSetup3_ = nullptr;
+  // 10-11: script flags and the window-message handler's input state.
+  int32_t scriptContinue_ = 0;
+  int32_t scriptFlag2_ = 0;
+  int32_t scriptRun_ = 0;
+  int32_t scriptFlag3_ = 0;
+  int32_t scriptWord_ = 0;
+  int32_t shiftDown_ = 0;
+  int32_t ctrlDown_ = 0;
+  int32_t pendingLeftClick_ = 0;
+  int32_t pendingRightClick_ = 0;
+  int32_t pendingMiddleClick_ = 0;
+  int32_t wheelValue_ = 0;
+  int32_t pendingWheelSwitch_ = 0;
+  int32_t pendingWheelDelta_ = 0;
+  int32_t spaceLatch_ = 0;
+  int32_t returnLatch_ = 0;
+  // 12-16
+  int32_t sceneMode_ = 0;
+  CMyDirectDraw* directDraw_ = nullptr;
+  CScreenConverter* screenConverter_ = nullptr;
+  CMoviePlayer* moviePlayer_ = nullptr;
+  int32_t windowX_ = 0;
+  int32_t windowY_ = 0;
+  int32_t skipMode_ = 0;
+  CCommonSystemFile* systemFile_ = nullptr;     // not owned
+  CWindowSizeInfo* windowSizeInfo_ = nullptr;   // not owned
+  // 17-21: effects, scenes, CG lists, work buffer, script machines.
+  CAllEffectHolder* effectHolder_ = nullptr;
+  CSceneList* sceneList_ = nullptr;
+  CSceneCompletion* sceneCompletion_ = nullptr;
+  CCGList* cgList_ = nullptr;
+  std::unique_ptr<uint32_t[]> screenWorkBuffer_;
+  CScript* scripts_[4] = {};  // control, exec, sub, sub-sub
+  // 22-24
+  int32_t wipeKind_ = 0;
+  int32_t wipeFrameCount_ = 0;
+  CPicture* fadePictures_[2] = {};
+  int32_t systemReturnMode_ = 0;
+  // 25-26: variable names and the script's text lists.
+  CVarNameList* varNameIndex_ = nullptr;
+  CNameList* systemSoundList_ = nullptr;
+  CNameList* bgmList_ = nullptr;
+  CNameList* projectList_ = nullptr;
+  CNameList* varNameList_ = nullptr;
+  CNameList* soundEffectList_ = nullptr;
+  CNameList* charaNameList_ = nullptr;
+  CNameList* faceList_ = nullptr;
+  CNameList* functionList_ = nullptr;
+  CNameList* commandList_ = nullptr;
+  CNameList* unusedList_ = nullptr;
+  CNameList* movieList_ = nullptr;
+  CNameList* varInitList_ = nullptr;
+  // 27-33
+  int32_t catchUpTime_ = 0;
+  CCommonMessageWindow* messageWindow_ = nullptr;
+  int32_t messageWindowActive_ = 0;
+  int32_t messageWindowState_ = 0;
+  CSystemPictureCache* systemPictureCache_ = nullptr;
+  CMixerControl* mixer_ = nullptr;
+  CMyDirectSound* directSound_ = nullptr;
+  int32_t lastSoundEffectVolume_ = 0;
+  int32_t resetMarkA_ = 0;
+  int32_t resetMarkB_ = 0;
+  // 34-36
+  CSceneOptionButton* gameButtons_[kGameButtonCount] = {};
+  int32_t optionOffVar_ = -1;
+  int32_t savedMessageNumber_ = 0;
+  int32_t savedChoiceNumber_ = 0;
+  int32_t savedSpecialNumber_ = 0;
+  // 37-39: variables and the save thumbnail.
+  int32_t vars_[kVarCount] = {};
+  int32_t dateVar_ = -1;
+  int32_t yearVar_ = -1;
+  std::unique_ptr<uint32_t[]> miniCG_;
+  // 40-44
+  CMouseState* mouseState_ = nullptr;
+  CMyKeyStatus* keyStatus_ = nullptr;
+  CInputStatus* inputStatus_ = nullptr;
+  int32_t debugMode_ = 0;
+  int32_t debugTrace_ = 0;
+  int32_t varCount_ = 0;
+  CPicture* screenPicture_ = nullptr;
+  CPicture* workPicture_ = nullptr;
+  int32_t rndVar_ = -1;
+  int32_t weekVar_ = -1;
+  int32_t holidayVar_ = -1;
+  // 45-47
+  int32_t builtInFunctions_[kBuiltInFunctionCount] = {};
+  int32_t compareResultVar_ = -1;
+  int32_t answerStringCount_ = 0;
+  std::unique_ptr<char[]> answerStrings_;  // 128-byte slots
+  CHolidayList* holidayList_ = nullptr;
+  // 48-51
+  CLayerSaveBuffer* layerSaveBuffer_ = nullptr;
+  CButtonSetup* commonUpDownButton_ = nullptr;
+  CMiniCGMaker* miniCGMaker_ = nullptr;
+  CWaveBuffer** systemSoundLoaders_ = nullptr;
+  // 52-54: the boss-coming screen.
+  int32_t bossComing_ = 0;
+  int32_t bossComingType_ = 0;
+  int32_t bossColorR_ = 0;
+  int32_t bossColorG_ = 0;
+  int32_t bossColorB_ = 0;
+  CPicture* bossPicture_ = nullptr;
+  int32_t systemSoundLoaderCount_ = 0;
+  // 55-58
+  int32_t version_ = 0;
+  int32_t bgmCount_ = 0;
+  CPrintDebugParam* debugParam_ = nullptr;
+  CNameList* gameList_ = nullptr;
+  CNameList* reservedList_ = nullptr;
+  CNameList* miniGameList_ = nullptr;
+  // 59-61
+  CMessageCursor* messageCursor_ = nullptr;
+  CGameMouse* gameMouse_ = nullptr;
+  int32_t voiceTimerRunning_ = 0;
+  int32_t voiceTimerLeft_ = 0;
+  std::unique_ptr<int32_t[]> extDataSizes_;  // modes, sub-objects, extra chunks
+  // 62-66
+  int32_t backButtonFlag_ = 0;
+  int32_t backButtonLayout_ = 0;
+  int32_t frameTime_ = 50;
+  int32_t defaultFrameTime_ = 50;
+  int32_t specialNumberVar_ = -1;
+  // 68-72
+  int32_t currentScript_ = 0;
+  CDataFileLayout* dataFileLayout_ = nullptr;
+  CStartUp* startUp_ = nullptr;  // not owned
+  int32_t clickToTitle_ = 0;
+  int32_t backScriptMode_ = 0;
+  CBackScript* backScript_ = nullptr;
+  // 74-78
+  CButtonSetup* buttonSetups_[3] = {};
+  CFukaPrint* fukaPrint_ = nullptr;
+  CFpsPrint* fpsPrint_ = nullptr;
+  int32_t fukaPrintFlag_ = 0;
+  int32_t fpsPrintFlag_ = 0;
+  int32_t backButtonStateWord_ = 0;
+  CScreenBuffer* screenBuffer_ = nullptr;
+  CErrorLines errorLines_;
+  // 79-81
+  int32_t modeDisabled_[kModeCount] = {};
+  char savedLayerNames_[kLayerCount][256] = {};
+  std::unique_ptr<uint8_t[]> gameStateBuffers_[kGameStateBufferCount];
+  // 84-88
+  int32_t systemVars_[kSystemVarCount] = {};
+  int32_t currentMusic_ = -1;
+  int32_t nextMusic_ = -1;
+  CMyDirectSoundBuffer* systemSoundBuffers_[2] = {};
+  CMusicPlayer* musicPlayer_ = nullptr;
+  CSceneVoiceList* sceneVoiceList_ = nullptr;
+  // 90-95
+  int32_t desktopWidth_ = 0;
+  int32_t desktopHeight_ = 0;
+  int32_t desktopRefresh_ = 0;  // 0 unknown; -1 after teardown
+  char commandTexts_[2][64] = {};
+  int32_t expModeVars_[16] = {};
+  int32_t expModeVarCount_ = 16;
+  int32_t expCheckVars_[16] = {};
+  int32_t expCheckVarCount_ = 16;
+  CFrameSkipState* frameSkip_ = nullptr;
+  int32_t lastStoryMode_ = 10;
+  int32_t autoMessageFlag_ = 0;
+  int32_t noClickFlag_ = 0;
+  int32_t cannotSkipFlag_ = 0;
+  int32_t buttonOffFlag_ = 0;
+  // 97-100
+  int32_t miniGameCheckWork_[2] = {};
+  int32_t noPresent_ = 0;
+  CWaveBuffer* generalWave_ = nullptr;
+  int32_t hideCursor_ = 0;
+  int32_t movieRepaint_ = 1;
+  int32_t layerValues_[kLayerCount] = {};
+  int32_t fullScreenAtStart_ = 0;
+  CTextInput* textInput_ = nullptr;
+  int32_t firstExtraMenuEntry_ = 9;
+  int32_t extraEntryCount_ = 0;
+  std::unique_ptr<int32_t[]> extraEntryModes_;
+  std::unique_ptr<int32_t[]> extraEntryActions_;
+  std::unique_ptr<int32_t[]> extraEntryKeys_;
+  std::unique_ptr<int32_t[]> extraEntrySounds_;
+  // 101-105
+  CNotice* notice_ = nullptr;
+  CResultData* resultData_ = nullptr;
+  int32_t gameStateTextCount_ = 0;
+  int32_t gameStateTextSize_ = 0;
+  std::unique_ptr<char[]> gameStateTexts_;
+  int32_t getResultVar_ = -1;
+  int32_t autoExtModeCount_ = 0;
+  std::unique_ptr<int32_t[]> autoExtModes_;
+  int32_t autoExtSubCount_ = 0;
+  std::unique_ptr<int32_t[]> autoExtSubs_;
+  std::unique_ptr<CAutoSaveSubData*[]> autoExtSubObjects_;
+  COmakeClassTable* companionTable_ = nullptr;
+  std::unique_ptr<int32_t[]> gameButtonTable_;       // 256 entries
+  std::unique_ptr<int32_t[]> expModeAvailability_;   // 256 variable numbers
+  // 106-112
+  CModeNameTable* modeNames_ = nullptr;
+  int32_t optionalModeRowCount_ = 0;
+  std::unique_ptr<int32_t[]> varToLayer_;  // kVarCount entries, -1 or a layer
+  int32_t quickLoadPending_ = 0;
+  int32_t backLogCheckWork_[2] = {};
+  CSoundEffectChannels* soundEffectChannels_ = nullptr;
+  CVoiceChannels* voiceChannels_ = nullptr;
+  int32_t renameLayerVarNumber_ = -1;
+  int32_t renameTagCount_ = 0;
+  std::unique_ptr<char[]> renameTags_;  // 64-byte slots
+  int16_t layerSwitches_[kLayerCount] = {};
+  int16_t savedLayerSwitches_[kLayerCount] = {};
+  CFaceControl* faceControl_ = nullptr;
+  COkikaeData* okikae_ = nullptr;
+  CAutoSaveNameLookup* autoSaveNames_ = nullptr;
+  // 114-120
+  int32_t layerCount_ = 16;
+  int32_t layerCountCopy_ = 16;
+  CNameList* saveMaskList_ = nullptr;
+  CPicture* saveMaskPicture_ = nullptr;
+  CChoiceRecorder* choiceRecorder_ = nullptr;
+  int32_t displayModeChanged_ = 0;
+  int32_t specialVoiceCount_ = 0;
+  std::unique_ptr<char[]> specialVoiceNames_;  // 64-byte slots
+  int32_t specialVoiceIndex_ = -1;
+  int32_t created_ = 0;
+
+  CGameConfig config_;
+};
+
+}  // namespace tsumugi

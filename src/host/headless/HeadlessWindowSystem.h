@@ -1,0 +1,123 @@
+// The window system of tests: desktop metrics the test chooses, and a window
+// that records its settings, keeps the frames presented to it as whole
+// client-area pictures (the frame scaled into its fit rectangle by the nearest
+// pixel, the border colour around it, as the real window shows them), answers
+// mouse and key queries from values the test sets, and plays back a scripted
+// event queue.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/Window.h"
+
+namespace tsumugi {
+
+// One presented frame as the client area showed it: width x height pixels,
+// 0x00RRGGBB, pitch = width.
+struct SCapturedFrame {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;
+  SRect fit;
+  uint32_t border = 0;
+  bool waitVBlank = false;
+
+  uint32_t At(int32_t x, int32_t y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Draws a frame into a client-area picture: border everywhere, the frame
+// scaled into fit by the nearest pixel (each client pixel takes the frame pixel
+// under its centre), cut to the client area.
+void DrawFrameIntoClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                         uint32_t border, SCapturedFrame* client);
+
+class CHeadlessWindow final : public IWindow {
+ public:
+  explicit CHeadlessWindow(const SWindowSettings& settings);
+
+  void SetTitle(std::string_view titleCp932) override { title = std::string(titleCp932); }
+  void SetVisible(bool shown) override { visible = shown; }
+  void SetFullScreen(bool on) override { fullScreen = on; }
+  bool IsFullScreen() const override { return fullScreen; }
+  bool IsMinimized() const override { return minimized; }
+  bool IsMaximized() const override { return maximized; }
+  void SetPosition(int32_t newX, int32_t newY) override { x = newX; y = newY; }
+  void GetPosition(int32_t* outX, int32_t* outY) const override;
+  void SetClientSize(int32_t width, int32_t height) override;
+  void GetClientSize(int32_t* width, int32_t* height) const override;
+  bool HasFocus() const override { return focus; }
+  void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+               uint32_t border, bool waitVBlank) override;
+  bool TakeContentLost() override;
+  bool PollEvent(SWindowEvent* event) override;
+  void PostEvent(const SWindowEvent& event) override;
+  uint32_t MouseState(int32_t* mouseX, int32_t* mouseY) const override;
+  void WarpMouse(int32_t toX, int32_t toY) override;
+  void ShowSystemCursor(bool shown) override { cursorShown = shown; }
+  bool IsKeyDown(int32_t virtualKey) const override { return keysHeld.count(virtualKey) != 0; }
+
+  // --- for the test --------------------------------------------------------
+  // Queues an event as the user would cause it.
+  void PushEvent(const SWindowEvent& event) { PostEvent(event); }
+  size_t PendingEvents() const;
+  // Makes the next TakeContentLost answer true.
+  void LoseContent() { contentLost_ = true; }
+  // Frames presented so far, and the last ones kept (oldest first).
+  uint64_t PresentCount() const { return presentCount_; }
+  const std::deque<SCapturedFrame>& Frames() const { return frames_; }
+  const SCapturedFrame* LastFrame() const { return frames_.empty() ? nullptr : &frames_.back(); }
+  // How many frames are kept (0: all); older ones are dropped. Default 16.
+  void KeepFrames(size_t count);
+  // Writes the last frame as an RGB PNG file at a host path; false when there is
+  // no frame or the file cannot be written (an old file then stays as it was).
+  bool SavePng(const std::string& hostPath) const;
+
+  std::string title;  // code page 932
+  bool visible = true;
+  bool fullScreen = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool focus = true;
+  bool cursorShown = true;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t clientWidth = 0;
+  int32_t clientHeight = 0;
+  // What MouseState answers; WarpMouse moves mouseX, mouseY.
+  int32_t mouseX = 0;
+  int32_t mouseY = 0;
+  uint32_t mouseButtons = 0;
+  std::set<int32_t> keysHeld;
+
+ private:
+  mutable std::mutex eventsLock_;
+  std::deque<SWindowEvent> events_;
+  std::deque<SCapturedFrame> frames_;
+  size_t keepFrames_ = 16;
+  uint64_t presentCount_ = 0;
+  bool contentLost_ = false;
+};
+
+class CHeadlessWindowSystem final : public IWindowSystem {
+ public:
+  SDesktopMetrics DesktopMetrics() override { return desktop; }
+  IWindow* CreateGameWindow(const SWindowSettings& settings) override;
+  void DestroyGameWindow() override { window_.reset(); }
+
+  // The window made last, null when there is none.
+  CHeadlessWindow* Window() const { return window_.get(); }
+
+  SDesktopMetrics desktop{32, 0, 0, 1920, 1080};
+  int32_t windowsCreated = 0;
+
+ private:
+  std::unique_ptr<CHeadlessWindow> window_;
+};
+
+}  // namespace tsumugi

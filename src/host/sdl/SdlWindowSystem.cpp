@@ -1,0 +1,418 @@
+#include "host/sdl/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "base/Cp932.h"
+#include "host/sdl/SdlKeyMap.h"
+
+namespace tsumugi {
+
+// The game window: an SDL window, its renderer and the frame texture. The
+// renderer's logical size is the client size, so in full screen the client
+// picture is scaled to the desktop and SDL maps mouse events back into client
+// coordinates.
+class CSdlWindow final : public IWindow {
+ public:
+  ~CSdlWindow() override;
+  // Null when SDL cannot make the window or its renderer.
+  static std::unique_ptr<CSdlWindow> Create(const SWindowSettings& settings);
+
+  void SetTitle(std::string_view titleCp932) override;
+  void SetVisible(bool visible) override;
+  void SetFullScreen(bool fullScreen) override;
+  bool IsFullScreen() const override;
+  bool IsMinimized() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+  bool IsMaximized() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
+  void SetPosition(int32_t x, int32_t y) override;
+  void GetPosition(int32_t* x, int32_t* y) const override;
+  void SetClientSize(int32_t width, int32_t height) override;
+  void GetClientSize(int32_t* width, int32_t* height) const override;
+  bool HasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+  void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+               uint32_t border, bool waitVBlank) override;
+  bool TakeContentLost() override;
+  bool PollEvent(SWindowEvent* event) override;
+  void PostEvent(const SWindowEvent& event) override;
+  uint32_t MouseState(int32_t* x, int32_t* y) const override;
+  void WarpMouse(int32_t x, int32_t y) override;
+  void ShowSystemCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+  bool IsKeyDown(int32_t virtualKey) const override;
+
+ private:
+  CSdlWindow() = default;
+  void Translate(const SDL_Event& e);
+  void TranslateKey(const SDL_KeyboardEvent& key);
+  void PushChar(const char* bytes, size_t length);
+  void ApplyLogicalSize();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int32_t textureWidth_ = 0;
+  int32_t textureHeight_ = 0;
+  int32_t clientWidth_ = 1;
+  int32_t clientHeight_ = 1;
+  int vsync_ = -1;  // unknown until the first presentation
+  bool contentLost_ = false;
+  std::deque<SWindowEvent> pending_;
+  std::mutex postedLock_;
+  std::deque<SWindowEvent> posted_;
+};
+
+namespace {
+
+uint32_t HeldModifiers() {
+  SDL_Keymod mod = SDL_GetModState();
+  return ((mod & KMOD_SHIFT) ? kMouseShiftHeld : 0) | ((mod & KMOD_CTRL) ? kMouseControlHeld : 0);
+}
+
+uint32_t HeldButtons(uint32_t sdlButtons) {
+  return ((sdlButtons & SDL_BUTTON_LMASK) ? kMouseLeftHeld : 0) |
+         ((sdlButtons & SDL_BUTTON_RMASK) ? kMouseRightHeld : 0) |
+         ((sdlButtons & SDL_BUTTON_MMASK) ? kMouseMiddleHeld : 0) | HeldModifiers();
+}
+
+}  // namespace
+
+std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings) {
+  std::unique_ptr<CSdlWindow> w(new CSdlWindow());
+  w->clientWidth_ = std::max<int32_t>(settings.clientWidth, 1);
+  w->clientHeight_ = std::max<int32_t>(settings.clientHeight, 1);
+  Uint32 flags = settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string title = Cp932ToUtf8Lossy(settings.titleCp932);
+  w->window_ = SDL_CreateWindow(title.c_str(), settings.x, settings.y, w->clientWidth_, w->clientHeight_, flags);
+  if (!w->window_) {
+    std::fprintf(stderr, "The game window cannot be made: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) {
+    std::fprintf(stderr, "The game window cannot be drawn: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  w->ApplyLogicalSize();
+  return w;
+}
+
+CSdlWindow::~CSdlWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void CSdlWindow::ApplyLogicalSize() { SDL_RenderSetLogicalSize(renderer_, clientWidth_, clientHeight_); }
+
+void CSdlWindow::SetTitle(std::string_view titleCp932) {
+  SDL_SetWindowTitle(window_, Cp932ToUtf8Lossy(titleCp932).c_str());
+}
+
+void CSdlWindow::SetVisible(bool visible) {
+  if (visible) {
+    SDL_ShowWindow(window_);
+  } else {
+    SDL_HideWindow(window_);
+  }
+}
+
+void CSdlWindow::SetFullScreen(bool fullScreen) {
+  SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
+  ApplyLogicalSize();
+}
+
+bool CSdlWindow::IsFullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void CSdlWindow::SetPosition(int32_t x, int32_t y) {
+  if (!IsFullScreen()) SDL_SetWindowPosition(window_, x, y);
+}
+
+void CSdlWindow::GetPosition(int32_t* x, int32_t* y) const {
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  *x = wx;
+  *y = wy;
+}
+
+void CSdlWindow::SetClientSize(int32_t width, int32_t height) {
+  clientWidth_ = std::max<int32_t>(width, 1);
+  clientHeight_ = std::max<int32_t>(height, 1);
+  if (!IsFullScreen()) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
+  ApplyLogicalSize();
+}
+
+void CSdlWindow::GetClientSize(int32_t* width, int32_t* height) const {
+  *width = clientWidth_;
+  *height = clientHeight_;
+}
+
+void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                         uint32_t border, bool waitVBlank) {
+  if (vsync_ != int(waitVBlank)) {
+    SDL_RenderSetVSync(renderer_, waitVBlank ? 1 : 0);
+    vsync_ = waitVBlank;
+  }
+  SDL_SetRenderDrawColor(renderer_, Uint8(border >> 16), Uint8(border >> 8), Uint8(border), 255);
+  SDL_RenderClear(renderer_);
+  bool hasFrame = pixels && width > 0 && height > 0 && pitch >= width && fit.right > fit.left &&
+                  fit.bottom > fit.top;
+  if (hasFrame && (!texture_ || textureWidth_ != width || textureHeight_ != height)) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureWidth_ = texture_ ? width : 0;
+    textureHeight_ = texture_ ? height : 0;
+  }
+  if (hasFrame && texture_ && SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 4) == 0) {
+    SDL_Rect dst{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool CSdlWindow::TakeContentLost() {
+  bool lost = contentLost_;
+  contentLost_ = false;
+  return lost;
+}
+
+void CSdlWindow::PostEvent(const SWindowEvent& event) {
+  std::lock_guard<std::mutex> hold(postedLock_);
+  posted_.push_back(event);
+}
+
+bool CSdlWindow::PollEvent(SWindowEvent* event) {
+  for (;;) {
+    if (!pending_.empty()) {
+      *event = pending_.front();
+      pending_.pop_front();
+      return true;
+    }
+    {
+      std::lock_guard<std::mutex> hold(postedLock_);
+      if (!posted_.empty()) {
+        pending_.swap(posted_);
+        continue;
+      }
+    }
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    Translate(e);
+  }
+}
+
+void CSdlWindow::PushChar(const char* bytes, size_t length) {
+  SWindowEvent ev;
+  ev.type = EWindowEvent::kChar;
+  std::memcpy(ev.text, bytes, std::min(length, sizeof ev.text - 1));
+  pending_.push_back(ev);
+}
+
+void CSdlWindow::TranslateKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keysym& k = key.keysym;
+  int32_t vk = VirtualKeyFromSdl(k.scancode, k.sym, (k.mod & KMOD_NUM) != 0);
+  if (vk == 0) return;
+  bool down = key.type == SDL_KEYDOWN;
+  bool ctrl = (k.mod & KMOD_CTRL) != 0;
+  bool system = IsSystemKey(vk, (k.mod & KMOD_ALT) != 0, ctrl);
+  SWindowEvent ev;
+  if (down) {
+    ev.type = system ? EWindowEvent::kSysKeyDown : EWindowEvent::kKeyDown;
+  } else {
+    ev.type = system ? EWindowEvent::kSysKeyUp : EWindowEvent::kKeyUp;
+  }
+  ev.key = vk;
+  ev.repeat = key.repeat ? 1 : 0;
+  pending_.push_back(ev);
+  // Keys that type a control character give it after their key-down, as the
+  // keyboard's character translation does; SDL's text events never carry them.
+  if (down && !system) {
+    if (int32_t c = ControlCharForKey(vk, ctrl)) {
+      char byte = static_cast<char>(c);
+      PushChar(&byte, 1);
+    }
+  }
+}
+
+void CSdlWindow::Translate(const SDL_Event& e) {
+  SWindowEvent ev;
+  switch (e.type) {
+    case SDL_QUIT:
+      ev.type = EWindowEvent::kClose;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: ev.type = EWindowEvent::kClose; break;
+        case SDL_WINDOWEVENT_MOVED:
+          ev.type = EWindowEvent::kMoved;
+          ev.x = e.window.data1;
+          ev.y = e.window.data2;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          ev.type = EWindowEvent::kResized;
+          ev.x = clientWidth_;
+          ev.y = clientHeight_;
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED: ev.type = EWindowEvent::kMaximized; break;
+        case SDL_WINDOWEVENT_EXPOSED: ev.type = EWindowEvent::kPaint; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          ev.type = EWindowEvent::kActivate;
+          ev.active = 1;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          ev.type = EWindowEvent::kActivate;
+          ev.active = 0;
+          break;
+        default: return;
+      }
+      break;
+    case SDL_DISPLAYEVENT:
+      if (e.display.event != SDL_DISPLAYEVENT_CONNECTED && e.display.event != SDL_DISPLAYEVENT_DISCONNECTED) return;
+      ev.type = EWindowEvent::kDisplayChanged;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures went with the device; the next presentation makes a new one.
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      textureWidth_ = textureHeight_ = 0;
+      contentLost_ = true;
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+      contentLost_ = true;
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(e.key);
+      return;
+    case SDL_TEXTINPUT:
+      for (const std::string& c : TextToCp932Characters(e.text.text)) PushChar(c.data(), c.size());
+      return;
+    case SDL_MOUSEMOTION:
+      ev.type = EWindowEvent::kMouseMove;
+      ev.x = e.motion.x;
+      ev.y = e.motion.y;
+      ev.buttons = HeldButtons(e.motion.state);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: ev.button = 0; break;
+        case SDL_BUTTON_RIGHT: ev.button = 1; break;
+        case SDL_BUTTON_MIDDLE: ev.button = 2; break;
+        default: return;
+      }
+      ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EWindowEvent::kMouseDown : EWindowEvent::kMouseUp;
+      ev.x = e.button.x;
+      ev.y = e.button.y;
+      ev.buttons = HeldButtons(SDL_GetMouseState(nullptr, nullptr));
+      break;
+    case SDL_MOUSEWHEEL: {
+      // Each event counts one step, whatever its size; the sign tells the way.
+      int32_t y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (y == 0) return;
+      ev.type = EWindowEvent::kMouseWheel;
+      ev.wheel = y > 0 ? 1 : -1;
+      break;
+    }
+    default:
+      return;
+  }
+  pending_.push_back(ev);
+}
+
+uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+  *x = static_cast<int32_t>(std::floor(lx));
+  *y = static_cast<int32_t>(std::floor(ly));
+  return HeldButtons(buttons);
+}
+
+void CSdlWindow::WarpMouse(int32_t x, int32_t y) {
+  int wx = 0, wy = 0;
+  SDL_RenderLogicalToWindow(renderer_, float(x), float(y), &wx, &wy);
+  SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+bool CSdlWindow::IsKeyDown(int32_t virtualKey) const {
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
+  for (int scancode = 0; scancode < count; ++scancode) {
+    if (!state[scancode]) continue;
+    SDL_Keycode keycode = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    if (VirtualKeyFromSdl(scancode, keycode, numLock) == virtualKey) return true;
+  }
+  return false;
+}
+
+CSdlWindowSystem::CSdlWindowSystem() = default;
+
+CSdlWindowSystem::~CSdlWindowSystem() {
+  window_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CSdlWindowSystem::StartVideo() {
+  if (videoStarted_) return true;
+  if (videoFailed_) return false;
+  // Closing the window is the game's to handle; it must not also end SDL.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "No display can be reached: %s\n", SDL_GetError());
+    videoFailed_ = true;
+    return false;
+  }
+  videoStarted_ = true;
+  return true;
+}
+
+SDesktopMetrics CSdlWindowSystem::DesktopMetrics() {
+  SDesktopMetrics m{32, 0, 0, 0, 0};
+  if (!StartVideo()) return m;
+  int displays = SDL_GetNumVideoDisplays();
+  bool any = false;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    if (!any) {
+      left = b.x, top = b.y, right = b.x + b.w, bottom = b.y + b.h;
+      any = true;
+    } else {
+      left = std::min(left, b.x), top = std::min(top, b.y);
+      right = std::max(right, b.x + b.w), bottom = std::max(bottom, b.y + b.h);
+    }
+  }
+  if (any) m = {32, left, top, right - left, bottom - top};
+  SDL_DisplayMode mode;
+  if (displays > 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0 && SDL_BYTESPERPIXEL(mode.format) > 0) {
+    m.bitsPerPixel = SDL_BYTESPERPIXEL(mode.format) * 8;
+  }
+  return m;
+}
+
+IWindow* CSdlWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
+  window_.reset();
+  if (!StartVideo()) return nullptr;
+  window_ = CSdlWindow::Create(settings);
+  return window_.get();
+}
+
+void CSdlWindowSystem::DestroyGameWindow() { window_.reset(); }
+
+}  // namespace tsumugi
