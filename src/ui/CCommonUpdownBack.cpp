@@ -1,0 +1,9 @@
+#include "ui/CCommonUpdownBack.h"
+
+namespace tsumugi {
+
+CCommonUpdownBack::~CCommonUpdownBack() = default;
+
+void CCommonUpdownBack::Release() {}
+
+}  // namespace tsumugi

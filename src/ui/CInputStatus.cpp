@@ -1,0 +1,7 @@
+#include "ui/CInputStatus.h"
+
+namespace tsumugi {
+
+CInputStatus::~CInputStatus() = default;
+
+}  // namespace tsumugi
