@@ -1,6 +1,7 @@
 #include "app/CStartUp.h"
 
 #include <cstdio>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -15,6 +16,7 @@
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
 #include "host/Host.h"
+#include "host/Window.h"
 
 namespace tsumugi {
 namespace {
@@ -219,8 +221,11 @@ bool CStartUp::CheckMMX() {
 }
 
 bool CStartUp::CheckWindowSize() {
+  // Sizes of 0 or below keep their defaults: every later division is by them.
   gameWidth_ = ReadInt(mainControl_.get(), "windowSizeX", 800);
   gameHeight_ = ReadInt(mainControl_.get(), "windowSizeY", 600);
+  if (gameWidth_ <= 0) gameWidth_ = 800;
+  if (gameHeight_ <= 0) gameHeight_ = 600;
   // The window-size choice: the first size until the configuration keeps another.
   int32_t choice = 0 + 1;
   char key[64];
@@ -228,6 +233,8 @@ bool CStartUp::CheckWindowSize() {
   int32_t windowWidth = ReadInt(mainControl_.get(), key, gameWidth_);
   std::snprintf(key, sizeof key, "realWindowSizeY%d", choice);
   int32_t windowHeight = ReadInt(mainControl_.get(), key, gameHeight_);
+  if (windowWidth <= 0) windowWidth = gameWidth_;
+  if (windowHeight <= 0) windowHeight = gameHeight_;
   int32_t keepAspect = systemFile_ ? (systemFile_->GetInt(CCommonSystemFile::kWindowOptionOffset) & 1) : 0;
   windowSize_->Fill(gameWidth_, gameHeight_, windowWidth, windowHeight, keepAspect);
 
@@ -286,6 +293,107 @@ bool CStartUp::CheckSystem() {
     SystemRandom().Seed(static_cast<uint32_t>(randomSeed_));
   }
   return true;
+}
+
+}  // namespace tsumugi
+
+namespace tsumugi {
+namespace {
+
+// The classic system colours a new window can be filled with, by index
+// ("fillStartWindowFlag" + 4); 5, the window background, is the default.
+uint32_t SystemColour(int32_t index) {
+  switch (index) {
+    case 4: return 0xF0F0F0;   // menu
+    case 5: return 0xFFFFFF;   // window background
+    case 6: return 0x646464;   // window frame
+    case 7:                    // menu text
+    case 8: return 0x000000;   // window text
+    case 15: return 0xF0F0F0;  // button face
+    default: return 0xFFFFFF;
+  }
+}
+
+}  // namespace
+
+void CStartUp::ReadVersion() {
+  highVersion_ = ReadInt(game_.get(), "highVersion", 0);
+  middleVersion_ = ReadInt(game_.get(), "middleVersion", 0);
+  lowVersion_ = ReadInt(game_.get(), "lowVersion", 0);
+}
+
+std::string CStartUp::MakeWindowTitle() {
+  const char* title = FixedText(EFixedText::kDefaultWindowTitle).c_str();
+  GetMainControlText(&title, "windowTitle");
+  ReadVersion();
+  const int32_t addVersion = ReadInt(mainControl_.get(), "addVersionToWindowTitleFlag", 1);
+  const bool allZero = highVersion_ == 0 && middleVersion_ == 0 && lowVersion_ == 0;
+  if (addVersion == 0 || (addVersion == 1 && allZero)) return title;
+  const char* versionText = "";
+  GetMainControlText(&versionText, "versionTitleMessage");
+  char text[1024];
+  if (ReadInt(mainControl_.get(), "middleVersionNotPrintFlag", 0) != 0) {
+    std::snprintf(text, sizeof text, "%s %s%d", title, versionText, highVersion_ + 1);
+  } else if (ReadInt(mainControl_.get(), "lowVersionNotPrintFlag", 0) != 0) {
+    std::snprintf(text, sizeof text, "%s %s%d.%d", title, versionText, highVersion_ + 1, middleVersion_);
+  } else {
+    std::snprintf(text, sizeof text, "%s %s%d.%d%d", title, versionText, highVersion_ + 1, middleVersion_,
+                  lowVersion_);
+  }
+  return text;
+}
+
+IWindow* CStartUp::CreateGameWindow(void*, void*) {
+  if (!Host().windows) return nullptr;
+  windowTitle_ = MakeWindowTitle();
+  const int32_t clientWidth = windowSize_->windowWidth;
+  const int32_t clientHeight = windowSize_->windowHeight;
+  // On this host a window's position is its client area's: no frame, no caption.
+  const int32_t outerWidth = clientWidth;
+  const int32_t outerHeight = clientHeight;
+  int saved[2] = {0, 0};
+  if (systemFile_) systemFile_->GetDataPair(saved);
+  int32_t x = saved[0] + clientWidth <= desktopWidth_ ? saved[0] : desktopWidth_ - outerWidth;
+  int32_t y = saved[1] + clientHeight <= desktopHeight_ ? saved[1] : desktopHeight_ - outerHeight;
+  const bool fullScreen = systemFile_ && systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) != 0;
+
+  SWindowSettings settings;
+  settings.titleCp932 = windowTitle_;
+  settings.clientWidth = clientWidth;
+  settings.clientHeight = clientHeight;
+  settings.fullScreen = false;
+  settings.visible = true;
+  if (fullScreen) {
+    settings.x = 0;
+    settings.y = 0;
+  } else {
+    settings.x = x < 0 ? 0 : x;
+    settings.y = y < 0 ? 0 : y;
+  }
+  IWindow* window = Host().windows->CreateGameWindow(settings);
+  if (!window) return nullptr;
+
+  const int32_t fill = ReadInt(mainControl_.get(), "fillStartWindowFlag", 1);
+  startFill_ = fill != 0;
+  startFillColour_ = startFill_ ? SystemColour(fill + 4) : 0;
+  if (startFill_) {
+    // The game-sized start colour, shown where the game screen will be.
+    std::vector<uint32_t> pixels(size_t(gameWidth_) * size_t(gameHeight_), startFillColour_);
+    SRect fit{windowSize_->fitMarginX, windowSize_->fitMarginY, windowSize_->fitMarginX + windowSize_->fitWidth,
+              windowSize_->fitMarginY + windowSize_->fitHeight};
+    window->Present(pixels.data(), gameWidth_, gameHeight_, gameWidth_, fit, 0, false);
+  }
+  window->SetVisible(true);
+  window_ = window;
+
+  if (fullScreen) {
+    // The host's desktop full screen: the window covers the desktop in its
+    // current display mode, its client area keeping the window size.
+    window->SetFullScreen(true);
+    window->SetPosition(0, 0);
+    window->SetClientSize(clientWidth, clientHeight);
+  }
+  return window;
 }
 
 }  // namespace tsumugi

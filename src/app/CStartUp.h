@@ -15,6 +15,7 @@ namespace tsumugi {
 
 class CNameList;
 class CCommonSystemFile;
+class IWindow;
 
 // Counts found at start-up and handed to the parts that size their tables by them.
 struct SStartUpCounts {
@@ -38,6 +39,16 @@ class CStartUp {
   bool CheckMMX();
   bool CheckWindowSize();
   bool CheckMutex();
+  // Reads "highVersion", "middleVersion" and "lowVersion" of the list "game".
+  void ReadVersion();
+  // The window text: "windowTitle", with the version appended by the rules of
+  // "addVersionToWindowTitleFlag" and the two not-print switches.
+  std::string MakeWindowTitle();
+  // Creates the game window (client size from the window-size record, position
+  // from the system file pulled inside the desktop, full screen when the system
+  // file says so), fills it with the start colour, shows it and stores it.
+  // instance and icon are kept for the interface only (null on this system).
+  IWindow* CreateGameWindow(void* instance, void* icon);
 
   // When "mainControl" holds key, stores its value in *text and returns 1.
   int GetMainControlText(const char** text, const char* key) const;
@@ -48,6 +59,13 @@ class CStartUp {
   CNameList* MainControlList() const { return mainControl_.get(); }
   CNameList* GameList() const { return game_.get(); }
   CWindowSizeInfo* WindowSize() const { return windowSize_.get(); }
+  IWindow* Window() const { return window_; }
+  // The colour the new window was filled with (0x00RRGGBB); false when the
+  // start fill is off ("fillStartWindowFlag" 0).
+  bool StartFillColour(uint32_t* colour) const {
+    *colour = startFillColour_;
+    return startFill_;
+  }
   bool ChecksPassed() const { return checksPassed_; }
   int32_t GameWidth() const { return gameWidth_; }
   int32_t GameHeight() const { return gameHeight_; }
@@ -83,6 +101,13 @@ class CStartUp {
   int32_t gameHeight_ = 600;
   int32_t randomSeed_ = -1;
   int32_t needBpp_ = 16;
+  int32_t highVersion_ = 0;
+  int32_t middleVersion_ = 0;
+  int32_t lowVersion_ = 0;
+  std::string windowTitle_;
+  IWindow* window_ = nullptr;
+  bool startFill_ = false;
+  uint32_t startFillColour_ = 0;
   std::unique_ptr<IInstanceLock> mutex_;
   int32_t desktopBpp_ = 0;
   int32_t desktopWidth_ = 0;

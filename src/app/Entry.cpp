@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/CStartUp.h"
+#include "app/MessageLoop.h"
+#include "core/CGame.h"
 #include "data/HostPath.h"
 #include "host/Host.h"
 
@@ -51,7 +53,17 @@ int RunGame(const char* gameFolder) {
   {
     auto startUp = std::make_unique<CStartUp>();
     if (startUp->CheckSystem()) {
-      // The game window, the game object and its message loop run here.
+      IWindow* window = startUp->CreateGameWindow(nullptr, nullptr);
+      auto game = std::make_unique<CGame>(window, nullptr, startUp->SystemFile(), startUp->GameWidth(),
+                                          startUp->GameHeight(), startUp->DesktopBitsPerPixel());
+      if (window) {
+        MessageLoop(game.get(), startUp.get(), window);
+      } else {
+        std::fprintf(stderr, "tsumugi: the game window cannot be created\n");
+      }
+      game.reset();
+      // The window outlives the game object, which keeps a pointer to it.
+      if (window && Host().windows) Host().windows->DestroyGameWindow();
     }
     startUp.reset();
   }

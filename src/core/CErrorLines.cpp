@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/TextCut.h"
+#include "base/TextCut.h"
 
 namespace tsumugi {
 

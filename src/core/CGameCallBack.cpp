@@ -2,7 +2,7 @@
 
 #include "base/FixedTexts.h"
 #include "core/PlayerNames.h"
-#include "core/TextCut.h"
+#include "base/TextCut.h"
 #include "data/CCommonSystemFile.h"
 #include "host/Host.h"
 
@@ -36,7 +36,10 @@ CGameCallBack::CGameCallBack(IWindow* window, void* instance, CCommonSystemFile*
   g_desktopColourDepth = desktopColourDepth;
 }
 
-CGameCallBack::~CGameCallBack() { ReleaseSetupObjects(); }
+CGameCallBack::~CGameCallBack() {
+  GeneralFinal();
+  ReleaseSetupObjects();
+}
 
 // --- accessors and setters ------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/CErrorLines.h"
@@ -485,6 +486,39 @@ class CGameCallBack : public CScriptCallBack {
   void PrintLibraryStamps();
   const CErrorLines& ErrorLines() const { return errorLines_; }
 
+  // --- creation, the frame and teardown (not virtual) ---------------------------------
+  // The creation steps of the parts that exist so far, in creation order: the
+  // setup list "game" and the configuration, the screen buffer, the display
+  // wrapper and the pixel converter, the mouse record and the key table.
+  void GeneralCreate();
+  // The extension-chunk bindings made after the modes exist.
+  void SetupAutoExtData();
+  // Frees what GeneralCreate made, in teardown order; does nothing before the
+  // created switch is set. Also run by the destructor.
+  void GeneralFinal();
+  // One frame, elapsed milliseconds after the previous one: time and input
+  // bookkeeping, the logic step, composition and presentation of the whole
+  // screen, then the key table emptied. Nothing once the game is closing.
+  int Frame(int32_t elapsed);
+  void SetStartUp(CStartUp* startUp) { startUp_ = startUp; }
+  CMyKeyStatus* GetKeyStatus() const { return keyStatus_; }
+  // 1 once the close request was handled; frames then do nothing.
+  int IsClosing() const { return closing_; }
+  // The number of the mode that runs.
+  int32_t CurrentModeNumber() const { return currentMode_[nestLevel_ & (kNestLevels - 1)]; }
+  void SetCurrentModeNumber(int32_t mode) { currentMode_[nestLevel_ & (kNestLevels - 1)] = mode; }
+  int32_t GetWheelValue() const { return wheelValue_; }
+  void SetWheelIgnoreCount(int32_t frames) { wheelIgnoreCount_ = frames; }
+  // Called by Frame where the mode's logic step runs, with the frame's input
+  // in place; for tools and tests that watch or drive a running game. Empty: none.
+  static void SetLogicStepProbe(std::function<void(CGameCallBack&)> probe);
+ protected:
+  // Parts of OnWindowMessage: a key going down, a typed character byte.
+  void OnKeyDown(IWindow* window, int32_t key);
+  void OnCharacter(int32_t code);
+
+ public:
+
  protected:
   // Frees what the setup services made (the setup lists and the boss picture).
   void ReleaseSetupObjects();
@@ -735,6 +769,17 @@ class CGameCallBack : public CScriptCallBack {
   std::unique_ptr<char[]> specialVoiceNames_;  // 64-byte slots
   int32_t specialVoiceIndex_ = -1;
   int32_t created_ = 0;
+
+  // The window-message handler's further state.
+  int32_t closing_ = 0;
+  int32_t wheelIgnoreCount_ = 0;   // frames left in which the wheel is ignored
+  int32_t backLogWheelGuard_ = 0;  // not 0: the wheel is ignored
+  static constexpr int32_t kRepaintCapacity = 100;
+  int32_t repaintRects_[kRepaintCapacity][4] = {};  // x, y, width, height
+  int32_t repaintCount_ = 0;
+  int32_t pendingLeadByte_ = 0;   // a typed double-byte character's first byte, 0 none
+  int32_t lastElapsed_ = 0;
+  uint32_t frameCount_ = 0;
 
   CGameConfig config_;
 };

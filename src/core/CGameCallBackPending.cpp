@@ -43,21 +43,11 @@ int CGameCallBack::ChangeToFullScreen(int32_t) { return 0; }
 void CGameCallBack::ToWindowScreen() {}
 void CGameCallBack::ToFullScreen() {}
 void CGameCallBack::ToggleScreenMode(int32_t) {}
-void CGameCallBack::ClearKeyStatus() {}
-void CGameCallBack::SetDisplaySize(int32_t, int32_t) {}
-void CGameCallBack::SetWindowClipOrigin(int32_t, int32_t) {}
-void CGameCallBack::SetWindowClipEnd(int32_t, int32_t) {}
 
-// Window messages and the frame: filled when the message loop and the frame routine land.
+// The frame routine: filled when it lands.
 void CGameCallBack::UpdateFrameTime(int32_t) {}
-void CGameCallBack::UpdateMouseState() {}
-intptr_t CGameCallBack::OnWindowMessage(IWindow*, uint32_t, uintptr_t, intptr_t) { return 0; }
-void CGameCallBack::AddRepaintRect(int32_t, int32_t, int32_t, int32_t) {}
-void CGameCallBack::FlushRepaintRects() {}
 
 // Composition and presentation: filled when the display services land.
-int CGameCallBack::ComposeScreen() { return 0; }
-void CGameCallBack::PresentScreen() {}
 void CGameCallBack::RestoreLayerBuffer0() {}
 
 // Layers, effects, wipes, backlog and debug views: filled when the effect services land.
@@ -91,7 +81,6 @@ int32_t CGameCallBack::GetSystemParam(int32_t) { return 0; }
 void CGameCallBack::SetSystemParam(int32_t, int32_t) {}
 void CGameCallBack::CloseGame() {}
 int32_t CGameCallBack::GetSystemFileValue() { return 0; }
-void CGameCallBack::SaveNamesToSystemFile() {}
 void CGameCallBack::SaveSystemData() {}
 void CGameCallBack::ApplyExpRadio(int32_t, int32_t) {}
 

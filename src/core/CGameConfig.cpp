@@ -8,7 +8,7 @@
 #include "base/FixedTexts.h"
 #include "base/Text.h"
 #include "core/OptionalModes.h"
-#include "core/TextCut.h"
+#include "base/TextCut.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "graphics/JpegBody.h"

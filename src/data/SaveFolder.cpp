@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/Cp932.h"
+#include "base/TextCut.h"
 #include "data/HostPath.h"
 #include "host/Host.h"
 
@@ -35,20 +36,6 @@ SSaveFolderState& State() {
   return state;
 }
 
-// The longest prefix of at most max bytes that ends at a character boundary, so
-// no lead byte is left without its trail byte.
-std::string CutAtCharacter(std::string_view text, size_t max) {
-  size_t end = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t width = IsCp932LeadByte(static_cast<uint8_t>(text[i])) ? 2 : 1;
-    if (i + width > max) break;
-    i += width;
-    end = std::min(i, text.size());
-  }
-  return std::string(text.substr(0, end));
-}
-
 // A folder part from game data must stay below the base: no leading separator
 // and no ".." component. '\' is a separator only at a character start.
 bool IsSafePart(std::string_view part) {
@@ -69,7 +56,7 @@ bool IsSafePart(std::string_view part) {
 
 std::string TakePart(const char* textCp932, size_t max, const char* what) {
   if (!textCp932) return {};
-  std::string part = CutAtCharacter(textCp932, max);
+  std::string part = CutCp932(textCp932, max);
   if (!IsSafePart(part)) {
     std::fprintf(stderr, "save folder: the %s folder \"%s\" leaves the save folder's base; it is ignored\n",
                  what, Cp932ToUtf8Lossy(part).c_str());
@@ -105,7 +92,7 @@ void SetSaveFolderType(int type) {
                  hostPath->c_str());
     return;
   }
-  s.base = CutAtCharacter(*cp932, kBaseMax);
+  s.base = CutCp932(*cp932, kBaseMax);
 }
 
 void SetSaveCompanyFolder(const char* textCp932) {

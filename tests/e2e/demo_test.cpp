@@ -6,7 +6,10 @@
 #include <string>
 
 #include "app/Entry.h"
+#include "base/ByteOrder.h"
+#include "core/CGameCallBack.h"
 #include "support/TempGameFolder.h"
+#include "unit/app/GameRun.h"
 
 namespace tsumugi {
 namespace {
@@ -21,6 +24,7 @@ TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
   fs::copy(fs::path(TSUMUGI_BUILD_DIR) / GetParam(), f.Path() + "/game", fs::copy_options::recursive);
   const std::string game = f.Path() + "/game";
   const std::string sysfile = game + "/sav/sysfile2.sav";
+  testing::CFrameProbe probe({}, 3);
 
   ASSERT_EQ(RunGame(game.c_str()), 0);
   EXPECT_EQ(fs::current_path().string(), f.Path());
@@ -34,7 +38,7 @@ TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
   }
   EXPECT_EQ(notFound, 1u);
 
-  // The second start reads it back, counts one more save and shows nothing.
+  // The second start reads it back, counts its saves and shows nothing.
   f.host.messageBoxes.Clear();
   std::string first = f.Read("game/sav/sysfile2.sav");
   ASSERT_EQ(RunGame(game.c_str()), 0);
@@ -44,9 +48,80 @@ TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
   auto counter = [](const std::string& s) {
     return static_cast<uint8_t>(s[64 + 92]) | static_cast<uint8_t>(s[64 + 93]) << 8;
   };
-  EXPECT_EQ(counter(second), counter(first) + 1);
+  // A normal end saves twice: when the message loop ends and at teardown.
+  EXPECT_EQ(counter(second), counter(first) + 2);
   // Nothing but the save time and the counter changed.
   EXPECT_EQ(first.substr(64 + 96), second.substr(64 + 96));
+}
+
+TEST_P(DemoGame, RunsInItsWindowUntilClosed) {
+  CTempGameFolder f;
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / GetParam(), f.Path() + "/game", fs::copy_options::recursive);
+  const std::string game = f.Path() + "/game";
+  auto push = [&](EWindowEvent type, int32_t key = 0, int32_t x = 0, int32_t y = 0) {
+    SWindowEvent e;
+    e.type = type;
+    e.key = key;
+    e.x = x;
+    e.y = y;
+    f.host.windows.Window()->PushEvent(e);
+  };
+
+  // F9 ends the first run; the window is titled and of the configured size.
+  std::string title;
+  int32_t width = 0, height = 0;
+  {
+    testing::CFrameProbe probe(
+        [&](CGameCallBack&, int frame) {
+          CHeadlessWindow* w = f.host.windows.Window();
+          title = w->title;
+          width = w->clientWidth;
+          height = w->clientHeight;
+          if (frame == 4) push(EWindowEvent::kKeyDown, 0x78);
+        },
+        50);
+    ASSERT_EQ(RunGame(game.c_str()), 0);
+    EXPECT_EQ(probe.Frames(), 4);
+    const std::vector<uint32_t>& t = probe.Ticks();
+    for (size_t i = 1; i < t.size(); ++i) EXPECT_EQ(t[i] - t[i - 1], 50u) << i;  // "frameTime" 50
+  }
+  EXPECT_NE(title.find(" Ver1.10"), std::string::npos) << title;
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+
+  // A posted close ends the second run; the moved window's position is kept.
+  {
+    testing::CFrameProbe probe(
+        [&](CGameCallBack& g, int frame) {
+          if (frame != 2) return;
+          push(EWindowEvent::kMoved, 0, 200, 150);
+          SWindowEvent close;
+          close.type = EWindowEvent::kClose;
+          g.GetWindowHandle()->PostEvent(close);
+        },
+        50);
+    ASSERT_EQ(RunGame(game.c_str()), 0);
+    EXPECT_EQ(probe.Frames(), 2);
+  }
+  const std::string file = f.Read("game/sav/sysfile2.sav");
+  ASSERT_EQ(file.size(), 142272u);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+  EXPECT_EQ(ReadLE32(bytes + 64 + 64), 200);
+  EXPECT_EQ(ReadLE32(bytes + 64 + 68), 150);
+
+  // The next start opens the window where it was left.
+  int32_t x = -1, y = -1;
+  {
+    testing::CFrameProbe probe(
+        [&](CGameCallBack&, int) {
+          x = f.host.windows.Window()->x;
+          y = f.host.windows.Window()->y;
+        },
+        1);
+    ASSERT_EQ(RunGame(game.c_str()), 0);
+  }
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoGame, ::testing::Values("demo", "demo-packed"),

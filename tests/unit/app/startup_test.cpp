@@ -11,6 +11,7 @@
 #include "base/SystemRandom.h"
 #include "data/SaveFolder.h"
 #include "support/TempGameFolder.h"
+#include "unit/app/GameRun.h"
 
 namespace tsumugi {
 namespace {
@@ -162,6 +163,7 @@ TEST(StartUp, RunGameRestoresTheWorkingFolder) {
   f.Write("game/spt/project.xtx", "a\r\n");
   f.MakeFolder("elsewhere");
   std::filesystem::current_path(f.Path() + "/elsewhere");
+  testing::CFrameProbe probe({}, 2);
   EXPECT_EQ(RunGame((f.Path() + "/game").c_str()), 0);
   EXPECT_EQ(std::filesystem::current_path().string(), f.Path() + "/elsewhere");
   EXPECT_EQ(std::filesystem::file_size(f.Path() + "/game/sav/sysfile2.sav"), 142272u);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/CErrorLines.h"
-#include "core/TextCut.h"
+#include "base/TextCut.h"
 
 namespace tsumugi {
 namespace {

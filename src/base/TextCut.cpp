@@ -1,4 +1,4 @@
-#include "core/TextCut.h"
+#include "base/TextCut.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,513 @@
+// The game object's window side: the part of creation and teardown that the
+// window needs (screen buffer, display wrapper, converter, mouse record, key
+// table), the frame until the full frame routine exists, composition and
+// presentation, and the window-message handler with the mouse update, the
+// repaint queue and the trace file "wmlog.txt".
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "app/CStartUp.h"
+#include "app/CWindowSizeInfo.h"
+#include "app/WindowMessages.h"
+#include "base/ByteOrder.h"
+#include "core/CGameCallBack.h"
+#include "core/CMouseState.h"
+#include "core/PlayerNames.h"
+#include "data/CCommonSystemFile.h"
+#include "graphics/CScreenBuffer.h"
+#include "graphics/ScreenPixels.h"
+#include "host/Host.h"
+#include "platform/CMyDirectDraw.h"
+#include "platform/CMyKeyStatus.h"
+#include "platform/CScreenConverter.h"
+
+namespace tsumugi {
+namespace {
+
+std::function<void(CGameCallBack&)>& LogicStepProbe() {
+  static std::function<void(CGameCallBack&)> probe;
+  return probe;
+}
+
+void Pause(uint32_t ms) {
+  if (Host().clock) Host().clock->Sleep(ms);
+}
+
+// The point of the window's client area over the game screen: through the fit
+// rectangle, or unchanged without a usable one.
+void MapWindowToGame(const CWindowSizeInfo* ws, int32_t wx, int32_t wy, int32_t* gx, int32_t* gy) {
+  if (!ws || ws->fitWidth <= 0 || ws->fitHeight <= 0) {
+    *gx = wx;
+    *gy = wy;
+    return;
+  }
+  *gx = static_cast<int32_t>(int64_t{wx - ws->fitMarginX} * ws->gameWidth / ws->fitWidth);
+  *gy = static_cast<int32_t>(int64_t{wy - ws->fitMarginY} * ws->gameHeight / ws->fitHeight);
+}
+
+// "wmlog.txt", appended one line at a time; a line that cannot be written is dropped.
+void AppendWindowLog(const char* text) {
+  if (FILE* f = std::fopen("wmlog.txt", "ab")) {
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+}
+
+void WriteWindowLog(int32_t kind, intptr_t lparam) {
+  char line[64];
+  uint32_t low = static_cast<uint32_t>(lparam) & 0xFFFF;
+  uint32_t high = (static_cast<uint32_t>(lparam) >> 16) & 0xFFFF;
+  if (kind == 3) {
+    std::snprintf(line, sizeof line, "\r\nMOVE:%u %u", low, high);
+  } else if (kind == 5) {
+    std::snprintf(line, sizeof line, "\r\nSIZE %u %u", low, high);
+  } else {
+    std::snprintf(line, sizeof line, "\r\n");
+  }
+  AppendWindowLog(line);
+}
+
+}  // namespace
+
+void CGameCallBack::SetLogicStepProbe(std::function<void(CGameCallBack&)> probe) {
+  LogicStepProbe() = std::move(probe);
+}
+
+// --- creation and teardown ---------------------------------------------------------------
+
+void CGameCallBack::GeneralCreate() {
+  if (created_) return;
+  windowSizeInfo_ = startUp_ ? startUp_->WindowSize() : nullptr;
+  LoadGameSetupList("game", 1000);
+  ReadGameConfig();
+  SetOuterFillColor(config_.outerFillColorR, config_.outerFillColorG, config_.outerFillColorB);
+  SetNotUseDirectDraw(config_.gdiFlag);
+
+  screenBuffer_ = new CScreenBuffer();
+  screenBuffer_->Create(gameWidth_, gameHeight_, config_.gdiFlag);
+  // The screen starts in the colour the window was filled with (black without
+  // the start fill), so the first frames show what the window showed.
+  uint32_t startColour = 0;
+  if (!startUp_ || !startUp_->StartFillColour(&startColour)) startColour = 0;
+  if (ScreenPixels.pixels) {
+    std::fill(ScreenPixels.pixels, ScreenPixels.pixels + size_t(ScreenPixels.width) * size_t(ScreenPixels.height),
+              startColour);
+  }
+
+  if (systemFile_) {
+    int position[2] = {0, 0};
+    systemFile_->GetDataPair(position);
+    windowX_ = position[0];
+    windowY_ = position[1];
+  }
+
+  const int32_t clientWidth = windowSizeInfo_ ? windowSizeInfo_->windowWidth : gameWidth_;
+  const int32_t clientHeight = windowSizeInfo_ ? windowSizeInfo_->windowHeight : gameHeight_;
+  directDraw_ = new CMyDirectDraw(window_, instance_, clientWidth, clientHeight, desktopColourDepth_, 0, 0);
+  const int32_t fullScreen = systemFile_ ? systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) : 0;
+  if (fullScreen) {
+    DirtyRectList.fullRedraw = 1;
+    directDraw_->SetOriginFlag(1);
+  }
+  screenConverter_ = new CScreenConverter();
+  screenConverter_->SetTarget(clientWidth, clientHeight, windowSizeInfo_ ? windowSizeInfo_->centreMarginX : 0,
+                              windowSizeInfo_ ? windowSizeInfo_->centreMarginY : 0);
+  screenConverter_->is565 = directDraw_->Is565();
+  screenConverter_->standardOrder24 = directDraw_->IsStandardOrder24();
+  screenConverter_->standardOrder32 = directDraw_->IsStandardOrder32();
+  if (fullScreen) directDraw_->SetDisplaySize(clientWidth, clientHeight);
+  SetSystemParam(4, fullScreen);
+
+  mouseState_ = new CMouseState();
+  mouseState_->buttonsSwapped = 0;  // the host reports buttons as the user sees them
+  keyStatus_ = new CMyKeyStatus();
+
+  mouseState_->Reset(1);
+  pendingLeftClick_ = pendingRightClick_ = pendingMiddleClick_ = 0;
+  wheelValue_ = pendingWheelSwitch_ = pendingWheelDelta_ = 0;
+  SetSkipMode(0);
+  keyStatus_->Clear();
+  // The player names of the system file, which the close request writes back.
+  if (systemFile_) {
+    char family[kPlayerNameSize] = {};
+    char given[kPlayerNameSize] = {};
+    std::memcpy(family, GetFamilyNameBuffer(), kPlayerNameSize - 1);
+    std::memcpy(given, GetGivenNameBuffer(), kPlayerNameSize - 1);
+    SetPlayerName(family, given);
+  }
+  DirtyRectList.fullRedraw = 1;
+  created_ = 1;
+}
+
+void CGameCallBack::SetupAutoExtData() {}
+
+void CGameCallBack::GeneralFinal() {
+  if (!created_) return;
+  delete mouseState_;
+  mouseState_ = nullptr;
+  delete keyStatus_;
+  keyStatus_ = nullptr;
+  delete screenConverter_;
+  screenConverter_ = nullptr;
+  if (screenBuffer_) {
+    screenBuffer_->Release();
+    delete screenBuffer_;
+    screenBuffer_ = nullptr;
+  }
+  if (directDraw_) {
+    directDraw_->Release();
+    delete directDraw_;
+    directDraw_ = nullptr;
+  }
+  created_ = 0;
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+int CGameCallBack::Frame(int32_t elapsed) {
+  if (!created_ || closing_) return 0;
+  lastElapsed_ = elapsed;
+  ++frameCount_;
+  UpdateFrameTime(elapsed);
+  if (mouseState_) {
+    // The buttons as they are held now; a press since the last frame still
+    // gives this frame its click through the pending clicks.
+    CMouseState& m = *mouseState_;
+    m.previousLeft = m.leftDown;
+    m.previousRight = m.rightDown;
+    m.previousMiddle = m.middleDown;
+    m.leftClicked = m.rightClicked = m.middleClicked = 0;
+    if (window_) {
+      int32_t x = 0, y = 0;
+      const uint32_t held = window_->MouseState(&x, &y);
+      m.leftDown = (held & kMouseLeftHeld) ? 1 : 0;
+      m.rightDown = (held & kMouseRightHeld) ? 1 : 0;
+      m.middleDown = (held & kMouseMiddleHeld) ? 1 : 0;
+    }
+  }
+  UpdateMouseState();
+  DirtyRectList.Clear();
+  FlushRepaintRects();
+  // The mode's logic step runs here once the mode machine exists.
+  if (auto& probe = LogicStepProbe()) probe(*this);
+  if (keyStatus_) keyStatus_->Clear();
+  ComposeScreen();
+  PresentScreen();
+  pendingWheelSwitch_ = 0;
+  if (wheelIgnoreCount_ > 0) --wheelIgnoreCount_;
+  return 1;
+}
+
+void CGameCallBack::ClearKeyStatus() {
+  if (keyStatus_) keyStatus_->Clear();
+}
+
+// --- composition and presentation ------------------------------------------------------------
+
+int CGameCallBack::ComposeScreen() {
+  if (!directDraw_ || !screenConverter_ || !ScreenPixels.pixels || !directDraw_->Lock()) return 0;
+  screenConverter_->surface = directDraw_->GetSurfacePointer();
+  screenConverter_->surfacePitch = directDraw_->GetSurfacePitch();
+  screenConverter_->screen = ScreenPixels.pixels;
+  screenConverter_->screenPitch = ScreenPixels.width * 4;
+  screenConverter_->screenWidth = ScreenPixels.width;
+  screenConverter_->screenHeight = ScreenPixels.height;
+  // The back surface of this host is always 32-bit, whatever the desktop reports.
+  screenConverter_->Convert(32, 0, 0, ScreenPixels.width, ScreenPixels.height);
+  return directDraw_->Unlock();
+}
+
+void CGameCallBack::PresentScreen() {
+  if (!directDraw_) return;
+  const int waitVBlank = config_.noWaitVSync ? 0 : 1;
+  if (config_.gdiFlag) {
+    if (ScreenPixels.pixels) {
+      directDraw_->PresentWindowCopy(ScreenPixels.pixels, ScreenPixels.width, ScreenPixels.height,
+                                     ScreenPixels.width);
+    }
+    return;
+  }
+  const CWindowSizeInfo* ws = windowSizeInfo_;
+  if (!ws || ws->fitWidth <= 0 || ws->fitHeight <= 0) {
+    directDraw_->PresentStretch(0, 0, gameWidth_, gameHeight_, 0, 0, gameWidth_, gameHeight_, waitVBlank);
+    return;
+  }
+  // The source rectangle of the back surface (where the converter put the game
+  // screen at the centring margins) that lands the game screen on the fit rectangle.
+  const int64_t fw = ws->fitWidth;
+  const int64_t fh = ws->fitHeight;
+  const int32_t srcX = static_cast<int32_t>(ws->centreMarginX - ws->fitMarginX * int64_t{ws->gameWidth} / fw);
+  const int32_t srcY = static_cast<int32_t>(ws->centreMarginY - ws->fitMarginY * int64_t{ws->gameHeight} / fh);
+  const int32_t srcW = static_cast<int32_t>(int64_t{ws->gameWidth} * ws->windowWidth / fw);
+  const int32_t srcH = static_cast<int32_t>(int64_t{ws->gameHeight} * ws->windowHeight / fh);
+  directDraw_->PresentStretch(0, 0, ws->windowWidth, ws->windowHeight, srcX, srcY, srcW, srcH, waitVBlank);
+}
+
+// --- display size and clip ---------------------------------------------------------------------
+
+void CGameCallBack::SetDisplaySize(int32_t width, int32_t height) {
+  desktopWidth_ = width;
+  desktopHeight_ = height;
+  if (directDraw_) directDraw_->SetDisplaySize(width, height);
+}
+
+void CGameCallBack::SetWindowClipOrigin(int32_t left, int32_t top) {
+  if (directDraw_) directDraw_->SetWindowClipOrigin(left, top);
+}
+
+void CGameCallBack::SetWindowClipEnd(int32_t right, int32_t bottom) {
+  if (directDraw_) directDraw_->SetWindowClipEnd(right, bottom);
+}
+
+// --- mouse and repaint queue ------------------------------------------------------------------
+
+void CGameCallBack::UpdateMouseState() {
+  if (!mouseState_) return;
+  if (window_) {
+    int32_t x = 0, y = 0;
+    window_->MouseState(&x, &y);
+    MapWindowToGame(windowSizeInfo_, x, y, &mouseState_->x, &mouseState_->y);
+  }
+  if (pendingLeftClick_) mouseState_->leftDown = mouseState_->leftClicked = 1;
+  if (pendingRightClick_) mouseState_->rightDown = mouseState_->rightClicked = 1;
+  if (pendingMiddleClick_) mouseState_->middleDown = mouseState_->middleClicked = 1;
+  pendingLeftClick_ = pendingRightClick_ = pendingMiddleClick_ = 0;
+  wheelValue_ = 0;
+  if (pendingWheelSwitch_) {
+    wheelValue_ = pendingWheelDelta_ < 0 ? -1 : 1;
+    mouseState_->wheel = wheelValue_;
+  } else {
+    mouseState_->wheel = 0;
+  }
+}
+
+void CGameCallBack::AddRepaintRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (repaintCount_ >= kRepaintCapacity) return;
+  const int64_t w = int64_t{right} - left;
+  const int64_t h = int64_t{bottom} - top;
+  if (w <= 0 || h <= 0) return;
+  int32_t* r = repaintRects_[repaintCount_++];
+  r[0] = left;
+  r[1] = top;
+  r[2] = static_cast<int32_t>(w);
+  r[3] = static_cast<int32_t>(h);
+}
+
+void CGameCallBack::FlushRepaintRects() {
+  for (int32_t i = 0; i < repaintCount_; ++i) {
+    const int32_t* r = repaintRects_[i];
+    AddDirtyRect(r[0], r[1], r[2], r[3]);
+  }
+  repaintCount_ = 0;
+}
+
+// --- the system file at close ---------------------------------------------------------------
+
+void CGameCallBack::SaveNamesToSystemFile() {
+  if (!systemFile_) return;
+  uint8_t* body = systemFile_->Section(CCommonSystemFile::kSystemVar) + CCommonSystemFile::kHeaderSize;
+  for (int32_t i = 0; i < 1000; ++i) WriteLE32(body + 4 * i, static_cast<uint32_t>(vars_[200 + i]));
+  SetPlayerName(PlayerFamilyName, PlayerGivenName);
+}
+
+// --- window messages ---------------------------------------------------------------------------
+
+intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  const int32_t mode = CurrentModeNumber();
+  switch (message) {
+    case WM_MOVE: {
+      if (debugTrace_) WriteWindowLog(3, lparam);
+      // Windowed: the full-screen setting (code 4) of the system file is off.
+      const bool windowed = !systemFile_ || systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) == 0;
+      if (windowed && window && !window->IsMaximized() && !window->IsMinimized()) {
+        // Client positions: this host draws no frame or caption around them.
+        windowX_ = static_cast<int16_t>(lparam & 0xFFFF);
+        windowY_ = static_cast<int16_t>((lparam >> 16) & 0xFFFF);
+        if (systemFile_) {
+          systemFile_->SetInt(CCommonSystemFile::kWindowXOffset, windowX_);
+          systemFile_->SetInt(CCommonSystemFile::kWindowYOffset, windowY_);
+        }
+        DirtyRectList.fullRedraw = 1;
+      }
+      if (directDraw_) {
+        directDraw_->UpdateWindowMetrics();
+        DirtyRectList.fullRedraw = 1;
+      }
+      break;
+    }
+    case WM_SIZE:
+      if (wparam == SIZE_MAXIMIZED) ChangeToFullScreen(1);
+      if (debugTrace_) WriteWindowLog(5, lparam);
+      break;
+    case WM_PAINT:
+      if (mode != 27) AddRepaintRect(0, 0, gameWidth_, gameHeight_);
+      return 0;
+    case WM_CLOSE:
+      Pause(100);
+      StopBGM(-1);
+      Pause(200);
+      SaveNamesToSystemFile();
+      closing_ = 1;
+      break;
+    case WM_ACTIVATEAPP:
+      if (directDraw_) {
+        if (wparam != 0) {
+          if (directDraw_->RestoreSurfaces(1)) DirtyRectList.fullRedraw = 1;
+        } else {
+          directDraw_->RestoreSurfaces(0);
+        }
+      }
+      break;
+    case WM_SETCURSOR:
+      if (window && mode != 27) window->ShowSystemCursor(false);
+      break;
+    case WM_KEYDOWN:
+      OnKeyDown(window, static_cast<int32_t>(wparam));
+      break;
+    case WM_KEYUP:
+      if (wparam == VK_SHIFT) {
+        shiftDown_ = 0;
+        if (keyStatus_) keyStatus_->keys[VK_SHIFT] &= ~1;
+      } else if (wparam == VK_CONTROL) {
+        if (keyStatus_) keyStatus_->keys[VK_CONTROL] &= ~1;
+        SetSkipMode(0);
+        ctrlDown_ = 0;
+      }
+      break;
+    case WM_CHAR:
+      OnCharacter(static_cast<int32_t>(wparam & 0xFF));
+      break;
+    case WM_SYSKEYDOWN:
+      if (wparam == VK_RETURN) ToggleScreenMode(1);
+      break;
+    case WM_MOUSEMOVE:
+      if (mouseState_) {
+        const int32_t wx = static_cast<int32_t>(lparam & 0xFFFF);
+        const int32_t wy = static_cast<int32_t>((lparam >> 16) & 0xFFFF);
+        MapWindowToGame(windowSizeInfo_, wx, wy, &mouseState_->x, &mouseState_->y);
+        mouseState_->leftDown = (wparam & kMouseLeftHeld) ? 1 : 0;
+        mouseState_->rightDown = (wparam & kMouseRightHeld) ? 1 : 0;
+        mouseState_->middleDown = (wparam & kMouseMiddleHeld) ? 1 : 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (mouseState_) mouseState_->leftDown = mouseState_->leftClicked = 1;
+      pendingLeftClick_ = 1;
+      break;
+    case WM_RBUTTONDOWN:
+      if (mouseState_) mouseState_->rightDown = mouseState_->rightClicked = 1;
+      pendingRightClick_ = 1;
+      break;
+    case WM_MBUTTONDOWN:
+      if (mouseState_) mouseState_->middleDown = mouseState_->middleClicked = 1;
+      pendingMiddleClick_ = 1;
+      break;
+    case WM_LBUTTONUP:
+      if (mouseState_) mouseState_->leftDown = 0;
+      break;
+    case WM_RBUTTONUP:
+      if (mouseState_) mouseState_->rightDown = 0;
+      break;
+    case WM_MBUTTONUP:
+      if (mouseState_) mouseState_->middleDown = 0;
+      break;
+    case WM_MOUSEWHEEL:
+      if (wheelIgnoreCount_ <= 0 && backLogWheelGuard_ == 0) {
+        pendingWheelSwitch_ = 1;
+        pendingWheelDelta_ = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
+        // A wheel step reads as the arrow key of its direction.
+        if (keyStatus_) keyStatus_->MarkKeyDown(pendingWheelDelta_ < 0 ? VK_DOWN : VK_UP);
+      }
+      break;
+    case MM_MCINOTIFY:
+      return 1;
+    default:
+      break;
+  }
+  return DefaultWindowProc(window, message, wparam, lparam);
+}
+
+void CGameCallBack::OnKeyDown(IWindow* window, int32_t key) {
+  if (keyStatus_) keyStatus_->MarkKeyDown(key);
+  if (key >= 0x40 && key <= 0x5A) return;
+  const int32_t mode = CurrentModeNumber();
+  auto setPendingWheel = [this](int32_t delta) {
+    pendingWheelSwitch_ = 1;
+    pendingWheelDelta_ = delta;
+  };
+  switch (key) {
+    case VK_RETURN:
+      returnLatch_ = 1;
+      break;
+    case VK_SHIFT:
+      shiftDown_ = 1;
+      if (GetSkipMode()) {
+        SetSkipMode(0);
+      } else if (!config_.shiftSkipMessageOnly || mode == 10) {
+        SetSkipMode(1);
+      }
+      break;
+    case VK_CONTROL:
+      ctrlDown_ = 1;
+      SetSkipMode(1);
+      break;
+    case VK_ESCAPE:
+      if (mode != 29 && config_.escKeyExitOffFlag == 0 && window) window->PostEvent({EWindowEvent::kClose});
+      break;
+    case VK_F9:
+      if (mode != 29 && config_.f9KeyExitOffFlag == 0 && window) window->PostEvent({EWindowEvent::kClose});
+      break;
+    case VK_F12:
+      ToggleScreenMode(1);
+      break;
+    case VK_SPACE:
+      spaceLatch_ = 1;
+      break;
+    case VK_UP:
+    case VK_NUMPAD8:
+      KeyHook(0);
+      if (keyStatus_) keyStatus_->MarkKeyDown(VK_UP);
+      setPendingWheel(WHEEL_DELTA);
+      break;
+    case VK_DOWN:
+    case VK_NUMPAD2:
+      KeyHook(1);
+      if (keyStatus_) keyStatus_->MarkKeyDown(VK_DOWN);
+      setPendingWheel(-WHEEL_DELTA);
+      break;
+    case VK_LEFT:
+    case VK_NUMPAD4:
+      KeyHook(2);
+      if (keyStatus_) keyStatus_->MarkKeyDown(VK_LEFT);
+      break;
+    case VK_RIGHT:
+    case VK_NUMPAD6:
+      KeyHook(3);
+      if (keyStatus_) keyStatus_->MarkKeyDown(VK_RIGHT);
+      break;
+    case VK_PRIOR:
+    case VK_INSERT:
+      if (keyStatus_) keyStatus_->MarkKeyDown(VK_PRIOR);
+      break;
+    case VK_DELETE:
+      if (keyStatus_) keyStatus_->MarkKeyDown(VK_NEXT);
+      break;
+    case VK_MULTIPLY:
+      PrintLibraryStamps();
+      break;
+    case VK_SUBTRACT:
+      SetBossComing(GetBossComing() ? 0 : 1);
+      if (GetBossComing()) OnBossComing();
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameCallBack::OnCharacter(int32_t) {
+  // Typed characters go to the open text box; there is none yet.
+}
+
+}  // namespace tsumugi
