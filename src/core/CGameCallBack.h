@@ -512,6 +512,9 @@ class CGameCallBack : public CScriptCallBack {
   // Called by Frame where the mode's logic step runs, with the frame's input
   // in place; for tools and tests that watch or drive a running game. Empty: none.
   static void SetLogicStepProbe(std::function<void(CGameCallBack&)> probe);
+  // The text box typed characters go to (the one a screen shows), null for none.
+  void SetActiveTextInput(CTextInput* box) { textInput_ = box; }
+  CTextInput* ActiveTextInput() const { return textInput_; }
  protected:
   // Parts of OnWindowMessage: a key going down, a typed character byte.
   void OnKeyDown(IWindow* window, int32_t key);

@@ -13,6 +13,7 @@
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
 #include "core/CGameCallBack.h"
+#include "text/CTextInput.h"
 #include "core/CMouseState.h"
 #include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"
@@ -506,8 +507,28 @@ void CGameCallBack::OnKeyDown(IWindow* window, int32_t key) {
   }
 }
 
-void CGameCallBack::OnCharacter(int32_t) {
-  // Typed characters go to the open text box; there is none yet.
+void CGameCallBack::OnCharacter(int32_t code) {
+  CTextInput* box = textInput_;
+  if (!box || !box->open) return;
+  box->typed = 1;
+  if (code == 13) box->enter = 1;
+  if (code == 8 || code == 127) {
+    // One whole character goes, found by the lead-byte rule.
+    box->RemoveLastChar();
+    box->SetImeWindow();
+    return;
+  }
+  if (code < 32) return;
+  if (box->pendingLead) {
+    box->AddChar(box->pendingLead, code);
+    box->pendingLead = 0;
+  } else if ((code >= 0x80 && code <= 0x9F) || code >= 0xE0) {
+    box->pendingLead = code;
+  } else if (box->doubleByte) {
+    if (uint32_t wide = FullWidthCharacter(code)) box->AddChar(static_cast<int32_t>(wide >> 8), wide & 0xFF);
+  } else {
+    box->AddChar(0, code);
+  }
 }
 
 }  // namespace tsumugi
