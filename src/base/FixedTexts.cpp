@@ -25,6 +25,9 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "エラー名",
     "残り日数",
     "オプションオフ",
+    "フルスクリーン処理に失敗しました",
+    "ウィン化処理に失敗しました",
+    "ロスト確認",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -22,6 +22,9 @@ enum class EFixedText {
   kErrorName,            // a default player name the setup list lacks
   kSpecialNumberVarName, // the default variable shown with each save slot
   kOptionOffVarName,     // the default option-off variable
+  kFullScreenFailed,     // the window could not be made full screen
+  kWindowScreenFailed,   // the window could not leave full screen
+  kFullScreenLostTrace,  // trace line: full screen was found lost
   kCount
 };
 

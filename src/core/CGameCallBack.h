@@ -6,8 +6,9 @@
 // The members are spread over several files by concern: construction, the
 // accessors and setters and the shared empty hooks (CGameCallBack.cpp); the
 // setup lists, the boss-coming screen, the optional displays, the error lines
-// and the debug file (CGameCallBackSetup.cpp); the services whose parts are not
-// there yet (CGameCallBackPending.cpp).
+// and the debug file (CGameCallBackSetup.cpp); window and full-screen switching
+// (CGameCallBackScreenMode.cpp); the services whose parts are not there yet
+// (CGameCallBackPending.cpp).
 //
 // Every owned object is reached through a pointer that is null until the object
 // exists and null again once it is freed. Settings read from the setup list
@@ -95,6 +96,11 @@ struct SMiniCGSize {
 // The desktop colour depth the game object was made with (bits per pixel),
 // published for the parts that read it directly; 0 before.
 int32_t DesktopColourDepth();
+
+// The size the game screen is shown at in the window (the fit size of the
+// window-size record): the game size, or with keep-aspect on and a window larger
+// both ways, the largest size of the game's aspect ratio inside the window.
+void FitAspect(const CWindowSizeInfo& record, int32_t* width, int32_t* height);
 
 class CGameCallBack : public CScriptCallBack {
  public:
@@ -515,6 +521,52 @@ class CGameCallBack : public CScriptCallBack {
   // The text box typed characters go to (the one a screen shows), null for none.
   void SetActiveTextInput(CTextInput* box) { textInput_ = box; }
   CTextInput* ActiveTextInput() const { return textInput_; }
+  // The full-screen loss check of the frame: while the screen-mode setting says
+  // full screen but the window has dropped out of it, counts 5 frames down and
+  // then goes back to the window. The host's desktop full screen keeps the
+  // display mode, so a window that is still full screen is never lost.
+  void CheckFullScreenLost();
+
+  // --- the mode machine (CGameCallBackModes.cpp) ---------------------------------------
+  // The disable switches, the mode objects, the current mode and the companion
+  // modes. Mode numbers outside 1-99 name no object and no table row.
+  // The optional modes disabled unless "%sIsDefault", then the "%sClassDisable"
+  // keys, and the companion table made (with "useExtClass") and cleared; done
+  // once, before the first mode object is made.
+  void PrepareModeTables();
+  void ReadClassDisable();
+  // Makes the object of mode n: 1 when it made one, 0 when n has no class, is
+  // disabled, is outside 1-99 or has its object already.
+  int CreateModeObject(int32_t n);
+  void CreateAllModeObjects();
+  // Frees every mode object (the screen's own release first) and the companion table.
+  void ReleaseAllModes();
+  CCommonGeneral* GetModeObject(int32_t n) const;
+  // Replaces the object of mode n (1-99), freeing the old one; the game owns
+  // the new one. For tools and tests that drive their own screens.
+  void SetModeObject(int32_t n, CCommonGeneral* mode);
+  int IsModeDisabled(int32_t n) const;
+  COmakeClassTable* GetCompanionTable() const { return companionTable_; }
+  void SetCurrentMode(int32_t n);
+  void EndOldCompanionModes(int32_t oldMode, int32_t newMode);
+  void StartNewCompanionModes(int32_t oldMode, int32_t newMode);
+  int32_t LastStoryMode() const { return lastStoryMode_; }
+  // The frame's mode steps, in the order the frame calls them: the logic step
+  // (next mode := the current mode's ClassCalcu, then the companions' logic;
+  // returns next mode), the drawing step (ClassPrint, the free prints, the
+  // companions' drawing), the finished exit (ExitDone and ReturnResult once the
+  // exit-done mark is set) and, last, the mode change when next mode is above 0.
+  int32_t RunModeLogic();
+  void RunModePrint();
+  void FinishModeExit();
+  void ApplyModeChange();
+  int32_t NextMode() const { return nextMode_[nestLevel_ & (kNestLevels - 1)]; }
+  void SetNextMode(int32_t mode) { nextMode_[nestLevel_ & (kNestLevels - 1)] = mode; }
+  // Drops the latched presses of the arrow keys, Return and Space, so that a
+  // key pressed before a mode is entered does not act in it.
+  void DropKeyLatches();
+  // The mini-game screen shows no start areas (mode entry).
+  void HideMiniGameStartAreas();
  protected:
   // Parts of OnWindowMessage: a key going down, a typed character byte.
   void OnKeyDown(IWindow* window, int32_t key);
@@ -525,6 +577,19 @@ class CGameCallBack : public CScriptCallBack {
  protected:
   // Frees what the setup services made (the setup lists and the boss picture).
   void ReleaseSetupObjects();
+  // Parts of the screen switch (CGameCallBackScreenMode.cpp): the screen-mode
+  // setting (code 4) as the system file holds it; the display wrapper freed and
+  // made again for the window's client size; the movie of mode 27 stopped and
+  // played again around the switch.
+  int32_t ScreenModeSetting() const;
+  void SetScreenModeSetting(int32_t value);
+  // Steps shared by ChangeToWindow and ChangeToFullScreen once the setting
+  // differs: hooks, movie, the switch itself, full redraw and the wheel pause.
+  int SwitchScreenMode(int32_t quiet, int32_t fullScreen);
+  void ReleaseDisplayWrapper();
+  void MakeDisplayWrapper(int32_t width, int32_t height, int32_t originFlag);
+  void SuspendMovie();
+  void ResumeMovie();
 
   // 2-4: common pictures and the mode machine.
   CCommonPictureHolder* commonPictures_ = nullptr;
@@ -776,6 +841,7 @@ class CGameCallBack : public CScriptCallBack {
   // The window-message handler's further state.
   int32_t closing_ = 0;
   int32_t wheelIgnoreCount_ = 0;   // frames left in which the wheel is ignored
+  int32_t fullScreenLostCountdown_ = 0;  // frames left before a lost full screen returns to the window
   int32_t backLogWheelGuard_ = 0;  // not 0: the wheel is ignored
   static constexpr int32_t kRepaintCapacity = 100;
   int32_t repaintRects_[kRepaintCapacity][4] = {};  // x, y, width, height

@@ -37,13 +37,6 @@ void CGameCallBack::PrintBackScript(int32_t, int32_t) {}
 int CGameCallBack::StepScene() { return 0; }
 int CGameCallBack::StartScene() { return 0; }
 
-// Window and full-screen switching: filled when the display services land.
-int CGameCallBack::ChangeToWindow(int32_t) { return 0; }
-int CGameCallBack::ChangeToFullScreen(int32_t) { return 0; }
-void CGameCallBack::ToWindowScreen() {}
-void CGameCallBack::ToFullScreen() {}
-void CGameCallBack::ToggleScreenMode(int32_t) {}
-
 // The frame routine: filled when it lands.
 void CGameCallBack::UpdateFrameTime(int32_t) {}
 
@@ -126,7 +119,6 @@ void CGameCallBack::MakeSaveThumbnail() {}
 void CGameCallBack::SnapshotForSave() {}
 void CGameCallBack::ReloadAfterLoad() {}
 void CGameCallBack::RestartMode() {}
-void CGameCallBack::StartCompanionModes() {}
 
 // In-game buttons, quick save and load, shortcut keys: filled when the in-game button services land.
 int32_t CGameCallBack::CheckShortcutKeys(int32_t) { return -1; }

@@ -43,7 +43,12 @@ class CHeadlessWindow final : public IWindow {
 
   void SetTitle(std::string_view titleCp932) override { title = std::string(titleCp932); }
   void SetVisible(bool shown) override { visible = shown; }
-  void SetFullScreen(bool on) override { fullScreen = on; }
+  // Asking for full screen while refuseFullScreen is set leaves the window as it
+  // is, as a host that cannot give the window the whole desktop does.
+  void SetFullScreen(bool on) override {
+    if (on && refuseFullScreen) return;
+    fullScreen = on;
+  }
   bool IsFullScreen() const override { return fullScreen; }
   bool IsMinimized() const override { return minimized; }
   bool IsMaximized() const override { return maximized; }
@@ -81,6 +86,7 @@ class CHeadlessWindow final : public IWindow {
   std::string title;  // code page 932
   bool visible = true;
   bool fullScreen = false;
+  bool refuseFullScreen = false;
   bool minimized = false;
   bool maximized = false;
   bool focus = true;

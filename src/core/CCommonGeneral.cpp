@@ -1,0 +1,311 @@
+#include "core/CCommonGeneral.h"
+
+#include "core/CGameCallBack.h"
+#include "core/CMouseState.h"
+#include "data/CNameList.h"
+#include "base/Text.h"
+#include "graphics/ScreenPixels.h"
+#include "ui/CAnimeLayer.h"
+#include "ui/CCommonBackButton.h"
+#include "ui/CCommonUpdownBack.h"
+#include "ui/CUpDownPager.h"
+
+namespace tsumugi {
+
+CCommonGeneral::CCommonGeneral(CGameCallBack* game) : game_(game) {
+  if (game_) {
+    screenPicture_ = game_->GetScreenPicture();
+    workPicture_ = game_->GetWorkPicture();
+    mouse_ = game_->GetMouseState();
+    input_ = game_->GetInputStatus();
+    fadePictures_[0] = game_->GetFadePicture(0);
+    fadePictures_[1] = game_->GetFadePicture(1);
+  }
+}
+
+CCommonGeneral::~CCommonGeneral() { ReleaseBase(); }
+
+void CCommonGeneral::ReleaseBase() {
+  if (animeLayers_) {
+    for (int32_t i = 0; i < animeLayerCount_; ++i) {
+      if (!animeLayers_[i]) continue;
+      animeLayers_[i]->Release();
+      delete animeLayers_[i];
+      animeLayers_[i] = nullptr;
+    }
+    delete[] animeLayers_;
+    animeLayers_ = nullptr;
+  }
+  // The game-date layer is made by the date-layer reader of the game-system
+  // screens, which frees it with them; the base never makes one.
+  gameDate_ = nullptr;
+  if (upDownBack_) {
+    upDownBack_->Release();
+    delete upDownBack_;
+    upDownBack_ = nullptr;
+  }
+  if (ownPager_) {
+    if (pager_ == ownPager_) pager_ = nullptr;
+    ownPager_->Release();
+    delete ownPager_;
+    ownPager_ = nullptr;
+  }
+  if (ownBackButton_) {
+    if (backButton_ == ownBackButton_) backButton_ = nullptr;
+    delete ownBackButton_;
+    ownBackButton_ = nullptr;
+  }
+  delete setupList_;
+  setupList_ = nullptr;
+  // Texts that pointed into the list are gone with it.
+  enterVoiceName_ = exitVoiceName_ = nullptr;
+  dialogVoiceName_ = dialogYesVoiceName_ = dialogNoVoiceName_ = nullptr;
+  backScriptName_ = nullptr;
+  delete[] quickDisable_;
+  quickDisable_ = nullptr;
+  delete[] freeDisable_;
+  freeDisable_ = nullptr;
+  delete[] freePrint_;
+  freePrint_ = nullptr;
+}
+
+// --- virtual operations with their base behaviour ------------------------------------------
+
+int CCommonGeneral::EnterMode() { return ClassInit(); }
+void CCommonGeneral::SetReturnMode(int32_t mode) { returnMode_ = mode; }
+int32_t CCommonGeneral::GetReturnMode() { return returnMode_; }
+void CCommonGeneral::ResetModeData() {}
+void CCommonGeneral::OnRestart() {}
+// The exit capture lands with the fade services; until then nothing is captured.
+void CCommonGeneral::CreateExitScreen() {}
+void CCommonGeneral::UserCommand(int32_t, const int32_t*) {}
+void CCommonGeneral::WriteExtData(uint8_t*, int32_t) {}
+void CCommonGeneral::ReadExtData(const uint8_t*, int32_t) {}
+int CCommonGeneral::UserFunction(int32_t, int32_t, const int32_t*) { return 0; }
+void CCommonGeneral::ExitGame() {}
+
+int CCommonGeneral::GetDisableButton(int32_t index, int32_t kind, int32_t) {
+  if (kind == 0) return quickDisable_ && index >= 0 && index < 256 ? quickDisable_[index] : 0;
+  if (kind == 1) return freeDisable_ && index >= 0 && index < 512 ? freeDisable_[index] : 0;
+  return 0;
+}
+
+int CCommonGeneral::FreePrintCheck(int32_t mode) {
+  if (freePrintFlag_ && freePrint_ && mode >= 0 && mode < 256 && freePrint_[mode] != 0) return PrintFree(mode);
+  return -1;
+}
+
+int CCommonGeneral::PrintFree(int32_t) { return -1; }
+int CCommonGeneral::ExitMode() { return -1; }
+void CCommonGeneral::ReturnResult() {}
+void CCommonGeneral::ExitDone() {}
+void CCommonGeneral::BeforeInit() {}
+void CCommonGeneral::AfterInit() {}
+void CCommonGeneral::BeforeCalcu() {}
+void CCommonGeneral::AfterCalcu() {}
+void CCommonGeneral::BeforePrint() {}
+void CCommonGeneral::AfterPrint() {}
+// The mode's music, the fade drawing and the fill land with the fade and music
+// services; until then they draw and play nothing.
+void CCommonGeneral::StartModeBGM() {}
+int CCommonGeneral::PrintEnterFade() { return -1; }
+int CCommonGeneral::PrintExitFade() { return -1; }
+void CCommonGeneral::PrintForExitScreen() {}
+void CCommonGeneral::StartEnterFade() { PrintAll(); }
+
+int CCommonGeneral::PrintAll() {
+  RequestFullRedraw();
+  return Print();
+}
+
+int CCommonGeneral::ReadMustAllPrintFlag() {
+  int32_t value = 0;
+  if (!GetSetupInt(&value, "mustAllPrintFlag")) return -1;
+  mustAllPrintFlag_ = value;
+  return value;
+}
+
+int CCommonGeneral::ExitToMode(int32_t mode) {
+  RequestFullRedraw();
+  if (game_) game_->OnModeExit(mode);
+  exitTarget_ = mode;
+  const bool special = SpecialExitApplies();
+  const int32_t type = special ? specialExitFadeType_ : exitFadeType_;
+  const int32_t capture = special ? createExitScreenFlagSpecial_ : createExitScreenFlag_;
+  if (capture || type != 0) CreateExitScreen();
+  if (type != 0) {
+    exitCounter_ = special ? specialExitTime_ : exitTime_;
+    // A fade of no frames has nothing to run: the exit finishes now.
+    if (exitCounter_ > 0) return -1;
+  }
+  SetExitDone();
+  return mode;
+}
+
+// The buttons and the key cursor land with the button services.
+CCommonButton* CCommonGeneral::CreateBackButton() { return backButton_; }
+void CCommonGeneral::CreateUpDownButton() {}
+CCommonUpdownBack* CCommonGeneral::CreateUpDownBack() { return upDownBack_; }
+void CCommonGeneral::FillExitScreen() {}
+void CCommonGeneral::SetBackButtonOffset() {}
+void CCommonGeneral::PlayButtonSound(CCommonButton*, int32_t) {}
+int CCommonGeneral::DecodeButtonResult(int32_t) { return -1; }
+int CCommonGeneral::DecodeButtonResult2(int32_t result) { return DecodeButtonResult(result); }
+int CCommonGeneral::DecodeButtonResult3(int32_t result) { return DecodeButtonResult(result); }
+
+int CCommonGeneral::CheckMiniGame() {
+  return miniGameFlag_ && game_ ? game_->CheckMiniGameButton(modeNumber_) : 0;
+}
+
+void CCommonGeneral::SetExitDone() { exitDoneMark_ = 1; }
+void CCommonGeneral::ClearKeyLatch() {
+  if (game_) game_->DropKeyLatches();
+}
+int CCommonGeneral::KeyMove() { return -1; }
+int CCommonGeneral::GetOnButton(int32_t, int32_t) { return -1; }
+void CCommonGeneral::MoveMouseToItem(int32_t) {}
+int CCommonGeneral::MoveCursorByKey(int32_t, int32_t, int32_t) { return -1; }
+void CCommonGeneral::PrintGameDate() {}
+void CCommonGeneral::CalcuAnimeLayer() {}
+void CCommonGeneral::End() {}
+
+// --- the drivers -------------------------------------------------------------------------
+
+int CCommonGeneral::ClassInit() {
+  exitDoneMark_ = 0;
+  currentItem_ = -1;
+  ClearKeyLatch();
+  if (mouse_) mouse_->Reset(0);
+  enterVoiceCountdown_ = enterVoiceWait_;
+  exitVoiceCountdown_ = 0;
+  if (game_) game_->OnModeEnter(modeNumber_);
+  enterCounter_ = exitCounter_ = fadePhase_ = 0;
+  BeforeInit();
+  if (game_) {
+    if (backScriptFlag_) {
+      backScriptResult_ = 0;
+      game_->SetBackScriptMode(1);
+      game_->LoadBackScript(backScriptName_);
+    } else {
+      game_->SetBackScriptMode(0);
+    }
+    game_->HideMiniGameStartAreas();
+  }
+  const int result = Init();
+  AfterInit();
+  if (enterFadeType_ != 0) {
+    enterCounter_ = enterTime_;
+    StartEnterFade();
+  }
+  StartModeBGM();
+  return result;
+}
+
+int CCommonGeneral::ClassCalcu() {
+  fadePhase_ = 0;
+  if (enterExitVoiceFlag_ && game_) {
+    if (enterVoiceCountdown_ > 0 && --enterVoiceCountdown_ == 0 && enterVoiceName_) {
+      game_->PlaySystemSoundFile2(enterVoiceName_, 1, 0);
+    }
+    if (exitVoiceCountdown_ > 0 && --exitVoiceCountdown_ == 0 && exitVoiceName_) {
+      game_->PlaySystemSoundFile2(exitVoiceName_, 1, 0);
+    }
+  }
+  if (enterFadeType_ != 0 && enterCounter_ > 0) {
+    --enterCounter_;
+    fadePhase_ = 1;
+    if (enterClickSkip_ && ClickedThisFrame()) enterCounter_ = 0;
+    return -1;
+  }
+  const bool special = SpecialExitApplies();
+  const int32_t exitType = special ? specialExitFadeType_ : exitFadeType_;
+  if (exitType != 0 && exitCounter_ > 0) {
+    --exitCounter_;
+    fadePhase_ = 2;
+    if ((special ? specialExitClickSkip_ : exitClickSkip_) && ClickedThisFrame()) exitCounter_ = 0;
+    if (exitCounter_ > 0) return -1;
+    if (special ? fillExitScreenFlagSpecial_ : fillExitScreenFlag_) FillExitScreen();
+    SetExitDone();
+    return exitTarget_;
+  }
+  if (miniGameFlag_ && game_ && game_->CheckMiniGameButton(modeNumber_)) {
+    game_->SetModeReturnMode(40, modeNumber_);
+    return ExitToMode(40);
+  }
+  BeforeCalcu();
+  if (backScriptFlag_ && game_ && game_->IsBackScriptMode()) {
+    if (game_->CallBackScript(0, backScriptLoopFlag_ ? 1 : 0)) backScriptResult_ = 1;
+  }
+  if (keyMoveEnable_) {
+    KeyMove();
+    if (mouse_) {
+      const int32_t item = GetOnButton(mouse_->x, mouse_->y);
+      if (item != -1) currentItem_ = item;
+    }
+  }
+  const int result = Calcu();
+  AfterCalcu();
+  return result;
+}
+
+int CCommonGeneral::ClassPrint() {
+  if (fadePhase_ == 1) {
+    RequestFullRedraw();
+    PrintEnterFade();
+    return -1;
+  }
+  if (fadePhase_ == 2) {
+    RequestFullRedraw();
+    PrintExitFade();
+    return -1;
+  }
+  if (mustAllPrintFlag_) RequestFullRedraw();
+  BeforePrint();
+  const int result = Print();
+  // The mini-game start areas are drawn by the mini-game screen once it lands.
+  AfterPrint();
+  return result;
+}
+
+// --- setup list ----------------------------------------------------------------------------
+
+int CCommonGeneral::LoadSetupList(const char* name, int32_t pairs) {
+  if (!setupList_) {
+    setupList_ = new CNameList(0);
+    if (pairs > 0) setupList_->ExpandWork(2 * pairs);
+  }
+  return setupList_->LoadSetupFile(name);
+}
+
+int CCommonGeneral::GetSetupInt(int32_t* out, const char* key) const {
+  const char* text = nullptr;
+  if (!GetSetupString(&text, key)) return 0;
+  *out = TextToInt(text);
+  return 1;
+}
+
+int CCommonGeneral::GetSetupString(const char** out, const char* key) const {
+  if (!setupList_ || !key) return 0;
+  const int slot = setupList_->SearchName(key);
+  if (slot < 0) return 0;
+  *out = setupList_->GetName(slot + 1);
+  return 1;
+}
+
+void CCommonGeneral::ReadBackScriptSetup() {
+  backScriptFlag_ = 0;
+  GetSetupInt(&backScriptFlag_, "backScriptFlag");
+  if (!backScriptFlag_) return;
+  const char* name = nullptr;
+  backScriptName_ = GetSetupString(&name, "backScriptName") && name && name[0] ? name : nullptr;
+  backScriptLoopFlag_ = 1;
+  GetSetupInt(&backScriptLoopFlag_, "backScriptLoopFlag");
+}
+
+// --- helpers -------------------------------------------------------------------------------
+
+bool CCommonGeneral::ClickedThisFrame() const { return mouse_ && (mouse_->leftClicked || mouse_->rightClicked); }
+
+void CCommonGeneral::RequestFullRedraw() { DirtyRectList.fullRedraw = 1; }
+
+}  // namespace tsumugi

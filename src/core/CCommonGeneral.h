@@ -1,0 +1,218 @@
+// The base of every screen (mode). A screen supplies Init, Calcu and Print; the
+// game drives the current mode only through the three fixed drivers ClassInit
+// (entry), ClassCalcu (logic step) and ClassPrint (drawing step), which run the
+// fades, voices, music, back script, key cursor and mini-game check around the
+// screen's own operations. Companion modes are driven through Init, Calcu and
+// Print directly.
+//
+// Every virtual operation below keeps its place; a screen overrides what it
+// needs. The fades, music and button services are driven from here; their
+// drawing and playing live with the mode-base services.
+#pragma once
+
+#include <cstdint>
+
+namespace tsumugi {
+
+class CAnimeLayer;
+class CCommonBackButton;
+class CCommonButton;
+class CCommonUpdownBack;
+class CGameCallBack;
+class CGameDatePrint;
+class CInputStatus;
+class CMouseState;
+class CNameList;
+class CPicture;
+class CUpDownPager;
+
+class CCommonGeneral {
+ public:
+  explicit CCommonGeneral(CGameCallBack* game);
+  virtual ~CCommonGeneral();
+  CCommonGeneral(const CCommonGeneral&) = delete;
+  CCommonGeneral& operator=(const CCommonGeneral&) = delete;
+
+  // --- virtual operations, in their fixed order ----------------------------------
+  virtual int EnterMode();  // runs ClassInit
+  virtual void SetReturnMode(int32_t mode);
+  virtual int32_t GetReturnMode();
+  virtual void ResetModeData();
+  virtual void OnRestart();
+  virtual void CreateExitScreen();
+  virtual void UserCommand(int32_t argc, const int32_t* argv);
+  virtual void WriteExtData(uint8_t* buffer, int32_t index);
+  virtual void ReadExtData(const uint8_t* buffer, int32_t index);
+  virtual int UserFunction(int32_t type, int32_t argc, const int32_t* argv);
+  virtual void ExitGame();
+  virtual int GetDisableButton(int32_t index, int32_t kind, int32_t ignored);
+  virtual int FreePrintCheck(int32_t mode);
+  virtual int PrintFree(int32_t mode);
+  virtual int Calcu() = 0;  // the next mode, or -1 to stay
+  virtual int Print() = 0;
+  virtual int Init() = 0;
+  virtual int ExitMode();
+  virtual void ReturnResult();
+  virtual void ExitDone();
+  virtual void BeforeInit();
+  virtual void AfterInit();
+  virtual void BeforeCalcu();
+  virtual void AfterCalcu();
+  virtual void BeforePrint();
+  virtual void AfterPrint();
+  virtual void StartModeBGM();
+  virtual int PrintEnterFade();
+  virtual int PrintExitFade();
+  virtual void PrintForExitScreen();
+  virtual void StartEnterFade();
+  virtual int PrintAll();
+  virtual int ReadMustAllPrintFlag();
+  virtual int ExitToMode(int32_t mode);
+  virtual CCommonButton* CreateBackButton();
+  virtual void CreateUpDownButton();
+  virtual CCommonUpdownBack* CreateUpDownBack();
+  virtual void FillExitScreen();
+  virtual void SetBackButtonOffset();
+  virtual void PlayButtonSound(CCommonButton* button, int32_t result);
+  virtual int DecodeButtonResult(int32_t result);
+  virtual int DecodeButtonResult2(int32_t result);
+  virtual int DecodeButtonResult3(int32_t result);
+  virtual int CheckMiniGame();
+  virtual void SetExitDone();
+  virtual void ClearKeyLatch();
+  virtual int KeyMove();
+  virtual int GetOnButton(int32_t x, int32_t y);
+  virtual void MoveMouseToItem(int32_t item);
+  virtual int MoveCursorByKey(int32_t d1, int32_t d2, int32_t d3);
+  virtual void PrintGameDate();
+  virtual void CalcuAnimeLayer();
+  // The first operation every screen adds: frees what the screen owns.
+  virtual void End();
+
+  // --- the drivers (not virtual) ---------------------------------------------------
+  // Entering the mode; gives Init's result.
+  int ClassInit();
+  // The logic step: the next mode, or -1 to stay.
+  int ClassCalcu();
+  // The drawing step, by the fade phase this frame's logic step set.
+  int ClassPrint();
+  // Frees what the base owns; every pointer null afterwards.
+  void ReleaseBase();
+
+  // --- setup list ------------------------------------------------------------------
+  // Makes the mode's list with room for 2 * pairs slots when it has none, then
+  // appends the setup list name to it; the load's result.
+  int LoadSetupList(const char* name, int32_t pairs);
+  // The key's value as a decimal number (*out) or as text inside the list (*out);
+  // 1 when the key is there, else 0 and *out unchanged.
+  int GetSetupInt(int32_t* out, const char* key) const;
+  int GetSetupString(const char** out, const char* key) const;
+  // "backScriptFlag" (0); when on, "backScriptName" and "backScriptLoopFlag" (1).
+  void ReadBackScriptSetup();
+
+  // --- state the game reads ------------------------------------------------------------
+  int32_t ModeNumber() const { return modeNumber_; }
+  int32_t FadePhase() const { return fadePhase_; }
+  // 1 while the enter fade or the exit fade runs.
+  int IsFading() const { return enterCounter_ > 0 || exitCounter_ > 0 ? 1 : 0; }
+  int ExitDoneMark() const { return exitDoneMark_; }
+  void ClearExitDoneMark() { exitDoneMark_ = 0; }
+  int32_t ExitTarget() const { return exitTarget_; }
+  int BackScriptFlag() const { return backScriptFlag_; }
+  const CNameList* SetupList() const { return setupList_; }
+
+ protected:
+  // 1 when the special exit set applies to the current exit target.
+  bool SpecialExitApplies() const { return specialExitMode_ >= 0 && specialExitMode_ == exitTarget_; }
+  // A left or right click this frame.
+  bool ClickedThisFrame() const;
+  // Every frame of the screen is drawn whole.
+  static void RequestFullRedraw();
+
+  CPicture* screenPicture_ = nullptr;  // not owned
+  CPicture* workPicture_ = nullptr;    // not owned
+  CGameCallBack* game_ = nullptr;
+  CMouseState* mouse_ = nullptr;       // not owned
+  CInputStatus* input_ = nullptr;      // not owned
+  CNameList* setupList_ = nullptr;     // owned
+  int32_t returnMode_ = 0;
+  int32_t modeNumber_ = -1;
+  CCommonButton* backButton_ = nullptr;        // in use: own or the game's
+  CCommonBackButton* ownBackButton_ = nullptr;  // owned
+  CUpDownPager* pager_ = nullptr;               // in use
+  CUpDownPager* ownPager_ = nullptr;            // owned
+  CCommonUpdownBack* upDownBack_ = nullptr;     // owned
+  int32_t enterExitVoiceFlag_ = 0;
+  const char* enterVoiceName_ = nullptr;
+  const char* exitVoiceName_ = nullptr;
+  int32_t dialogVoiceFlag_ = 0;
+  const char* dialogVoiceName_ = nullptr;
+  const char* dialogYesVoiceName_ = nullptr;
+  const char* dialogNoVoiceName_ = nullptr;
+  int32_t dialogVoiceWait_ = 20;
+  int32_t enterVoiceWait_ = 20;
+  int32_t exitVoiceWait_ = 20;
+  int32_t screenWord_ = 0;
+  int32_t enterVoiceCountdown_ = 0;
+  int32_t exitVoiceCountdown_ = 0;
+  int32_t specialExitMode_ = -2;
+  int32_t enterFadeType_ = 0;
+  int32_t exitFadeType_ = 0;
+  int32_t specialExitFadeType_ = 0;
+  int32_t enterCounter_ = 0;
+  int32_t exitCounter_ = 0;
+  int32_t enterTime_ = 10;
+  int32_t exitTime_ = 10;
+  int32_t specialExitTime_ = 10;
+  int32_t enterClickSkip_ = 1;
+  int32_t exitClickSkip_ = 1;
+  int32_t specialExitClickSkip_ = 1;
+  int32_t enterColour_[3] = {};
+  int32_t exitColour_[3] = {};
+  int32_t specialExitColour_[3] = {};
+  int32_t fadePhase_ = 0;  // 0 none, 1 enter fade, 2 exit fade
+  CPicture* fadePictures_[2] = {};  // not owned
+  int32_t createExitScreenFlag_ = 1;
+  int32_t fillExitScreenFlag_ = 0;
+  int32_t createExitScreenFlagSpecial_ = 0;
+  int32_t fillExitScreenFlagSpecial_ = 0;
+  int32_t backPrintX_ = 0;
+  int32_t backPrintY_ = 0;
+  int32_t backButtonType_ = 0;
+  int32_t updownButtonType_ = 0;
+  int32_t upPrintX_ = 0, upPrintY_ = 0, downPrintX_ = 0, downPrintY_ = 0;
+  int32_t bgmNumber_ = -1;
+  int32_t bgmRestartFlag_ = 0;
+  int32_t bgmLoop_ = 0;
+  int32_t bgmVolume_ = 0;
+  int32_t bgmFadeInTime_ = -1;
+  int32_t backScriptFlag_ = 0;
+  const char* backScriptName_ = nullptr;
+  int32_t backScriptResult_ = 0;
+  int32_t backScriptLoopFlag_ = 1;
+  int32_t mustAllPrintFlag_ = 0;
+  int32_t miniGameFlag_ = 0;
+  int32_t keyMoveEnable_ = 0;
+  int32_t keyMoveUpDownEnable_ = 0;
+  int32_t keyMoveLeftRightEnable_ = 0;
+  int32_t keyMoveCannotSelectOk_ = 0;
+  int32_t keyMoveTateYoko_ = 0;
+  int32_t currentItem_ = -1;
+  CGameDatePrint* gameDate_ = nullptr;  // owned
+  int32_t gameDateLayerPrintFlag_ = 0;
+  int32_t yearVar_ = -1;
+  int32_t dateVar_ = -1;
+  int32_t animeLayerCount_ = 0;
+  CAnimeLayer** animeLayers_ = nullptr;  // owned, each owned
+  int32_t gameLayerFirst_ = 1;
+  int32_t animeLayerFirst_ = 1;
+  int32_t* quickDisable_ = nullptr;  // 256 entries, owned
+  int32_t* freeDisable_ = nullptr;   // 512 entries, owned
+  int32_t screenWords_[3] = {};
+  int32_t freePrintFlag_ = 0;
+  int32_t* freePrint_ = nullptr;  // 256 entries, owned
+  int32_t exitTarget_ = -1;
+  int32_t exitDoneMark_ = 0;
+};
+
+}  // namespace tsumugi

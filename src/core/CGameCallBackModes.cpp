@@ -1,0 +1,282 @@
+// The game's mode machine: the disable switches, the mode factory, the current
+// mode with the last story mode, the companion modes and the mode steps the
+// frame runs. Every lookup by mode number is bounds-checked: numbers outside
+// 1-99 (a setup list or a script may name 100-255) have no object, so a mode
+// change to one runs no mode logic until something sets a real mode.
+#include <array>
+#include <string>
+
+#include "app/WindowMessages.h"
+#include "core/CCommonGeneral.h"
+#include "core/CGameCallBack.h"
+#include "core/COmakeClassTable.h"
+#include "core/ModeNames.h"
+#include "core/OptionalModes.h"
+#include "modes/CCommonNothing.h"
+#include "modes/CCommonOpening.h"
+#include "modes/CEmptyMode.h"
+#include "platform/CMyKeyStatus.h"
+
+namespace tsumugi {
+namespace {
+
+// The setup lists of the screens the factory makes as empty modes until their
+// own classes are part of the program; null: the mode has no class.
+const char* EmptyModeSetupList(int32_t n) {
+  switch (n) {
+    case 2: return "logo";
+    case 4: return "title";
+    case 5: return "load";
+    case 6: return "save";
+    case 7: return "BackLog";
+    case 8: return "ListenBGM";
+    case 9: return "SelectMessage";
+    case 10: return "PrintMessage";
+    case 12: return "Config";
+    case 13: return "SystemMenu";
+    case 15: return "omake";
+    case 16: return "selectcgchara";
+    case 17: return "SelectCG";
+    case 18: return "SelectScene";
+    case 20: return "SelectSceneChara";
+    case 22: return "SelectPlace";
+    case 23: return "PrintCG";
+    case 24: return "selectzukan";
+    case 27: return "PrintMovie";
+    case 29: return "nameInput";
+    case 31: return "SelectHeroin";
+    case 32: return "CodecError";
+    case 33: return "printResult";
+    case 34: return "selectchart";
+    case 35: return "SelectPlace2";
+    case 36: return "SelectHint";
+    case 38: return "PrintStatus";
+    case 39: return "PrintHint";
+    case 40: return "miniGame";
+    case 41: return "SelectObject";
+    case 42: return "PrintAchievement";
+    case 43: return "PrintTerm";
+    case 44: return "ListenVoice";
+    case 45: return "cardSystem";
+    case 46: return "kanjiInput";
+    case 47: return "PrintItem";
+    case 48: return "shop";
+    case 49: return "PrintParty";
+    default: return nullptr;
+  }
+}
+
+// The factory's fixed order: constructors read lists and pictures and may look
+// up objects made before them. 14 and 30 have no class; 27 comes twice.
+constexpr int32_t kCreationOrder[] = {1,  2,  4,  3,  12, 10, 22, 35, 41, 42, 43, 38, 39, 36, 49,
+                                      44, 46, 47, 48, 7,  14, 9,  13, 32, 27, 31, 30, 27, 29, 33,
+                                      34, 24, 45, 15, 16, 17, 20, 18, 8,  23, 5,  6,  40};
+
+bool IsModeNumber(int32_t n) { return n >= 1 && n < CGameCallBack::kModeCount; }
+
+// The companion modes named in the row of a mode (none for a mode without a row).
+std::array<bool, CGameCallBack::kModeCount> CompanionSet(const COmakeClassTable* table, int32_t mode) {
+  std::array<bool, CGameCallBack::kModeCount> set{};
+  const int32_t* row = table ? table->Row(mode) : nullptr;
+  if (!row) return set;
+  for (int32_t i = 0; i < COmakeClassTable::kEntriesPerRow; ++i) {
+    if (row[i] != 0) set[COmakeClassTable::CompanionMode(row[i])] = true;
+  }
+  set[0] = false;
+  return set;
+}
+
+}  // namespace
+
+// --- tables and the factory ----------------------------------------------------------------
+
+void CGameCallBack::PrepareModeTables() {
+  if (companionTable_) return;
+  for (int32_t row = 0; row < CountOptionalModes(); ++row) {
+    const int32_t mode = GetOptionalModeNumber(row);
+    if (!IsModeNumber(mode)) continue;
+    modeDisabled_[mode] = config_.optionalModeIsDefault[row] ? 0 : 1;
+  }
+  ReadClassDisable();
+  companionTable_ = new COmakeClassTable(config_.useExtClass);
+  companionTable_->Clear();
+}
+
+void CGameCallBack::ReadClassDisable() {
+  for (int32_t n = 0; n < kModeCount; ++n) {
+    const char* name = GetModeName(n);
+    if (!name[0]) continue;
+    const std::string key = std::string(name) + "ClassDisable";
+    int32_t value = 0;
+    if (GetInitGameInt(&value, key.c_str())) modeDisabled_[n] = value != 0 ? 1 : 0;
+  }
+}
+
+int CGameCallBack::IsModeDisabled(int32_t n) const { return IsModeNumber(n) ? modeDisabled_[n] : 0; }
+
+int CGameCallBack::CreateModeObject(int32_t n) {
+  if (!IsModeNumber(n) || modes_[n] || modeDisabled_[n]) return 0;
+  CCommonGeneral* mode = nullptr;
+  SetProcessModeNumber(n);
+  switch (n) {
+    case 1:
+      mode = new CCommonNothing(this);
+      break;
+    case 3:
+      mode = new CCommonOpening(this);
+      break;
+    case 25:
+      mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
+      break;
+    case 26:
+      mode = new CEmptyMode(this, 26, "SelectMovie", 16, 0);
+      break;
+    default:
+      if (const char* list = EmptyModeSetupList(n)) mode = new CEmptyMode(this, n, list, 128);
+      break;
+  }
+  if (!mode) return 0;
+  modes_[n] = mode;
+  return 1;
+}
+
+void CGameCallBack::CreateAllModeObjects() {
+  for (int32_t n : kCreationOrder) CreateModeObject(n);
+}
+
+void CGameCallBack::ReleaseAllModes() {
+  for (CCommonGeneral*& mode : modes_) {
+    if (!mode) continue;
+    mode->End();
+    delete mode;
+    mode = nullptr;
+  }
+  delete companionTable_;
+  companionTable_ = nullptr;
+}
+
+CCommonGeneral* CGameCallBack::GetModeObject(int32_t n) const { return IsModeNumber(n) ? modes_[n] : nullptr; }
+
+void CGameCallBack::SetModeObject(int32_t n, CCommonGeneral* mode) {
+  if (!IsModeNumber(n)) {
+    delete mode;
+    return;
+  }
+  if (modes_[n] && modes_[n] != mode) {
+    modes_[n]->End();
+    delete modes_[n];
+  }
+  modes_[n] = mode;
+}
+
+// --- current mode and companions -------------------------------------------------------
+
+void CGameCallBack::SetCurrentMode(int32_t n) {
+  SetProcessModeNumber(n);
+  SetCurrentModeNumber(n);
+  switch (n) {
+    case 9: case 10: case 22: case 31: case 35: case 36: case 37: case 41: case 43:
+      lastStoryMode_ = n;
+      break;
+    default:
+      if (n >= 50 && n <= 99) lastStoryMode_ = n;
+      break;
+  }
+}
+
+void CGameCallBack::EndOldCompanionModes(int32_t oldMode, int32_t newMode) {
+  const auto before = CompanionSet(companionTable_, oldMode);
+  const auto after = CompanionSet(companionTable_, newMode);
+  for (int32_t n = 1; n < kModeCount; ++n) {
+    if (before[n] && !after[n] && modes_[n]) modes_[n]->ExitMode();
+  }
+}
+
+void CGameCallBack::StartNewCompanionModes(int32_t oldMode, int32_t newMode) {
+  const auto before = CompanionSet(companionTable_, oldMode);
+  const auto after = CompanionSet(companionTable_, newMode);
+  for (int32_t n = 1; n < kModeCount; ++n) {
+    if (after[n] && !before[n] && modes_[n]) modes_[n]->Init();
+  }
+}
+
+void CGameCallBack::StartCompanionModes() {
+  if (!companionTable_ || !companionTable_->useExtClass) return;
+  const auto set = CompanionSet(companionTable_, CurrentModeNumber());
+  for (int32_t n = 1; n < kModeCount; ++n) {
+    if (set[n] && modes_[n]) modes_[n]->Init();
+  }
+}
+
+// --- the frame's mode steps --------------------------------------------------------------
+
+int32_t CGameCallBack::RunModeLogic() {
+  const int32_t current = CurrentModeNumber();
+  SetNextMode(-1);
+  if (CCommonGeneral* mode = GetModeObject(current)) SetNextMode(mode->ClassCalcu());
+  if (const int32_t* row = companionTable_ ? companionTable_->Row(current) : nullptr) {
+    for (int32_t i = 0; i < COmakeClassTable::kEntriesPerRow; ++i) {
+      const int32_t entry = row[i];
+      if (entry == 0 || !(entry & COmakeClassTable::kRunLogic)) continue;
+      CCommonGeneral* companion = GetModeObject(COmakeClassTable::CompanionMode(entry));
+      if (!companion) continue;
+      if (!(entry & COmakeClassTable::kLogicInFade) && companion->IsFading()) continue;
+      companion->Calcu();
+    }
+  }
+  return NextMode();
+}
+
+void CGameCallBack::RunModePrint() {
+  const int32_t current = CurrentModeNumber();
+  if (CCommonGeneral* mode = GetModeObject(current)) mode->ClassPrint();
+  for (int32_t n = 1; n < kModeCount; ++n) {
+    if (modes_[n]) modes_[n]->FreePrintCheck(current);
+  }
+  if (const int32_t* row = companionTable_ ? companionTable_->Row(current) : nullptr) {
+    for (int32_t i = 0; i < COmakeClassTable::kEntriesPerRow; ++i) {
+      const int32_t entry = row[i];
+      if (entry == 0 || !(entry & COmakeClassTable::kRunPrint)) continue;
+      CCommonGeneral* companion = GetModeObject(COmakeClassTable::CompanionMode(entry));
+      if (!companion) continue;
+      const int32_t phase = companion->FadePhase();
+      if (!(entry & COmakeClassTable::kPrintInFade) && (phase == 1 || phase == 2)) continue;
+      companion->Print();
+    }
+  }
+}
+
+void CGameCallBack::FinishModeExit() {
+  CCommonGeneral* mode = GetModeObject(CurrentModeNumber());
+  if (!mode || !mode->ExitDoneMark()) return;
+  SetBackScriptMode(0);
+  mode->ExitDone();
+  mode->ReturnResult();
+  mode->ClearExitDoneMark();
+}
+
+void CGameCallBack::ApplyModeChange() {
+  const int32_t next = NextMode();
+  if (next <= 0) return;
+  SetNextMode(-1);
+  const int32_t oldMode = CurrentModeNumber();
+  if (CCommonGeneral* mode = GetModeObject(oldMode)) mode->ExitMode();
+  const int32_t newMode = next & 0xFF;
+  SetCurrentMode(newMode);
+  EndOldCompanionModes(oldMode, newMode);
+  if (CCommonGeneral* mode = GetModeObject(newMode)) mode->ClassInit();
+  StartNewCompanionModes(oldMode, newMode);
+}
+
+void CGameCallBack::DropKeyLatches() {
+  if (keyStatus_) {
+    for (int32_t key : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_SPACE}) keyStatus_->keys[key] = 0;
+  }
+  returnLatch_ = 0;
+  spaceLatch_ = 0;
+}
+
+// The mini-game screen's start areas land with the mini-game screen.
+void CGameCallBack::HideMiniGameStartAreas() {}
+
+}  // namespace tsumugi
