@@ -390,8 +390,16 @@ IWindow* CStartUp::CreateGameWindow(void*, void*) {
     // The host's desktop full screen: the window covers the desktop in its
     // current display mode, its client area keeping the window size.
     window->SetFullScreen(true);
-    window->SetPosition(0, 0);
-    window->SetClientSize(clientWidth, clientHeight);
+    if (window->IsFullScreen()) {
+      window->SetPosition(0, 0);
+      window->SetClientSize(clientWidth, clientHeight);
+    } else {
+      // Refused: the game goes on in its framed window, and the setting says
+      // so, so that window moves are kept and the next start opens windowed.
+      ShowMessageBox(FixedText(EFixedText::kFullScreenFailed), "Error", EMessageBoxButtons::kOk,
+                     EMessageBoxIcon::kWarning);
+      systemFile_->SetInt(CCommonSystemFile::kFullScreenOffset, 0);
+    }
   }
   return window;
 }

@@ -191,11 +191,19 @@ int CGameCallBack::Frame(int32_t elapsed) {
   UpdateMouseState();
   DirtyRectList.Clear();
   FlushRepaintRects();
-  // The mode's logic step runs here once the mode machine exists.
   if (auto& probe = LogicStepProbe()) probe(*this);
+  // The current mode's logic and its companions', then the drawing; the rest of
+  // the frame's steps come with the frame routine.
+  RunModeLogic();
+  RunModePrint();
+  FinishModeExit();
+  CheckFullScreenLost();
+  if (CurrentModeNumber() != 27) {
+    ComposeScreen();
+    PresentScreen();
+  }
   if (keyStatus_) keyStatus_->Clear();
-  ComposeScreen();
-  PresentScreen();
+  ApplyModeChange();
   pendingWheelSwitch_ = 0;
   if (wheelIgnoreCount_ > 0) --wheelIgnoreCount_;
   return 1;

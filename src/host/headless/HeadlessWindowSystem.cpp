@@ -170,6 +170,7 @@ bool CHeadlessWindow::SavePng(const std::string& hostPath) const {
 
 IWindow* CHeadlessWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
   window_ = std::make_unique<CHeadlessWindow>(settings);
+  window_->refuseFullScreen = refuseFullScreen;
   ++windowsCreated;
   return window_.get();
 }

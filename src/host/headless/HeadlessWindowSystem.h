@@ -121,6 +121,8 @@ class CHeadlessWindowSystem final : public IWindowSystem {
 
   SDesktopMetrics desktop{32, 0, 0, 1920, 1080};
   int32_t windowsCreated = 0;
+  // Windows made from now on refuse full screen (their refuseFullScreen starts set).
+  bool refuseFullScreen = false;
 
  private:
   std::unique_ptr<CHeadlessWindow> window_;

@@ -104,6 +104,23 @@ TEST(GameWindow, FullScreenAtStart) {
   EXPECT_EQ(m.w->x, 0);
   EXPECT_EQ(m.w->y, 0);
   EXPECT_EQ(m.w->clientWidth, 800);
+  for (auto& box : m.f.host.messageBoxes.Shown()) EXPECT_NE(box.text, FixedText(EFixedText::kFullScreenFailed));
+}
+
+TEST(GameWindow, RefusedFullScreenAtStartKeepsAWindowAndSaysSo) {
+  SMadeWindow m;
+  m.f.host.windows.refuseFullScreen = true;
+  Make(&m, "", "", [](CStartUp& s) {
+    s.SystemFile()->SetInt(CCommonSystemFile::kFullScreenOffset, 1);
+    s.SystemFile()->SetInt(CCommonSystemFile::kWindowXOffset, 300);
+  });
+  EXPECT_FALSE(m.w->fullScreen);
+  EXPECT_TRUE(m.w->visible);
+  size_t failed = 0;
+  for (auto& box : m.f.host.messageBoxes.Shown())
+    if (box.text == FixedText(EFixedText::kFullScreenFailed)) ++failed;
+  EXPECT_EQ(failed, 1u);
+  EXPECT_EQ(m.s->SystemFile()->GetInt(CCommonSystemFile::kFullScreenOffset), 0);
 }
 
 TEST(GameWindow, StartFillShowsTheWindowColourInTheFitRectangle) {
