@@ -1,6 +1,7 @@
 #include "core/CCommonGeneral.h"
 
 #include "core/CGameCallBack.h"
+#include "core/FullRedraw.h"
 #include "core/CMouseState.h"
 #include "data/CNameList.h"
 #include "base/Text.h"
@@ -306,6 +307,6 @@ void CCommonGeneral::ReadBackScriptSetup() {
 
 bool CCommonGeneral::ClickedThisFrame() const { return mouse_ && (mouse_->leftClicked || mouse_->rightClicked); }
 
-void CCommonGeneral::RequestFullRedraw() { DirtyRectList.fullRedraw = 1; }
+void CCommonGeneral::RequestFullRedraw() { SetAllPrintFlag(); }
 
 }  // namespace tsumugi

@@ -502,10 +502,26 @@ class CGameCallBack : public CScriptCallBack {
   // Frees what GeneralCreate made, in teardown order; does nothing before the
   // created switch is set. Also run by the destructor.
   void GeneralFinal();
-  // One frame, elapsed milliseconds after the previous one: time and input
-  // bookkeeping, the logic step, composition and presentation of the whole
-  // screen, then the key table emptied. Nothing once the game is closing.
+  // One frame, elapsed milliseconds after the previous one, in its fixed order:
+  // time and input bookkeeping and the skip counter, the logic step, the
+  // drawing, the overlays, composition and presentation, the script step and,
+  // last, the mode change the logic step asked for. Nothing once the game is closing.
   int Frame(int32_t elapsed);
+  // The call through which a mode takes its catch-up frames: n frames at most
+  // (0: the default limit, "maxSkipFrameBackScript" while a back script runs,
+  // else "maxSkipFrame"); returns the frames to step now. n below 0 gives up
+  // the catch-up (lag and count cleared) and returns -1.
+  int32_t UseSkipFrame(int32_t n);
+  CFrameSkipState* GetFrameSkipState() const { return frameSkip_; }
+  // The time bookkeeping's lag in milliseconds (beside the skip counter's).
+  int32_t FrameLag() const { return frameLag_; }
+  int32_t TotalFrameTime() const { return totalTime_; }
+  // Frames run since the last mode change.
+  int32_t FramesSinceModeChange() const { return framesSinceModeChange_; }
+  // A reload of the layer pictures after a load, done once the frame has presented.
+  void RequestReloadAfterLoad() { reloadAfterLoadRequest_ = 1; }
+  // The message mode asks for the message cursor to be stepped and drawn this frame.
+  void RequestMessageCursor() { messageCursorRequest_ = 1; }
   void SetStartUp(CStartUp* startUp) { startUp_ = startUp; }
   CMyKeyStatus* GetKeyStatus() const { return keyStatus_; }
   // 1 once the close request was handled; frames then do nothing.
@@ -849,6 +865,24 @@ class CGameCallBack : public CScriptCallBack {
   int32_t pendingLeadByte_ = 0;   // a typed double-byte character's first byte, 0 none
   int32_t lastElapsed_ = 0;
   uint32_t frameCount_ = 0;
+
+  // The frame routine's further state (CGameCallBackWindow.cpp).
+  int32_t totalTime_ = 0;             // milliseconds of all frames
+  int32_t frameLag_ = 0;              // milliseconds the frames are behind
+  int32_t frameLagGrace_ = 0;         // frames in which the lag is kept below one frame time
+  int32_t framesSinceModeChange_ = 0;
+  int32_t sceneButtonRequest_ = 0;    // the per-frame requests of the in-game buttons
+  int32_t optionButtonRequest_ = 0;
+  int32_t sceneSkipRequest_ = 0;
+  int32_t messageCursorRequest_ = 0;
+  int32_t cursorExtraStep_ = 0;       // the drawn cursor steps once more this frame
+  int32_t reloadAfterLoadRequest_ = 0;
+  uint32_t frameStartTicks_ = 0;      // with the load display on: the clock at the frame's start
+  int32_t frameProcessTime_ = 0;      // with the load display on: the last frame's milliseconds
+  // Parts of the frame: the sound-effect and voice fades advanced by elapsed
+  // milliseconds; the wheel guard against a frame that comes seconds late.
+  void AdvanceSoundFades(int32_t elapsed);
+  void CheckBackLogWheelGuard();
 
   CGameConfig config_;
 };

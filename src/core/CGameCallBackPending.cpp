@@ -37,9 +37,6 @@ void CGameCallBack::PrintBackScript(int32_t, int32_t) {}
 int CGameCallBack::StepScene() { return 0; }
 int CGameCallBack::StartScene() { return 0; }
 
-// The frame routine: filled when it lands.
-void CGameCallBack::UpdateFrameTime(int32_t) {}
-
 // Composition and presentation: filled when the display services land.
 void CGameCallBack::RestoreLayerBuffer0() {}
 

@@ -14,6 +14,7 @@
 #include "app/CWindowSizeInfo.h"
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
+#include "core/FullRedraw.h"
 #include "data/CCommonSystemFile.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
@@ -145,7 +146,7 @@ int CGameCallBack::SwitchScreenMode(int32_t quiet, int32_t fullScreen) {
   // once that screen is part of the program.
   AfterScreenSwitchHook();
   if (!quiet) NotifyScreenSwitchEnd();
-  DirtyRectList.fullRedraw = 1;
+  SetAllPrintFlag();
   wheelIgnoreCount_ = kWheelPauseFrames;
   return ScreenModeSetting();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
+#include "core/FullRedraw.h"
 #include "base/Text.h"
 #include "core/CGameConfig.h"
 #include "data/CNameList.h"
@@ -113,7 +114,7 @@ void CGameCallBack::LoadBossComingSetup() {
 }
 
 void CGameCallBack::PrintBossScreen() {
-  DirtyRectList.fullRedraw = 1;
+  SetAllPrintFlag();
   if (bossComingType_ == 1) {
     // -1 in green repeats red, -1 in blue repeats green.
     if (TheFillScreen) TheFillScreen->Apply(bossColorR_, bossColorG_, bossColorB_);

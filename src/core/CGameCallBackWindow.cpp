@@ -1,18 +1,21 @@
 // The game object's window side: the part of creation and teardown that the
 // window needs (screen buffer, display wrapper, converter, mouse record, key
-// table), the frame until the full frame routine exists, composition and
-// presentation, and the window-message handler with the mouse update, the
-// repaint queue and the trace file "wmlog.txt".
+// table), the frame routine with its time bookkeeping and skip counter,
+// composition and presentation, and the window-message handler with the mouse
+// update, the repaint queue and the trace file "wmlog.txt".
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "app/CStartUp.h"
 #include "app/CWindowSizeInfo.h"
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
+#include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
+#include "core/FullRedraw.h"
 #include "text/CTextInput.h"
 #include "core/CMouseState.h"
 #include "core/PlayerNames.h"
@@ -23,6 +26,8 @@
 #include "platform/CMyDirectDraw.h"
 #include "platform/CMyKeyStatus.h"
 #include "platform/CScreenConverter.h"
+#include "ui/CGameMouse.h"
+#include "ui/CNotice.h"
 
 namespace tsumugi {
 namespace {
@@ -109,7 +114,7 @@ void CGameCallBack::GeneralCreate() {
   directDraw_ = new CMyDirectDraw(window_, instance_, clientWidth, clientHeight, desktopColourDepth_, 0, 0);
   const int32_t fullScreen = systemFile_ ? systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) : 0;
   if (fullScreen) {
-    DirtyRectList.fullRedraw = 1;
+    SetAllPrintFlag();
     directDraw_->SetOriginFlag(1);
   }
   screenConverter_ = new CScreenConverter();
@@ -138,7 +143,14 @@ void CGameCallBack::GeneralCreate() {
     std::memcpy(given, GetGivenNameBuffer(), kPlayerNameSize - 1);
     SetPlayerName(family, given);
   }
-  DirtyRectList.fullRedraw = 1;
+  // The skip counter, and every frame drawn and presented whole.
+  frameSkip_ = new CFrameSkipState();
+  frameSkip_->maxSkipFrame = IsNoFrameSkip() ? 1 : config_.maxSkipFrame;
+  frameSkip_->frameTime = frameTime_;
+  frameSkip_->adjust = config_.skipAdjustFrame;
+  FullRedraw = SFullRedrawState{};
+  FullRedraw.alwaysFull = 1;
+  SetAllPrintFlag();
   created_ = 1;
 }
 
@@ -146,6 +158,8 @@ void CGameCallBack::SetupAutoExtData() {}
 
 void CGameCallBack::GeneralFinal() {
   if (!created_) return;
+  delete frameSkip_;
+  frameSkip_ = nullptr;
   delete mouseState_;
   mouseState_ = nullptr;
   delete keyStatus_;
@@ -168,13 +182,47 @@ void CGameCallBack::GeneralFinal() {
 // --- the frame -------------------------------------------------------------------------------
 
 int CGameCallBack::Frame(int32_t elapsed) {
+  // --- start of frame ---
+  // Nothing once the game is closing.
   if (!created_ || closing_) return 0;
   lastElapsed_ = elapsed;
+  // Lost display surfaces of the active window restored; the screen is then redrawn whole.
+  if (directDraw_ && window_ && window_->HasFocus() && directDraw_->RestoreSurfacesAlways(1)) SetAllPrintFlag();
+  // The process-wide frame counter.
   ++frameCount_;
+  // Full-screen loss.
+  CheckFullScreenLost();
+  // Backlog wheel guard.
+  CheckBackLogWheelGuard();
+  // Skip counter.
+  if (frameSkip_) {
+    frameSkip_->frameTime = frameTime_;
+    frameSkip_->Advance(elapsed);
+  }
+  // Load display: the frame's start.
+  if (fukaPrintFlag_ && Host().clock) frameStartTicks_ = Host().clock->Ticks();
+  // Sound-effect and voice fades.
+  AdvanceSoundFades(elapsed);
+  // The per-frame requests of the in-game buttons.
+  sceneButtonRequest_ = optionButtonRequest_ = sceneSkipRequest_ = 0;
+  // Time and input.
   UpdateFrameTime(elapsed);
+  UpdateMouseState();
+  // The dirty list emptied.
+  DirtyRectList.Clear();
+  // Mouse position to the effect manager: waits for the effect services.
+  // This frame's full redraw.
+  DecideFullRedraw();
+  // The window's repaint requests.
+  FlushRepaintRects();
+
+  // --- logic ---
+  if (auto& probe = LogicStepProbe()) probe(*this);
+  // The current mode's logic, then its companions'.
+  RunModeLogic();
+  // Mouse buttons: the frame's clicks used up; a button marked down that is
+  // no longer held is marked up.
   if (mouseState_) {
-    // The buttons as they are held now; a press since the last frame still
-    // gives this frame its click through the pending clicks.
     CMouseState& m = *mouseState_;
     m.previousLeft = m.leftDown;
     m.previousRight = m.rightDown;
@@ -183,31 +231,157 @@ int CGameCallBack::Frame(int32_t elapsed) {
     if (window_) {
       int32_t x = 0, y = 0;
       const uint32_t held = window_->MouseState(&x, &y);
-      m.leftDown = (held & kMouseLeftHeld) ? 1 : 0;
-      m.rightDown = (held & kMouseRightHeld) ? 1 : 0;
-      m.middleDown = (held & kMouseMiddleHeld) ? 1 : 0;
+      if (!(held & kMouseLeftHeld)) m.leftDown = 0;
+      if (!(held & kMouseRightHeld)) m.rightDown = 0;
+      if (!(held & kMouseMiddleHeld)) m.middleDown = 0;
     }
   }
-  UpdateMouseState();
-  DirtyRectList.Clear();
-  FlushRepaintRects();
-  if (auto& probe = LogicStepProbe()) probe(*this);
-  // The current mode's logic and its companions', then the drawing; the rest of
-  // the frame's steps come with the frame routine.
-  RunModeLogic();
+  // The key table emptied.
+  ClearKeyStatus();
+
+  // --- drawing ---
+  // Floating-layer backgrounds: forgotten on a flashing full redraw, else put back.
+  if (DirtyRectList.fullRedraw && config_.floatingLayerFlashFlag) {
+    DiscardLayerBuffers();
+  } else {
+    RestoreLayerBuffers();
+  }
+  // Layers' new frame: waits for the effect services.
+  // The current mode's drawing, the free prints, the companions' drawing.
   RunModePrint();
+  // Trace lines of the lag and the back-script switch: wait for the message printer.
+  // Music numbers ("debugMusicNumberPrintFlag"): wait for the message printer.
+
+  // --- overlays and requests ---
+  // Quick load: waits for the quick save and load service.
+  // Notices.
+  if (config_.noticeFlag && notice_) {
+    const int32_t sound = notice_->Print(1);
+    if (sound > 0) PlaySystemSound(sound - 1, 0);
+  }
+  // The per-frame requests: scene button, option button, scene skip.
+  if (sceneButtonRequest_) DoSceneButton();
+  if (optionButtonRequest_) DoOptionButton();
+  if (sceneSkipRequest_) DoSceneSkipButton();
+  // Message cursor: waits for the message cursor; the request is used up.
+  messageCursorRequest_ = 0;
+  // Drawn mouse cursor, while the mouse is over the screen.
+  if (gameMouse_ && mouseState_ && mouseState_->x >= 0 && mouseState_->y >= 0 && mouseState_->x < gameWidth_ &&
+      mouseState_->y < gameHeight_) {
+    gameMouse_->AnimeStep(1);
+    if (cursorExtraStep_) {
+      gameMouse_->AnimeStep(2);
+      cursorExtraStep_ = 0;
+    }
+    if (!hideCursor_) gameMouse_->Print(mouseState_->x, mouseState_->y, 0, 1);
+  }
+  hideCursor_ = 0;
+  // Exit finished.
   FinishModeExit();
-  CheckFullScreenLost();
-  if (CurrentModeNumber() != 27) {
+  // Boss screen.
+  if (bossComingType_ > 0 && GetBossComing()) PrintBossScreen();
+  // Debug variable view, its background.
+  if (debugMode_) PrintDebugParam();
+  // Load display and frame-rate display: wait for their display objects.
+  // Composition and presentation; a playing movie draws itself.
+  if (CurrentModeNumber() != 27 && !noPresent_) {
     ComposeScreen();
     PresentScreen();
   }
-  if (keyStatus_) keyStatus_->Clear();
-  ApplyModeChange();
+  // Reload after a load.
+  if (reloadAfterLoadRequest_) {
+    ReloadAfterLoad();
+    reloadAfterLoadRequest_ = 0;
+  }
+
+  // --- script and mode change ---
+  // The script runner's step.
+  StepScript(0);
+  const int32_t next = NextMode();
+  if (next > 0) {
+    // Leaving the logo: the lag built up there does not carry into the game.
+    if (CurrentModeNumber() == 2) frameLag_ = frameLagGrace_ = catchUpTime_ = totalTime_ = 0;
+    ApplyModeChange();
+    SetAllPrintFlag();
+    // The skip counter carries over into the message mode only.
+    if (next != 10 && frameSkip_) frameSkip_->Reset();
+    framesSinceModeChange_ = 0;
+  }
+
+  // --- end of frame ---
+  // Debug variable view and debug lines on the window.
+  if (debugMode_) PrintDebugBox();
+  ++framesSinceModeChange_;
   pendingWheelSwitch_ = 0;
   if (wheelIgnoreCount_ > 0) --wheelIgnoreCount_;
+  // Load display: the frame's processing time.
+  if (fukaPrintFlag_ && Host().clock) {
+    frameProcessTime_ = static_cast<int32_t>(Host().clock->Ticks() - frameStartTicks_);
+  }
+  // A skip count no mode took is dropped with its lag.
+  if (frameSkip_ && !frameSkip_->consumed) frameSkip_->Reset();
   return 1;
 }
+
+void CGameCallBack::UpdateFrameTime(int32_t elapsed) {
+  totalTime_ = static_cast<int32_t>(static_cast<uint32_t>(totalTime_) + static_cast<uint32_t>(elapsed));
+  const int32_t e = std::max(elapsed, 0);
+  if (voiceTimerRunning_) {
+    voiceTimerLeft_ -= e;
+    if (voiceTimerLeft_ <= 0) voiceTimerRunning_ = 0;
+  }
+  // The effect manager learns whether the voice timer runs once it exists.
+  const int32_t f = frameTime_;
+  const int64_t lag = int64_t{frameLag_} + e - f;
+  frameLag_ = static_cast<int32_t>(std::clamp<int64_t>(e < f ? std::max<int64_t>(lag, 0) : lag, INT32_MIN, INT32_MAX));
+  if (frameLagGrace_ > 0) {
+    --frameLagGrace_;
+    if (frameLag_ >= f) frameLag_ = f - 1;
+  }
+  if (!IsNoFrameSkip()) {
+    catchUpTime_ = static_cast<int32_t>(std::min<int64_t>(frameLag_, int64_t{config_.maxSkipFrame} * f));
+  }
+}
+
+int32_t CGameCallBack::UseSkipFrame(int32_t n) {
+  if (!frameSkip_) return n < 0 ? -1 : 0;
+  CFrameSkipState& skip = *frameSkip_;
+  skip.frameTime = frameTime_;
+  const int backScript = IsBackScriptMode();
+  if (backScript && n > config_.maxSkipFrameBackScript) n = config_.maxSkipFrameBackScript;
+  if (n < 0) {
+    skip.Reset();
+    return -1;
+  }
+  if (n == 0) n = backScript ? config_.maxSkipFrameBackScript : config_.maxSkipFrame;
+  return skip.Take(n);
+}
+
+void CGameCallBack::CheckBackLogWheelGuard() {
+  if (!config_.backLogDisableCheckFlag) return;
+  if (backLogWheelGuard_ > 0) --backLogWheelGuard_;
+  if (!Host().clock) return;
+  // Seconds within the month in universal time; 0 stands for no reading yet
+  // (a reading is at least one day's worth, the days counting from 1).
+  const time_t now = static_cast<time_t>(Host().clock->UnixSeconds());
+  std::tm t{};
+  if (!gmtime_r(&now, &t)) return;
+  const int32_t s = ((t.tm_mday * 24 + t.tm_hour) * 60 + t.tm_min) * 60 + t.tm_sec;
+  int32_t& kept = backLogCheckWork_[0];
+  if (kept == 0) kept = s;
+  if (s - kept >= config_.backLogDisableCheckTime) {
+    backLogWheelGuard_ = config_.backLogDisableTime;
+    pendingWheelSwitch_ = 0;
+    pendingWheelDelta_ = 0;
+    wheelValue_ = 0;
+    if (mouseState_) mouseState_->wheel = 0;
+  }
+  kept = s;
+}
+
+// The sound-effect and voice channels arrive with the sound services; their
+// fades are advanced here then.
+void CGameCallBack::AdvanceSoundFades(int32_t) {}
 
 void CGameCallBack::ClearKeyStatus() {
   if (keyStatus_) keyStatus_->Clear();
@@ -338,11 +512,11 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
           systemFile_->SetInt(CCommonSystemFile::kWindowXOffset, windowX_);
           systemFile_->SetInt(CCommonSystemFile::kWindowYOffset, windowY_);
         }
-        DirtyRectList.fullRedraw = 1;
+        SetAllPrintFlag();
       }
       if (directDraw_) {
         directDraw_->UpdateWindowMetrics();
-        DirtyRectList.fullRedraw = 1;
+        SetAllPrintFlag();
       }
       break;
     }
@@ -363,7 +537,7 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
     case WM_ACTIVATEAPP:
       if (directDraw_) {
         if (wparam != 0) {
-          if (directDraw_->RestoreSurfaces(1)) DirtyRectList.fullRedraw = 1;
+          if (directDraw_->RestoreSurfaces(1)) SetAllPrintFlag();
         } else {
           directDraw_->RestoreSurfaces(0);
         }

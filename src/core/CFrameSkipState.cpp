@@ -1,0 +1,42 @@
+#include "core/CFrameSkipState.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tsumugi {
+namespace {
+
+int32_t Saturate(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void CFrameSkipState::Advance(int32_t elapsed) {
+  lag = Saturate(int64_t{lag} + elapsed);
+  consumed = 0;
+  if (lag < frameTime) {
+    skipCount = 0;
+    return;
+  }
+  // 64-bit products: odd settings must not overflow into a wrong count.
+  const int64_t step = int64_t{adjust} * frameTime;
+  if (step * skipCount < lag) ++skipCount;
+  if (skipCount > 1 && step * (skipCount - 1) > lag) --skipCount;
+  if (skipCount > maxSkipFrame) skipCount = maxSkipFrame;
+}
+
+void CFrameSkipState::Reset() {
+  lag = 0;
+  skipCount = 0;
+  consumed = 1;
+}
+
+int32_t CFrameSkipState::Take(int32_t limit) {
+  const int32_t result = std::min(skipCount, limit);
+  lag = Saturate(std::max<int64_t>(int64_t{lag} - int64_t{result} * frameTime, -int64_t{frameTime}));
+  consumed = 1;
+  return result;
+}
+
+}  // namespace tsumugi
