@@ -1,6 +1,7 @@
 #include "core/CGame.h"
 
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "graphics/PictureSettings.h"
 
 namespace tsumugi {
@@ -19,7 +20,11 @@ void CGame::CreateAllModes() {
 }
 
 int CGame::HasDebugFile() {
-  UniqueFile file(OpenFile("debug.txt", "rb"));
+  // A plain file of the game folder (any letter case); one inside the pack
+  // archive does not count. Its absence is the usual case and says nothing.
+  auto path = ResolveHostPath("debug.txt", EPathUse::kGameData, EPathMode::kExisting);
+  if (!path) return 0;
+  UniqueFile file(OpenHostFile(*path, "rb"));
   return file ? 1 : 0;
 }
 
