@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
 #include "base/FixedTexts.h"
 #include "base/SystemRandom.h"
 #include "base/Text.h"
@@ -17,6 +13,7 @@
 #include "data/SaveFolder.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "platform/CScreenConverter.h"
 
 namespace tsumugi {
 namespace {
@@ -207,10 +204,11 @@ bool CStartUp::AskToGoOn(const char* text, const char* caption, int32_t mustAbor
 }
 
 bool CStartUp::CheckMMX() {
+  // Processors without the x86 instruction set have no MMX to ask for and
+  // need none: the check passes there.
   bool hasMmx = true;
 #if defined(__x86_64__) || defined(__i386__)
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  hasMmx = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & (1u << 23)) != 0;
+  hasMmx = HasMMX() != 0;
 #endif
   if (hasMmx) return true;
   const char* text = FixedText(EFixedText::kMmxErrorMessage).c_str();

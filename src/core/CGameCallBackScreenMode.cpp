@@ -15,6 +15,7 @@
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
 #include "core/FullRedraw.h"
+#include "core/WindowLog.h"
 #include "data/CCommonSystemFile.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
@@ -37,11 +38,8 @@ void Pause(uint32_t ms) {
 // A line of the window trace "wmlog.txt" (only while the trace switch is on).
 void TraceLine(int32_t traceOn, const char* text) {
   if (!traceOn) return;
-  if (FILE* f = std::fopen("wmlog.txt", "ab")) {
-    std::fputs("\r\n", f);
-    std::fputs(text, f);
-    std::fclose(f);
-  }
+  AppendWindowLog("\r\n");
+  AppendWindowLog(text);
 }
 
 void ShowSwitchFailure(EFixedText text) {

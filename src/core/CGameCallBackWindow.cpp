@@ -15,10 +15,10 @@
 #include "base/ByteOrder.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
-#include "text/CTextInput.h"
 #include "core/CMouseState.h"
+#include "core/FullRedraw.h"
 #include "core/PlayerNames.h"
+#include "core/WindowLog.h"
 #include "data/CCommonSystemFile.h"
 #include "graphics/CScreenBuffer.h"
 #include "graphics/ScreenPixels.h"
@@ -26,6 +26,7 @@
 #include "platform/CMyDirectDraw.h"
 #include "platform/CMyKeyStatus.h"
 #include "platform/CScreenConverter.h"
+#include "text/CTextInput.h"
 #include "ui/CGameMouse.h"
 #include "ui/CNotice.h"
 
@@ -51,14 +52,6 @@ void MapWindowToGame(const CWindowSizeInfo* ws, int32_t wx, int32_t wy, int32_t*
   }
   *gx = static_cast<int32_t>(int64_t{wx - ws->fitMarginX} * ws->gameWidth / ws->fitWidth);
   *gy = static_cast<int32_t>(int64_t{wy - ws->fitMarginY} * ws->gameHeight / ws->fitHeight);
-}
-
-// "wmlog.txt", appended one line at a time; a line that cannot be written is dropped.
-void AppendWindowLog(const char* text) {
-  if (FILE* f = std::fopen("wmlog.txt", "ab")) {
-    std::fputs(text, f);
-    std::fclose(f);
-  }
 }
 
 void WriteWindowLog(int32_t kind, intptr_t lparam) {

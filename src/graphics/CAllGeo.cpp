@@ -1,5 +1,6 @@
 #include "graphics/CAllGeo.h"
 
+#include "base/Ownership.h"
 #include "graphics/fills/CAddBoxFill.h"
 #include "graphics/fills/CAddCircleFill.h"
 #include "graphics/fills/CAddTorusFill.h"
@@ -12,16 +13,6 @@
 #include "graphics/fills/CTransTorusFill.h"
 
 namespace tsumugi {
-
-namespace {
-
-template <class T>
-void Free(T*& instance) {
-  delete instance;
-  instance = nullptr;
-}
-
-}  // namespace
 
 CAllGeo::CAllGeo(uint8_t* spanTable) {
   TheBoxFill = new CBoxFill();
@@ -37,16 +28,16 @@ CAllGeo::CAllGeo(uint8_t* spanTable) {
 }
 
 CAllGeo::~CAllGeo() {
-  Free(TheAddBoxFill);
-  Free(TheLine);
-  Free(TheAddTorusFill);
-  Free(TheAddCircleFill);
-  Free(TheTransTorusFill);
-  Free(TheTransGradationBoxV);
-  Free(TheTransCircleFill);
-  Free(TheTransBoxFill);
-  Free(TheDaikei);
-  Free(TheBoxFill);
+  DeleteAndClear(TheAddBoxFill);
+  DeleteAndClear(TheLine);
+  DeleteAndClear(TheAddTorusFill);
+  DeleteAndClear(TheAddCircleFill);
+  DeleteAndClear(TheTransTorusFill);
+  DeleteAndClear(TheTransGradationBoxV);
+  DeleteAndClear(TheTransCircleFill);
+  DeleteAndClear(TheTransBoxFill);
+  DeleteAndClear(TheDaikei);
+  DeleteAndClear(TheBoxFill);
 }
 
 void BoxFill(int32_t x, int32_t y, int32_t w, int32_t h, int32_t r, int32_t g, int32_t b) {

@@ -1,5 +1,6 @@
 #include "graphics/CAllGraphics.h"
 
+#include "base/Ownership.h"
 #include "graphics/filters/CAddSub.h"
 #include "graphics/filters/CFade.h"
 #include "graphics/filters/CFillScreen.h"
@@ -10,16 +11,6 @@
 #include "graphics/filters/CNega.h"
 
 namespace tsumugi {
-
-namespace {
-
-template <class T>
-void Free(T*& instance) {
-  delete instance;
-  instance = nullptr;
-}
-
-}  // namespace
 
 CAllGraphics::CAllGraphics() {
   TheFade = new CFade();
@@ -33,14 +24,14 @@ CAllGraphics::CAllGraphics() {
 }
 
 CAllGraphics::~CAllGraphics() {
-  Free(TheLayerGrey);
-  Free(TheLayerSepia);
-  Free(TheNega);
-  Free(TheGrey);
-  Free(TheAddSub);
-  Free(TheMulti);
-  Free(TheFillScreen);
-  Free(TheFade);
+  DeleteAndClear(TheLayerGrey);
+  DeleteAndClear(TheLayerSepia);
+  DeleteAndClear(TheNega);
+  DeleteAndClear(TheGrey);
+  DeleteAndClear(TheAddSub);
+  DeleteAndClear(TheMulti);
+  DeleteAndClear(TheFillScreen);
+  DeleteAndClear(TheFade);
 }
 
 }  // namespace tsumugi

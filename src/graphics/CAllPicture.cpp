@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/Ownership.h"
+
 namespace tsumugi {
 namespace {
 
@@ -9,12 +11,6 @@ template <class T>
 void Create(T*& pointer) {
   delete pointer;
   pointer = new (std::nothrow) T();
-}
-
-template <class T>
-void Destroy(T*& pointer) {
-  delete pointer;
-  pointer = nullptr;
 }
 
 }  // namespace
@@ -47,28 +43,28 @@ CAllPicture::CAllPicture() {
 CAllPicture::~CAllPicture() { Release(); }
 
 void CAllPicture::Release() {
-  Destroy(TheStretchAddSubBlt);
-  Destroy(TheAddSubBlt);
-  Destroy(TheLayerSepiaBlitter);
-  Destroy(TheLayerGreyBlitter);
-  Destroy(TheYUVChangeBlt);
-  Destroy(TheOverrapBlt);
-  Destroy(TheChangeTransLucentBlt);
-  Destroy(TheColorAddBlt);
-  Destroy(TheStretchBlt);
-  Destroy(TheAddBlt);
-  Destroy(TheShapeBlt);
-  Destroy(TheBlt256Beta);
-  Destroy(TheBlt256);
-  Destroy(TheBltBeta);
-  Destroy(TheBlt);
-  Destroy(TheMaskBlt);
-  Destroy(TheTransLucentBlt3);
-  Destroy(TheTransLucentBlt2);
-  Destroy(TheTransLucentBlt0);
-  Destroy(TheTransLucentBlt);
-  Destroy(TheRedBlitter);
-  Destroy(TheGreyBlitter);
+  DeleteAndClear(TheStretchAddSubBlt);
+  DeleteAndClear(TheAddSubBlt);
+  DeleteAndClear(TheLayerSepiaBlitter);
+  DeleteAndClear(TheLayerGreyBlitter);
+  DeleteAndClear(TheYUVChangeBlt);
+  DeleteAndClear(TheOverrapBlt);
+  DeleteAndClear(TheChangeTransLucentBlt);
+  DeleteAndClear(TheColorAddBlt);
+  DeleteAndClear(TheStretchBlt);
+  DeleteAndClear(TheAddBlt);
+  DeleteAndClear(TheShapeBlt);
+  DeleteAndClear(TheBlt256Beta);
+  DeleteAndClear(TheBlt256);
+  DeleteAndClear(TheBltBeta);
+  DeleteAndClear(TheBlt);
+  DeleteAndClear(TheMaskBlt);
+  DeleteAndClear(TheTransLucentBlt3);
+  DeleteAndClear(TheTransLucentBlt2);
+  DeleteAndClear(TheTransLucentBlt0);
+  DeleteAndClear(TheTransLucentBlt);
+  DeleteAndClear(TheRedBlitter);
+  DeleteAndClear(TheGreyBlitter);
 }
 
 }  // namespace tsumugi
