@@ -223,5 +223,30 @@ TEST(WindowInput, CloseRequestEndsFramesAndKeepsThePlayerNames) {
   EXPECT_EQ(g.headless->PresentCount(), presents);
 }
 
+TEST(WindowInput, RepaintQueueFeedsTheDirtyList) {
+  CGameOnWindow g("", "");
+  // A paint request without an update region (what the host gives) repaints
+  // the whole screen.
+  DirtyRectList.Clear();
+  DirtyRectList.fullRedraw = 0;
+  g.Send(WM_PAINT);
+  g.gameObject->FlushRepaintRects();
+  EXPECT_EQ(DirtyRectList.fullRedraw, 1);
+
+  // The queue holds 100 rectangles; empty ones and the rest are dropped.
+  DirtyRectList.Clear();
+  DirtyRectList.fullRedraw = 0;
+  g.gameObject->AddRepaintRect(5, 5, 5, 9);  // no width
+  for (int i = 0; i < 101; ++i) g.gameObject->AddRepaintRect(i * 2, 0, i * 2 + 1, 1);
+  g.gameObject->FlushRepaintRects();
+  EXPECT_EQ(DirtyRectList.count, 100);
+  EXPECT_EQ(DirtyRectList.rects[0].x, 0);
+  EXPECT_EQ(DirtyRectList.rects[99].x, 198);
+  EXPECT_EQ(DirtyRectList.fullRedraw, 0);
+  DirtyRectList.Clear();
+  g.gameObject->FlushRepaintRects();  // the queue was emptied
+  EXPECT_EQ(DirtyRectList.count, 0);
+}
+
 }  // namespace
 }  // namespace tsumugi

@@ -213,5 +213,15 @@ TEST(ScreenMode, OnlyALostFullScreenGoesBackToTheWindow) {
   EXPECT_TRUE(SwitchBoxes(g->folder.host).empty());
 }
 
+TEST(ScreenMode, MaximisingTheWindowSwitchesToFullScreen) {
+  auto g = MakeGame(1);
+  g->Send(WM_SIZE, 0);  // an ordinary resize changes nothing
+  EXPECT_FALSE(g->headless->fullScreen);
+  g->Send(WM_SIZE, SIZE_MAXIMIZED);
+  EXPECT_TRUE(g->headless->fullScreen);
+  EXPECT_EQ(Setting(*g), 1);
+}
+
 }  // namespace
 }  // namespace tsumugi
+
