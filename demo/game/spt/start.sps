@@ -1,0 +1,53 @@
+; start: the first story script of the demo game. The control script "sys"
+; calls it; "endcall" at its end returns there.
+.var chapter = 100      ; the chapter reached
+.var kindness = 101     ; grows with the friendly answers
+.var answer = 102       ; the last answer chosen
+
+; Scene replay starts at "morning" (entry 1) or "evening" (entry 2).
+.scenes morning
+
+morning:
+  chapter = 1
+  capture                 ; the screen as it is, the start of the transition
+  loaddwq 0, "bg01"       ; the morning sky on the bottom layer
+  transition 1, 30        ; wipe kind 1 over 30 frames
+  music 1, 0              ; the first music
+  msg "紬デモへようこそ。"
+  msg "ここはスクリプトが最初に見せる、朝の空です。"
+  capture
+  loaddwq 5, "ta01"       ; a character in front
+  transition 0, 20
+  msg "「おはよう。今日はいい天気だね」"
+  choice "「そうだね」", "「少し寒いかな」"
+  {
+    case 1 {
+      answer = 1
+      kindness += 10
+      msg "「でしょう？　散歩に行こうよ」"
+    }
+    case 2 {
+      answer = 2
+      msg "「じゃあ、上着を取ってこよう」"
+    }
+  }
+  gosub evening
+  if kindness >= 10 {
+    msg "二人は並んで歩き出した。"
+  } else {
+    msg "少し遅れて、後を追った。"
+  }
+  wait 30
+  music -1, 30            ; the music fades out
+  endcall
+
+; The evening: the second background comes from the picture pack.
+evening:
+  chapter = 2
+  capture
+  clearlayer 5
+  loaddwq 0, "bg02"
+  transition 2, 40
+  msg "いつの間にか、夕方になっていた。"
+  nextscene               ; scene replay ends or moves on here
+  return

@@ -1,0 +1,12 @@
+; sys: the control script of the demo game. The game loads "spt\sys.spt" into
+; the control machine (call depth 0) at start and runs it from the top when a
+; new game begins; the story itself lives in the scripts it calls.
+.var chapter = 100      ; story variable: the chapter reached (cleared by a new game)
+.var gamesEnded = 200   ; persistent variable: kept in the system file
+
+  resetlayers             ; every layer cleared
+  automode 0              ; messages wait for a click
+  chapter = 0
+  call "start"            ; the first story script, one call depth below
+  gamesEnded += 1
+  endgame                 ; the system file is saved and the title comes back

@@ -1,0 +1,27 @@
+// sptdis: prints a compiled script file in the script text form (UTF-8) on
+// standard output. Assembling that text with sptasm gives the same file bytes,
+// for any file, damaged ones included (their unreadable parts come out as raw
+// words).
+//   sptdis IN.spt
+#include <cstdio>
+
+#include "lib/ScriptDisassembler.h"
+#include "lib/ToolFiles.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: sptdis IN.spt\n");
+    return 2;
+  }
+  auto bytes = tsumugi::tools::ReadWholeFile(argv[1]);
+  if (!bytes) {
+    std::fprintf(stderr, "sptdis: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::string text = tsumugi::tools::DisassembleScript(*bytes);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "sptdis: cannot write the text\n");
+    return 1;
+  }
+  return 0;
+}
