@@ -1,0 +1,24 @@
+#include "effects/CEffectFill.h"
+
+#include "graphics/filters/CFillScreen.h"
+
+namespace tsumugi {
+
+int CEffectFill::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+  int32_t* w = record.area;
+  w[0] = Param(count, params, 0, 20);
+  w[1] = Param(count, params, 1, 0);
+  w[2] = Param(count, params, 2, w[1]);
+  w[3] = Param(count, params, 3, w[2]);
+  StartRecord(record, kNumber, 9999);
+  return 1;
+}
+
+int CEffectFill::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
+
+void CEffectFill::Print(CLayerRecord& record, int32_t) {
+  // Each word's low byte: a -1 left in a word fills that channel with 255.
+  if (TheFillScreen) TheFillScreen->Apply(record.area[1] & 0xFF, record.area[2] & 0xFF, record.area[3] & 0xFF);
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,18 @@
+// Effect 129: blends the scene towards its greyscale. Words: 0 frames (20), 1 curve type, 2 period, 3 to-percent
+// (100), 4 from-percent (0).
+#pragma once
+
+#include "effects/CCommonEffect.h"
+
+namespace tsumugi {
+
+class CEffectLayerGrey : public CCommonEffect {
+ public:
+  static constexpr int32_t kNumber = 129;
+
+  explicit CEffectLayerGrey(CAllEffect* owner) : CCommonEffect(owner) {};
+  int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
+  void Print(CLayerRecord& record, int32_t layer) override;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,44 @@
+#include "effects/CEffectNega.h"
+
+#include <algorithm>
+
+#include "graphics/ScreenPixels.h"
+
+namespace tsumugi {
+
+int CEffectNega::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+  int32_t* w = record.area;
+  w[0] = Param(count, params, 0, 20);
+  w[1] = Param(count, params, 1, 0);
+  w[2] = Param(count, params, 2, 0);
+  w[3] = Param(count, params, 3, 100);
+  w[4] = Param(count, params, 4, 0);
+  for (int32_t k = 5; k < 16; ++k) w[k] = Param(count, params, k, 0);
+  StartRecord(record, kNumber, w[0]);
+  return 1;
+}
+
+int CEffectNega::End(CLayerRecord&, int32_t) { return 1; }
+
+void CEffectNega::Print(CLayerRecord& record, int32_t) {
+  const int32_t* w = record.area;
+  const int32_t from = SaturateInt32(254 - int64_t{w[4]} * 508 / 100);
+  const int32_t to = SaturateInt32(254 - int64_t{w[3]} * 508 / 100);
+  // k / 256 is the contrast around mid grey: 254 the picture, 0 flat grey,
+  // -254 the negative.
+  const int32_t k = std::clamp(GetCurveValue(record.frame, record.total, from, to, w[2], w[1]), -254, 254);
+  if (!ScreenPixels.pixels) return;
+  const int32_t scale = k * 64;
+  const auto channel = [scale](uint32_t v) -> uint32_t {
+    const int32_t c = ((static_cast<int32_t>(v) - 128) * 4 * scale) >> 16;
+    return static_cast<uint32_t>(std::clamp(c + 128, 0, 255));
+  };
+  uint32_t* p = ScreenPixels.pixels;
+  const size_t n = static_cast<size_t>(ScreenPixels.width) * ScreenPixels.height;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = p[i];
+    p[i] = (v & 0xFF000000u) | channel((v >> 16) & 0xFF) << 16 | channel((v >> 8) & 0xFF) << 8 | channel(v & 0xFF);
+  }
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,19 @@
+// Effect 31: a contrast sweep around mid grey from the picture (0 %) through flat grey (50 %) to its negative
+// (100 %). Words: 0 frames (20), 1 curve type, 2 period, 3 to-percent (100), 4 from-percent (0).
+#pragma once
+
+#include "effects/CCommonEffect.h"
+
+namespace tsumugi {
+
+class CEffectNega : public CCommonEffect {
+ public:
+  static constexpr int32_t kNumber = 31;
+
+  explicit CEffectNega(CAllEffect* owner) : CCommonEffect(owner) {};
+  int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
+  int End(CLayerRecord& record, int32_t layer) override;
+  void Print(CLayerRecord& record, int32_t layer) override;
+};
+
+}  // namespace tsumugi

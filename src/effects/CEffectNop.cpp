@@ -1,0 +1,12 @@
+#include "effects/CEffectNop.h"
+
+namespace tsumugi {
+
+int CEffectNop::Start(CLayerRecord& record, int32_t, const int32_t*, int32_t) {
+  StartRecord(record, kNumber, 99999);
+  return 1;
+}
+
+int CEffectNop::IsMoving(CLayerRecord&, int32_t) { return 0; }
+
+}  // namespace tsumugi

@@ -1,0 +1,71 @@
+#include "effects/EffectFactory.h"
+
+#include "effects/CEffectBuffer.h"
+#include "effects/CEffectFadein.h"
+#include "effects/CEffectFadeout.h"
+#include "effects/CEffectFill.h"
+#include "effects/CEffectFlash.h"
+#include "effects/CEffectGet.h"
+#include "effects/CEffectGradation.h"
+#include "effects/CEffectLayerGrey.h"
+#include "effects/CEffectLayerSepia.h"
+#include "effects/CEffectLight.h"
+#include "effects/CEffectNega.h"
+#include "effects/CEffectNop.h"
+#include "effects/CEffectOnce.h"
+#include "effects/CEffectPut.h"
+#include "effects/CEffectReleaf.h"
+#include "effects/library/LibraryEffects.h"
+#include "effects/wipes/CEffectMaskWipe.h"
+#include "effects/wipes/CEffectMoveMaskWipe.h"
+#include "effects/wipes/CEffectSimpleWipe.h"
+
+namespace tsumugi {
+
+// Numbers of the manager's order whose classes are not part of the program yet
+// stay empty here and are refused like numbers without an effect:
+//   character colours 90, 112, 120, 124, 127, 130, 131;
+//   translucency and reveals 8, 9, 40, 72, 99, 109, 110, 113, 121, 123;
+//   motion and shake 18, 48, 52, 61, 100, 106, 107, 132;
+//   zoom, clips and masks 28, 37, 68, 84, 103, 122, 136; blurs 77, 125, 126;
+//   scrolls and text 39, 80, 94, 133; picture transforms 36, 62, 64, 65, 67, 105, 119;
+//   animations 19, 63, 79, 98, 137; distortion and texture 23, 26, 32, 43, 55, 74;
+//   shapes 87, 88, 89, 114, 115, 116, 117, 118;
+//   scenery 1, 12, 13, 14, 15, 22, 24, 27, 29, 42, 51, 56, 57, 69, 70, 71, 76, 78, 81,
+//   82, 83, 85, 86, 91, 92, 93, 95, 96, 97, 102, 104, 108, 111.
+CCommonEffect* CreateEffect(int32_t number, CAllEffect* owner) {
+  switch (number) {
+    case CEffectNop::kNumber: return new CEffectNop(owner);
+    case CEffectPut::kNumber: return new CEffectPut(owner);
+    case CEffectFadein::kNumber: return new CEffectFadein(owner);
+    case CEffectFadeout::kNumber: return new CEffectFadeout(owner);
+    case CEffectFlash::kNumber: return new CEffectFlash(owner);
+    case CEffectLight::kNumber: return new CEffectLight(owner);
+    case CEffectNega::kNumber: return new CEffectNega(owner);
+    case CEffectReleaf::kNumber: return new CEffectReleaf(owner);
+    case CEffectGradation::kNumber: return new CEffectGradation(owner);
+    case CEffectFill::kNumber: return new CEffectFill(owner);
+    case CEffectSimpleWipe::kNumber: return new CEffectSimpleWipe(owner);
+    case CEffectMaskWipe::kNumber: return new CEffectMaskWipe(owner);
+    case CEffectBuffer::kNumber: return new CEffectBuffer(owner);
+    case CEffectGet::kNumber: return new CEffectGet(owner);
+    case CEffectOnce::kNumber: return new CEffectOnce(owner);
+    case CEffectMoveMaskWipe::kNumber: return new CEffectMoveMaskWipe(owner);
+    case CEffectLayerSepia::kNumber: return new CEffectLayerSepia(owner);
+    case CEffectLayerGrey::kNumber: return new CEffectLayerGrey(owner);
+    default: break;
+  }
+  // The layer-effect library, family by family.
+  using Factory = CCommonEffect* (*)(int32_t, CAllEffect*);
+  static constexpr Factory kLibrary[] = {
+      CreateCharacterColourEffect, CreateTranslucencyEffect, CreateMotionEffect, CreateZoomClipEffect,
+      CreateBlurEffect,            CreateScrollTextEffect,   CreateTransformEffect, CreateAnimationEffect,
+      CreateDistortionEffect,      CreateShapeEffect,
+  };
+  for (Factory make : kLibrary) {
+    if (CCommonEffect* effect = make(number, owner)) return effect;
+  }
+  return nullptr;
+}
+
+}  // namespace tsumugi
