@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 namespace tsumugi {
 namespace {
@@ -33,11 +34,16 @@ void CHostEvent::Reset() {
   set_ = false;
 }
 
+bool CHostEvent::IsSet() const {
+  std::lock_guard<std::mutex> lock(EventLock());
+  return set_;
+}
+
 int WaitForEvents(CHostEvent* const* events, int count, uint32_t timeoutMilliseconds) {
   std::unique_lock<std::mutex> lock(EventLock());
   auto signalled = [&]() -> int {
     for (int i = 0; i < count; ++i) {
-      if (events[i]->set_) return i;
+      if (events[i] && events[i]->set_) return i;
     }
     return kWaitTimeout;
   };
@@ -50,6 +56,40 @@ int WaitForEvents(CHostEvent* const* events, int count, uint32_t timeoutMillisec
   }
   if (!events[index]->manualReset_) events[index]->set_ = false;
   return index;
+}
+
+CHostThread::~CHostThread() { Join(); }
+
+bool CHostThread::Start(std::function<void()> body) {
+  if (thread_.joinable() || !body) return false;
+  auto ended = std::make_shared<CHostEvent>(true);
+  try {
+    thread_ = std::thread([ended, body = std::move(body)] {
+      body();
+      ended->Set();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  ended_ = std::move(ended);
+  return true;
+}
+
+bool CHostThread::WaitForEnd(uint32_t timeoutMilliseconds) {
+  if (!thread_.joinable() || !ended_) return true;
+  return WaitForEvent(*ended_, timeoutMilliseconds);
+}
+
+void CHostThread::Join() {
+  if (thread_.joinable()) {
+    // A thread that ends itself cannot wait for itself: let it go.
+    if (IsCurrent()) {
+      thread_.detach();
+    } else {
+      thread_.join();
+    }
+  }
+  ended_.reset();
 }
 
 }  // namespace tsumugi

@@ -1,0 +1,65 @@
+#include "host/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace tsumugi {
+
+CSdlAudioDevice::CSdlAudioDevice() : mixer_(CSoundMixer::Make(kOutputRate)) {}
+
+CSdlAudioDevice::~CSdlAudioDevice() { Close(); }
+
+bool CSdlAudioDevice::Open() {
+  if (deviceId_ != 0) return true;
+  if (!subsystemStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "sound: no audio output (%s)\n", SDL_GetError());
+      return false;
+    }
+    subsystemStarted_ = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(kOutputRate);
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &CSdlAudioDevice::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts our format to the output's when they differ.
+  deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (deviceId_ == 0) {
+    std::fprintf(stderr, "sound: the audio device did not open (%s)\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted_ = false;
+    return false;
+  }
+  SDL_PauseAudioDevice(deviceId_, 0);
+  return true;
+}
+
+void CSdlAudioDevice::Close() {
+  if (deviceId_ != 0) {
+    // Returns once the callback has finished its last round.
+    SDL_CloseAudioDevice(deviceId_);
+    deviceId_ = 0;
+  }
+  if (subsystemStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted_ = false;
+  }
+}
+
+void CSdlAudioDevice::SetMasterVolume(int32_t hundredthsOfDecibel) { mixer_->SetMasterVolume(hundredthsOfDecibel); }
+
+std::unique_ptr<ISoundBuffer> CSdlAudioDevice::CreateBuffer(const SWaveFormat& format, uint32_t bytes, bool threeD) {
+  return mixer_->CreateBuffer(format, bytes, threeD);
+}
+
+void CSdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
+  auto* self = static_cast<CSdlAudioDevice*>(user);
+  self->mixer_->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4);
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "host/Events.h"
+
+namespace tsumugi {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(HostEvents, AutoResetEventsCountOnceAndManualOnesStaySet) {
+  CHostEvent autoEvent(false);
+  CHostEvent manualEvent(true);
+  CHostEvent* both[] = {&autoEvent, &manualEvent};
+  EXPECT_EQ(WaitForEvents(both, 2, 0), kWaitTimeout);
+
+  autoEvent.Set();
+  autoEvent.Set();  // a second set before the wait adds nothing
+  EXPECT_EQ(WaitForEvents(both, 2, 0), 0);
+  EXPECT_FALSE(autoEvent.IsSet());
+  EXPECT_EQ(WaitForEvents(both, 2, 0), kWaitTimeout);
+
+  manualEvent.Set();
+  EXPECT_EQ(WaitForEvents(both, 2, 0), 1);
+  EXPECT_EQ(WaitForEvents(both, 2, 0), 1);
+  manualEvent.Reset();
+  EXPECT_EQ(WaitForEvents(both, 2, 0), kWaitTimeout);
+
+  CHostEvent initially(false, true);
+  EXPECT_TRUE(WaitForEvent(initially, 0));
+  EXPECT_FALSE(WaitForEvent(initially, 0));
+}
+
+TEST(HostEvents, TheLowestSignalledIndexComesFirst) {
+  CHostEvent e[15] = {CHostEvent(false), CHostEvent(false), CHostEvent(false), CHostEvent(false), CHostEvent(false),
+                      CHostEvent(false), CHostEvent(false), CHostEvent(false), CHostEvent(false), CHostEvent(false),
+                      CHostEvent(false), CHostEvent(false), CHostEvent(false), CHostEvent(false), CHostEvent(false)};
+  CHostEvent* all[15];
+  for (int i = 0; i < 15; ++i) all[i] = &e[i];
+  for (int i : {12, 3, 0, 7}) e[i].Set();
+  for (int expected : {0, 3, 7, 12}) EXPECT_EQ(WaitForEvents(all, 15, 100), expected);
+  EXPECT_EQ(WaitForEvents(all, 15, 0), kWaitTimeout);
+  // A missing entry is never signalled.
+  CHostEvent* gap[] = {nullptr, &e[1]};
+  e[1].Set();
+  EXPECT_EQ(WaitForEvents(gap, 2, 0), 1);
+}
+
+TEST(HostEvents, AWaitEndsWithItsTimeOutOrWithASetFromAnotherThread) {
+  CHostEvent event(false);
+  const auto start = Clock::now();
+  EXPECT_EQ(WaitForEvents(std::array<CHostEvent*, 1>{&event}.data(), 1, 30), kWaitTimeout);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
+
+  std::thread setter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    event.Set();
+  });
+  EXPECT_TRUE(WaitForEvent(event, kWaitForever));
+  setter.join();
+}
+
+TEST(HostEvents, ASetReleasesOneWaiterOfAnAutoEventAndEveryWaiterOfAManualOne) {
+  for (bool manual : {false, true}) {
+    CHostEvent event(manual);
+    std::atomic<int> woken{0}, started{0};
+    std::thread waiters[3];
+    for (auto& t : waiters) {
+      t = std::thread([&] {
+        ++started;
+        if (WaitForEvent(event, 300)) ++woken;
+      });
+    }
+    while (started < 3) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    event.Set();
+    for (auto& t : waiters) t.join();
+    EXPECT_EQ(woken, manual ? 3 : 1) << manual;
+  }
+}
+
+TEST(HostThread, ItsEndCanBeAwaitedWithATimeOut) {
+  CHostEvent release(false);
+  std::atomic<bool> ran{false};
+  {
+    CHostThread thread;
+    EXPECT_TRUE(thread.WaitForEnd(0));  // nothing runs
+    ASSERT_TRUE(thread.Start([&] {
+      WaitForEvent(release, kWaitForever);
+      ran = true;
+    }));
+    EXPECT_TRUE(thread.IsStarted());
+    EXPECT_FALSE(thread.Start([] {}));
+    EXPECT_FALSE(thread.IsCurrent());
+    EXPECT_FALSE(thread.WaitForEnd(20));
+    release.Set();
+    EXPECT_TRUE(thread.WaitForEnd(5000));
+    EXPECT_TRUE(ran);
+    thread.Join();
+    EXPECT_FALSE(thread.IsStarted());
+    // Started again after the join; the destructor waits for this one.
+    ASSERT_TRUE(thread.Start([&] { ran = false; }));
+  }
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace tsumugi
