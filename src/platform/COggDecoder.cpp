@@ -1,0 +1,225 @@
+#include "platform/COggDecoder.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace tsumugi {
+
+namespace {
+
+constexpr int32_t kFeedBytes = 4096;
+constexpr int32_t kConversionSamples = 4096;  // the 8,192-byte conversion buffer
+
+}  // namespace
+
+int16_t OggSampleToPcm(float s) {
+  const double scaled = static_cast<double>(s) * 32767.0;
+  if (!(scaled < 32767.0)) return scaled != scaled ? 0 : 32767;  // NaN gives silence
+  if (scaled <= -32768.0) return -32768;
+  return static_cast<int16_t>(static_cast<int32_t>(scaled));
+}
+
+void ReportOggError(const char* message, const char* /*detail*/) {
+  if (message) std::fprintf(stderr, "%s\n", message);
+}
+
+struct COggDecoder::SState {
+  ogg_sync_state sync;
+  ogg_stream_state stream;
+  ogg_page page;
+  ogg_packet packet;
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  bool streamReady = false;
+  bool headersReady = false;
+  bool synthesisReady = false;
+  int16_t conversion[kConversionSamples];
+};
+
+COggDecoder::COggDecoder() : state_(std::make_unique<SState>()) {}
+
+COggDecoder::~COggDecoder() { Close(); }
+
+int32_t COggDecoder::Channels() const { return open_ && state_->headersReady ? state_->info.channels : 0; }
+
+int32_t COggDecoder::SampleRate() const {
+  return open_ && state_->headersReady ? static_cast<int32_t>(state_->info.rate) : 0;
+}
+
+bool COggDecoder::Feed() {
+  if (remaining_ <= 0) return false;
+  const int32_t bytes = std::min(remaining_, kFeedBytes);
+  char* buffer = ogg_sync_buffer(&state_->sync, bytes);
+  if (!buffer) return false;
+  std::memcpy(buffer, data_ + (length_ - remaining_), static_cast<size_t>(bytes));
+  ogg_sync_wrote(&state_->sync, bytes);
+  remaining_ -= bytes;
+  return true;
+}
+
+void COggDecoder::Close() {
+  if (!open_) return;
+  SState& s = *state_;
+  if (s.streamReady) ogg_stream_clear(&s.stream);
+  if (s.synthesisReady) {
+    vorbis_block_clear(&s.block);
+    vorbis_dsp_clear(&s.dsp);
+  }
+  if (s.headersReady) {
+    vorbis_comment_clear(&s.comment);
+    vorbis_info_clear(&s.info);
+  }
+  ogg_sync_clear(&s.sync);
+  s.streamReady = s.headersReady = s.synthesisReady = false;
+  open_ = false;
+}
+
+int32_t COggDecoder::Open(const uint8_t* data, int32_t length, uint8_t* output, int32_t outputCapacity) {
+  Close();
+  SState& s = *state_;
+  open_ = true;
+  data_ = data;
+  length_ = data ? std::max(length, 0) : 0;
+  remaining_ = length_;
+  output_ = output;
+  outputCapacity_ = output ? std::max(outputCapacity, 0) : 0;
+  ogg_sync_init(&s.sync);
+
+  const bool fullFirstFeed = remaining_ >= kFeedBytes;
+  Feed();
+  if (ogg_sync_pageout(&s.sync, &s.page) != 1) {
+    if (fullFirstFeed) ReportOggError("Must not be Vorbis data");
+    Close();
+    return 0;
+  }
+  ogg_stream_init(&s.stream, ogg_page_serialno(&s.page));
+  s.streamReady = true;
+  vorbis_info_init(&s.info);
+  vorbis_comment_init(&s.comment);
+  s.headersReady = true;
+  if (ogg_stream_pagein(&s.stream, &s.page) < 0) {
+    ReportOggError("Error reading first page of Ogg bitstream data.\n");
+    Close();
+    return 0;
+  }
+  if (ogg_stream_packetout(&s.stream, &s.packet) != 1) {
+    ReportOggError("Error reading initial header packet.\n");
+    Close();
+    return 0;
+  }
+  if (vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
+    ReportOggError("This Ogg bitstream does not contain Vorbis ");
+    Close();
+    return 0;
+  }
+
+  int headers = 0;
+  while (headers < 2) {
+    while (headers < 2) {
+      const int pageResult = ogg_sync_pageout(&s.sync, &s.page);
+      if (pageResult == 0) break;
+      if (pageResult < 0) continue;
+      ogg_stream_pagein(&s.stream, &s.page);
+      while (headers < 2) {
+        const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
+        if (packetResult == 0) break;
+        if (packetResult < 0 || vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
+          ReportOggError("Corrupt secondary header.  Exiting.\n");
+          Close();
+          return 0;
+        }
+        ++headers;
+      }
+    }
+    if (headers < 2 && !Feed()) {
+      ReportOggError("End of file before finding all Vorbis headers!\n");
+      Close();
+      return 0;
+    }
+  }
+
+  if (s.info.channels <= 0 || vorbis_synthesis_init(&s.dsp, &s.info) != 0) {
+    Close();
+    return 0;
+  }
+  vorbis_block_init(&s.dsp, &s.block);
+  s.synthesisReady = true;
+  framesPerChunk_ = kConversionSamples / s.info.channels;
+  return Decode(0);
+}
+
+int32_t COggDecoder::Decode(int32_t offset) {
+  if (!open_ || !state_->synthesisReady) return 0;
+  SState& s = *state_;
+  const int32_t channels = s.info.channels;
+  int32_t at = std::max(offset, 0) & ~1;
+  int32_t total = 0;
+  bool full = at >= outputCapacity_;
+  bool endOfStream = false;
+
+  while (!endOfStream && !full) {
+    const int pageResult = ogg_sync_pageout(&s.sync, &s.page);
+    if (pageResult == 0) {
+      if (!Feed()) break;
+      continue;
+    }
+    if (pageResult < 0) {
+      ReportOggError("Corrupt or missing data in bitstream");
+      continue;
+    }
+    ogg_stream_pagein(&s.stream, &s.page);
+    for (;;) {
+      const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
+      if (packetResult == 0) break;
+      if (packetResult < 0) continue;
+      if (vorbis_synthesis(&s.block, &s.packet) == 0) vorbis_synthesis_blockin(&s.dsp, &s.block);
+      float** pcm = nullptr;
+      int frames = 0;
+      while ((frames = vorbis_synthesis_pcmout(&s.dsp, &pcm)) > 0) {
+        const int take = std::min(frames, framesPerChunk_);
+        for (int c = 0; c < channels; ++c) {
+          const float* in = pcm[c];
+          int16_t* out = s.conversion + c;
+          for (int i = 0; i < take; ++i, out += channels) *out = OggSampleToPcm(in[i]);
+        }
+        vorbis_synthesis_read(&s.dsp, take);
+        // The block holds what the sound's header announced; anything beyond it is
+        // cut off rather than written past the end.
+        const int32_t bytes = std::min(take * channels * 2, outputCapacity_ - at);
+        if (bytes > 0) {
+          std::memcpy(output_ + at, s.conversion, static_cast<size_t>(bytes));
+          at += bytes;
+          total += bytes;
+        }
+        if (at >= outputCapacity_) {
+          full = true;
+          break;
+        }
+      }
+      if (full) break;
+    }
+    if (ogg_page_eos(&s.page)) endOfStream = true;
+  }
+  Close();
+  return total;
+}
+
+int32_t DecodeOggToBuffer(COggDecoder& decoder, const uint8_t* data, int32_t length, uint8_t* output,
+                          int32_t capacity) {
+  int32_t total = decoder.Open(data, length, output, capacity);
+  if (total <= 0) return 0;
+  for (;;) {
+    const int32_t bytes = decoder.Decode(total);
+    if (bytes <= 0) break;
+    total += bytes;
+  }
+  return total;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,206 @@
+#include "platform/COggFileDecoder.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/COggDecoder.h"
+
+namespace tsumugi {
+
+namespace {
+constexpr int32_t kFeedBytes = 4096;
+}  // namespace
+
+struct COggFileDecoder::SState {
+  ogg_sync_state sync;
+  ogg_stream_state stream;
+  ogg_page page;
+  ogg_packet packet;
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  bool streamReady = false;
+  bool headersReady = false;
+  bool synthesisReady = false;
+};
+
+COggFileDecoder::COggFileDecoder() : state_(std::make_unique<SState>()) {}
+
+COggFileDecoder::~COggFileDecoder() { Close(); }
+
+int32_t COggFileDecoder::Channels() const { return open_ ? state_->info.channels : 0; }
+
+int32_t COggFileDecoder::SampleRate() const { return open_ ? static_cast<int32_t>(state_->info.rate) : 0; }
+
+int32_t COggFileDecoder::ReadMore() {
+  if (!file_) return 0;
+  int64_t want = kFeedBytes;
+  if (remaining_ >= 0) want = std::min<int64_t>(want, remaining_);
+  if (want <= 0) return 0;
+  char* buffer = ogg_sync_buffer(&state_->sync, static_cast<long>(want));
+  if (!buffer) return 0;
+  const size_t got = std::fread(buffer, 1, static_cast<size_t>(want), file_);
+  ogg_sync_wrote(&state_->sync, static_cast<long>(got));
+  if (remaining_ >= 0) remaining_ -= static_cast<int64_t>(got);
+  return static_cast<int32_t>(got);
+}
+
+void COggFileDecoder::Close() {
+  if (!open_) return;
+  SState& s = *state_;
+  if (s.streamReady) ogg_stream_clear(&s.stream);
+  if (s.synthesisReady) {
+    vorbis_block_clear(&s.block);
+    vorbis_dsp_clear(&s.dsp);
+  }
+  if (s.headersReady) {
+    vorbis_comment_clear(&s.comment);
+    vorbis_info_clear(&s.info);
+  }
+  ogg_sync_clear(&s.sync);
+  s.streamReady = s.headersReady = s.synthesisReady = false;
+  open_ = false;
+  file_ = nullptr;
+}
+
+bool COggFileDecoder::Open(FILE* file, int64_t byteLimit) {
+  ReportOggError("S");
+  Close();
+  SState& s = *state_;
+  open_ = true;
+  ended_ = false;
+  file_ = file;
+  remaining_ = byteLimit < 0 ? -1 : byteLimit;
+  ogg_sync_init(&s.sync);
+
+  const int32_t first = ReadMore();
+  if (ogg_sync_pageout(&s.sync, &s.page) != 1) {
+    ReportOggError(first >= kFeedBytes ? "Must not be Vorbis data" : "[error1inOggDecoder]", "Error 1");
+    Close();
+    return false;
+  }
+  ogg_stream_init(&s.stream, ogg_page_serialno(&s.page));
+  s.streamReady = true;
+  vorbis_info_init(&s.info);
+  vorbis_comment_init(&s.comment);
+  s.headersReady = true;
+  if (ogg_stream_pagein(&s.stream, &s.page) < 0) {
+    ReportOggError("Error reading first page of Ogg bitstream data.\n");
+    Close();
+    return false;
+  }
+  if (ogg_stream_packetout(&s.stream, &s.packet) != 1) {
+    ReportOggError("Error reading initial header packet.\n");
+    Close();
+    return false;
+  }
+  if (vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
+    ReportOggError("This Ogg bitstream does not contain Vorbis ");
+    Close();
+    return false;
+  }
+
+  int headers = 0;
+  while (headers < 2) {
+    while (headers < 2) {
+      const int pageResult = ogg_sync_pageout(&s.sync, &s.page);
+      if (pageResult == 0) break;
+      if (pageResult < 0) continue;
+      ogg_stream_pagein(&s.stream, &s.page);
+      while (headers < 2) {
+        const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
+        if (packetResult == 0) break;
+        if (packetResult < 0 || vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
+          ReportOggError("Corrupt secondary header.  Exiting.\n");
+          Close();
+          return false;
+        }
+        ++headers;
+      }
+    }
+    if (headers < 2 && ReadMore() == 0) {
+      ReportOggError("End of file before finding all Vorbis headers!\n");
+      Close();
+      return false;
+    }
+  }
+
+  if (s.info.channels <= 0 || vorbis_synthesis_init(&s.dsp, &s.info) != 0) {
+    Close();
+    return false;
+  }
+  vorbis_block_init(&s.dsp, &s.block);
+  s.synthesisReady = true;
+  framesPerChunk_ = (kOutputBytes / 2) / s.info.channels;
+  needData_ = false;
+  needPacket_ = true;
+  needBlockIn_ = true;
+  return true;
+}
+
+int32_t COggFileDecoder::Decode() {
+  if (!open_ || !state_->synthesisReady || ended_) return 0;
+  SState& s = *state_;
+  const int32_t channels = s.info.channels;
+  for (;;) {
+    if (needData_) {
+      const int32_t read = ReadMore();
+      needData_ = false;
+      const int pageResult = ogg_sync_pageout(&s.sync, &s.page);
+      if (pageResult == 0) {
+        needData_ = true;
+        if (read == 0) {
+          ended_ = true;
+          return 0;
+        }
+        continue;
+      }
+      if (pageResult < 0) {
+        ReportOggError("Corrupt or missing data in bitstream");
+        needData_ = true;
+        continue;
+      }
+      ogg_stream_pagein(&s.stream, &s.page);
+      // After the last page of the stream nothing more is read: a stream inside
+      // the pack archive is followed by other files.
+      if (ogg_page_eos(&s.page)) remaining_ = 0;
+      needPacket_ = true;
+      needBlockIn_ = true;
+    }
+    if (needPacket_) {
+      const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
+      if (packetResult == 0) {
+        needData_ = true;
+        continue;
+      }
+      if (packetResult < 0) continue;  // a hole in the data: take the next packet
+      needPacket_ = false;
+    }
+    if (needBlockIn_ && vorbis_synthesis(&s.block, &s.packet) == 0) {
+      vorbis_synthesis_blockin(&s.dsp, &s.block);
+      needBlockIn_ = false;
+    }
+    float** pcm = nullptr;
+    const int frames = vorbis_synthesis_pcmout(&s.dsp, &pcm);
+    if (frames <= 0) {
+      needPacket_ = true;
+      needBlockIn_ = true;
+      continue;
+    }
+    const int take = std::min(frames, framesPerChunk_);
+    int16_t* out = output_;
+    for (int c = 0; c < channels; ++c) {
+      const float* in = pcm[c];
+      int16_t* o = out + c;
+      for (int i = 0; i < take; ++i, o += channels) *o = OggSampleToPcm(in[i]);
+    }
+    vorbis_synthesis_read(&s.dsp, take);
+    return take * channels * 2;
+  }
+}
+
+}  // namespace tsumugi
