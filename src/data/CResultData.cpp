@@ -1,0 +1,60 @@
+#include "data/CResultData.h"
+
+#include <cstdio>
+
+#include "base/ByteOrder.h"
+#include "data/AtomicFile.h"
+#include "data/FileOpen.h"
+#include "data/SaveFolder.h"
+
+namespace tsumugi {
+
+std::string CResultData::FileName(const char* extension) {
+  MakeSaveFolderName();
+  char name[1024];
+  std::snprintf(name, sizeof name, "%s\\%s.%s", GetSaveFolderName(), name_, extension);
+  path_ = name;
+  return path_;
+}
+
+void CResultData::Load() {
+  rows_ = kRows;
+  columns_ = kColumns;
+  values_.assign(static_cast<size_t>(rows_ * columns_), 0);
+  changed_ = 1;
+  UniqueFile file(OpenFile(FileName("sav").c_str(), "rb"));
+  if (!file) file.reset(OpenFile(FileName("org").c_str(), "rb"));
+  if (!file) return;  // nowhere: zeros, written at release
+  uint8_t bytes[kFileSize];
+  const size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
+  for (size_t i = 0; i + 4 <= got; i += 4) values_[i / 4] = ReadLE32(bytes + i);
+  changed_ = 0;
+}
+
+void CResultData::Set(int32_t index, int32_t value) {
+  if (index < 0 || index >= static_cast<int32_t>(values_.size())) return;
+  values_[static_cast<size_t>(index)] = value;
+  changed_ = 1;
+}
+
+int32_t CResultData::Get(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(values_.size())) return 0;
+  return values_[static_cast<size_t>(index)];
+}
+
+int CResultData::Save() {
+  if (values_.empty()) return 0;
+  std::vector<uint8_t> bytes(values_.size() * 4);
+  for (size_t i = 0; i < values_.size(); ++i) WriteLE32(bytes.data() + 4 * i, values_[i]);
+  if (!WriteFileAtomically(FileName("sav").c_str(), bytes.data(), bytes.size())) return 0;
+  changed_ = 0;
+  return 1;
+}
+
+void CResultData::Release() {
+  if (changed_) Save();
+  values_.clear();
+  changed_ = 0;
+}
+
+}  // namespace tsumugi
