@@ -1,0 +1,88 @@
+// A game object made on the headless host for the settings and sound tests,
+// with its setup list "game" and other game files written first. The music
+// workers run in lockstep with the test: Step moves the virtual clock by
+// 100 ms, gives each music player its time-out tick, renders the 100 ms of
+// sound and waits until the workers have handled it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CStartUp.h"
+#include "core/CGame.h"
+#include "platform/CMusicPlayer.h"
+#include "support/TempGameFolder.h"
+#include "unit/platform/MusicTestRig.h"
+
+namespace tsumugi::testing {
+
+// The game with the parts the tests look at opened up.
+class CSoundTestGame : public CGame {
+ public:
+  using CGame::CGame;
+  using CGameCallBack::config_;
+  using CGameCallBack::gameMouse_;
+  using CGameCallBack::mixer_;
+  using CGameCallBack::musicPlayer_;
+  using CGameCallBack::systemFile_;
+  using CGameCallBack::vars_;
+};
+
+class CSoundGameRig {
+ public:
+  // files: host path and bytes of game files written before the game is made.
+  explicit CSoundGameRig(const std::string& game,
+                         const std::function<void(CTempGameFolder&)>& files = {}) {
+    MusicTickEvent(0).Reset();
+    MusicTickEvent(1).Reset();
+    CWaveMusic::SetWorkerWait(&SteppedMusicWait);
+    folder.Write("init/mainControl.xtx", "");
+    folder.Write("init/game.xtx", game);
+    folder.Write("spt/project.xtx", "a\r\nb\r\nc\r\n");
+    if (files) files(folder);
+    startUp = std::make_unique<CStartUp>();
+    startUp->CheckSystem();
+    window = startUp->CreateGameWindow(nullptr, nullptr);
+    game_ = std::make_unique<CSoundTestGame>(window, nullptr, startUp->SystemFile(), startUp->GameWidth(),
+                                             startUp->GameHeight(), startUp->DesktopBitsPerPixel());
+    game_->SetStartUp(startUp.get());
+    game_->GeneralCreate();
+  }
+  ~CSoundGameRig() {
+    game_.reset();
+    folder.host.windows.DestroyGameWindow();
+    startUp.reset();
+    CWaveMusic::SetWorkerWait(nullptr);
+  }
+
+  CSoundTestGame& Game() { return *game_; }
+  CCommonSystemFile& SystemFile() { return *startUp->SystemFile(); }
+  CHeadlessAudioDevice& Audio() { return folder.host.audio; }
+
+  // 100 ms of game time and sound.
+  void Step() {
+    folder.host.clock.Advance(kStepMilliseconds);
+    CMusicPlayer* music = game_->GetMusicPlayer();
+    for (int i = 0; i < 2 && music; ++i) {
+      CWaveMusic* p = music->Player(i);
+      if (!p || !p->HasThread()) continue;
+      MusicTickEvent(p->PlayerIndex()).Set();
+      p->IsPlaying();
+    }
+    folder.host.audio.Render(kFramesPerStep);
+    for (int i = 0; i < 2 && music; ++i) {
+      if (CWaveMusic* p = music->Player(i)) p->IsPlaying();
+    }
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) Step();
+  }
+
+  CTempGameFolder folder;
+  std::unique_ptr<CStartUp> startUp;
+  IWindow* window = nullptr;
+  std::unique_ptr<CSoundTestGame> game_;
+};
+
+}  // namespace tsumugi::testing
