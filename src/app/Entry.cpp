@@ -51,6 +51,9 @@ int RunGame(const char* gameFolder) {
   ForgetFolderListings();
 
   {
+    // A signal during creation or teardown must not end the process before
+    // the game has put back what it changed.
+    CCloseSignals signals;
     auto startUp = std::make_unique<CStartUp>();
     if (startUp->CheckSystem()) {
       IWindow* window = startUp->CreateGameWindow(nullptr, nullptr);

@@ -24,30 +24,6 @@ std::atomic<int> g_closeSignal{0};
 
 extern "C" void OnCloseSignal(int) { g_closeSignal.store(1); }
 
-// SIGINT and SIGTERM close the game while the loop runs; the old handlers
-// come back afterwards.
-class CCloseSignals {
- public:
-  CCloseSignals() {
-    g_closeSignal.store(0);
-    struct sigaction action = {};
-    action.sa_handler = OnCloseSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
-  }
-  ~CCloseSignals() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
-  }
-  CCloseSignals(const CCloseSignals&) = delete;
-  CCloseSignals& operator=(const CCloseSignals&) = delete;
-
- private:
-  struct sigaction oldInt_ = {};
-  struct sigaction oldTerm_ = {};
-};
-
 uint32_t Now() { return Host().clock ? Host().clock->Ticks() : 0; }
 void SleepOne() {
   if (Host().clock) Host().clock->Sleep(1);
@@ -160,6 +136,26 @@ void DispatchWindowEvent(IWindow* window, const SWindowEvent& e) {
     case EWindowEvent::kNone:
       break;
   }
+}
+
+// The outermost guard installs the handlers and forgets an earlier signal;
+// inner guards (the loop inside a running game) leave them as they are.
+int CCloseSignals::depth_ = 0;
+
+CCloseSignals::CCloseSignals() {
+  if (depth_++ > 0) return;
+  g_closeSignal.store(0);
+  struct sigaction action = {};
+  action.sa_handler = OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &oldInt_);
+  sigaction(SIGTERM, &action, &oldTerm_);
+}
+
+CCloseSignals::~CCloseSignals() {
+  if (--depth_ > 0) return;
+  sigaction(SIGINT, &oldInt_, nullptr);
+  sigaction(SIGTERM, &oldTerm_, nullptr);
 }
 
 int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {

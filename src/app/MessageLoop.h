@@ -3,6 +3,8 @@
 // each started 5 ms before the end of its period, sleeping in 1 ms steps.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 
 namespace tsumugi {
@@ -11,6 +13,24 @@ class CGame;
 class CStartUp;
 class IWindow;
 struct SWindowEvent;
+
+// While one exists, SIGINT and SIGTERM only raise a flag that the message loop
+// turns into the close message, so the game ends the way the close box ends it
+// (system file written, system volume restored). The program holds one for the
+// game's whole life, creation and teardown included; the old handlers come
+// back when the outermost one goes.
+class CCloseSignals {
+ public:
+  CCloseSignals();
+  ~CCloseSignals();
+  CCloseSignals(const CCloseSignals&) = delete;
+  CCloseSignals& operator=(const CCloseSignals&) = delete;
+
+ private:
+  static int depth_;
+  struct sigaction oldInt_ = {};
+  struct sigaction oldTerm_ = {};
+};
 
 // Runs the game until its window is destroyed. Returns 1 after the quit, 0
 // when the game's start hook refuses to start. A SIGINT or SIGTERM while it
