@@ -22,16 +22,9 @@
 
 namespace tsumugi {
 
-// Numbers of the manager's order whose classes are not part of the program yet
-// stay empty here and are refused like numbers without an effect:
-//   character colours 90, 112, 120, 124, 127, 130, 131;
-//   translucency and reveals 8, 9, 40, 72, 99, 109, 110, 113, 121, 123;
-//   motion and shake 18, 48, 52, 61, 100, 106, 107, 132;
-//   zoom, clips and masks 28, 37, 68, 84, 103, 122, 136; blurs 77, 125, 126;
-//   scrolls and text 39, 80, 94, 133; picture transforms 36, 62, 64, 65, 67, 105, 119;
-//   animations 19, 63, 79, 98, 137; distortion and texture 23, 26, 32, 43, 55, 74;
-//   shapes 87, 88, 89, 114, 115, 116, 117, 118;
-//   scenery 1, 12, 13, 14, 15, 22, 24, 27, 29, 42, 51, 56, 57, 69, 70, 71, 76, 78, 81,
+// The scenery effects of the effect collection are not part of the program
+// yet; their numbers stay empty and are refused like numbers without an effect:
+//   1, 12, 13, 14, 15, 22, 24, 27, 29, 42, 51, 56, 57, 69, 70, 71, 76, 78, 81,
 //   82, 83, 85, 86, 91, 92, 93, 95, 96, 97, 102, 104, 108, 111.
 CCommonEffect* CreateEffect(int32_t number, CAllEffect* owner) {
   switch (number) {

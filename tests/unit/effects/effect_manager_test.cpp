@@ -51,10 +51,18 @@ TEST_F(EffectManager, RefusesNumbersWithoutAnEffect) {
     EXPECT_EQ(Start(4, n, {10}), 0) << n;
   }
   EXPECT_EQ(std::memcmp(&before, &Record(4), sizeof before), 0);
-  for (int32_t n : {0, 2, 10, 11, 17, 20, 31, 33, 50, 54, 59, 60, 66, 73, 75, 101, 128, 129})
-    EXPECT_NE(manager_->GetEffect(n), nullptr) << n;
-  // Numbers whose classes come later are refused as well, not faked.
-  for (int32_t n : {1, 8, 12, 18, 52, 64, 79, 87, 124, 137}) EXPECT_EQ(manager_->GetEffect(n), nullptr) << n;
+  // Every other number has its effect, but the scenery effects, which have no
+  // class yet: they are refused as well, not faked.
+  const std::set<int32_t> scenery = {1,  12, 13, 14, 15, 22, 24, 27, 29, 42, 51, 56, 57,  69,  70,  71, 76,
+                                     78, 81, 82, 83, 85, 86, 91, 92, 93, 95, 96, 97, 102, 104, 108, 111};
+  for (int32_t n = 0; n < 256; ++n) {
+    if (empty.count(n)) continue;
+    if (scenery.count(n)) {
+      EXPECT_EQ(manager_->GetEffect(n), nullptr) << n;
+    } else {
+      EXPECT_NE(manager_->GetEffect(n), nullptr) << n;
+    }
+  }
 }
 
 TEST_F(EffectManager, StartsWithClearedLayers) {

@@ -1,0 +1,110 @@
+#include "effects/library/CEffectBGBokashi.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "effects/library/BlurArea.h"
+#include "effects/library/BlurSupport.h"
+#include "effects/library/LayerEffectSupport.h"
+#include "effects/library/ScreenEffectSupport.h"
+#include "graphics/CPicture.h"
+
+namespace tsumugi {
+
+using namespace blurfx;
+
+namespace {
+
+// One output row of n pixels: pixel x averages the window of columns
+// x .. x + span - 1 of sums (lane 3 counting the pixels); windows without
+// pixels leave the screen. sum holds the first window's sum.
+void CountedRow(uint32_t* row, const uint64_t* sums, int64_t n, int64_t span, uint64_t sum,
+                const int32_t* reciprocal) {
+#if defined(__SSE2__)
+  // 2 table[n] in every lane, one register per count.
+  alignas(16) static thread_local uint16_t factors[257][8];
+  if (factors[1][0] == 0) {
+    for (int32_t k = 0; k <= 256; ++k)
+      for (int32_t lane = 0; lane < 8; ++lane) factors[k][lane] = static_cast<uint16_t>(2 * reciprocal[k]);
+  }
+  __m128i s = _mm_cvtsi64_si128(static_cast<int64_t>(sum));
+  for (int64_t x = 0; x < n; ++x) {
+    if (x > 0) {
+      s = _mm_add_epi16(s, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1)));
+      s = _mm_sub_epi16(s, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1)));
+    }
+    const int32_t count = _mm_extract_epi16(s, 3);
+    if (count <= 0) continue;
+    // S x table[n] / 32768 as 2 x (((S >> 1) x 2 table[n]) >> 16).
+    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(factors[std::min(count, 256)]));
+    const __m128i v = _mm_slli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(s, 1), t), 1);
+    row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))) & 0x00FFFFFFu;
+  }
+#else
+  for (int64_t x = 0; x < n; ++x) {
+    if (x > 0) sum += sums[x + span - 1] - sums[x - 1];
+    const int32_t count = static_cast<int32_t>((sum >> 48) & 0xFFFF);
+    if (count <= 0) continue;
+    row[x] = ScaledPixel(sum, 2 * static_cast<uint32_t>(reciprocal[std::min(count, 256)]));
+  }
+#endif
+}
+
+}  // namespace
+
+CEffectBGBokashi::CEffectBGBokashi(CAllEffect* owner) : CCommonEffect(owner) {
+  reciprocal_[0] = 0;
+  for (int32_t n = 1; n <= 256; ++n) reciprocal_[n] = std::min(32768 / n, 32767);
+}
+
+int CEffectBGBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+  StartBlur(record, count, params, 8);
+  StartRecord(record, kNumber, record.area[0]);
+  return 1;
+}
+
+int CEffectBGBokashi::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
+
+void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
+  CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::kAny);
+  if (!p) return;
+  int32_t u = 1, v = 1;
+  KernelSize(record, &u, &v);
+  const SLayerRect& d = record.currentDest;
+  if (u == 1 && v == 1) {
+    p->Put(d.x, d.y, 0, 0, d.w, d.h, 0);
+    return;
+  }
+  SBlurArea a;
+  if (p->indexed || !BlurAreaOf(*p, record, u, v, &a)) return;
+  // Column sums for every column a window of the area reaches: blue, green, red
+  // and the pixel count in four 16-bit lanes.
+  const int64_t c0 = int64_t{a.left} - a.beforeX, c1 = int64_t{a.right} + a.afterX;
+  const int64_t n = c1 - c0;
+  if (static_cast<int64_t>(sums_.size()) < n) sums_.resize(n);
+  uint64_t* col = sums_.data();
+  std::fill(col, col + n, 0);
+  const uint32_t* px = p->Pixels32();
+  const int64_t colFrom = std::max(c0, a.rectLeft), colTo = std::min(c1, a.rectRight);
+  auto addRow = [&](int64_t y, bool add) {
+    if (y < a.rectTop || y >= a.rectBottom || colFrom >= colTo) return;
+    const uint32_t* s = px + (y - a.originY) * p->width + (colFrom - a.originX);
+    AddLanes(col + (colFrom - c0), s, colTo - colFrom, add ? 1 : -1, true);
+  };
+  for (int64_t y = int64_t{a.top} - a.beforeY; y <= int64_t{a.top} + a.afterY; ++y) addRow(y, true);
+  for (int32_t y = a.top; y < a.bottom; ++y) {
+    if (y > a.top) {
+      addRow(int64_t{y} - a.beforeY - 1, false);
+      addRow(int64_t{y} + a.afterY, true);
+    }
+    uint32_t* row = screenfx::ScreenRow(y);
+    uint64_t sum = 0;
+    for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
+    CountedRow(row + a.left, col, a.right - a.left, a.beforeX + a.afterX + 1, sum, reciprocal_);
+  }
+}
+
+}  // namespace tsumugi

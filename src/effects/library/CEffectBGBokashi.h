@@ -1,0 +1,25 @@
+// Effect 126: a box blur of a picture's opaque rectangle wherever it stands, written opaque over the rectangle grown
+// by the kernel.
+#pragma once
+
+#include <vector>
+
+#include "effects/CCommonEffect.h"
+
+namespace tsumugi {
+
+class CEffectBGBokashi : public CCommonEffect {
+ public:
+  static constexpr int32_t kNumber = 126;
+
+  explicit CEffectBGBokashi(CAllEffect* owner);
+  int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
+  void Print(CLayerRecord& record, int32_t layer) override;
+  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+
+ private:
+  std::vector<uint64_t> sums_;
+  int32_t reciprocal_[257] = {};
+};
+
+}  // namespace tsumugi

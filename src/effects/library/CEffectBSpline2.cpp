@@ -1,0 +1,36 @@
+#include "effects/library/CEffectBSpline2.h"
+
+#include <algorithm>
+
+#include "effects/CAllEffect.h"
+#include "effects/library/LayerEffectSupport.h"
+#include "graphics/CPicture.h"
+
+namespace tsumugi {
+
+using namespace layerfx;
+
+int CEffectBSpline2::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+  int32_t* w = record.area;
+  static constexpr int32_t kDefaults[9] = {1, 0, 0, 200, -200, 400, 100, 0, 0};
+  for (int k = 0; k < 9; ++k) w[k] = Param(count, params, k, kDefaults[k]);
+  StartRecord(record, kNumber, w[0]);
+  return 1;
+}
+
+int CEffectBSpline2::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
+
+void CEffectBSpline2::Print(CLayerRecord& record, int32_t layer) {
+  const int32_t n = std::clamp(layer, 0, 31);
+  CPicture* pic = LayerPicture(owner, record, n, EPictureKind::kAny);
+  if (!pic) return;
+  const int32_t* w = record.area;
+  const float s = static_cast<float>(GetCurveValue(record.frame, record.total, 0, 10000, w[8], w[7])) * 0.0001f;
+  const float u = 1 - s;
+  const float x = u * u * static_cast<float>(w[1]) + 2 * s * u * static_cast<float>(w[3]) + s * s * static_cast<float>(w[5]);
+  const float y = u * u * static_cast<float>(w[2]) + 2 * s * u * static_cast<float>(w[4]) + s * s * static_cast<float>(w[6]);
+  pic->PutAll(SaturateInt32(int64_t{TruncToInt32(x + 0.5f)} + record.currentDest.x),
+              SaturateInt32(int64_t{TruncToInt32(y + 0.5f)} + record.currentDest.y), CAllEffect::IsBaseLayer(n) ? 0 : 1);
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,63 @@
+#include "effects/library/CEffectBokashi.h"
+
+#include <algorithm>
+
+#include "effects/library/BlurSupport.h"
+#include "effects/library/LayerEffectSupport.h"
+#include "effects/library/ScreenEffectSupport.h"
+#include "graphics/CPicture.h"
+
+namespace tsumugi {
+
+using namespace blurfx;
+
+int CEffectBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+  StartBlur(record, count, params, 8);
+  StartRecord(record, kNumber, record.area[0]);
+  return 1;
+}
+
+int CEffectBokashi::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
+
+void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
+  CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::k32);
+  const int32_t W = screenfx::ScreenW(), H = screenfx::ScreenH();
+  if (!p || W <= 0 || H <= 0) return;
+  const SLayerRect& d = record.currentDest;
+  if (d.x > 0 || d.y > 0 || int64_t{d.w} < int64_t{W} - d.x || int64_t{d.h} < int64_t{H} - d.y) return;
+  int32_t u = 1, v = 1;
+  KernelSize(record, &u, &v);
+  if (u == 1 && v == 1) {
+    p->Put(d.x, d.y, 0, 0, d.w, d.h, 0);
+    return;
+  }
+  // The screen's worth of picture read from (-x, -y) must lie inside the picture.
+  const int64_t ox = -int64_t{d.x}, oy = -int64_t{d.y};
+  if (ox + W > p->width || oy + H > p->height) return;
+  u = std::min(u, W);
+  v = std::min(v, H);
+  if (static_cast<int32_t>(sums_.size()) < W) sums_.resize(W);
+  if (static_cast<int32_t>(starts_.size()) < W) starts_.resize(W);
+  for (int32_t i = 0; i < W; ++i) starts_[i] = static_cast<int32_t>(int64_t{i} * (W - u + 1) / W);
+  const uint32_t* src = p->Pixels32() + oy * p->width + ox;
+  const int64_t pitch = p->width;
+  uint64_t* col = sums_.data();
+  std::fill(col, col + W, 0);
+  for (int32_t r = 0; r < v; ++r) AddLanes(col, src + r * pitch, W, 1, false);
+  const uint32_t f = static_cast<uint32_t>(std::min(65536 / (u * v), 32767));
+  int32_t topRow = 0;
+  for (int32_t j = 0; j < H; ++j) {
+    const int32_t want = static_cast<int32_t>(int64_t{j} * (H - v + 1) / H);
+    while (topRow < want) {
+      AddLanes(col, src + (topRow + v) * pitch, W, 1, false);
+      AddLanes(col, src + topRow * pitch, W, -1, false);
+      ++topRow;
+    }
+    uint32_t* row = screenfx::ScreenRow(j);
+    uint64_t sum = 0;
+    for (int32_t c = 0; c < u; ++c) sum += col[c];
+    ScaledRow(row, col, starts_.data(), W, u, sum, f);
+  }
+}
+
+}  // namespace tsumugi

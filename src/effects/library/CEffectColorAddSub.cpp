@@ -1,0 +1,40 @@
+#include "effects/library/CEffectColorAddSub.h"
+
+#include "effects/library/LayerEffectSupport.h"
+#include "graphics/CPicture.h"
+
+namespace tsumugi {
+
+using namespace layerfx;
+
+int CEffectColorAddSub::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+  int32_t* w = record.area;
+  w[0] = Param(count, params, 0, 20);
+  w[1] = Param(count, params, 1, 0);
+  w[2] = Param(count, params, 2, w[1]);
+  w[3] = Param(count, params, 3, w[2]);
+  for (int32_t k = 4; k <= 6; ++k) w[k] = Param(count, params, k, w[k - 3]);
+  w[7] = Param(count, params, 7, 1);
+  w[8] = Param(count, params, 8, 0);
+  w[9] = Param(count, params, 9, 0);
+  StartRecord(record, kNumber, w[0]);
+  return 1;
+}
+
+int CEffectColorAddSub::End(CLayerRecord&, int32_t) { return 1; }
+
+int CEffectColorAddSub::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
+
+void CEffectColorAddSub::Print(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
+  if (!p) return;
+  const int32_t* w = record.area;
+  const int32_t f = record.frame, t = record.total;
+  const int32_t red = GetCurveValue(f, t, w[4], w[1], w[9], w[8]);
+  const int32_t green = GetCurveValue(f, t, w[5], w[2], w[9], w[8]);
+  const int32_t blue = GetCurveValue(f, t, w[6], w[3], w[9], w[8]);
+  p->ColorAddPut(record.currentDest.x, record.currentDest.y, record.currentSource.x, record.currentSource.y,
+                 record.currentDest.w, record.currentDest.h, w[7] != 0 ? 1 : 0, red, green, blue, 100);
+}
+
+}  // namespace tsumugi
