@@ -123,8 +123,10 @@ class FrameRoutine : public ::testing::Test {
     game_->SetModeObject(n, mode);
     return mode;
   }
+  // The script step runs while the run flag is set.
   void Enter(int32_t n) {
     game_->SetCurrentMode(n);
+    game_->SetScriptRun(1);
     game_->trace.clear();
   }
 
@@ -148,7 +150,10 @@ TEST_F(FrameRoutine, MovieModeSkipsPresentButStepsTheScript) {
   Mode(27);
   Enter(27);
   const uint64_t before = game_->headless->PresentCount();
-  for (int i = 0; i < 3; ++i) game_->Frame(50);
+  for (int i = 0; i < 3; ++i) {
+    game_->SetScriptRun(1);
+    game_->Frame(50);
+  }
   EXPECT_EQ(game_->headless->PresentCount(), before);
   EXPECT_EQ(std::count(game_->trace.begin(), game_->trace.end(), "script"), 3);
 }
