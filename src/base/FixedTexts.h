@@ -25,6 +25,33 @@ enum class EFixedText {
   kFullScreenFailed,     // the window could not be made full screen
   kWindowScreenFailed,   // the window could not leave full screen
   kFullScreenLostTrace,  // trace line: full screen was found lost
+  kWaveBufferOutOfMemory,  // the wave loader's out-of-memory box
+  kScriptNoMoreScript,  // script: a zero-length instruction
+  kScriptGosubTooDeep,  // script: the 250th nested gosub
+  kScriptReturnWithoutGosub,  // script: a return at depth 0
+  kScriptNotCase,  // case search: an instruction that is no case label
+  kScriptCaseNotFoundA,  // case search: a body of length 0
+  kScriptCaseNotFoundB,  // case search: the end of the code
+  kCalcNotValue,  // expression: an item that is no value
+  kCalcTooComplex,  // expression: the stack is full
+  kCalcUnusableToken,  // expression: a token of no known form
+  kCalcStackBroken,  // expression: items left over
+  kCalcAssignToNonVariable,  // expression: assignment to a non-variable
+  kCalcUnaryMissing,  // expression: '!' on an empty stack
+  kCalcAssignMissing,  // expression: groups 0xA000/0xA200 short of items
+  kCalcBadOperator1,  // expression: unknown character, group 0xA000
+  kCalcBadOperator2,  // expression: unknown character, group 0xA200
+  kCalcBadOperator3,  // expression: unknown character, group 0xA300
+  kCalcBadOperator4,  // expression: unknown character, group 0xA400
+  kCalcBadOperator5,  // expression: unknown character, group 0xA500
+  kCalcMissing4,  // expression: group 0xA300 short of items
+  kCalcMissing5,  // expression: group 0xA400 short of items
+  kCalcMissing6,  // expression: group 0xA500 short of items
+  kCalcNoSuchOperator,  // expression: an unknown operator group
+  kSceneTableNotFound,  // the scene table file is missing
+  kChoiceLogDate,  // choice log: the date line, year month day hour:minute:second
+  kScriptCallTooDeep,  // caption of the box for a script call below the deepest call level
+  kSceneEntryBad,  // a scene entry beyond the labels of its compiled script
   kCount
 };
 

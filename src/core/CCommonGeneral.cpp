@@ -1,10 +1,13 @@
 #include "core/CCommonGeneral.h"
 
+#include <algorithm>
+
 #include "core/CGameCallBack.h"
 #include "core/FullRedraw.h"
 #include "core/CMouseState.h"
 #include "data/CNameList.h"
 #include "base/Text.h"
+#include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "ui/CAnimeLayer.h"
 #include "ui/CCommonBackButton.h"
@@ -77,8 +80,18 @@ void CCommonGeneral::SetReturnMode(int32_t mode) { returnMode_ = mode; }
 int32_t CCommonGeneral::GetReturnMode() { return returnMode_; }
 void CCommonGeneral::ResetModeData() {}
 void CCommonGeneral::OnRestart() {}
-// The exit capture lands with the fade services; until then nothing is captured.
-void CCommonGeneral::CreateExitScreen() {}
+// The exit capture: the screen without its floating layers becomes the start
+// picture of the exit fade; a wipe ends on the exit colour.
+void CCommonGeneral::CreateExitScreen() {
+  if (game_) game_->RestoreLayerBuffers();
+  PrintForExitScreen();
+  if (fadePictures_[0]) fadePictures_[0]->GetScreen();
+  if (SpecialExitApplies()) {
+    if (specialExitFadeType_ >= 1) FillFadePicture(1, specialExitColour_);
+  } else if (exitFadeType_ >= 1) {
+    FillFadePicture(1, exitColour_);
+  }
+}
 void CCommonGeneral::UserCommand(int32_t, const int32_t*) {}
 void CCommonGeneral::WriteExtData(uint8_t*, int32_t) {}
 void CCommonGeneral::ReadExtData(const uint8_t*, int32_t) {}
@@ -106,13 +119,57 @@ void CCommonGeneral::BeforeCalcu() {}
 void CCommonGeneral::AfterCalcu() {}
 void CCommonGeneral::BeforePrint() {}
 void CCommonGeneral::AfterPrint() {}
-// The mode's music, the fade drawing and the fill land with the fade and music
-// services; until then they draw and play nothing.
+// The mode's music lands with the music services; until then it plays nothing.
 void CCommonGeneral::StartModeBGM() {}
-int CCommonGeneral::PrintEnterFade() { return -1; }
-int CCommonGeneral::PrintExitFade() { return -1; }
+
+// One step of a fade between the two fade pictures: a cross-fade (type -1) at
+// percent, or a screen wipe of kind type - 1 at frame of total.
+void CCommonGeneral::DrawFadeStep(int32_t type, int32_t percent, int32_t frame, int32_t total) {
+  if (type == -1) {
+    if (fadePictures_[0] && fadePictures_[1]) {
+      fadePictures_[0]->OverrapPut(fadePictures_[1], std::clamp(percent, 0, 100), nullptr, nullptr);
+    }
+  } else if (type >= 1 && game_) {
+    game_->PrintFadeWipe(frame, total, type - 1);
+  }
+}
+
+int CCommonGeneral::PrintEnterFade() {
+  const int32_t total = std::max(enterTime_, 1);
+  const int32_t elapsed = std::max(enterTime_ - enterCounter_, 0);
+  DrawFadeStep(enterFadeType_, static_cast<int32_t>(int64_t{elapsed} * 100 / total), std::min(elapsed, total),
+               total);
+  return -1;
+}
+
+int CCommonGeneral::PrintExitFade() {
+  const bool special = SpecialExitApplies();
+  const int32_t type = special ? specialExitFadeType_ : exitFadeType_;
+  const int32_t time = special ? specialExitTime_ : exitTime_;
+  const int32_t total = std::max(time - 1, 1);
+  const int32_t elapsed = std::max(time - exitCounter_, 0);
+  DrawFadeStep(type, static_cast<int32_t>((int64_t{time} - exitCounter_ - 1) * 100 / total),
+               std::min(elapsed, total), total);
+  return -1;
+}
+
 void CCommonGeneral::PrintForExitScreen() {}
-void CCommonGeneral::StartEnterFade() { PrintAll(); }
+
+void CCommonGeneral::StartEnterFade() {
+  PrintAll();
+  if (fadePictures_[1]) fadePictures_[1]->GetScreen();
+  if (enterFadeType_ == -1) FillFadePicture(0, enterColour_);
+}
+
+void CCommonGeneral::FillFadePicture(int32_t which, const int32_t* colour) {
+  CPicture* picture = fadePictures_[which != 0 ? 1 : 0];
+  uint32_t* p = picture ? picture->Pixels32() : nullptr;
+  if (!p || picture->indexed) return;
+  const uint32_t value = static_cast<uint32_t>(std::clamp(colour[0], 0, 255)) << 16 |
+                         static_cast<uint32_t>(std::clamp(colour[1], 0, 255)) << 8 |
+                         static_cast<uint32_t>(std::clamp(colour[2], 0, 255));
+  std::fill(p, p + static_cast<size_t>(picture->width) * picture->height, value);
+}
 
 int CCommonGeneral::PrintAll() {
   RequestFullRedraw();
@@ -147,7 +204,9 @@ int CCommonGeneral::ExitToMode(int32_t mode) {
 CCommonButton* CCommonGeneral::CreateBackButton() { return backButton_; }
 void CCommonGeneral::CreateUpDownButton() {}
 CCommonUpdownBack* CCommonGeneral::CreateUpDownBack() { return upDownBack_; }
-void CCommonGeneral::FillExitScreen() {}
+// The next mode's wipe-in starts from the exit colour (the normal one, also
+// after a special exit).
+void CCommonGeneral::FillExitScreen() { FillFadePicture(0, exitColour_); }
 void CCommonGeneral::SetBackButtonOffset() {}
 void CCommonGeneral::PlayButtonSound(CCommonButton*, int32_t) {}
 int CCommonGeneral::DecodeButtonResult(int32_t) { return -1; }

@@ -124,6 +124,11 @@ class CCommonGeneral {
  protected:
   // 1 when the special exit set applies to the current exit target.
   bool SpecialExitApplies() const { return specialExitMode_ >= 0 && specialExitMode_ == exitTarget_; }
+  // The fades' drawing: one step between the fade pictures (type -1 cross-fade
+  // at percent, type n >= 1 wipe kind n - 1 at frame of total), and a fade
+  // picture (0 or 1) filled with a colour (r, g, b, each held to 0-255).
+  void DrawFadeStep(int32_t type, int32_t percent, int32_t frame, int32_t total);
+  void FillFadePicture(int32_t which, const int32_t* colour);
   // A left or right click this frame.
   bool ClickedThisFrame() const;
   // Every frame of the screen is drawn whole.

@@ -17,6 +17,8 @@ void CGame::CreateAllModes() {
   PrepareModeTables();
   CreateAllModeObjects();
   resetMarkA_ = 0;
+  // The start-up notice on the window until the first frame is shown.
+  if (config_.startMessageFlag) PaintStartNotice(config_.startMessage);
 }
 
 int CGame::HasDebugFile() {

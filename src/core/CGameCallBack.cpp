@@ -1,8 +1,10 @@
 #include "core/CGameCallBack.h"
 
+#include <cstring>
+
 #include "base/FixedTexts.h"
-#include "core/PlayerNames.h"
 #include "base/TextCut.h"
+#include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"
 #include "host/Host.h"
 
@@ -34,11 +36,18 @@ CGameCallBack::CGameCallBack(IWindow* window, void* instance, CCommonSystemFile*
   }
   desktopRefresh_ = 0;  // the host does not report it: unknown
   g_desktopColourDepth = desktopColourDepth;
+  ClearSystemVarNumbers();
 }
 
 CGameCallBack::~CGameCallBack() {
   GeneralFinal();
+  ReleaseBackScript();
+  ReleaseScriptMachines();
+  ReleaseUserCommandLists();
   ReleaseSetupObjects();
+  ReleaseVariableTables();
+  ReleaseDataTables();
+  ReleaseChoiceRecorder();
 }
 
 // --- accessors and setters ------------------------------------------------------------
@@ -49,7 +58,10 @@ CMouseState* CGameCallBack::GetMouseState() { return mouseState_; }
 CInputStatus* CGameCallBack::GetInputStatus() { return inputStatus_; }
 CTextRenderer* CGameCallBack::GetTextRenderer() { return textRenderer_; }
 CMessagePrinter* CGameCallBack::GetMessagePrinter() { return messagePrinter_; }
-void CGameCallBack::SetScriptWait() { scriptContinue_ = 0; }
+void CGameCallBack::SetScriptWait() {
+  scriptContinue_ = 0;
+  skipFlags_.fastForward = 0;
+}
 void CGameCallBack::SetScriptRun(int32_t value) { scriptRun_ = value; }
 int CGameCallBack::GetSkipMode() { return skipMode_; }
 void CGameCallBack::SetSkipMode(int32_t value) { skipMode_ = value; }
@@ -93,7 +105,6 @@ int32_t CGameCallBack::GetDefaultFrameTime() { return defaultFrameTime_; }
 SMiniCGSize CGameCallBack::GetMiniCGSize() { return {config_.miniCGSizeX, config_.miniCGSizeY}; }
 void CGameCallBack::RestoreFrameTime() { SetFrameTime(GetDefaultFrameTime()); }
 CDataFileLayout* CGameCallBack::GetDataFileLayout() { return dataFileLayout_; }
-void CGameCallBack::SetFrameTime(int32_t ms) { frameTime_ = ms; }
 int32_t CGameCallBack::GetClickToTitleFlag() { return clickToTitle_; }
 void CGameCallBack::SetClickToTitleFlag(int32_t value) { clickToTitle_ = value; }
 CNameList* CGameCallBack::GetCharaNameList() { return charaNameList_; }
@@ -130,14 +141,20 @@ const char* CGameCallBack::GetDefaultGivenName() {
 
 void CGameCallBack::SetPlayerName(const char* family, const char* given) {
   // The fields hold 16 bytes: at most 15 of text, never half a character.
+  // The names are cut into local copies first: callers pass the very buffers
+  // they are copied into (the close handling hands over the player's names).
   constexpr size_t kMaxBytes = kPlayerNameSize - 1;
   if (family) {
-    if (char* field = GetFamilyNameBuffer()) CopyCp932Cut(field, kPlayerNameSize, family, kMaxBytes);
-    CopyCp932Cut(PlayerFamilyName, kPlayerNameSize, family, kMaxBytes);
+    char name[kPlayerNameSize];
+    CopyCp932Cut(name, kPlayerNameSize, family, kMaxBytes);
+    if (char* field = GetFamilyNameBuffer()) std::memcpy(field, name, kPlayerNameSize);
+    std::memcpy(PlayerFamilyName, name, kPlayerNameSize);
   }
   if (given) {
-    if (char* field = GetGivenNameBuffer()) CopyCp932Cut(field, kPlayerNameSize, given, kMaxBytes);
-    CopyCp932Cut(PlayerGivenName, kPlayerNameSize, given, kMaxBytes);
+    char name[kPlayerNameSize];
+    CopyCp932Cut(name, kPlayerNameSize, given, kMaxBytes);
+    if (char* field = GetGivenNameBuffer()) std::memcpy(field, name, kPlayerNameSize);
+    std::memcpy(PlayerGivenName, name, kPlayerNameSize);
   }
 }
 

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
@@ -65,6 +67,7 @@ class COmakeClassTable;
 class CPicture;
 class CPrintDebugParam;
 class CResultData;
+class CSaveSlotFile;
 class CSceneCompletion;
 class CSceneList;
 class CSceneOptionButton;
@@ -82,6 +85,8 @@ class CVoiceChannels;
 class CWaveBuffer;
 class IWindow;
 struct CWindowSizeInfo;
+struct SSaveSlotGameFacts;
+struct SSaveSlotShape;
 
 struct SScreenPoint {
   int32_t x = 0;
@@ -493,15 +498,25 @@ class CGameCallBack : public CScriptCallBack {
   const CErrorLines& ErrorLines() const { return errorLines_; }
 
   // --- creation, the frame and teardown (not virtual) ---------------------------------
-  // The creation steps of the parts that exist so far, in creation order: the
-  // setup list "game" and the configuration, the screen buffer, the display
-  // wrapper and the pixel converter, the mouse record and the key table.
+  // Turns the constructed game into a running one, once (CGameCallBackCreate.cpp):
+  // the setup list "game" and the configuration, the screen buffer, the data
+  // tables, the display wrapper and converter, the pictures and the effect
+  // manager, the script machines, the variable and script lists, the movie
+  // player, the sound device, the music pair, the channels and the wave
+  // loaders, the input records; the created switch is set last.
   void GeneralCreate();
   // The extension-chunk bindings made after the modes exist.
   void SetupAutoExtData();
-  // Frees what GeneralCreate made, in teardown order; does nothing before the
-  // created switch is set. Also run by the destructor.
+  // Frees what GeneralCreate made, in teardown order (CGameCallBackTeardown.cpp):
+  // the sound first, with a 300 ms wait after the music stops and another
+  // after the music pair and the channels are gone, then pictures, modes,
+  // lists, the display wrapper and last the display mode. Does nothing before
+  // the created switch is set, so a second call does nothing. Also run by the
+  // destructor.
   void GeneralFinal();
+  // Called after each numbered step of creation (phase 0, steps 1-46) and of
+  // teardown (phase 1, steps 1-38); for tests that watch the order. Empty: none.
+  static void SetLifecycleProbe(std::function<void(CGameCallBack&, int32_t phase, int32_t step)> probe);
   // One frame, elapsed milliseconds after the previous one, in its fixed order:
   // time and input bookkeeping and the skip counter, the logic step, the
   // drawing, the overlays, composition and presentation, the script step and,
@@ -583,6 +598,106 @@ class CGameCallBack : public CScriptCallBack {
   void DropKeyLatches();
   // The mini-game screen shows no start areas (mode entry).
   void HideMiniGameStartAreas();
+
+  // --- the effect manager (CGameCallBackEffects.cpp) ---------------------------------------
+  // The owner of the layers and effects, with fade pictures 0 and 1: made for the
+  // screen in GeneralCreate right after the screen buffer (script layers from
+  // "layerExpand"), freed in GeneralFinal; null before and after.
+  CAllEffectHolder* GetEffectHolder() const { return effectHolder_; }
+  void CreateEffectServices();
+  void ReleaseEffectServices();
+  // The end of every effect whose frames have run (after the top layer pass,
+  // after a layer range reaching layer 31 and when all effects are finished):
+  // End on each, start rectangles moved to the end ones, a full redraw when an
+  // End asks for it.
+  void FinishEndedEffects();
+
+  // --- the data tables (CGameCallBackTables.cpp) ------------------------------------------
+  // The tables the game owns, each made by its creation step and freed by its
+  // teardown step; every Create frees an earlier table of its kind first, every
+  // Release skips a table that is not there. The common pictures' holder (an
+  // empty table of 200 shared pictures); the CG lists over the system file
+  // (the list count of the start-up); with "noSceneListFlag" off the scene
+  // table and its completion checker; with "useSaijistu" the holiday table;
+  // with scripts on the scene-voice list; with "resultFlag" the result table
+  // (saved when changed at its release).
+  void CreateCommonPictureHolder();
+  void ReleaseCommonPictureHolder();
+  void CreateCGList();
+  void ReleaseCGList();
+  void CreateSceneTables();
+  void ReleaseSceneTables();
+  void CreateHolidayList();
+  void ReleaseHolidayList();
+  void CreateSceneVoiceList();
+  void ReleaseSceneVoiceList();
+  void CreateResultData();
+  void ReleaseResultData();
+  // Every table above, in teardown order (the destructor's safety net).
+  void ReleaseDataTables();
+  CSceneList* GetSceneList() const { return sceneList_; }
+  CSceneCompletion* GetSceneCompletion() const { return sceneCompletion_; }
+  CCGList* GetCGList() const { return cgList_; }
+  CSceneVoiceList* GetSceneVoiceList() const { return sceneVoiceList_; }
+  CHolidayList* GetHolidayList() const { return holidayList_; }
+  CResultData* GetResultData() const { return resultData_; }
+  // The system variables "cgpercent" and "scenepercent": the CG and scene
+  // completion percents, 0 without the CG lists or the scene checker.
+  int32_t CGPercent() const;
+  int32_t ScenePercent() const;
+
+  // --- variables and their names (CGameCallBackVars.cpp) ------------------------------------
+  // The creation steps of the variables: the variable-to-layer table (all -1),
+  // the initial-value list (with "varInitFlag"), the variable-name list (2201
+  // slots; "spt\var2.fxf" when scripts are on) and its index, and with scripts
+  // on the names "rnd", "date", "year", "holiday" and "week" bound.
+  void CreateVariableTables();
+  // Entry v of the variable-to-layer table := j for every "layerOffVar%d" (j =
+  // 0 ... layer count - 1) that names a known variable v.
+  void BindLayerOffVars();
+  // The numbers of the named system variables: all -1 (the mouse-y number 1)
+  // and, with scripts on, each resolved in the variable-name list (names the
+  // list lacks stay -1 without a message box).
+  void BindSystemVarNumbers();
+  // Frees the variable-name index and the lists CreateVariableTables made.
+  void ReleaseVariableTables();
+  // The persistent variables 200-1199 from the system file's variable section,
+  // and back into it.
+  void LoadSystemVars();
+  void StoreSystemVars();
+  // The layer-off mask: bit n set while layer n is hidden by its variable.
+  int32_t LayerOffMask() const { return layerOffMask_; }
+
+  // --- small game services (CGameCallBackServices.cpp) ---------------------------------------
+  // kind 0: the default family name; 1: the default given name; any other kind:
+  // the fixed error-name text.
+  const char* GetDefaultName(int32_t kind);
+  // The script's auto setting := value, then auto mode set through setting 6.
+  void SetAutoMode(int32_t value);
+  int32_t ScriptAutoSetting() const { return scriptAutoSetting_; }
+  // The message-cursor request of this frame and what it asked for.
+  int32_t MessageCursorRequest() const { return messageCursorRequest_; }
+  int32_t MessageCursorKind() const { return messageCursorKind_; }
+  int32_t MessageCursorX() const { return messageCursorX_; }
+  int32_t MessageCursorY() const { return messageCursorY_; }
+  // The value list StoreValueList keeps (count at most kValueListSize).
+  static constexpr int32_t kValueListSize = 256;
+  int32_t ValueListCount() const { return valueListCount_; }
+  const int32_t* ValueList() const { return valueList_; }
+  // The choice recorder of the automatic debug mode, null without it. The game
+  // owns it; MakeChoiceRecorder frees an earlier one and makes a new one (which
+  // appends a date line to the choice log), ReleaseChoiceRecorder frees it.
+  CChoiceRecorder* GetChoiceRecorder() const { return choiceRecorder_; }
+  void MakeChoiceRecorder();
+  void ReleaseChoiceRecorder();
+  // The mini-game start buttons' state: the hover switch the frame shows the
+  // pointing cursor for, and the button chosen.
+  int32_t MiniGameHover() const { return miniGameHover_; }
+  void ClearMiniGameHover() { miniGameHover_ = 0; }
+  int32_t MiniGameHitIndex() const { return miniGameHitIndex_; }
+  // The start-up notice with a given text: the game area of the window filled
+  // with the window background, the text drawn at (0, 0), shown at once.
+  void PaintStartNotice(const char* text);
  protected:
   // Parts of OnWindowMessage: a key going down, a typed character byte.
   void OnKeyDown(IWindow* window, int32_t key);
@@ -853,6 +968,20 @@ class CGameCallBack : public CScriptCallBack {
   std::unique_ptr<char[]> specialVoiceNames_;  // 64-byte slots
   int32_t specialVoiceIndex_ = -1;
   int32_t created_ = 0;
+  // Parts of creation and teardown: the lifecycle probe's call; the stored
+  // window position pulled back inside the desktop ("windowAdjustFlag"); the
+  // screen work buffer with the screen and work pictures, and their release.
+  void LifecycleStep(int32_t phase, int32_t step);
+  void AdjustWindowPosition();
+  void CreateScreenPictures();
+  void ReleaseScreenPictures();
+
+  // The variables' further state: the layer-off mask; the shown flag of a layer
+  // handed to the effect manager when a layer-off variable changes.
+  int32_t layerOffMask_ = 0;
+  void SetLayerShown(int32_t layer, int32_t shown);
+  // Every system-variable number -1: nothing is bound before creation.
+  void ClearSystemVarNumbers();
 
   // The window-message handler's further state.
   int32_t closing_ = 0;
@@ -883,6 +1012,335 @@ class CGameCallBack : public CScriptCallBack {
   // milliseconds; the wheel guard against a frame that comes seconds late.
   void AdvanceSoundFades(int32_t elapsed);
   void CheckBackLogWheelGuard();
+
+  // The small game services' state.
+  int32_t scriptAutoSetting_ = 0;
+  int32_t messageCursorKind_ = 0;
+  int32_t messageCursorX_ = 0;
+  int32_t messageCursorY_ = 0;
+  int32_t valueListCount_ = 0;
+  int32_t valueList_[kValueListSize] = {};
+  int32_t miniGameHitIndex_ = 0;
+  int32_t miniGameHover_ = 0;
+
+ public:
+  // --- save glue, snapshot and save thumbnail (CGameCallBackSave.cpp, CGameCallBackSnapshot.cpp)
+  // The state of the message and choice modes a saved game carries; kept by the
+  // game so a load can hand it to those modes when they re-enter.
+  struct SStorySaveState {
+    int32_t messageTextCount = 0;   // 0..64
+    int32_t messageState = 0;
+    int32_t choiceTextCount = 0;    // both counts of the choice mode added, 0..64
+    int32_t choiceSecondCount = 0;
+    int32_t choiceValues[4] = {};
+    int32_t cutin[128] = {};        // the message mode's cut-in state
+    int32_t cutinValue = 0;         // the game's cut-in value
+    char texts[64][256] = {};       // the message mode's (or in mode 9 the choice mode's) texts
+    int32_t configValue = 0;        // script command 0x33330053, read by the configuration screen
+    int32_t selectedHeroine = 0;    // set by the heroine-selection screen
+    char comments[4][256] = {};     // the save screen's comment lines for the next save
+  };
+  SStorySaveState& StorySaveState() { return storySave_; }
+  // Script machine m (0 control, 1 exec, 2 sub, 3 subsub), null when not made.
+  CScript* GetScriptMachine(int32_t m) const { return m >= 0 && m < 4 ? scripts_[m] : nullptr; }
+  // The version a loaded slot was saved with (INFO), the running one until a load.
+  int32_t LoadedVersion() const { return loadedVersion_; }
+  // The thumbnail maker and buffer ("miniCGSizeX" x "miniCGSizeY", "miniCGReduce")
+  // and the save-mask list and picture (with "useHsaveMask"): made by the
+  // creation sequence, freed by the teardown; each call frees what is there first.
+  void CreateSaveThumbnailServices();
+  void ReleaseSaveThumbnailServices();
+  CMiniCGMaker* GetMiniCGMaker() const { return miniCGMaker_; }
+  const uint32_t* SaveThumbnail() const { return miniCG_.get(); }
+  // The value of the "specialNumberForSave" variable when that switch is on, else 0.
+  int32_t GetSpecialNumberForSave();
+  // What a slot needs from the running game to be checked for it, and the shape
+  // of the slot this game writes.
+  void FillSaveSlotFacts(SSaveSlotGameFacts* facts);
+  void FillSaveSlotShape(SSaveSlotShape* shape);
+  // Every chunk of the slot filled from the game (the snapshot where the glue
+  // takes it). The slot must have this game's shape.
+  void SaveToSlot(CSaveSlotFile* slot);
+  // The checks of a read slot that need the running game's scripts (call-site
+  // ids, resume ids, layer and sound records): 1 when the slot can be applied;
+  // else 0 and the reason in *problem, nothing changed.
+  int CheckSlotForGame(const CSaveSlotFile& slot, std::string* problem);
+  // CheckSlotForGame, then every chunk into the game in the load order. 0 with
+  // the reason in *problem, and the running game untouched, when it is refused.
+  int LoadFromSlot(const CSaveSlotFile& slot, std::string* problem);
+  // Starts every sound-effect and voice channel again whose record has its loop
+  // word set, through the starter (channel kind 0 sound effect, 1 voice); the
+  // game's own channel starts when none is given.
+  void RestartSound();
+  void SetChannelStarter(std::function<int(int32_t kind, int32_t channel)> starter) {
+    channelStarter_ = std::move(starter);
+  }
+
+ protected:
+  // The snapshot of the story taken when it is left for a system screen.
+  struct SStorySnapshot {
+    int32_t windowActive = 0;
+    int32_t depth = 0;
+    int32_t scripts[4] = {};
+    int32_t positions[4] = {};
+    int32_t gosubDepths[4] = {};
+  };
+  SStorySnapshot snapshot_;
+  SStorySaveState storySave_;
+  int32_t loadedVersion_ = 0;
+  std::function<int(int32_t kind, int32_t channel)> channelStarter_;
+  // The copies of return positions (buffers 0-3) and call-site ids (4-7), made on first use.
+  int32_t* SnapshotWords(int32_t buffer);
+  // Loads "spt\%s.spt" with the project-list name of script number into machine m.
+  int LoadMachineScript(int32_t m, int32_t scriptNumber);
+  // Loads a layer's picture by name; the "LOADDWQ ERROR" box when it fails.
+  void LoadLayerPictureByName(int32_t layer, const char* name);
+
+ public:
+  // --- settings over the system file (CGameCallBackSystemParams.cpp) ---------------------
+  // The message window's opacity from the window-percent setting (code 106):
+  // clamp(100 - value, 0, 100); nothing without a message window.
+  void ApplyWindowPercent();
+  // Each value stored in the system file (window setting, mouse-cursor kind,
+  // message-cursor kind) and handed to the part that shows it, when it exists.
+  void SetMessageWindowSetting(int32_t value);
+  void SetMouseKind(int32_t value);
+  void SetMessageCursorKindSetting(int32_t value);
+  // The call depth of the script runner (0-3) and the script number running at
+  // each depth; a read mark asked for with script -1 uses the current depth's.
+  int32_t CallDepth() const { return callDepth_; }
+  void SetCallDepth(int32_t depth) { callDepth_ = depth & 3; }
+  int32_t DepthScript(int32_t depth) const { return depthScripts_[depth & 3]; }
+  void SetDepthScript(int32_t depth, int32_t script) { depthScripts_[depth & 3] = script; }
+
+  // --- sound, voice, music and movie (CGameCallBackSound.cpp) ---------------------------
+  // The number of the first pair of the character-name list (from pair 1 on)
+  // whose key starts with the same two bytes as name, letters compared without
+  // regard to case; -1 for a null name, no list or no match.
+  int32_t GetCharaNumber(const char* name);
+  // Stops every sound-effect and voice channel at once (fade ended, playing
+  // word cleared); the loop words stay for the restart after a load.
+  void StopAllSound();
+  // The key of entry n (from 1) of the movie list; null for n 0 or below,
+  // beyond the list or without one.
+  const char* GetMovieFileName(int32_t n);
+  // Creation steps: the sound lists (music, system sounds, movies, character
+  // names); after the sound device, the music pair with its default fade
+  // times and the two system-sound buffers; after the channels and the
+  // general-use wave loader, the preloaded system sounds. The release steps
+  // free them again; each does nothing for what is not there.
+  void LoadSoundLists();
+  void ReleaseSoundLists();
+  void CreateMusicAndSystemSounds();
+  void ReleaseSystemSoundBuffers();
+  void ReleaseMusicPlayer();
+  void PreloadSystemSounds();
+  void ReleaseSystemSoundPreloads();
+  // The movie the codec check builds its trial graph for (the movie screen's
+  // codec-check movie); empty: no trial, and the codec state becomes 0.
+  void SetCodecCheckMovie(const char* name) { codecCheckMovie_ = name ? name : ""; }
+  CSoundEffectChannels* GetSoundEffectChannels() const { return soundEffectChannels_; }
+  CVoiceChannels* GetVoiceChannels() const { return voiceChannels_; }
+  CMyDirectSoundBuffer* GetSystemSoundBuffer(int32_t i) const {
+    return i == 0 || i == 1 ? systemSoundBuffers_[i] : nullptr;
+  }
+  int32_t LastSystemSoundBuffer() const { return systemSoundIndex_; }
+  int32_t CurrentMusic() const { return currentMusic_; }
+  int32_t MusicToRestore() const { return nextMusic_; }
+  int32_t CurrentMusicParam() const { return currentMusicParam_; }
+  int32_t SystemSoundPreloadCount() const { return systemSoundLoaderCount_; }
+
+ protected:
+  // 1 when sounds of the switch's kind may play: the switch (201 sound
+  // effects, 202 voices) is on and, with total volume in use, 208 too.
+  int SoundGate(int32_t switchCode);
+  // The system-sound buffer to play on, stopped: the other one than the one
+  // used last, or with reuse the one used last again. With stopLast the one
+  // used last is stopped first unless "systemSoundMulti" is on. Null when the
+  // buffers do not exist.
+  CMyDirectSoundBuffer* TakeSystemSoundBuffer(int32_t stopLast, int32_t reuse);
+  // Stops the current music piece with the default fade; the numbers stay.
+  void StopMusicKeepNumber();
+  // Code 200 or 208 switched: 0 stops the music, 1 plays the kept one again.
+  void ApplyMusicSwitch(int32_t value);
+
+  int32_t callDepth_ = 0;
+  int32_t depthScripts_[4] = {};
+  int32_t systemSoundIndex_ = 0;
+  int32_t currentMusicParam_ = 0;
+  int32_t codecState_ = -1;
+  int32_t lastVoiceVolumeSeen_ = 101;  // a value no setting has
+  std::string codecCheckMovie_;
+  int32_t ownsSoundLists_ = 0;  // bit per list this object loaded
+
+ public:
+  // --- the script's system commands (CGameCallBackSystemCommand.cpp) --------------------
+  // The skip state the runner, the skip keys, the skip-film button and the
+  // script share: fast-forward (waiting yields do not stop the runner), its
+  // companion (captures, transitions, picture loads, effect starts and music
+  // counts are skipped too), film skip, stop at unread text, scene skip.
+  struct SScriptSkipFlags {
+    int32_t fastForward = 0;
+    int32_t companion = 0;
+    int32_t filmSkip = 0;
+    int32_t stopAtUnread = 0;
+    int32_t sceneSkip = 0;
+  };
+  SScriptSkipFlags& SkipFlags() { return skipFlags_; }
+  // The settings the script's system commands keep in the game (the saved ones
+  // travel with a saved game). The current message number and choice id are
+  // savedMessageNumber_ and savedChoiceNumber_, the debug title texts
+  // commandTexts_, the per-layer variable words layerSwitches_.
+  struct SScriptCommandState {
+    int32_t messageKind = 0;        // 1: the message window keeps its full-message kind
+    int32_t kindOverride = -1;      // the next message's kind, -1 for none
+    int32_t messageLayoutMode = 3;  // 0: the transition checks the window; 1, 2: full-message background
+    int32_t choiceIgnore = 0;
+    int32_t secondAuto = 0;
+    int32_t windowDesign = 0;
+    int32_t mouseCursorValue = 0;
+    int32_t messageCursorValue = 0;
+    int32_t cutinSetting = 0;
+    int32_t cutinShow = 0;
+    int32_t fontSizeType = 0;
+    int32_t layerRenameMask = 0;
+    int32_t messageModeValues[2] = {};
+    int32_t faceValues[3] = {};     // the face window's three values
+    int32_t face[2] = {};           // the face last set (0x33330064)
+    int32_t pendingSoundFade = 0;   // frames of the next sound-effect change
+    int32_t pendingVoiceFade = 0;   // frames of the next voice change
+    char voiceName[256] = {};       // the name handed over for the next voice command
+    char channelVoiceNames[4][64] = {};
+    int32_t lastVoiceLength = 0;    // milliseconds of the voice StartVoice loaded last
+  };
+  SScriptCommandState& ScriptCommandState() { return commandState_; }
+  // What the message and choice modes are asked to do: the request the last
+  // message, wait, transition or choice left for them (kind 0 for none).
+  struct SScriptRequest {
+    int32_t code = 0;        // 0x22220001-0x22220006, 0 none
+    int32_t mark = 0;        // script number x 65536 + (id & 0xFFFF) of a message
+    int32_t extra = 0;
+    std::string text;        // the message text
+    int32_t frames = 0;      // a wait's or a transition's frames
+    int32_t wipeKind = 0;
+    int32_t answers = 0;     // a choice: answers, extra entries, display setting,
+    int32_t extraEntries = 0;  // time limit and timeout answer
+    int32_t display = 0;
+    int32_t timeLimit = 0;
+    int32_t timeoutAnswer = 0;
+    std::vector<std::string> choices;  // extra entries first
+  };
+  const SScriptRequest& ScriptRequest() const { return scriptRequest_; }
+  void ClearScriptRequest() { scriptRequest_ = SScriptRequest{}; }
+  // One system command as the dispatcher received it: the integer argument,
+  // the word arguments its form carries and its text (empty when none).
+  struct SSystemCommandRecord {
+    int32_t code = 0;
+    int32_t value = 0;
+    int32_t extra = 0;
+    std::vector<int32_t> words;
+    std::string text;
+  };
+  // Every command reaching SystemCommand is handed to the sink first (empty: none).
+  void SetSystemCommandTrace(std::function<void(const SSystemCommandRecord&)> sink) {
+    systemCommandTrace_ = std::move(sink);
+  }
+  // The lists the script commands read: "spt\project.xtx" (script numbers) and
+  // "spt\selist.xtx" (sound-effect names); each loaded when it is not there yet
+  // and freed again by the release when this object loaded it. The load also
+  // binds the "renameLayerVar" variable (after the variable names exist).
+  void LoadScriptCommandLists();
+  void ReleaseScriptCommandLists();
+  // The sound commands' channel starts: load and play the channel's sound
+  // effect or voice from its record; 0 when the file could not be loaded.
+  int StartSE(int32_t channel);
+  int StartVoice(int32_t channel);
+
+ protected:
+  // The command groups of the dispatcher.
+  void ScriptMessage(int32_t code, int32_t id, const char* text, int32_t extra);
+  void ScriptWait(int32_t frames);
+  void ScriptTransition(int32_t kind, int32_t frames);
+  void ScriptChoice(const int32_t* record, int32_t count);
+  void ScriptCall(int32_t code, const char* name);
+  void ScriptSetCG(int32_t row, int32_t column, int32_t layer, bool hasLayer);
+  void ScriptMusicCommand(const int32_t* words, int32_t count);
+  void ScriptVoiceCommand(const int32_t* words, int32_t count, int32_t extra);
+  void ScriptSoundCommand(const int32_t* words, int32_t count);
+  void ScriptVolumeCommand(int32_t code, const int32_t* words, int32_t count);
+  void ScriptStartEffect(const int32_t* words, int32_t count);
+  void ScriptClearLayer(int32_t layer);
+  void ScriptLoadPicture(int32_t layer, const char* name, bool preload);
+  void ScriptLayerRects(const int32_t* words, int32_t count);
+  bool IsFastForwardWithCompanion() const { return skipFlags_.fastForward && skipFlags_.companion; }
+
+  SScriptSkipFlags skipFlags_;
+  SScriptCommandState commandState_;
+  SScriptRequest scriptRequest_;
+  std::function<void(const SSystemCommandRecord&)> systemCommandTrace_;
+  int32_t ownsScriptCommandLists_ = 0;  // bit 0 project list, bit 1 sound-effect list
+
+ public:
+  // --- the script runner, user commands and back scripts (CGameCallBackScript.cpp,
+  // CGameCallBackUserCommands.cpp) -----------------------------------------------------------
+  // The four machines (control, exec, sub, sub-sub) with the game as their
+  // owner and "controlScriptSize", "execScriptSize", "subScriptSize",
+  // "subSubScriptSize" x 256 code words; "spt\sys.spt" loaded into the control
+  // machine. Nothing with "noScriptFlag". Release frees sub-sub, sub, exec and
+  // control in that order.
+  void CreateScriptMachines();
+  void ReleaseScriptMachines();
+  // The machine of a call depth (0 control, 2 sub, 3 sub-sub, any other exec); null when none.
+  CScript* DepthMachine(int32_t depth) const;
+  // The function and command lists ("spt\function.xtx", "spt\command.xtx",
+  // read when scripts are on) and the numbers of the built-in functions found
+  // in the function list; the release frees both lists.
+  void CreateUserCommandLists();
+  void ReleaseUserCommandLists();
+  // The back-script runner, made once with the game and freed at teardown.
+  void CreateBackScript();
+  void ReleaseBackScript();
+  CBackScript* GetBackScript() const { return backScript_; }
+  // The frame's script step: steps the machine of the current call depth while
+  // the run flag is set, acting on every yield. At most kRunnerStepLimit steps
+  // run in one frame, and a machine that spent its instruction budget ends the
+  // frame's stepping: a script that loops while skipping cannot hold the frame.
+  static constexpr int32_t kRunnerStepLimit = 10000;
+  void RunScript();
+  int32_t ScriptRunFlag() const { return scriptRun_; }
+  // The registered user commands and functions.
+  static constexpr int32_t kUserEntryLimit = 50;
+  struct SUserCommandEntry {
+    int32_t command = 0;
+    int32_t mode = 0;
+  };
+  struct SUserFunctionEntry {
+    int32_t mode = 0;
+    int32_t function = 0;
+    int32_t value = 0;
+  };
+  int32_t UserCommandCount() const { return userCommandCount_; }
+  int32_t UserFunctionCount() const { return userFunctionCount_; }
+  const SUserCommandEntry& UserCommandEntry(int32_t i) const { return userCommands_[i < 0 || i >= kUserEntryLimit ? 0 : i]; }
+  const SUserFunctionEntry& UserFunctionEntry(int32_t i) const { return userFunctions_[i < 0 || i >= kUserEntryLimit ? 0 : i]; }
+  int32_t BuiltInFunctionNumber(EBuiltInFunction f) const { return builtInFunctions_[f]; }
+  int32_t AutoState() const { return autoState_; }
+
+ protected:
+  // The end of the game (yield 0x5556000B).
+  void EndOfGame();
+  // The built-in user functions: 1 when number names one (it has then run).
+  int RunBuiltInFunction(int32_t number, int32_t count, const int32_t* values);
+  int32_t CompareAnswer(int32_t replacement, int32_t answer, bool system);
+  // Replacement string n (user or system) of the replacement-strings object; null when there is none.
+  const char* ReplacementString(int32_t n, bool system) const;
+
+  SUserCommandEntry userCommands_[kUserEntryLimit] = {};
+  int32_t userCommandCount_ = 0;
+  SUserFunctionEntry userFunctions_[kUserEntryLimit] = {};
+  int32_t userFunctionCount_ = 0;
+  int32_t autoState_ = 0;
+  int32_t autoVar_ = -1;  // the variable that follows the auto state, -1 none
 
   CGameConfig config_;
 };

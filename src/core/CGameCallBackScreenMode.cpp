@@ -20,6 +20,7 @@
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "platform/CMoviePlayer.h"
 #include "platform/CMyDirectDraw.h"
 #include "platform/CScreenConverter.h"
 
@@ -98,11 +99,20 @@ void CGameCallBack::MakeDisplayWrapper(int32_t width, int32_t height, int32_t or
   SetWindowClipEnd(right, bottom);
 }
 
-// The movie player is not part of the program yet, so the movie pointer stays
-// null and these are not reached: they hold the place of stopping the movie at
-// its position and playing it again from there.
-void CGameCallBack::SuspendMovie() {}
-void CGameCallBack::ResumeMovie() {}
+// The movie stopped at its position before the switch, and played again from
+// there afterwards, fitted to the window as the switch left it.
+void CGameCallBack::SuspendMovie() {
+  if (moviePlayer_) moviePlayer_->Suspend();
+}
+
+void CGameCallBack::ResumeMovie() {
+  if (!moviePlayer_) return;
+  if (windowSizeInfo_) {
+    moviePlayer_->SetDisplaySize(windowSizeInfo_->windowWidth, windowSizeInfo_->windowHeight);
+    moviePlayer_->SetPictureSize(windowSizeInfo_->fitWidth, windowSizeInfo_->fitHeight);
+  }
+  moviePlayer_->Resume();
+}
 
 // --- the switches ------------------------------------------------------------------------------
 

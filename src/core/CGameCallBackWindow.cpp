@@ -1,8 +1,6 @@
-// The game object's window side: the part of creation and teardown that the
-// window needs (screen buffer, display wrapper, converter, mouse record, key
-// table), the frame routine with its time bookkeeping and skip counter,
-// composition and presentation, and the window-message handler with the mouse
-// update, the repaint queue and the trace file "wmlog.txt".
+// The game object's window side: the frame routine with its time bookkeeping
+// and skip counter, composition and presentation, and the window-message
+// handler with the mouse update, the repaint queue and the trace file "wmlog.txt".
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "app/CWindowSizeInfo.h"
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
+#include "base/Ownership.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
 #include "core/CMouseState.h"
@@ -20,12 +19,20 @@
 #include "core/PlayerNames.h"
 #include "core/WindowLog.h"
 #include "data/CCommonSystemFile.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
 #include "graphics/CScreenBuffer.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
+#include "platform/CMixerControl.h"
+#include "platform/CMoviePlayer.h"
+#include "platform/CMyDirectSound.h"
 #include "platform/CMyDirectDraw.h"
 #include "platform/CMyKeyStatus.h"
 #include "platform/CScreenConverter.h"
+#include "platform/CSoundEffectChannels.h"
+#include "platform/CVoiceChannels.h"
+#include "platform/CWaveBuffer.h"
 #include "text/CTextInput.h"
 #include "ui/CGameMouse.h"
 #include "ui/CNotice.h"
@@ -76,101 +83,9 @@ void CGameCallBack::SetLogicStepProbe(std::function<void(CGameCallBack&)> probe)
 
 // --- creation and teardown ---------------------------------------------------------------
 
-void CGameCallBack::GeneralCreate() {
-  if (created_) return;
-  windowSizeInfo_ = startUp_ ? startUp_->WindowSize() : nullptr;
-  LoadGameSetupList("game", 1000);
-  ReadGameConfig();
-  SetOuterFillColor(config_.outerFillColorR, config_.outerFillColorG, config_.outerFillColorB);
-  SetNotUseDirectDraw(config_.gdiFlag);
-
-  screenBuffer_ = new CScreenBuffer();
-  screenBuffer_->Create(gameWidth_, gameHeight_, config_.gdiFlag);
-  // The screen starts in the colour the window was filled with (black without
-  // the start fill), so the first frames show what the window showed.
-  uint32_t startColour = 0;
-  if (!startUp_ || !startUp_->StartFillColour(&startColour)) startColour = 0;
-  if (ScreenPixels.pixels) {
-    std::fill(ScreenPixels.pixels, ScreenPixels.pixels + size_t(ScreenPixels.width) * size_t(ScreenPixels.height),
-              startColour);
-  }
-
-  if (systemFile_) {
-    int position[2] = {0, 0};
-    systemFile_->GetDataPair(position);
-    windowX_ = position[0];
-    windowY_ = position[1];
-  }
-
-  const int32_t clientWidth = windowSizeInfo_ ? windowSizeInfo_->windowWidth : gameWidth_;
-  const int32_t clientHeight = windowSizeInfo_ ? windowSizeInfo_->windowHeight : gameHeight_;
-  directDraw_ = new CMyDirectDraw(window_, instance_, clientWidth, clientHeight, desktopColourDepth_, 0, 0);
-  const int32_t fullScreen = systemFile_ ? systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) : 0;
-  if (fullScreen) {
-    SetAllPrintFlag();
-    directDraw_->SetOriginFlag(1);
-  }
-  screenConverter_ = new CScreenConverter();
-  screenConverter_->SetTarget(clientWidth, clientHeight, windowSizeInfo_ ? windowSizeInfo_->centreMarginX : 0,
-                              windowSizeInfo_ ? windowSizeInfo_->centreMarginY : 0);
-  screenConverter_->is565 = directDraw_->Is565();
-  screenConverter_->standardOrder24 = directDraw_->IsStandardOrder24();
-  screenConverter_->standardOrder32 = directDraw_->IsStandardOrder32();
-  if (fullScreen) directDraw_->SetDisplaySize(clientWidth, clientHeight);
-  SetSystemParam(4, fullScreen);
-
-  mouseState_ = new CMouseState();
-  mouseState_->buttonsSwapped = 0;  // the host reports buttons as the user sees them
-  keyStatus_ = new CMyKeyStatus();
-
-  mouseState_->Reset(1);
-  pendingLeftClick_ = pendingRightClick_ = pendingMiddleClick_ = 0;
-  wheelValue_ = pendingWheelSwitch_ = pendingWheelDelta_ = 0;
-  SetSkipMode(0);
-  keyStatus_->Clear();
-  // The player names of the system file, which the close request writes back.
-  if (systemFile_) {
-    char family[kPlayerNameSize] = {};
-    char given[kPlayerNameSize] = {};
-    std::memcpy(family, GetFamilyNameBuffer(), kPlayerNameSize - 1);
-    std::memcpy(given, GetGivenNameBuffer(), kPlayerNameSize - 1);
-    SetPlayerName(family, given);
-  }
-  // The skip counter, and every frame drawn and presented whole.
-  frameSkip_ = new CFrameSkipState();
-  frameSkip_->maxSkipFrame = IsNoFrameSkip() ? 1 : config_.maxSkipFrame;
-  frameSkip_->frameTime = frameTime_;
-  frameSkip_->adjust = config_.skipAdjustFrame;
-  FullRedraw = SFullRedrawState{};
-  FullRedraw.alwaysFull = 1;
-  SetAllPrintFlag();
-  created_ = 1;
-}
+// GeneralCreate is in CGameCallBackCreate.cpp, GeneralFinal in CGameCallBackTeardown.cpp.
 
 void CGameCallBack::SetupAutoExtData() {}
-
-void CGameCallBack::GeneralFinal() {
-  if (!created_) return;
-  delete frameSkip_;
-  frameSkip_ = nullptr;
-  delete mouseState_;
-  mouseState_ = nullptr;
-  delete keyStatus_;
-  keyStatus_ = nullptr;
-  delete screenConverter_;
-  screenConverter_ = nullptr;
-  if (screenBuffer_) {
-    screenBuffer_->Release();
-    delete screenBuffer_;
-    screenBuffer_ = nullptr;
-  }
-  if (directDraw_) {
-    directDraw_->Release();
-    delete directDraw_;
-    directDraw_ = nullptr;
-  }
-  created_ = 0;
-}
 
 // --- the frame -------------------------------------------------------------------------------
 
@@ -203,7 +118,11 @@ int CGameCallBack::Frame(int32_t elapsed) {
   UpdateMouseState();
   // The dirty list emptied.
   DirtyRectList.Clear();
-  // Mouse position to the effect manager: waits for the effect services.
+  // Mouse position to the effect manager.
+  if (effectHolder_ && effectHolder_->manager && mouseState_) {
+    effectHolder_->manager->mouseX = mouseState_->x;
+    effectHolder_->manager->mouseY = mouseState_->y;
+  }
   // This frame's full redraw.
   DecideFullRedraw();
   // The window's repaint requests.
@@ -239,7 +158,8 @@ int CGameCallBack::Frame(int32_t elapsed) {
   } else {
     RestoreLayerBuffers();
   }
-  // Layers' new frame: waits for the effect services.
+  // Layers' new frame.
+  if (effectHolder_ && effectHolder_->manager) effectHolder_->manager->NewFrame();
   // The current mode's drawing, the free prints, the companions' drawing.
   RunModePrint();
   // Trace lines of the lag and the back-script switch: wait for the message printer.
@@ -277,6 +197,7 @@ int CGameCallBack::Frame(int32_t elapsed) {
   if (debugMode_) PrintDebugParam();
   // Load display and frame-rate display: wait for their display objects.
   // Composition and presentation; a playing movie draws itself.
+  if (moviePlayer_) moviePlayer_->Advance();
   if (CurrentModeNumber() != 27 && !noPresent_) {
     ComposeScreen();
     PresentScreen();
@@ -289,7 +210,7 @@ int CGameCallBack::Frame(int32_t elapsed) {
 
   // --- script and mode change ---
   // The script runner's step.
-  StepScript(0);
+  RunScript();
   const int32_t next = NextMode();
   if (next > 0) {
     // Leaving the logo: the lag built up there does not carry into the game.
@@ -372,9 +293,11 @@ void CGameCallBack::CheckBackLogWheelGuard() {
   kept = s;
 }
 
-// The sound-effect and voice channels arrive with the sound services; their
-// fades are advanced here then.
-void CGameCallBack::AdvanceSoundFades(int32_t) {}
+// The volume fades of the sound-effect channels, then of the voice channels.
+void CGameCallBack::AdvanceSoundFades(int32_t elapsed) {
+  if (soundEffectChannels_) soundEffectChannels_->StepFades(elapsed);
+  if (voiceChannels_) voiceChannels_->StepFades(elapsed);
+}
 
 void CGameCallBack::ClearKeyStatus() {
   if (keyStatus_) keyStatus_->Clear();
@@ -518,7 +441,11 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
       if (debugTrace_) WriteWindowLog(5, lparam);
       break;
     case WM_PAINT:
-      if (mode != 27) AddRepaintRect(0, 0, gameWidth_, gameHeight_);
+      if (mode != 27) {
+        AddRepaintRect(0, 0, gameWidth_, gameHeight_);
+      } else if (movieRepaint_ && moviePlayer_) {
+        moviePlayer_->RepaintVideo();
+      }
       return 0;
     case WM_CLOSE:
       Pause(100);
@@ -596,6 +523,12 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
         // A wheel step reads as the arrow key of its direction.
         if (keyStatus_) keyStatus_->MarkKeyDown(pendingWheelDelta_ < 0 ? VK_DOWN : VK_UP);
       }
+      break;
+    case WM_DISPLAYCHANGE:
+      if (mode == 27 && moviePlayer_) moviePlayer_->DisplayModeChanged();
+      break;
+    case WM_MOVIE_NOTIFY:
+      if (moviePlayer_) moviePlayer_->HandleNotify();
       break;
     case MM_MCINOTIFY:
       return 1;

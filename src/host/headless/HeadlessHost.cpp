@@ -39,6 +39,9 @@ CHeadlessHost::CHeadlessHost() {
   seam_.folders = &folders;
   seam_.locks = &locks;
   seam_.windows = &windows;
+  seam_.audio = &audio;
+  seam_.movies = &movies;
+  seam_.systemVolume = &systemVolume;
 }
 
 }  // namespace tsumugi

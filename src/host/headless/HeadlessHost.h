@@ -4,6 +4,7 @@
 // memory and plays back scripted events. No display, no sound card.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <optional>
 #include <set>
@@ -11,13 +12,16 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/ffmpeg/FfmpegMovies.h"
+#include "host/headless/CHeadlessAudioDevice.h"
 #include "host/headless/HeadlessWindowSystem.h"
+#include "host/headless/InProcessSystemVolume.h"
 
 namespace tsumugi {
 
 class CVirtualClock final : public IClock {
  public:
-  uint32_t Ticks() override { return ticks_; }
+  uint32_t Ticks() override { return ticks_.load(); }
   // Sleeping moves the virtual time, so waiting loops make progress.
   void Sleep(uint32_t milliseconds) override { ticks_ += milliseconds; }
   SLocalTime LocalTime() override { return localTime_; }
@@ -29,7 +33,7 @@ class CVirtualClock final : public IClock {
   void SetUnixSeconds(int64_t s) { unixSeconds_ = s; }
 
  private:
-  uint32_t ticks_ = 0;
+  std::atomic<uint32_t> ticks_{0};  // read by the music workers' threads
   SLocalTime localTime_{2026, 4, 1, 3, 12, 0, 0, 0};
   int64_t unixSeconds_ = 1775044800;
 };
@@ -94,6 +98,9 @@ class CHeadlessHost {
   CHeadlessFolders folders;
   CInProcessInstanceLocks locks;
   CHeadlessWindowSystem windows;
+  CHeadlessAudioDevice audio;
+  CFfmpegMovies movies;
+  CInProcessSystemVolume systemVolume;
 
  private:
   SHost seam_;

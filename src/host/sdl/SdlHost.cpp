@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include "host/alsa/AlsaSystemVolume.h"
+#include "host/ffmpeg/FfmpegMovies.h"
 #include "host/posix/FlockInstanceLocks.h"
 #include "host/posix/PosixClock.h"
 #include "host/posix/XdgFolders.h"
+#include "host/sdl/SdlAudioDevice.h"
 #include "host/sdl/SdlMessageBoxes.h"
 #include "host/sdl/SdlWindowSystem.h"
 
@@ -16,6 +19,9 @@ struct CSdlHost::SParts {
   CXdgFolders folders;
   CFlockInstanceLocks locks;
   CSdlWindowSystem windows;
+  CSdlAudioDevice audio;
+  CFfmpegMovies movies;
+  CAlsaSystemVolume systemVolume;
 };
 
 CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
@@ -27,6 +33,9 @@ CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
   seam_.folders = &parts_->folders;
   seam_.locks = &parts_->locks;
   seam_.windows = &parts_->windows;
+  seam_.audio = &parts_->audio;
+  seam_.movies = &parts_->movies;
+  seam_.systemVolume = &parts_->systemVolume;
 }
 
 CSdlHost::~CSdlHost() {

@@ -9,6 +9,7 @@
 #include "app/Entry.h"
 #include "app/WindowMessages.h"
 #include "core/CMouseState.h"
+#include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
@@ -218,6 +219,7 @@ TEST(WindowInput, CloseRequestEndsFramesAndKeepsThePlayerNames) {
   EXPECT_EQ(g.gameObject->IsClosing(), 1);
   EXPECT_FALSE(g.headless->visible);  // the default procedure destroyed the window
   EXPECT_STREQ(g.gameObject->GetFamilyNameBuffer(), "Yamada");
+  EXPECT_STREQ(PlayerFamilyName, "Yamada");  // the names the game shows are kept too
   const uint64_t presents = g.headless->PresentCount();
   EXPECT_EQ(g.gameObject->Frame(50), 0);
   EXPECT_EQ(g.headless->PresentCount(), presents);
