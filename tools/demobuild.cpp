@@ -1,14 +1,22 @@
 // Writes the demo game folders from demo/game: the loose game (text lists turned
-// from UTF-8 into code page 932, pictures drawn by the build) and the packed
-// variant with every file inside "iospack.zuq".
+// from UTF-8 into code page 932, script sources ".sps" assembled into compiled
+// scripts ".spt", pictures drawn by the build) and the packed variant with
+// every file inside "iospack.zuq". A script that does not assemble fails the
+// build with its "file:line: message" errors.
 //   demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "base/Cp932.h"
+#include "data/ListScramble.h"
+#include "lib/DemoMovie.h"
+#include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
+#include "lib/DemoSounds.h"
+#include "lib/DemoTables.h"
 #include "lib/PackWriter.h"
+#include "lib/ScriptAssembler.h"
 #include "lib/ToolFiles.h"
 
 namespace fs = std::filesystem;
@@ -16,11 +24,22 @@ using namespace tsumugi;
 
 namespace {
 
-bool IsTextList(const fs::path& p) {
+std::string Extension(const fs::path& p) {
   std::string ext = p.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".xtx" || ext == ".mml";
+  return ext;
 }
+
+bool IsTextList(const fs::path& p) {
+  std::string ext = Extension(p);
+  return ext == ".xtx" || ext == ".mml" || ext == ".fxf";
+}
+
+// Scrambled lists (".fxf") are kept as plain UTF-8 text in the sources and
+// scrambled by the build.
+bool IsScrambledList(const fs::path& p) { return Extension(p) == ".fxf"; }
+
+bool IsScriptSource(const fs::path& p) { return Extension(p) == ".sps"; }
 
 bool CopyGame(const fs::path& source, const fs::path& out) {
   std::error_code ec;
@@ -38,7 +57,16 @@ bool CopyGame(const fs::path& source, const fs::path& out) {
       std::fprintf(stderr, "demobuild: cannot read %s\n", entry.path().c_str());
       return false;
     }
-    if (IsTextList(entry.path())) {
+    if (IsScriptSource(entry.path())) {
+      tools::SAssembled script =
+          tools::AssembleScript(std::string(bytes->begin(), bytes->end()), entry.path().string());
+      if (!script.Ok()) {
+        for (const auto& e : script.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return false;
+      }
+      *bytes = tools::ScriptFileBytes(script);
+      target.replace_extension(".spt");
+    } else if (IsTextList(entry.path())) {
       // Lists are written with CR LF line ends, as the games ship them.
       std::string text(bytes->begin(), bytes->end()), crlf;
       for (char c : text) {
@@ -51,6 +79,7 @@ bool CopyGame(const fs::path& source, const fs::path& out) {
         return false;
       }
       bytes->assign(cp932->begin(), cp932->end());
+      if (IsScrambledList(entry.path())) ScrambleListBytes(bytes->data(), bytes->size());
     }
     fs::create_directories(target.parent_path());
     if (!tools::WriteWholeFile(target.string(), *bytes)) {
@@ -71,7 +100,9 @@ int main(int argc, char** argv) {
   fs::path source = argv[1], loose = argv[2], packed = argv[3];
   if (!CopyGame(source, loose)) return 1;
   std::string error;
-  if (!tools::WriteDemoPictures(loose.string(), &error)) {
+  if (!tools::WriteDemoPictures(loose.string(), &error) || !tools::WriteDemoMusic(loose, &error) ||
+      !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
+      !tools::WriteDemoTables(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;
   }
@@ -82,6 +113,16 @@ int main(int argc, char** argv) {
   if (!tools::WritePackArchive(loose.string(), (packed / "iospack.zuq").string(), &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;
+  }
+  // Music and movies are streamed from loose files only (play lists, music
+  // files and movies are never read from the pack), so the packed game carries
+  // them beside it.
+  for (const char* streamed : {"wgq", "movie"}) {
+    fs::copy(loose / streamed, packed / streamed, fs::copy_options::recursive, ec);
+    if (ec) {
+      std::fprintf(stderr, "demobuild: cannot copy %s: %s\n", streamed, ec.message().c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -149,10 +149,10 @@ TEST_P(DemoGame, EveryPictureLoads) {
     const char* name;
     int32_t width, height;
     int32_t hasMask, indexed;
-  } pictures[] = {{"bg01", 800, 600, 0, 0},
-                  {"bg02", 800, 600, 0, 0},  // only in the picture pack
-                  {"ta01", 320, 560, 1, 0},
-                  {"ev01a", 400, 300, 1, 0},
+  } pictures[] = {{"bg\\bg01", 800, 600, 0, 0},
+                  {"bg\\bg02", 800, 600, 0, 0},  // only in the picture pack
+                  {"ta\\ta01", 320, 560, 1, 0},
+                  {"ev\\ev01a", 400, 300, 1, 0},
                   {"sys\\window", 760, 160, 1, 0}};
   for (auto& p : pictures) {
     CPicture picture(p.name);
@@ -161,7 +161,7 @@ TEST_P(DemoGame, EveryPictureLoads) {
     EXPECT_EQ(picture.height, p.height) << p.name;
     EXPECT_EQ(picture.hasMask, p.hasMask) << p.name;
   }
-  CPicture fromPack("bg02");
+  CPicture fromPack("bg\\bg02");
   EXPECT_EQ(fromPack.fromPack, 1);
   ReleasePicturePacks();
 }

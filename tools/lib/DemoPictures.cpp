@@ -134,10 +134,12 @@ bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
   jpeg.quality = 90;
   day.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60,
                                                    Rgb(255, 250, 220)).data(), jpeg);
-  if (!Write(dwq / "bg01.dwq", day, error)) return false;
-  if (!Write(dwq / "ta01.dwq", Character(), error)) return false;
+  // Pictures stand in the folder named by the first two letters of their
+  // names, where the script's picture commands look for them.
+  if (!Write(dwq / "bg" / "bg01.dwq", day, error)) return false;
+  if (!Write(dwq / "ta" / "ta01.dwq", Character(), error)) return false;
   SDwqPicture event = EventPicture(error);
-  if (event.stream.empty() || !Write(dwq / "ev01a.dwq", event, error)) return false;
+  if (event.stream.empty() || !Write(dwq / "ev" / "ev01a.dwq", event, error)) return false;
   if (!Write(dwq / "sys" / "window.dwq", WindowFrame(), error)) return false;
 
   // The evening background lives only in the picture pack "bg", level 0.
