@@ -568,6 +568,18 @@ void CGameCallBack::OnKeyDown(IWindow* window, int32_t key) {
     case VK_F9:
       if (mode != 29 && config_.f9KeyExitOffFlag == 0 && window) window->PostEvent({EWindowEvent::kClose});
       break;
+    case VK_F4:
+    case VK_F5:
+      // In the story outside a scene replay: the message on show counts as
+      // read and the story runs on at full speed, F4 up to the first unread
+      // message, F5 past everything with the layers cleared.
+      if ((key == VK_F4 ? config_.f4Ok : config_.f5Ok) == 0 || mode != 10 || IsSceneMode()) break;
+      SetMessageRead(savedMessageNumber_, -1);
+      if (key == VK_F5 && effectHolder_ && effectHolder_->manager) effectHolder_->manager->ResetAll();
+      skipFlags_.fastForward = 1;
+      skipFlags_.stopAtUnread = key == VK_F4 ? 1 : 0;
+      SetScriptRun(1);
+      break;
     case VK_F12:
       ToggleScreenMode(1);
       break;

@@ -11,6 +11,8 @@
 #include "core/CMouseState.h"
 #include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
 #include "unit/app/GameOnWindow.h"
@@ -248,6 +250,41 @@ TEST(WindowInput, RepaintQueueFeedsTheDirtyList) {
   DirtyRectList.Clear();
   g.gameObject->FlushRepaintRects();  // the queue was emptied
   EXPECT_EQ(DirtyRectList.count, 0);
+}
+
+TEST(WindowInput, F4AndF5RunTheStoryOnAtFullSpeed) {
+  struct {
+    const char* what;
+    const char* game;
+    uint32_t key;
+    int32_t mode, sceneMode;
+    bool runs;
+    int32_t stopAtUnread;
+  } cases[] = {
+      {"F4 in the story", "", VK_F4, 10, 0, true, 1},
+      {"F5 in the story", "", VK_F5, 10, 0, true, 0},
+      {"F4 on another screen", "", VK_F4, 11, 0, false, 0},
+      {"F5 in a scene replay", "", VK_F5, 10, 1, false, 0},
+      {"F4 switched off", "F4OK 0\r\n", VK_F4, 10, 0, false, 0},
+      {"F5 switched off", "F5Ok 0\r\n", VK_F5, 10, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    CGameOnWindow g("", c.game);
+    CGame& game = *g.gameObject;
+    game.SetCurrentModeNumber(c.mode);
+    game.SetSceneMode(c.sceneMode);
+    game.SetScriptRun(0);
+    game.SkipFlags() = {};
+    CAllEffect* effects = game.GetEffectHolder()->manager;
+    effects->records[6].active = 1;
+    g.Send(WM_KEYDOWN, c.key);
+    EXPECT_EQ(game.ScriptRunFlag(), c.runs ? 1 : 0) << c.what;
+    EXPECT_EQ(game.SkipFlags().fastForward, c.runs ? 1 : 0) << c.what;
+    EXPECT_EQ(game.SkipFlags().stopAtUnread, c.stopAtUnread) << c.what;
+    EXPECT_EQ(game.IsMessageRead(0, -1), c.runs ? 1 : 0) << c.what;  // the message on show
+    // F5 clears every layer; F4 leaves them.
+    EXPECT_EQ(effects->records[6].active, c.runs && c.key == VK_F5 ? 0 : 1) << c.what;
+  }
 }
 
 }  // namespace
