@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -20,8 +22,7 @@ namespace {
 
 // Adds (or takes away) blue x mask, green x mask, red x mask and mask of n
 // pixels to n columns of four 32-bit sums.
-void AddWeighted(uint32_t* sums, const uint32_t* pixels, const uint8_t* mask, int64_t n, bool add) {
-  int64_t c = 0;
+void AddWeightedFrom(int64_t c, uint32_t* sums, const uint32_t* pixels, const uint8_t* mask, int64_t n, bool add) {
 #if defined(__SSE2__)
   // A channel times a mask value fits 16 bits; the fourth lane carries the mask itself.
   const __m128i zero = _mm_setzero_si128();
@@ -49,6 +50,53 @@ void AddWeighted(uint32_t* sums, const uint32_t* pixels, const uint8_t* mask, in
   }
 }
 
+#if defined(__x86_64__)
+bool UsesAvx2() {
+  static const bool use = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return use;
+}
+
+// AddWeighted four columns at a time.
+__attribute__((target("avx2"))) void AddWeightedAvx2(uint32_t* sums, const uint32_t* pixels, const uint8_t* mask,
+                                                     int64_t n, bool add) {
+  const __m256i keep = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+  const __m256i one = _mm256_set1_epi64x(0x0001000000000000ll);
+  // Each mask byte spread over the four 16-bit lanes of its pixel.
+  const __m256i spread = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1, 2, -1, 2, -1, 2, -1,
+                                          2, -1, 3, -1, 3, -1, 3, -1, 3, -1);
+  int64_t c = 0;
+  for (; c + 4 <= n; c += 4) {
+    const __m256i lanes = _mm256_or_si256(
+        _mm256_and_si256(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + c))), keep),
+        one);
+    int32_t m4 = 0;
+    __builtin_memcpy(&m4, mask + c, 4);
+    const __m256i m = _mm256_shuffle_epi8(_mm256_set1_epi32(m4), spread);
+    const __m256i weighted = _mm256_mullo_epi16(lanes, m);
+    __m256i* at = reinterpret_cast<__m256i*>(sums + 4 * c);
+    const __m256i lo = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(weighted));
+    const __m256i hi = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(weighted, 1));
+    const __m256i s0 = _mm256_loadu_si256(at), s1 = _mm256_loadu_si256(at + 1);
+    _mm256_storeu_si256(at, add ? _mm256_add_epi32(s0, lo) : _mm256_sub_epi32(s0, lo));
+    _mm256_storeu_si256(at + 1, add ? _mm256_add_epi32(s1, hi) : _mm256_sub_epi32(s1, hi));
+  }
+  AddWeightedFrom(c, sums, pixels, mask, n, add);
+}
+#endif
+
+void AddWeighted(uint32_t* sums, const uint32_t* pixels, const uint8_t* mask, int64_t n, bool add) {
+#if defined(__x86_64__)
+  if (UsesAvx2()) {
+    AddWeightedAvx2(sums, pixels, mask, n, add);
+    return;
+  }
+#endif
+  AddWeightedFrom(0, sums, pixels, mask, n, add);
+}
+
 // The blurred character over the screen pixel dst: with A = sum x f / 65536 per
 // channel and M = mask sum x f / 65536, the screen becomes (A + (254 - M) dst) >> 8.
 inline uint32_t WeightedPixel(const uint32_t* sum, uint64_t f, uint32_t dst) {
@@ -63,19 +111,95 @@ inline uint32_t WeightedPixel(const uint32_t* sum, uint64_t f, uint32_t dst) {
 }
 
 #if defined(__SSE2__)
-// The same with the four sums (blue, green, red, mask) in one register.
-inline uint32_t WeightedPixel(__m128i sums, uint32_t f, uint32_t dst) {
-  const __m128i fv = _mm_set1_epi32(static_cast<int>(f));
-  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(sums, fv), 16);                      // blue, red
-  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(sums, 32), fv), 16);  // green, mask
-  const __m128i a = _mm_or_si128(even, _mm_slli_epi64(odd, 32));                           // blue, green, red, mask
-  const int32_t k = 254 - _mm_cvtsi128_si32(_mm_shuffle_epi32(a, 3));
-  const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), _mm_setzero_si128());
-  const __m128i kv = _mm_set1_epi16(static_cast<int16_t>(k));
-  const __m128i product = _mm_unpacklo_epi16(_mm_mullo_epi16(d, kv), _mm_mulhi_epi16(d, kv));
-  const __m128i v = _mm_srai_epi32(_mm_add_epi32(a, product), 8);
-  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
-  return (static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu) | (dst & 0xFF000000u);
+// Four screen pixels at once from the four sums (blue, green, red, mask) of
+// each, in 32-bit lanes and all exact: with s = hi x 65536 + lo,
+// (s x f) >> 16 = hi x f + ((lo x f) >> 16), which a signed 16-bit multiply-add
+// and an unsigned high multiply give without 64-bit products (hi < 256,
+// f < 32768). Pixels whose mask sum is 0 keep the screen pixel.
+class CWeightedQuad {
+ public:
+  explicit CWeightedQuad(uint32_t f)
+      : fLow_(_mm_set1_epi32(static_cast<int>(f))), fHigh_(_mm_set1_epi32(static_cast<int>(f << 16))) {}
+
+  __m128i Put(const __m128i (&sums)[4], __m128i dst) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d01 = _mm_unpacklo_epi8(dst, zero), d23 = _mm_unpackhi_epi8(dst, zero);
+    const __m128i d[4] = {_mm_unpacklo_epi16(d01, zero), _mm_unpackhi_epi16(d01, zero),
+                          _mm_unpacklo_epi16(d23, zero), _mm_unpackhi_epi16(d23, zero)};
+    __m128i v[4], empty[4];
+    for (int i = 0; i < 4; ++i) {
+      const __m128i a = _mm_add_epi32(_mm_madd_epi16(sums[i], fHigh_), _mm_mulhi_epu16(sums[i], fLow_));
+      // k = 254 - M lies in -1..254: a signed 16-bit factor of the 0..255 screen channels.
+      const __m128i k = _mm_sub_epi32(_mm_set1_epi32(254), _mm_shuffle_epi32(a, 0xFF));
+      const __m128i kLow = _mm_and_si128(k, _mm_set1_epi32(0xFFFF));
+      v[i] = _mm_srai_epi32(_mm_add_epi32(a, _mm_madd_epi16(d[i], kLow)), 8);
+      empty[i] = _mm_cmpeq_epi32(_mm_shuffle_epi32(sums[i], 0xFF), zero);
+    }
+    const __m128i out = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    const __m128i keep = _mm_or_si128(
+        _mm_packs_epi16(_mm_packs_epi32(empty[0], empty[1]), _mm_packs_epi32(empty[2], empty[3])),
+        _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, out));
+  }
+
+ private:
+  __m128i fLow_, fHigh_;
+};
+#endif
+
+#if defined(__x86_64__)
+// One output row with the AVX2 form of CWeightedQuad: two pixels per register.
+// sum holds the first window's sums; in and out point at the column sums that
+// enter and leave the window at the second pixel.
+__attribute__((target("avx2"))) void WeightedRowAvx2(uint32_t* row, int32_t n, const uint32_t* sum, const uint32_t* in,
+                                                     const uint32_t* out, uint32_t f) {
+  const __m256i fLow = _mm256_set1_epi32(static_cast<int>(f)), fHigh = _mm256_set1_epi32(static_cast<int>(f << 16));
+  const __m256i k254 = _mm256_set1_epi32(254), low16 = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum));
+  int32_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i s[4];
+    for (int i = 0; i < 4; ++i) {
+      if (x + i > 0) {
+        const int64_t c = 4 * int64_t{x + i - 1};
+        sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c))));
+      }
+      s[i] = sv;
+    }
+    __m128i* at = reinterpret_cast<__m128i*>(row + x);
+    const __m128i dst = _mm_loadu_si128(at);
+    const __m256i pair[2] = {_mm256_inserti128_si256(_mm256_castsi128_si256(s[0]), s[1], 1),
+                             _mm256_inserti128_si256(_mm256_castsi128_si256(s[2]), s[3], 1)};
+    const __m256i d[2] = {_mm256_cvtepu8_epi32(dst), _mm256_cvtepu8_epi32(_mm_srli_si128(dst, 8))};
+    __m256i v[2], empty[2];
+    for (int i = 0; i < 2; ++i) {
+      const __m256i a = _mm256_add_epi32(_mm256_madd_epi16(pair[i], fHigh), _mm256_mulhi_epu16(pair[i], fLow));
+      const __m256i k = _mm256_and_si256(_mm256_sub_epi32(k254, _mm256_shuffle_epi32(a, 0xFF)), low16);
+      v[i] = _mm256_srai_epi32(_mm256_add_epi32(a, _mm256_madd_epi16(d[i], k)), 8);
+      empty[i] = _mm256_cmpeq_epi32(_mm256_shuffle_epi32(pair[i], 0xFF), zero);
+    }
+    // Lane 0 holds pixels 0 and 2, lane 1 pixels 1 and 3.
+    const __m256i words = _mm256_packs_epi32(v[0], v[1]), flags = _mm256_packs_epi32(empty[0], empty[1]);
+    const __m128i out4 = _mm_shuffle_epi32(
+        _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i keep = _mm_or_si128(
+        _mm_shuffle_epi32(_mm_packs_epi16(_mm256_castsi256_si128(flags), _mm256_extracti128_si256(flags, 1)),
+                          _MM_SHUFFLE(3, 1, 2, 0)),
+        alpha);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, out4)));
+  }
+  alignas(16) uint32_t one[4];
+  for (; x < n; ++x) {
+    if (x > 0) {
+      const int64_t c = 4 * int64_t{x - 1};
+      sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c))));
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(one), sv);
+    if (one[3] != 0) row[x] = WeightedPixel(one, f, row[x]);
+  }
 }
 #endif
 
@@ -131,16 +255,37 @@ void CEffectCharaBokashi::Print(CLayerRecord& record, int32_t layer) {
     uint32_t sum[4] = {0, 0, 0, 0};
     for (int64_t c = 0; c < span; ++c)
       for (int k = 0; k < 4; ++k) sum[k] += col[4 * c + k];
+#if defined(__x86_64__)
+    if (UsesAvx2()) {
+      WeightedRowAvx2(row + a.left, a.right - a.left, sum, col + 4 * (int64_t{a.left} + 1 + a.afterX - c0),
+                      col + 4 * (int64_t{a.left} - a.beforeX - c0), static_cast<uint32_t>(f));
+      continue;
+    }
+#endif
 #if defined(__SSE2__)
+    const CWeightedQuad quad(static_cast<uint32_t>(f));
     __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum));
-    for (int32_t x = a.left; x < a.right; ++x) {
-      if (x > a.left) {
-        const __m128i* in = reinterpret_cast<const __m128i*>(col + 4 * (x + a.afterX - c0));
-        const __m128i* out = reinterpret_cast<const __m128i*>(col + 4 * (x - 1 - a.beforeX - c0));
-        sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(in), _mm_loadu_si128(out)));
+    auto step = [&](int32_t x) {
+      const __m128i* in = reinterpret_cast<const __m128i*>(col + 4 * (x + a.afterX - c0));
+      const __m128i* out = reinterpret_cast<const __m128i*>(col + 4 * (x - 1 - a.beforeX - c0));
+      sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(in), _mm_loadu_si128(out)));
+    };
+    int32_t x = a.left;
+    for (; x + 4 <= a.right; x += 4) {
+      __m128i sums[4];
+      for (int i = 0; i < 4; ++i) {
+        if (x + i > a.left) step(x + i);
+        sums[i] = sv;
       }
-      if (_mm_cvtsi128_si32(_mm_shuffle_epi32(sv, 3)) == 0) continue;
-      row[x] = WeightedPixel(sv, static_cast<uint32_t>(f), row[x]);
+      __m128i* at = reinterpret_cast<__m128i*>(row + x);
+      _mm_storeu_si128(at, quad.Put(sums, _mm_loadu_si128(at)));
+    }
+    for (; x < a.right; ++x) {
+      if (x > a.left) step(x);
+      alignas(16) uint32_t one[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(one), sv);
+      if (one[3] == 0) continue;
+      row[x] = WeightedPixel(one, f, row[x]);
     }
 #else
     for (int32_t x = a.left; x < a.right; ++x) {
