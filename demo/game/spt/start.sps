@@ -18,6 +18,9 @@ morning:
   capture
   loaddwq 5, "ta01"       ; a character in front
   transition 0, 20
+  se 0                    ; a chime as she arrives
+  effect 5, 18            ; she hops: a shake on her layer, with its defaults
+  voice "hk0001", 0       ; her voice, from the voice pack
   msg "「おはよう。今日はいい天気だね」"
   choice "「そうだね」", "「少し寒いかな」"
   {
@@ -48,6 +51,7 @@ evening:
   clearlayer 5
   loaddwq 0, "bg02"
   transition 2, 40
+  effect 0, 126, 4        ; the evening sky softly blurred
   msg "いつの間にか、夕方になっていた。"
   nextscene               ; scene replay ends or moves on here
   return
