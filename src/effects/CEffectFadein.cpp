@@ -1,19 +1,14 @@
 #include "effects/CEffectFadein.h"
 
 #include "effects/FadeColour.h"
+#include "effects/FilterParams.h"
 #include "graphics/filters/CFade.h"
 
 namespace tsumugi {
 
 int CEffectFadein::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
-  int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 0);
-  w[2] = Param(count, params, 2, w[1]);
-  w[3] = Param(count, params, 3, w[2]);
-  w[4] = Param(count, params, 4, 0);
-  w[5] = Param(count, params, 5, 0);
-  StartRecord(record, kNumber, w[0]);
+  StoreColourCurve(record.area, count, params, 0);
+  StartRecord(record, kNumber, record.area[0]);
   return 1;
 }
 

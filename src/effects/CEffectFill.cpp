@@ -1,15 +1,12 @@
 #include "effects/CEffectFill.h"
 
+#include "effects/FilterParams.h"
 #include "graphics/filters/CFillScreen.h"
 
 namespace tsumugi {
 
 int CEffectFill::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
-  int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 0);
-  w[2] = Param(count, params, 2, w[1]);
-  w[3] = Param(count, params, 3, w[2]);
+  StoreDurationColour(record.area, count, params, 0);
   StartRecord(record, kNumber, 9999);
   return 1;
 }

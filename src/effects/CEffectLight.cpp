@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "effects/FilterParams.h"
 #include "graphics/filters/CAddSub.h"
 
 namespace tsumugi {
 
 int CEffectLight::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
-  int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 64);
-  w[2] = Param(count, params, 2, w[1]);
-  w[3] = Param(count, params, 3, w[2]);
-  w[4] = Param(count, params, 4, 0);
-  w[5] = Param(count, params, 5, 0);
-  StartRecord(record, kNumber, w[0]);
+  StoreColourCurve(record.area, count, params, 64);
+  StartRecord(record, kNumber, record.area[0]);
   return 1;
 }
 

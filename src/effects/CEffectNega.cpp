@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "effects/FilterParams.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
 int CEffectNega::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
   int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 0);
-  w[2] = Param(count, params, 2, 0);
-  w[3] = Param(count, params, 3, 100);
-  w[4] = Param(count, params, 4, 0);
+  StoreWeightCurve(w, count, params);
   for (int32_t k = 5; k < 16; ++k) w[k] = Param(count, params, k, 0);
   StartRecord(record, kNumber, w[0]);
   return 1;

@@ -1,11 +1,10 @@
 #include "platform/COggDecoder.h"
 
-#include <ogg/ogg.h>
-#include <vorbis/codec.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/OggStreams.h"
 
 namespace tsumugi {
 
@@ -27,18 +26,7 @@ void ReportOggError(const char* message, const char* /*detail*/) {
   if (message) std::fprintf(stderr, "%s\n", message);
 }
 
-struct COggDecoder::SState {
-  ogg_sync_state sync;
-  ogg_stream_state stream;
-  ogg_page page;
-  ogg_packet packet;
-  vorbis_info info;
-  vorbis_comment comment;
-  vorbis_dsp_state dsp;
-  vorbis_block block;
-  bool streamReady = false;
-  bool headersReady = false;
-  bool synthesisReady = false;
+struct COggDecoder::SState : SOggStreams {
   int16_t conversion[kConversionSamples];
 };
 
@@ -65,18 +53,7 @@ bool COggDecoder::Feed() {
 
 void COggDecoder::Close() {
   if (!open_) return;
-  SState& s = *state_;
-  if (s.streamReady) ogg_stream_clear(&s.stream);
-  if (s.synthesisReady) {
-    vorbis_block_clear(&s.block);
-    vorbis_dsp_clear(&s.dsp);
-  }
-  if (s.headersReady) {
-    vorbis_comment_clear(&s.comment);
-    vorbis_info_clear(&s.info);
-  }
-  ogg_sync_clear(&s.sync);
-  s.streamReady = s.headersReady = s.synthesisReady = false;
+  state_->Clear();
   open_ = false;
 }
 
@@ -98,58 +75,10 @@ int32_t COggDecoder::Open(const uint8_t* data, int32_t length, uint8_t* output, 
     Close();
     return 0;
   }
-  ogg_stream_init(&s.stream, ogg_page_serialno(&s.page));
-  s.streamReady = true;
-  vorbis_info_init(&s.info);
-  vorbis_comment_init(&s.comment);
-  s.headersReady = true;
-  if (ogg_stream_pagein(&s.stream, &s.page) < 0) {
-    ReportOggError("Error reading first page of Ogg bitstream data.\n");
+  if (!s.StartVorbis([this] { return Feed(); })) {
     Close();
     return 0;
   }
-  if (ogg_stream_packetout(&s.stream, &s.packet) != 1) {
-    ReportOggError("Error reading initial header packet.\n");
-    Close();
-    return 0;
-  }
-  if (vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
-    ReportOggError("This Ogg bitstream does not contain Vorbis ");
-    Close();
-    return 0;
-  }
-
-  int headers = 0;
-  while (headers < 2) {
-    while (headers < 2) {
-      const int pageResult = ogg_sync_pageout(&s.sync, &s.page);
-      if (pageResult == 0) break;
-      if (pageResult < 0) continue;
-      ogg_stream_pagein(&s.stream, &s.page);
-      while (headers < 2) {
-        const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
-        if (packetResult == 0) break;
-        if (packetResult < 0 || vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
-          ReportOggError("Corrupt secondary header.  Exiting.\n");
-          Close();
-          return 0;
-        }
-        ++headers;
-      }
-    }
-    if (headers < 2 && !Feed()) {
-      ReportOggError("End of file before finding all Vorbis headers!\n");
-      Close();
-      return 0;
-    }
-  }
-
-  if (s.info.channels <= 0 || vorbis_synthesis_init(&s.dsp, &s.info) != 0) {
-    Close();
-    return 0;
-  }
-  vorbis_block_init(&s.dsp, &s.block);
-  s.synthesisReady = true;
   framesPerChunk_ = kConversionSamples / s.info.channels;
   return Decode(0);
 }
@@ -183,11 +112,7 @@ int32_t COggDecoder::Decode(int32_t offset) {
       int frames = 0;
       while ((frames = vorbis_synthesis_pcmout(&s.dsp, &pcm)) > 0) {
         const int take = std::min(frames, framesPerChunk_);
-        for (int c = 0; c < channels; ++c) {
-          const float* in = pcm[c];
-          int16_t* out = s.conversion + c;
-          for (int i = 0; i < take; ++i, out += channels) *out = OggSampleToPcm(in[i]);
-        }
+        InterleaveOggPcm(pcm, channels, take, s.conversion);
         vorbis_synthesis_read(&s.dsp, take);
         // The block holds what the sound's header announced; anything beyond it is
         // cut off rather than written past the end.

@@ -1,12 +1,10 @@
 #include "platform/COggFileDecoder.h"
 
-#include <ogg/ogg.h>
-#include <vorbis/codec.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/COggDecoder.h"
+#include "platform/OggStreams.h"
 
 namespace tsumugi {
 
@@ -14,19 +12,7 @@ namespace {
 constexpr int32_t kFeedBytes = 4096;
 }  // namespace
 
-struct COggFileDecoder::SState {
-  ogg_sync_state sync;
-  ogg_stream_state stream;
-  ogg_page page;
-  ogg_packet packet;
-  vorbis_info info;
-  vorbis_comment comment;
-  vorbis_dsp_state dsp;
-  vorbis_block block;
-  bool streamReady = false;
-  bool headersReady = false;
-  bool synthesisReady = false;
-};
+struct COggFileDecoder::SState : SOggStreams {};
 
 COggFileDecoder::COggFileDecoder() : state_(std::make_unique<SState>()) {}
 
@@ -51,18 +37,7 @@ int32_t COggFileDecoder::ReadMore() {
 
 void COggFileDecoder::Close() {
   if (!open_) return;
-  SState& s = *state_;
-  if (s.streamReady) ogg_stream_clear(&s.stream);
-  if (s.synthesisReady) {
-    vorbis_block_clear(&s.block);
-    vorbis_dsp_clear(&s.dsp);
-  }
-  if (s.headersReady) {
-    vorbis_comment_clear(&s.comment);
-    vorbis_info_clear(&s.info);
-  }
-  ogg_sync_clear(&s.sync);
-  s.streamReady = s.headersReady = s.synthesisReady = false;
+  state_->Clear();
   open_ = false;
   file_ = nullptr;
 }
@@ -83,58 +58,10 @@ bool COggFileDecoder::Open(FILE* file, int64_t byteLimit) {
     Close();
     return false;
   }
-  ogg_stream_init(&s.stream, ogg_page_serialno(&s.page));
-  s.streamReady = true;
-  vorbis_info_init(&s.info);
-  vorbis_comment_init(&s.comment);
-  s.headersReady = true;
-  if (ogg_stream_pagein(&s.stream, &s.page) < 0) {
-    ReportOggError("Error reading first page of Ogg bitstream data.\n");
+  if (!s.StartVorbis([this] { return ReadMore() != 0; })) {
     Close();
     return false;
   }
-  if (ogg_stream_packetout(&s.stream, &s.packet) != 1) {
-    ReportOggError("Error reading initial header packet.\n");
-    Close();
-    return false;
-  }
-  if (vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
-    ReportOggError("This Ogg bitstream does not contain Vorbis ");
-    Close();
-    return false;
-  }
-
-  int headers = 0;
-  while (headers < 2) {
-    while (headers < 2) {
-      const int pageResult = ogg_sync_pageout(&s.sync, &s.page);
-      if (pageResult == 0) break;
-      if (pageResult < 0) continue;
-      ogg_stream_pagein(&s.stream, &s.page);
-      while (headers < 2) {
-        const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
-        if (packetResult == 0) break;
-        if (packetResult < 0 || vorbis_synthesis_headerin(&s.info, &s.comment, &s.packet) < 0) {
-          ReportOggError("Corrupt secondary header.  Exiting.\n");
-          Close();
-          return false;
-        }
-        ++headers;
-      }
-    }
-    if (headers < 2 && ReadMore() == 0) {
-      ReportOggError("End of file before finding all Vorbis headers!\n");
-      Close();
-      return false;
-    }
-  }
-
-  if (s.info.channels <= 0 || vorbis_synthesis_init(&s.dsp, &s.info) != 0) {
-    Close();
-    return false;
-  }
-  vorbis_block_init(&s.dsp, &s.block);
-  s.synthesisReady = true;
   framesPerChunk_ = (kOutputBytes / 2) / s.info.channels;
   needData_ = false;
   needPacket_ = true;
@@ -192,12 +119,7 @@ int32_t COggFileDecoder::Decode() {
       continue;
     }
     const int take = std::min(frames, framesPerChunk_);
-    int16_t* out = output_;
-    for (int c = 0; c < channels; ++c) {
-      const float* in = pcm[c];
-      int16_t* o = out + c;
-      for (int i = 0; i < take; ++i, o += channels) *o = OggSampleToPcm(in[i]);
-    }
+    InterleaveOggPcm(pcm, channels, take, output_);
     vorbis_synthesis_read(&s.dsp, take);
     return take * channels * 2;
   }

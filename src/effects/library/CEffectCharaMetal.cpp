@@ -31,11 +31,7 @@ int CEffectCharaMetal::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 void CEffectCharaMetal::Print(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32Masked);
   SRegion r;
-  if (!p || !ClipRequestToScreen(*p,
-                                 {record.currentDest.x, record.currentDest.y, record.currentSource.x,
-                                  record.currentSource.y, record.currentDest.w, record.currentDest.h},
-                                 &r))
-    return;
+  if (!p || !ClipRequestToScreen(*p, ShownRequest(record), &r)) return;
   const int32_t* w = record.area;
   const int64_t screenW = ScreenPixels.width, screenH = ScreenPixels.height;
   const int64_t band = w[2];

@@ -36,9 +36,8 @@ void CEffectCharaRaster::Print(CLayerRecord& record, int32_t layer) {
   if (!p || !ScreenPixels.pixels) return;
   // The shown part, clipped to the opaque rectangle; rows are clipped to the
   // screen one by one and columns after their shift.
-  SRegion r{record.currentDest.x, record.currentDest.y, record.currentSource.x, record.currentSource.y,
-            record.currentDest.w, record.currentDest.h};
-  if (!p->ClipToPicture(&r.x, &r.y, &r.srcX, &r.srcY, &r.w, &r.h)) return;
+  SRegion r;
+  if (!ClipShownToPicture(*p, record, &r)) return;
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   const double amplitude = GetCurveValue(f, t, 0, SaturateInt32(int64_t{w[1]} * 100), w[5], w[4]);

@@ -81,11 +81,20 @@ bool ClipRequestToScreen(const CPicture& p, SRegion r, SRegion* out) {
   return true;
 }
 
+SRegion ShownRequest(const CLayerRecord& record) {
+  return {record.currentDest.x, record.currentDest.y, record.currentSource.x, record.currentSource.y,
+          record.currentDest.w, record.currentDest.h};
+}
+
+bool ClipShownToPicture(const CPicture& p, const CLayerRecord& record, SRegion* out) {
+  SRegion r = ShownRequest(record);
+  if (!p.ClipToPicture(&r.x, &r.y, &r.srcX, &r.srcY, &r.w, &r.h)) return false;
+  *out = r;
+  return true;
+}
+
 bool ClipRegion(const CPicture& p, const CLayerRecord& record, SRegion* out) {
-  return ClipRequest(p,
-                     {record.currentDest.x, record.currentDest.y, record.currentSource.x, record.currentSource.y,
-                      record.currentDest.w, record.currentDest.h},
-                     out);
+  return ClipRequest(p, ShownRequest(record), out);
 }
 
 void DrawMaskedRow(const CPicture& p, int64_t srcX, int64_t srcRow, int64_t w, int64_t screenX, int64_t screenRow,

@@ -42,9 +42,14 @@ CPicture* LayerPicture(CAllEffect* owner, const CLayerRecord& record, int32_t la
 // The same test for any picture (a layer picture used by another layer's effect).
 bool IsDrawable(const CPicture* picture, EPictureKind kind);
 
-// The record's current source (x, y) and current destination (x, y, w, h):
-// clipped to the picture's opaque rectangle, then to the screen. False when
-// nothing is left.
+// The record's current source (x, y) and current destination (x, y, w, h) as
+// a request.
+SRegion ShownRequest(const CLayerRecord& record);
+// That request clipped to the picture's opaque rectangle only; the screen is
+// left to the caller. False when nothing is left.
+bool ClipShownToPicture(const CPicture& picture, const CLayerRecord& record, SRegion* out);
+// The same request clipped to the picture's opaque rectangle, then to the
+// screen. False when nothing is left.
 bool ClipRegion(const CPicture& picture, const CLayerRecord& record, SRegion* out);
 // A given request clipped the same way.
 bool ClipRequest(const CPicture& picture, SRegion request, SRegion* out);

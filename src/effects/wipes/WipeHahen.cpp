@@ -110,10 +110,7 @@ void CEffectSimpleWipeHahen::Build(int32_t w, int32_t h) {
 int32_t CEffectSimpleWipeHahen::Draw(CPicture* from, CPicture* to, int32_t p, int32_t m, const int32_t* fromOffset,
                                      const int32_t* toOffset) {
   if (!Prepare(from, to, p, m, fromOffset, toOffset)) return 0;
-  if (variant == 1) {
-    Reverse();
-    pos = std::max(maxPos - pos, 0);
-  }
+  if (variant == 1) RunBackwards();
   const int32_t W = screenW, H = screenH;
   int32_t* span = wiperows::SpanBuffer(kindSet, 2 * int64_t{H});
   if (!span) return 0;

@@ -84,6 +84,11 @@ void CEffectSimpleWipeCommon::Reverse() {
   std::swap(fromStart, toStart);
 }
 
+void CEffectSimpleWipeCommon::RunBackwards() {
+  Reverse();
+  pos = std::max(maxPos - pos, 0);
+}
+
 void CEffectSimpleWipeCommon::PutFrom(int32_t x, int32_t y, int32_t sx, int32_t sy, int32_t w, int32_t h) const {
   if (w <= 0 || h <= 0) return;
   fromPicture->Put(x, y, fromX + sx, fromY + sy, w, h, 0);

@@ -41,6 +41,9 @@ class CEffectSimpleWipeCommon {
                   const int32_t* toOffset);
   // Exchanges the FROM and TO sides of the prepared state (pos is left alone).
   void Reverse();
+  // Runs the step backwards: the sides are exchanged and pos counts down from
+  // maxPos, so the reversed variant of a kind shows its forward run in reverse.
+  void RunBackwards();
 
   // --- prepared state of the current Draw ------------------------------------
   CPicture* fromPicture = nullptr;

@@ -19,10 +19,7 @@ int32_t Narrow(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, I
 int32_t CEffectSimpleWipeMove::Draw(CPicture* from, CPicture* to, int32_t p, int32_t m, const int32_t* fromOffset,
                                     const int32_t* toOffset) {
   if (!Prepare(from, to, p, m, fromOffset, toOffset)) return 0;
-  if (variant == 1) {
-    Reverse();
-    pos = std::max(maxPos - pos, 0);
-  }
+  if (variant == 1) RunBackwards();
   const int32_t W = screenW, H = screenH;
   const int64_t e = int64_t{maxPos} - pos;
   const int32_t g = static_cast<int32_t>(H * e / maxPos);
@@ -51,10 +48,7 @@ int32_t CEffectSimpleWipeMove::Draw(CPicture* from, CPicture* to, int32_t p, int
 int32_t CEffectSimpleWipeDoor::Draw(CPicture* from, CPicture* to, int32_t p, int32_t m, const int32_t* fromOffset,
                                     const int32_t* toOffset) {
   if (!Prepare(from, to, p, m, fromOffset, toOffset)) return 0;
-  if (variant == 1) {
-    Reverse();
-    pos = std::max(maxPos - pos, 0);
-  }
+  if (variant == 1) RunBackwards();
   const int32_t W = screenW, H = screenH;
   const int64_t e = int64_t{maxPos} - pos;
   if (orientation == 1) {
@@ -166,10 +160,7 @@ int32_t CEffectSimpleWipeSlot::Draw(CPicture* from, CPicture* to, int32_t p, int
 int32_t CEffectSimpleWipeCenter::Draw(CPicture* from, CPicture* to, int32_t p, int32_t m, const int32_t* fromOffset,
                                       const int32_t* toOffset) {
   if (!Prepare(from, to, p, m, fromOffset, toOffset)) return 0;
-  if (variant == 1) {
-    Reverse();
-    pos = std::max(maxPos - pos, 0);
-  }
+  if (variant == 1) RunBackwards();
   const int32_t W = screenW, H = screenH;
   const int64_t M = maxPos, t = pos;
   if (t < 1) {

@@ -84,10 +84,7 @@ int32_t CEffectSimpleWipeShape::Draw(CPicture* from, CPicture* to, int32_t p, in
   const int32_t W = screenW, H = screenH;
   int32_t* span = wiperows::SpanBuffer(kindSet, int64_t{RecordLength()} * H);
   if (!span) return 0;
-  if (variant == 1) {
-    Reverse();
-    pos = std::max(maxPos - pos, 0);
-  }
+  if (variant == 1) RunBackwards();
   spansBuilt = 1;
   BuildSpans(pos, maxPos);
   if (!spansBuilt) return 0;
