@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "BenchScreens.h"
 #include "effects/CAllEffect.h"
 #include "effects/CCommonEffect.h"
 #include "graphics/CAllGeo.h"
@@ -23,7 +27,7 @@ using namespace tsumugi;
 
 namespace {
 
-constexpr double kFrameSeconds = 0.050;
+using bench::kFrameSeconds;
 constexpr int32_t kLayer = 5;
 
 // One screen of the given size with the drawing sets and an effect manager on it.
@@ -33,13 +37,8 @@ class CBenchScreen {
       : pixels_(static_cast<size_t>(w) * (h + 2)),
         source_(static_cast<size_t>(w) * h),
         spans_(static_cast<size_t>(h) * 32) {
-    for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFF;
+    bench::InstallNoiseScreen(pixels_, w, h, spans_.data());
     source_.assign(pixels_.begin(), pixels_.begin() + static_cast<ptrdiff_t>(source_.size()));
-    ScreenPixels.width = w;
-    ScreenPixels.height = h;
-    ScreenPixels.pixels = pixels_.data();
-    ScreenPixels.spanTable = spans_.data();
-    ClipWindow = {0, 0, w, h};
     graphics_ = std::make_unique<CAllGraphics>();
     geo_ = std::make_unique<CAllGeo>(spans_.data());
     blitters_ = std::make_unique<CAllPicture>();
@@ -90,17 +89,18 @@ class CBenchScreen {
 
 // Runs op once per iteration and reports the bytes and the mean time as a fraction of the frame.
 template <class Op>
-void Measure(benchmark::State& state, const CBenchScreen& screen, Op op) {
+void Measure(benchmark::State& state, const char* name, const CBenchScreen& screen, Op op) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) op();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(screen.Bytes()));
   const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["frame"] = seconds / iterations / kFrameSeconds;
+  bench::RecordFraction(state, name, seconds / iterations / kFrameSeconds);
 }
 
 // Effect `number` started with params on a screen-sized picture, drawn at its last frame.
-void RunEffect(benchmark::State& state, int32_t number, std::vector<int32_t> params, bool masked) {
+void RunEffect(benchmark::State& state, const char* name, int32_t number, std::vector<int32_t> params, bool masked) {
   const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
   CBenchScreen screen(w, h);
   screen.ShowPicture(masked);
@@ -109,7 +109,7 @@ void RunEffect(benchmark::State& state, int32_t number, std::vector<int32_t> par
   CLayerRecord& record = manager.records[kLayer];
   record.frame = record.total;
   CCommonEffect* effect = manager.GetEffect(number);
-  Measure(state, screen, [&] {
+  Measure(state, name, screen, [&] {
     effect->Print(record, kLayer);
     benchmark::DoNotOptimize(screen.Pixels());
     benchmark::ClobberMemory();
@@ -121,19 +121,19 @@ void RunEffect(benchmark::State& state, int32_t number, std::vector<int32_t> par
 void BM_Memcpy(benchmark::State& state) {
   const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
   CBenchScreen screen(w, h);
-  Measure(state, screen, [&] {
+  Measure(state, "memcpy", screen, [&] {
     std::memcpy(screen.Pixels(), screen.Source(), screen.Bytes());
     benchmark::DoNotOptimize(screen.Pixels());
     benchmark::ClobberMemory();
   });
 }
-void BM_Bokashi(benchmark::State& state) { RunEffect(state, 77, {20, 16, 16}, false); }
-void BM_BGBokashi(benchmark::State& state) { RunEffect(state, 126, {20, 16, 16}, false); }
-void BM_CharaBokashi(benchmark::State& state) { RunEffect(state, 125, {20, 16, 16}, true); }
+void BM_Bokashi(benchmark::State& state) { RunEffect(state, "77 full-screen blur", 77, {20, 16, 16}, false); }
+void BM_BGBokashi(benchmark::State& state) { RunEffect(state, "126 picture blur", 126, {20, 16, 16}, false); }
+void BM_CharaBokashi(benchmark::State& state) { RunEffect(state, "125 character blur", 125, {20, 16, 16}, true); }
 // Zoom 150 % and blend 50 % about the screen's centre.
 void BM_Bura(benchmark::State& state) {
   const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
-  RunEffect(state, 74, {20, w / 2, h / 2, 150, 150, 50, 50}, false);
+  RunEffect(state, "74 radial blur", 74, {20, w / 2, h / 2, 150, 150, 50, 50}, false);
 }
 
 BENCHMARK(BM_Memcpy)->SCREEN_SIZES;
@@ -144,4 +144,4 @@ BENCHMARK(BM_Bura)->SCREEN_SIZES;
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarksAndSummary(argc, argv); }

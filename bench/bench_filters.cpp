@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScreens.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CAllGraphics.h"
 #include "graphics/ScreenPixels.h"
@@ -39,13 +40,8 @@ class CBenchScreen {
  public:
   CBenchScreen(int32_t w, int32_t h)
       : pixels_(static_cast<size_t>(w) * (h + 2)), source_(static_cast<size_t>(w) * h), spans_(static_cast<size_t>(h) * 32) {
-    for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFF;
+    bench::InstallNoiseScreen(pixels_, w, h, spans_.data());
     source_.assign(pixels_.begin(), pixels_.begin() + static_cast<ptrdiff_t>(source_.size()));
-    ScreenPixels.width = w;
-    ScreenPixels.height = h;
-    ScreenPixels.pixels = pixels_.data();
-    ScreenPixels.spanTable = spans_.data();
-    ClipWindow = {0, 0, w, h};
     graphics_ = new CAllGraphics();
     geo_ = new CAllGeo(spans_.data());
   }

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "BenchScreens.h"
 #include "effects/library/CEffectMovieWarp.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
@@ -17,13 +21,12 @@ using namespace tsumugi;
 
 namespace {
 
-constexpr double kFrameSeconds = 0.050;
+using bench::kFrameSeconds;
 
 // A screen of the given size installed as ScreenPixels and a masked picture of the same size.
 class CBenchScreen {
  public:
   CBenchScreen(int32_t w, int32_t h) : pixels_(static_cast<size_t>(w) * (h + 2)), picture_(w, h, 1, 0) {
-    for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFF;
     // Noise pixels; a mask opaque inside and ramping down over a 16-pixel border, as a character's is.
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) {
@@ -32,10 +35,7 @@ class CBenchScreen {
         picture_.Pixels32()[i] = static_cast<uint32_t>(i * 40503u) & 0x00FFFFFF;
         picture_.mask[i] = static_cast<uint8_t>(edge >= 16 ? 255 : edge * 16);
       }
-    ScreenPixels.width = w;
-    ScreenPixels.height = h;
-    ScreenPixels.pixels = pixels_.data();
-    ClipWindow = {0, 0, w, h};
+    bench::InstallNoiseScreen(pixels_, w, h);
   }
   ~CBenchScreen() { ScreenPixels = SScreenPixels(); }
   const CPicture& Picture() const { return picture_; }
@@ -48,7 +48,7 @@ class CBenchScreen {
 };
 
 template <class Op>
-void RunOnScreen(benchmark::State& state, Op op) {
+void RunOnScreen(benchmark::State& state, const char* name, Op op) {
   const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
   CBenchScreen screen(w, h);
   double seconds = 0;
@@ -61,20 +61,21 @@ void RunOnScreen(benchmark::State& state, Op op) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(screen.Bytes()));
   state.counters["frame"] = seconds / static_cast<double>(state.iterations()) / kFrameSeconds;
+  bench::RecordFraction(state, name, state.counters["frame"]);
 }
 
 void BM_PlainCopy(benchmark::State& state) {
   std::vector<uint32_t> source;
-  RunOnScreen(state, [&source](CBenchScreen& s, int32_t w, int32_t h) {
+  RunOnScreen(state, "memcpy", [&source](CBenchScreen& s, int32_t w, int32_t h) {
     if (source.empty()) source.assign(static_cast<size_t>(w) * h, 0x00123456u);
     std::memcpy(s.Pixels(), source.data(), s.Bytes());
   });
 }
 
 // progress: 0 fully twisted .. 10000 unwound; opacity in percent.
-void MovieWarp(benchmark::State& state, int32_t progress, int32_t opacity) {
+void MovieWarp(benchmark::State& state, const char* name, int32_t progress, int32_t opacity) {
   CEffectMovieWarp effect(nullptr);
-  RunOnScreen(state, [&](CBenchScreen& s, int32_t w, int32_t h) {
+  RunOnScreen(state, name, [&](CBenchScreen& s, int32_t w, int32_t h) {
     CEffectMovieWarp::SWarp warp;
     warp.picture = &s.Picture();
     warp.centreX = warp.originX = w / 2;
@@ -87,10 +88,10 @@ void MovieWarp(benchmark::State& state, int32_t progress, int32_t opacity) {
   });
 }
 
-void BM_MovieWarpTwisted(benchmark::State& state) { MovieWarp(state, 0, 100); }
-void BM_MovieWarpHalfWayTranslucent(benchmark::State& state) { MovieWarp(state, 5000, 60); }
-
-}  // namespace
+void BM_MovieWarpTwisted(benchmark::State& state) { MovieWarp(state, "105 movie warp, twisted", 0, 100); }
+void BM_MovieWarpHalfWayTranslucent(benchmark::State& state) {
+  MovieWarp(state, "105 movie warp, half way at 60 %", 5000, 60);
+}
 
 BENCHMARK(BM_PlainCopy)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovieWarpTwisted)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -100,4 +101,6 @@ BENCHMARK(BM_MovieWarpHalfWayTranslucent)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarksAndSummary(argc, argv); }

@@ -16,6 +16,7 @@
 #include "lib/ScriptAssembler.h"
 #include "platform/CMusicPlayer.h"
 #include "script/CScript.h"
+#include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
 #include "unit/platform/MusicTestRig.h"
 
@@ -46,24 +47,14 @@ class CScriptTestGame : public CGame {
   std::vector<std::string> backlog;
 };
 
-class CScriptGameRig {
+class CScriptGameRig : public CHeadlessGame<CScriptTestGame> {
  public:
   explicit CScriptGameRig(const std::string& game = "",
                           const std::function<void(CTempGameFolder&)>& files = {}) {
     MusicTickEvent(0).Reset();
     MusicTickEvent(1).Reset();
     CWaveMusic::SetWorkerWait(&SteppedMusicWait);
-    folder.Write("init/mainControl.xtx", "");
-    folder.Write("init/game.xtx", game);
-    folder.Write("spt/project.xtx", "sys\r\nstart\r\nsub\r\nsubsub\r\n");
-    if (files) files(folder);
-    startUp = std::make_unique<CStartUp>();
-    startUp->CheckSystem();
-    window = startUp->CreateGameWindow(nullptr, nullptr);
-    game_ = std::make_unique<CScriptTestGame>(window, nullptr, startUp->SystemFile(), startUp->GameWidth(),
-                                              startUp->GameHeight(), startUp->DesktopBitsPerPixel());
-    game_->SetStartUp(startUp.get());
-    game_->GeneralCreate();
+    Open(game, "sys\r\nstart\r\nsub\r\nsubsub\r\n", files);
     game_->LoadScriptCommandLists();
     for (int i = 0; i < 4; ++i) {
       if (game_->scripts_[i]) continue;
@@ -78,8 +69,7 @@ class CScriptGameRig {
     game_->ReleaseScriptCommandLists();
     game_.reset();
     for (auto& m : owned) m.reset();
-    folder.host.windows.DestroyGameWindow();
-    startUp.reset();
+    Close();
     CWaveMusic::SetWorkerWait(nullptr);
   }
 
@@ -101,10 +91,6 @@ class CScriptGameRig {
   }
   int Value(int32_t code, int32_t v) { return game_->SystemCommand(code, v, nullptr, 0); }
 
-  CTempGameFolder folder;
-  std::unique_ptr<CStartUp> startUp;
-  IWindow* window = nullptr;
-  std::unique_ptr<CScriptTestGame> game_;
   std::unique_ptr<CScript> owned[4];
 };
 

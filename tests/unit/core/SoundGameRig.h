@@ -12,6 +12,7 @@
 #include "app/CStartUp.h"
 #include "core/CGame.h"
 #include "platform/CMusicPlayer.h"
+#include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
 #include "unit/platform/MusicTestRig.h"
 
@@ -29,7 +30,7 @@ class CSoundTestGame : public CGame {
   using CGameCallBack::vars_;
 };
 
-class CSoundGameRig {
+class CSoundGameRig : public CHeadlessGame<CSoundTestGame> {
  public:
   // files: host path and bytes of game files written before the game is made.
   explicit CSoundGameRig(const std::string& game,
@@ -37,22 +38,10 @@ class CSoundGameRig {
     MusicTickEvent(0).Reset();
     MusicTickEvent(1).Reset();
     CWaveMusic::SetWorkerWait(&SteppedMusicWait);
-    folder.Write("init/mainControl.xtx", "");
-    folder.Write("init/game.xtx", game);
-    folder.Write("spt/project.xtx", "a\r\nb\r\nc\r\n");
-    if (files) files(folder);
-    startUp = std::make_unique<CStartUp>();
-    startUp->CheckSystem();
-    window = startUp->CreateGameWindow(nullptr, nullptr);
-    game_ = std::make_unique<CSoundTestGame>(window, nullptr, startUp->SystemFile(), startUp->GameWidth(),
-                                             startUp->GameHeight(), startUp->DesktopBitsPerPixel());
-    game_->SetStartUp(startUp.get());
-    game_->GeneralCreate();
+    Open(game, "a\r\nb\r\nc\r\n", files);
   }
   ~CSoundGameRig() {
-    game_.reset();
-    folder.host.windows.DestroyGameWindow();
-    startUp.reset();
+    Close();
     CWaveMusic::SetWorkerWait(nullptr);
   }
 
@@ -78,11 +67,6 @@ class CSoundGameRig {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();
   }
-
-  CTempGameFolder folder;
-  std::unique_ptr<CStartUp> startUp;
-  IWindow* window = nullptr;
-  std::unique_ptr<CSoundTestGame> game_;
 };
 
 }  // namespace tsumugi::testing

@@ -16,6 +16,7 @@
 #include "data/CCommonSystemFile.h"
 #include "lib/SystemFileDump.h"
 #include "support/TempGameFolder.h"
+#include "support/ToolStreams.h"
 
 namespace tsumugi {
 namespace {
@@ -493,18 +494,7 @@ TEST_F(SystemFile, DumpListsSectionsFieldsAndBits) {
   std::string path = folder.Path() + "/sav/sysfile2.sav";
 
   auto dump = [](const std::string& file, std::string* err) {
-    FILE* out = std::tmpfile();
-    FILE* errors = std::tmpfile();
-    int result = tools::DumpSystemFile(file, out, errors);
-    auto text = [](FILE* s) {
-      std::string t(static_cast<size_t>(std::ftell(s)), '\0');
-      std::rewind(s);
-      t.resize(std::fread(t.data(), 1, t.size(), s));
-      std::fclose(s);
-      return t;
-    };
-    *err = text(errors);
-    return std::pair{result, text(out)};
+    return testing::RunWithStreams([&](FILE* out, FILE* errors) { return tools::DumpSystemFile(file, out, errors); }, err);
   };
   std::string err;
   auto [result, out] = dump(path, &err);

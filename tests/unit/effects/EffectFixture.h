@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "effects/CAllEffect.h"
 #include "effects/CCommonEffect.h"
+#include "effects/CLayerRecord.h"
 #include "graphics/CAllGraphics.h"
 #include "graphics/CAllPicture.h"
 #include "graphics/CPicture.h"
@@ -71,6 +74,22 @@ class CEffectFixture : public ::testing::Test {
     manager_->Calcu();
     manager_->Print(0, 1);
     manager_->Print(1, 1);
+  }
+
+  // The full pass drawn after the records of the given layers were saved byte
+  // for byte, every layer reset, the screen filled with a colour no layer
+  // draws, the bytes read back and the effects restored.
+  std::vector<uint32_t> FrameFromSavedRecords(std::initializer_list<int32_t> layers) {
+    std::vector<std::array<uint8_t, CLayerRecord::kByteSize>> bytes(layers.size());
+    size_t k = 0;
+    for (int32_t n : layers) WriteLayerRecord(Record(n), bytes[k++].data());
+    manager_->ResetAll();
+    screen_.Fill(0x123456);
+    k = 0;
+    for (int32_t n : layers) ReadLayerRecord(bytes[k++].data(), &Record(n));
+    manager_->RestoreAll();
+    manager_->Print(0, 1);
+    return screen_.Visible();
   }
 
   CTestScreen screen_;

@@ -18,6 +18,7 @@
 #include "graphics/ScreenPixels.h"
 #include "support/FrameCapture.h"
 #include "support/TempGameFolder.h"
+#include "unit/effects/EffectGameFixture.h"
 
 namespace tsumugi {
 namespace {
@@ -61,48 +62,9 @@ class CColourMode : public CCommonGeneral {
   uint32_t colour_;
 };
 
-class GameEffects : public ::testing::Test {
+class GameEffects : public testing::CEffectGameFixture<CWipeGame> {
  protected:
-  void SetUp() override {
-    folder_ = std::make_unique<CTempGameFolder>();
-    folder_->Write("init/mainControl.xtx", "");
-    folder_->Write("init/game.xtx", "layerExpand\r\n40\r\n");
-    folder_->Write("spt/project.xtx", "a\r\n");
-    startUp_ = std::make_unique<CStartUp>();
-    startUp_->CheckSystem();
-    IWindow* window = startUp_->CreateGameWindow(nullptr, nullptr);
-    game_ = std::make_unique<CWipeGame>(window, nullptr, startUp_->SystemFile(), startUp_->GameWidth(),
-                                        startUp_->GameHeight(), startUp_->DesktopBitsPerPixel());
-    game_->SetStartUp(startUp_.get());
-    game_->GeneralCreate();
-    game_->SetDisplaySize(startUp_->DesktopWidth(), startUp_->DesktopHeight());
-    game_->SetWindowClipOrigin(startUp_->DesktopLeft(), startUp_->DesktopTop());
-    game_->SetWindowClipEnd(startUp_->DesktopRight(), startUp_->DesktopBottom());
-  }
-  void TearDown() override {
-    game_.reset();
-    folder_->host.windows.DestroyGameWindow();
-    startUp_.reset();
-    folder_.reset();
-  }
-  CAllEffect& Manager() { return *game_->GetEffectHolder()->manager; }
-  // Counts of the shown frame's pixels in each colour, inside the game picture.
-  int64_t Shown(uint32_t colour) {
-    const SCapturedFrame* frame = LastShownFrame(folder_->host);
-    if (!frame) return -1;
-    int64_t n = 0;
-    for (int32_t y = frame->fit.top; y < frame->fit.bottom; ++y)
-      for (int32_t x = frame->fit.left; x < frame->fit.right; ++x) n += (frame->At(x, y) & 0xFFFFFF) == colour;
-    return n;
-  }
-  int64_t Area() {
-    const SCapturedFrame* frame = LastShownFrame(folder_->host);
-    return frame ? int64_t{frame->fit.right - frame->fit.left} * (frame->fit.bottom - frame->fit.top) : 0;
-  }
-
-  std::unique_ptr<CTempGameFolder> folder_;
-  std::unique_ptr<CStartUp> startUp_;
-  std::unique_ptr<CWipeGame> game_;
+  void SetUp() override { OpenGame("layerExpand\r\n40\r\n"); }
 };
 
 TEST_F(GameEffects, CreationMakesTheHolderWithTheFadePictures) {
@@ -173,8 +135,8 @@ TEST_F(GameEffects, LayerRangesIgnoreShownFlagsAndEndFinishedEffectsAtTheTop) {
 }
 
 TEST_F(GameEffects, ModeTransitionsRunThroughTheWipeStep) {
-  auto* from = new CColourMode(game_.get(), 5, 0x0000C0);
-  auto* to = new CColourMode(game_.get(), 6, 0x00C000);
+  auto* from = new CColourMode(game_, 5, 0x0000C0);
+  auto* to = new CColourMode(game_, 6, 0x00C000);
   from->SetWipes(0, 0, 1, 4);  // out with wipe kind 0 over 4 frames
   to->SetWipes(1, 3, 0, 0);    // in with wipe kind 0 over 3 frames
   game_->SetModeObject(5, from);

@@ -16,15 +16,7 @@ namespace {
 using testing::CLibraryFixture;
 using testing::Rgb;
 
-class LibraryColour : public CLibraryFixture {
- protected:
-  // The colour of (x, y) after layer n is drawn at the given frame over black.
-  uint32_t DrawAt(int32_t n, int32_t frame, int32_t x = 4, int32_t y = 4, uint32_t background = 0) {
-    Record(n).frame = frame;
-    DrawOver(n, background);
-    return At(x, y);
-  }
-};
+class LibraryColour : public CLibraryFixture {};
 
 TEST_F(LibraryColour, GreyBlendsByItsCurveAndStaysGreyAfterTheEnd) {
   Solid(5, Rgb(200, 100, 50));

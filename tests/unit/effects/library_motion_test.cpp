@@ -27,11 +27,6 @@ class LibraryMotion : public CLibraryFixture {
   void Background() { Paint(0, 0, 0, 64, 48, [](int32_t x, int32_t y) { return Rgb(x, y, 0); }); }
   int32_t Column(int32_t x, int32_t y) { return static_cast<int32_t>(At(x, y) >> 16); }
   int32_t Row(int32_t x, int32_t y) { return static_cast<int32_t>((At(x, y) >> 8) & 0xFF); }
-  uint32_t DrawAt(int32_t n, int32_t frame, int32_t x, int32_t y, uint32_t background = 0) {
-    Record(n).frame = frame;
-    DrawOver(n, background);
-    return At(x, y);
-  }
 };
 
 TEST_F(LibraryMotion, ShakeMovesTheScreenByItsTableAndEnds) {

@@ -164,24 +164,7 @@ TEST_F(LibraryRecords, WildParametersRunCleanlyFromStartToEnd) {
 
   const auto run = [&](int32_t number, const std::vector<int32_t>& params, int32_t layer, bool wildPlace) {
     Scene();
-    if (wildPlace) {
-      Record(5).currentDest = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
-      Record(5).currentSource = {INT32_MAX, INT32_MIN, 0, 0};
-      Record(5).startDest = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX};
-      Record(5).endDest = {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN};
-    }
-    Seed(3);
-    Start(layer, number, params);
-    for (int i = 0; i < 3; ++i) {
-      DrawFrame();
-      manager_->Advance(1);
-    }
-    manager_->Advance(INT32_MAX);
-    DrawFrame();
-    manager_->GetEffect(number)->End(Record(layer), layer);
-    manager_->RestoreAll();
-    DrawFrame();
-    ASSERT_TRUE(screen_.SpareRowsUntouched()) << number << " on layer " << layer;
+    RunThroughToEnd(number, params, layer, wildPlace);
   };
   for (const SEffectCase& c : Cases()) {
     for (const std::vector<int32_t>& params : lists) {

@@ -143,16 +143,7 @@ TEST_F(ShapeEffects, EveryShapeRedrawsFromItsRecord) {
     for (int i = 0; i < 4; ++i) manager_->Advance(1);
     manager_->Print(0, 1);
     const std::vector<uint32_t> before = screen_.Visible();
-    uint8_t bytes[2][CLayerRecord::kByteSize];
-    WriteLayerRecord(Record(0), bytes[0]);
-    WriteLayerRecord(Record(7), bytes[1]);
-    manager_->ResetAll();
-    screen_.Fill(0x123456);
-    ReadLayerRecord(bytes[0], &Record(0));
-    ReadLayerRecord(bytes[1], &Record(7));
-    manager_->RestoreAll();
-    manager_->Print(0, 1);
-    EXPECT_EQ(screen_.Visible(), before);
+    EXPECT_EQ(FrameFromSavedRecords({0, 7}), before);
   }
 }
 

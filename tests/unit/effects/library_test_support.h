@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "base/SystemRandom.h"
 #include "effects/CAllEffect.h"
+#include "effects/CCommonEffect.h"
 #include "graphics/CPicture.h"
 #include "unit/effects/EffectFixture.h"
 
@@ -47,6 +49,36 @@ class CLibraryFixture : public CEffectFixture {
     manager_->PrintLayer(n);
   }
   uint32_t At(int32_t x, int32_t y) { return screen_.At(x, y) & 0xFFFFFF; }
+  // The colour of (x, y) after layer n alone is drawn at the given frame over
+  // a screen of one colour.
+  uint32_t DrawAt(int32_t n, int32_t frame, int32_t x = 4, int32_t y = 4, uint32_t background = 0) {
+    Record(n).frame = frame;
+    DrawOver(n, background);
+    return At(x, y);
+  }
+  // Runs an effect on a layer of the scene already set up through its start,
+  // three frames, an advance past its end, End and Restore; wildPlace first
+  // sets layer 5's places to extremes. Nothing may be drawn outside the screen.
+  void RunThroughToEnd(int32_t number, const std::vector<int32_t>& params, int32_t layer, bool wildPlace) {
+    if (wildPlace) {
+      Record(5).currentDest = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+      Record(5).currentSource = {INT32_MAX, INT32_MIN, 0, 0};
+      Record(5).startDest = {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX};
+      Record(5).endDest = {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN};
+    }
+    Seed(3);
+    Start(layer, number, params);
+    for (int i = 0; i < 3; ++i) {
+      DrawFrame();
+      manager_->Advance(1);
+    }
+    manager_->Advance(INT32_MAX);
+    DrawFrame();
+    manager_->GetEffect(number)->End(Record(layer), layer);
+    manager_->RestoreAll();
+    DrawFrame();
+    ASSERT_TRUE(screen_.SpareRowsUntouched()) << number << " on layer " << layer;
+  }
   void Seed(uint32_t seed = 12345) { SystemRandom().Seed(seed); }
 };
 

@@ -19,11 +19,6 @@ using testing::Rgb;
 
 class LibraryTranslucency : public CLibraryFixture {
  protected:
-  uint32_t DrawAt(int32_t n, int32_t frame, int32_t x = 4, int32_t y = 4, uint32_t background = 0) {
-    Record(n).frame = frame;
-    DrawOver(n, background);
-    return At(x, y);
-  }
   // A picture whose left half is transparent.
   void HalfMasked(int32_t n, uint32_t colour) {
     Paint(n, 0, 0, screen_.Width(), screen_.Height(), [colour](int32_t, int32_t) { return colour; },

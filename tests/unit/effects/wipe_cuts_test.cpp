@@ -16,15 +16,6 @@ namespace {
 
 using namespace wipetest;
 
-std::string F(int32_t n) { return Repeat('F', n); }
-std::string T(int32_t n) { return Repeat('T', n); }
-
-struct SRowCase {
-  const char* what;
-  int32_t w, h, kind, pos, max;
-  std::vector<std::pair<int32_t, std::string>> rows;  // row, expected sides
-};
-
 TEST(WipeCuts, RowsAsSides) {
   const SRowCase cases[] = {
       // Curtain, 3 strips, l = t: two strips opening (3 and 2 columns of TO per slat).
@@ -66,12 +57,7 @@ TEST(WipeCuts, RowsAsSides) {
        100,
        {{10, F(4)}, {9, F(4)}, {8, T(4)}, {53, F(4)}, {54, F(4)}, {55, F(4)}, {56, T(4)}, {63, T(4)}}},
   };
-  for (const SRowCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    CWipeBench b(c.w, c.h);
-    ASSERT_NE(b.Draw(c.kind, c.pos, c.max), 0);
-    for (const auto& [row, sides] : c.rows) EXPECT_EQ(b.RowSides(row), sides) << "row " << row;
-  }
+  CheckRowSides(cases);
 }
 
 struct SPixelCase {

@@ -15,6 +15,7 @@
 #include "graphics/ScreenPixels.h"
 #include "support/FrameCapture.h"
 #include "support/TempGameFolder.h"
+#include "unit/effects/EffectGameFixture.h"
 
 namespace tsumugi {
 namespace {
@@ -39,31 +40,9 @@ class CLayerMode : public CCommonGeneral {
   }
 };
 
-class WipeGame : public ::testing::Test {
+class WipeGame : public testing::CEffectGameFixture<CGame> {
  protected:
-  void SetUp() override {
-    folder_ = std::make_unique<CTempGameFolder>();
-    folder_->Write("init/mainControl.xtx", "");
-    folder_->Write("init/game.xtx", "");
-    folder_->Write("spt/project.xtx", "a\r\n");
-    startUp_ = std::make_unique<CStartUp>();
-    startUp_->CheckSystem();
-    IWindow* window = startUp_->CreateGameWindow(nullptr, nullptr);
-    game_ = std::make_unique<CGame>(window, nullptr, startUp_->SystemFile(), startUp_->GameWidth(),
-                                    startUp_->GameHeight(), startUp_->DesktopBitsPerPixel());
-    game_->SetStartUp(startUp_.get());
-    game_->GeneralCreate();
-    game_->SetDisplaySize(startUp_->DesktopWidth(), startUp_->DesktopHeight());
-    game_->SetWindowClipOrigin(startUp_->DesktopLeft(), startUp_->DesktopTop());
-    game_->SetWindowClipEnd(startUp_->DesktopRight(), startUp_->DesktopBottom());
-  }
-  void TearDown() override {
-    game_.reset();
-    folder_->host.windows.DestroyGameWindow();
-    startUp_.reset();
-    folder_.reset();
-  }
-  CAllEffect& Manager() { return *game_->GetEffectHolder()->manager; }
+  void SetUp() override { OpenGame(""); }
   // Layer n holds a screen-sized picture of one colour; active layers show it.
   void Paint(int32_t n, uint32_t colour, bool active) {
     CPicture* p = Manager().GetLayerPicture(n);
@@ -75,22 +54,6 @@ class WipeGame : public ::testing::Test {
     r.active = active ? 1 : 0;
     r.picture = n;
   }
-  int64_t Shown(uint32_t colour) {
-    const SCapturedFrame* frame = LastShownFrame(folder_->host);
-    if (!frame) return -1;
-    int64_t n = 0;
-    for (int32_t y = frame->fit.top; y < frame->fit.bottom; ++y)
-      for (int32_t x = frame->fit.left; x < frame->fit.right; ++x) n += (frame->At(x, y) & 0xFFFFFF) == colour;
-    return n;
-  }
-  int64_t Area() {
-    const SCapturedFrame* frame = LastShownFrame(folder_->host);
-    return frame ? int64_t{frame->fit.right - frame->fit.left} * (frame->fit.bottom - frame->fit.top) : 0;
-  }
-
-  std::unique_ptr<CTempGameFolder> folder_;
-  std::unique_ptr<CStartUp> startUp_;
-  std::unique_ptr<CGame> game_;
 };
 
 // A circle of the TO layer's picture grows over the layer's picture frame by
@@ -98,7 +61,7 @@ class WipeGame : public ::testing::Test {
 TEST_F(WipeGame, CircleWipeOnALayerAsShown) {
   if (!Manager().GetEffect(59)) GTEST_SKIP() << "effect 59 is not in the manager's table";
   constexpr uint32_t kBlue = 0x0000C0u, kGreen = 0x00C000u;
-  game_->SetModeObject(5, new CLayerMode(game_.get(), 5));
+  game_->SetModeObject(5, new CLayerMode(game_, 5));
   game_->SetCurrentMode(5);
   Paint(0, kBlue, true);     // the layer the wipe runs on (a base layer: covers the screen)
   Paint(13, kGreen, false);  // the TO side, not shown by itself

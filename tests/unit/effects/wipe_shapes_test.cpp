@@ -15,15 +15,6 @@ namespace {
 
 using namespace wipetest;
 
-std::string F(int32_t n) { return Repeat('F', n); }
-std::string T(int32_t n) { return Repeat('T', n); }
-
-struct SRowCase {
-  const char* what;
-  int32_t w, h, kind, pos, max;
-  std::vector<std::pair<int32_t, std::string>> rows;
-};
-
 TEST(WipeShapes, RowsAsSides) {
   const SRowCase cases[] = {
       // Circle on 16 x 8: R = t (reach 9). Row 4: h = 3; row 2: h = round(sqrt 5) = 2.
@@ -47,12 +38,7 @@ TEST(WipeShapes, RowsAsSides) {
       // Beach at half time on 64 x 48: centre line 32, row 0 waves to 32.17.
       {"beach", 64, 48, 36, 50, 100, {{0, T(32) + F(32)}}},
   };
-  for (const SRowCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    CWipeBench b(c.w, c.h);
-    ASSERT_NE(b.Draw(c.kind, c.pos, c.max), 0);
-    for (const auto& [row, sides] : c.rows) EXPECT_EQ(b.RowSides(row), sides) << "row " << row;
-  }
+  CheckRowSides(cases);
 }
 
 // The soft edge: TO, then a blend whose TO weight falls by 256 / width per

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/wipes/WipeKinds.h"
@@ -105,5 +107,28 @@ class CWipeBench {
 
 // n repetitions of c.
 inline std::string Repeat(char c, int32_t n) { return std::string(static_cast<size_t>(n > 0 ? n : 0), c); }
+
+// n pixels of FROM ('F') or of TO ('T') in a row of sides.
+inline std::string F(int32_t n) { return Repeat('F', n); }
+inline std::string T(int32_t n) { return Repeat('T', n); }
+
+// A mid step of a kind on a w x h bench and the sides expected in some rows.
+struct SRowCase {
+  const char* what;
+  int32_t w, h, kind, pos, max;
+  std::vector<std::pair<int32_t, std::string>> rows;  // row, expected sides
+};
+
+// Draws each case's step and checks the sides of its rows; a step that draws
+// nothing ends the check.
+template <size_t N>
+void CheckRowSides(const SRowCase (&cases)[N]) {
+  for (const SRowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWipeBench b(c.w, c.h);
+    ASSERT_NE(b.Draw(c.kind, c.pos, c.max), 0);
+    for (const auto& [row, sides] : c.rows) EXPECT_EQ(b.RowSides(row), sides) << "row " << row;
+  }
+}
 
 }  // namespace tsumugi::wipetest
