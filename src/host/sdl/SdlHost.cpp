@@ -4,11 +4,13 @@
 
 #include "host/alsa/AlsaSystemVolume.h"
 #include "host/ffmpeg/FfmpegMovies.h"
+#include "host/freetype/FreeTypeFonts.h"
 #include "host/posix/FlockInstanceLocks.h"
 #include "host/posix/PosixClock.h"
 #include "host/posix/XdgFolders.h"
 #include "host/sdl/SdlAudioDevice.h"
 #include "host/sdl/SdlMessageBoxes.h"
+#include "host/sdl/SdlTextInput.h"
 #include "host/sdl/SdlWindowSystem.h"
 
 namespace tsumugi {
@@ -22,6 +24,8 @@ struct CSdlHost::SParts {
   CSdlAudioDevice audio;
   CFfmpegMovies movies;
   CAlsaSystemVolume systemVolume;
+  CFreeTypeFonts fonts;
+  CSdlTextInput textInput;
 };
 
 CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
@@ -36,6 +40,8 @@ CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
   seam_.audio = &parts_->audio;
   seam_.movies = &parts_->movies;
   seam_.systemVolume = &parts_->systemVolume;
+  seam_.fonts = &parts_->fonts;
+  seam_.textInput = &parts_->textInput;
 }
 
 CSdlHost::~CSdlHost() {
