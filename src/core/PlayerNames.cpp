@@ -1,8 +1,0 @@
-#include "core/PlayerNames.h"
-
-namespace tsumugi {
-
-char PlayerFamilyName[kPlayerNameSize] = {};
-char PlayerGivenName[kPlayerNameSize] = {};
-
-}  // namespace tsumugi
