@@ -1,8 +1,9 @@
-// An animated picture layer driven by a value (a script variable, for one): each
-// value from 1 on selects its own group of frames. Its settings are the keys
-// under its name, plus "%sVarName", the variable that drives it. The layer's
-// animation and drawing land with the interface parts: for now Print draws
-// nothing.
+// An animated picture layer driven by a value (a script variable, for one):
+// each value w from 1 on selects its own group of frames, pattern x (w - 1) ..
+// pattern x w - 1; 0 or less hides it. Its settings are the keys under its
+// name, plus "%sVarName", the variable that drives it. It can put a back
+// picture under itself and keep the background in a slot of a layer save
+// buffer, which the game puts back at the start of the next frame.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ class CPicture;
 class CAnimeLayer : public SAnimeSettings {
  public:
   // backPicture (may be null) is put back under the layer; with loadFlag the
-  // layer loads its own sheet; saveBuffer (may be null) and saveSlot keep the
-  // background under it. The list stays the caller's and must outlive the layer.
+  // layer loads its own sheet "sys\<filename%s>"; saveBuffer (may be null) and
+  // saveSlot (0 or more) keep the background under it, the slot sized to one
+  // frame. The list stays the caller's and must outlive the layer.
   CAnimeLayer(const CNameList* setupList, const char* name, CPicture* backPicture, int32_t loadFlag,
               CLayerSaveBuffer* saveBuffer, int32_t saveSlot);
   virtual ~CAnimeLayer();
@@ -28,12 +30,13 @@ class CAnimeLayer : public SAnimeSettings {
   // Frees the sheet when the layer owns it.
   virtual void Release();
 
-  // Draws the animation that value selects at (x, y); messageMode 0 puts the
-  // background back first.
-  void Print(int32_t value, int32_t messageMode, int32_t x, int32_t y);
+  // Draws the animation that value selects at (x, y) and advances it by one
+  // tick; a new value restarts it. noBackground 0 puts the back picture back
+  // first and saves the background into the slot.
+  void Print(int32_t value, int32_t noBackground, int32_t x, int32_t y);
 
   int32_t counter = 0;
-  int32_t totalTicks = 0;
+  int32_t totalTicks = 1;
   int32_t shownValue = -1;
   CPicture* backPicture = nullptr;  // not owned
   CPicture* picture = nullptr;      // owned when ownsPicture

@@ -1,6 +1,7 @@
-// An animated picture part drawn at its position and frame (the save slot's
-// "new" mark, for one). Its animation and drawing land with the interface
-// parts: for now Print draws nothing.
+// An animated picture part drawn at a given place (the save slot's "new" mark,
+// for one), from the keys under its name: "%sPrintX", "%sPrintY", "%sType",
+// "%sPattern", "%sSpeed", "%sSizeX", "%sSizeY" and the sheet "filename%s"
+// (loaded as "sys\%s"). The sheet holds its frames row by row.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +14,23 @@ namespace tsumugi {
 
 class CAnimePart : public SAnimeSettings {
  public:
-  // With a setup list the settings are read under name (the list stays the
-  // caller's and must outlive the part).
+  // With a setup list the part loads at once (see Load).
   explicit CAnimePart(const CNameList* setupList = nullptr, const char* name = nullptr);
   virtual ~CAnimePart();
   CAnimePart(const CAnimePart&) = delete;
   CAnimePart& operator=(const CAnimePart&) = delete;
 
+  // Reads the keys under name (the list stays the caller's and must outlive the
+  // part), loads the sheet and restarts at counter 0. 1 when the sheet loaded.
+  int Load(const char* name, const CNameList* setupList);
+  // Draws the frame of the counter at (x, y) and lists the rectangle as dirty.
   void Print(int32_t x, int32_t y);
+  // The owner's step after Print: counter + 1, wrapped at the total ticks, or
+  // held there for a type that runs once.
+  void Advance();
 
   int32_t counter = 0;
-  int32_t totalTicks = 0;
+  int32_t totalTicks = 1;
   int32_t framesPerRow = 1;
   std::unique_ptr<CPicture> picture;  // the sheet, owned
 };

@@ -1,7 +1,7 @@
 // A number drawn with a digit-strip picture (digit d is the cell at d x digit
-// width): a fixed number of places, right or left aligned, optionally padded
-// with zeros. The drawing lands with the interface parts: for now Print draws
-// nothing.
+// width, row 0): a fixed number of places, right or left aligned, optionally
+// padded with zeros. The printer draws only; its caller covers the area in the
+// dirty list.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,26 @@ class CPicture;
 
 class CNumberPrint {
  public:
+  // The step x value of Set that stands for "the digit width".
+  static constexpr int32_t kStepIsWidth = -9999;
+
   CNumberPrint() = default;
   virtual ~CNumberPrint();
   CNumberPrint(const CNumberPrint&) = delete;
   CNumberPrint& operator=(const CNumberPrint&) = delete;
 
-  // Draws value at (x, y); digits -1 means the digit count.
+  // Sets the printer up on a strip the caller keeps; trans flag 1, step y 0.
+  void Set(CPicture* strip, int32_t digitWidth, int32_t digitHeight, int32_t digitCount,
+           int32_t stepX = kStepIsWidth, int32_t zeroFlag = 0, int32_t leftFlag = 0);
+  // Reads "%sFontSizeX", "%sFontSizeY", "%sNextX", "%sKeta", "%sTransFlag",
+  // "%sLeftFlag", "%sUpZeroFlag" and loads its own strip "sys\<filename%s>".
+  // 1 when the strip loaded; without the key or the picture it draws nothing.
+  int Load(const CNameList* list, const char* name);
+  // Draws value at (x, y); digits -1 means the digit count. A negative value
+  // draws nothing.
   void Print(int32_t x, int32_t y, int32_t value, int32_t digits = -1);
+  // Frees the strip when the printer owns it, then deletes the printer.
+  void Delete();
 
   CPicture* picture = nullptr;  // owned when ownsPicture
   int32_t digitWidth = 16;

@@ -43,9 +43,14 @@ TEST(InterfacePartsButtonResult, NothingSoundOnlyAndContainerIndex) {
   EXPECT_FALSE(ButtonHasItem(kButtonNothing));
   EXPECT_FALSE(ButtonHasSound(kButtonNothing));
 
+  // The sound-only word carries its sound where every other event does.
   ButtonResult soundOnly = MakeButtonSoundOnly(12, 3);
-  EXPECT_EQ(static_cast<uint32_t>(soundOnly), 0xFD60000Cu);
+  EXPECT_EQ(static_cast<uint32_t>(soundOnly), 0xFD608C00u);
   EXPECT_EQ(ButtonEvent(soundOnly), kButtonSoundOnly);
+  EXPECT_EQ(ButtonSound(soundOnly), 12);
+  EXPECT_FALSE(ButtonHasItem(soundOnly));
+  // A volume type of -1 is not carried.
+  EXPECT_EQ(static_cast<uint32_t>(MakeButtonResult(kButtonEntered, -1, 2, -1)), 0xFB008200u);
 
   // A container puts its member's index in place of the member's own id and
   // keeps the event and the sound.

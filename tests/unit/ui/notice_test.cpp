@@ -59,7 +59,7 @@ TEST(InterfacePartsNotice, ClearEmptiesAndTheQueueIsUsableAfter) {
   EXPECT_EQ(notice.firstSlot, 32);
   notice.Push(0);
   notice.Push(1);
-  EXPECT_EQ(notice.Print(1), -1);
+  EXPECT_EQ(notice.Print(1), 0);  // the front's start sound (none)
   notice.Clear();
   EXPECT_EQ(notice.length, 0);
   EXPECT_EQ(notice.Print(1), -1);
