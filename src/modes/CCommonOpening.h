@@ -1,7 +1,6 @@
-// Mode 3, "opening": the factory prepares it (setup list "opening", the back
-// script, the next mode from "nextMode", title by default). It runs its back
-// script, when it has one, until the script reports its end, then leaves for
-// the next mode.
+// Mode 3, "opening": lets its back script play (an opening animation) until
+// the script ends or the player clicks, then leaves for the next mode (title
+// by default). Setup list "opening"; without a back script it passes on at once.
 #pragma once
 
 #include "modes/CEmptyMode.h"
@@ -15,6 +14,8 @@ class CCommonOpening : public CEmptyMode {
   explicit CCommonOpening(CGameCallBack* game);
 
   int Calcu() override;
+  int Print() override;
+  int Init() override;
   int32_t NextModeNumber() const { return nextMode_; }
 
  private:

@@ -1,0 +1,80 @@
+// Mode 4, "title": the title menu. Entering it ends any game in progress (story
+// variables cleared, backlog emptied, layers off). Its buttons slide or fade in
+// and start a new game, open the load screen, the configuration or the extras
+// menu, quit, open further modes or start the story at numbered entry points.
+// It may leave by itself for its restart mode after a time or when its back
+// script ends, and in the automatic test mode it starts a game by itself.
+// Setup list "title".
+#pragma once
+
+#include <cstdint>
+
+#include "core/CCommonGeneral.h"
+
+namespace tsumugi {
+
+class CChoiceRecorder;
+class CMenuButtonGrid;
+class CMenuButtonSetup;
+
+class CCommonTitle : public CCommonGeneral {
+ public:
+  // The fixed items.
+  enum EItem { kItemStart, kItemLoad, kItemConfig, kItemExtras, kItemQuit };
+
+  explicit CCommonTitle(CGameCallBack* game);
+  ~CCommonTitle() override;
+
+  int Calcu() override;
+  int Print() override;
+  int Init() override;
+  void ReturnResult() override;
+  void PrintForExitScreen() override;
+  int PrintAll() override;
+  int DecodeButtonResult(int32_t result) override;
+  void End() override;
+
+  CMenuButtonGrid* Grid() const { return grid_; }
+  const CMenuButtonSetup* MenuSetup() const { return setup_; }
+  int32_t CurrentPage() const { return page_; }
+  int32_t StartCounter() const { return startCounter_; }
+  int32_t RestartCounter() const { return restartCounter_; }
+  int32_t RestartNextMode() const { return restartNextMode_; }
+  int32_t AutoRestartTime() const { return autoRestartTime_; }
+  int32_t NewGameRequest() const { return newGameRequest_; }
+  int32_t NewGameEntry() const { return newGameEntry_; }
+  int32_t ExtReturnVar() const { return extReturnVar_; }
+
+ private:
+  // Sets the new-game request with the entry; the exit fade then runs and
+  // ReturnResult starts the game.
+  int StartNewGame(int32_t entry);
+  int LeaveTo(int32_t mode);
+  void ShowMiniGameAreas();
+  int32_t FirstPicture() const;
+
+  CMenuButtonGrid* grid_ = nullptr;  // owned
+  int32_t autoRestartTime_ = 0;
+  int32_t restartCounter_ = 0;
+  int32_t page_ = 0;
+  int32_t extModeNumber_ = 0;
+  int32_t basicCount_ = 5;
+  int32_t extCount_ = 0;
+  int32_t extCheckVar_ = -1;
+  int32_t extReturnVar_ = -1;
+  CMenuButtonSetup* setup_ = nullptr;  // owned
+  int32_t scriptEndIsModeEnd_ = 0;
+  int32_t startCounter_ = 0;
+  int32_t menuStartWaitTime_ = 0;
+  int32_t menuStartEffectTime_ = 0;
+  int32_t menuStartEffectType_ = 0;
+  int32_t menuStartDeltaX_ = 0;
+  int32_t menuStartDeltaY_ = 0;
+  int32_t restartNextMode_ = 1;
+  int32_t newGameRequest_ = 0;
+  int32_t newGameEntry_ = 0;
+  int32_t autoTestCountdown_ = 0;
+  const char* filenameBG_ = "title_bg";
+};
+
+}  // namespace tsumugi

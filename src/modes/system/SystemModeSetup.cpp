@@ -1,0 +1,78 @@
+#include "modes/system/SystemModeSetup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/CCommonGeneral.h"
+#include "core/CGameCallBack.h"
+#include "core/FullRedraw.h"
+#include "core/ModeNames.h"
+#include "data/FileOpen.h"
+#include "graphics/CPicture.h"
+#include "graphics/ScreenPixels.h"
+
+namespace tsumugi {
+
+int LoadSetupListIfShipped(CCommonGeneral* mode, const char* name, int32_t pairs) {
+  if (!mode || !name) return 0;
+  const std::string scrambled = std::string("init2\\") + name + ".fxf";
+  const std::string plain = std::string("init\\") + name + ".xtx";
+  UniqueFile a(OpenPackedFile(scrambled.c_str(), "rb"));
+  UniqueFile b(a ? nullptr : OpenPackedFile(plain.c_str(), "rb"));
+  if (!a && !b) return 0;
+  a.reset();
+  b.reset();
+  return mode->LoadSetupList(name, pairs);
+}
+
+int32_t SetupIntOr(const CCommonGeneral* mode, const char* key, int32_t def) {
+  int32_t value = def;
+  if (mode) mode->GetSetupInt(&value, key);
+  return value;
+}
+
+const char* SetupTextOr(const CCommonGeneral* mode, const char* key, const char* def) {
+  const char* text = nullptr;
+  if (mode && mode->GetSetupString(&text, key) && text && text[0]) return text;
+  return def;
+}
+
+int32_t SetupModeOr(const CCommonGeneral* mode, const char* key, int32_t def) {
+  const char* text = SetupTextOr(mode, key, nullptr);
+  if (!text) return def;
+  const int32_t n = GetModeNumber(text);
+  return n > 0 ? n : def;
+}
+
+int FullRedrawPending() { return DirtyRectList.fullRedraw || FullRedraw.request ? 1 : 0; }
+
+void SystemScreenTrace(CGameCallBack* game, const char* text) {
+  if (!game || !text || !game->DebugModeOn()) return;
+  std::fprintf(stderr, "%s\n", text);
+}
+
+void FillWholeScreen(int32_t r, int32_t g, int32_t b) {
+  if (g == -1) g = r;
+  if (b == -1) b = g;
+  if (!ScreenPixels.pixels) return;
+  const uint32_t value = static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16 |
+                         static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8 | static_cast<uint32_t>(std::clamp(b, 0, 255));
+  std::fill(ScreenPixels.pixels, ScreenPixels.pixels + static_cast<size_t>(ScreenPixels.width) * ScreenPixels.height,
+            value);
+}
+
+}  // namespace tsumugi
+
+namespace tsumugi {
+
+void PrintScreenBackground(CGameCallBack* game, int32_t backScript, CPicture* screenPicture) {
+  if (backScript) {
+    SetAllPrintFlag();
+    if (game) game->DrawBackScript();
+    return;
+  }
+  if (screenPicture && FullRedrawPending()) screenPicture->Put(0, 0, 0, 0, screenPicture->width, screenPicture->height, 0);
+}
+
+}  // namespace tsumugi
