@@ -1,0 +1,325 @@
+#include "modes/system/CCommonSave.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/FixedTexts.h"
+#include "base/SystemRandom.h"
+#include "base/TextCut.h"
+#include "core/CGameCallBack.h"
+#include "graphics/CPicture.h"
+#include "host/Host.h"
+#include "modes/system/CCommonDataFile.h"
+#include "modes/system/CDataFileLayout.h"
+#include "text/CTextInput.h"
+#include "ui/CCommonButton.h"
+#include "ui/CCommonButtonGroup.h"
+
+namespace tsumugi {
+namespace {
+
+// The text box's field of the save comment.
+constexpr int32_t kCommentField = 2;
+
+// A dialog's two buttons, moved by the dialog position; the second also
+// answers the cancel click.
+CCommonButtonGroup* MakeDialogButtons(const CNameList* list, const char* ok, const char* cancel, int32_t x,
+                                      int32_t y) {
+  auto* group = new CCommonButtonGroup();
+  for (const char* name : {ok, cancel}) {
+    auto* button = new CCommonButton(list, name, nullptr);
+    button->printX += x;
+    button->printY += y;
+    group->buttons.push_back(button);
+  }
+  group->buttons[0]->id = 0;
+  group->buttons[1]->id = 1;
+  group->buttons[1]->cancelFlag = 1;
+  return group;
+}
+
+}  // namespace
+
+CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
+  modeNumber_ = 6;
+  auto readInt = [this](const char* key, int32_t value) {
+    GetSetupInt(&value, key);
+    return value;
+  };
+  auto readText = [this](const char* key, const char* value) {
+    const char* text = nullptr;
+    return GetSetupString(&text, key) && text ? text : value;
+  };
+  miniCGPrintFlag_ = readInt("miniCGPrintFlag", 0);
+  if (miniCGPrintFlag_) miniCG_ = new CPicture(thumbnailWidth_, thumbnailHeight_, 0, 0);
+  miniCGPrintX_ = readInt("miniCGPrintX", 0);
+  miniCGPrintY_ = readInt("miniCGPrintY", 0);
+  warningPrintFlag_ = readInt("warningPrintFlag", 0);
+  if (warningPrintFlag_) {
+    warningDialogName_ = readText("fileNameDialog", "ta_dialog_4");
+    dialogX_ = readInt("dialogX", 236);
+    dialogY_ = readInt("dialogY", 160);
+    dialogSizeX_ = readInt("dialogSizeX", 340);
+    dialogSizeY_ = readInt("dialogSizeY", 145);
+    warningButtons_ = MakeDialogButtons(setupList_, "dialogOk", "dialogCancel", dialogX_, dialogY_);
+  }
+  commentInputFlag_ = readInt("commentInputFlag", 0);
+  if (commentInputFlag_) {
+    commentDialogName_ = readText("fileNameDialog2", "ta_dialog_4");
+    commentDialogPicture_ = new CPicture();
+    commentDialogPicture_->LoadDWQ((std::string("sys\\") + commentDialogName_).c_str());
+    dialogX2_ = readInt("dialogX2", 236);
+    dialogY2_ = readInt("dialogY2", 160);
+    dialogSizeX2_ = readInt("dialogSizeX2", 340);
+    dialogSizeY2_ = readInt("dialogSizeY2", 145);
+    commentNullOk_ = readInt("commentNullOk", 1);
+    textBoxPrintX_ = readInt("textBoxPrintX", 0);
+    textBoxPrintY_ = readInt("textBoxPrintY", 0);
+    commentLineIndex_ = readInt("saveCommentLineNumber", 1) - 1;
+    commentButtons_ = MakeDialogButtons(setupList_, "dialogOk2", "dialogCancel2", dialogX2_, dialogY2_);
+    // The game's one text box; a box of the screen's own only when the game has none.
+    textInput_ = game_ ? game_->ActiveTextInput() : nullptr;
+    if (!textInput_) {
+      ownTextInput_ = std::make_unique<CTextInput>();
+      textInput_ = ownTextInput_.get();
+    }
+    textInput_->SetSetupList(setupList_);
+    textInput_->noControlIme = readInt("notControlIME", textInput_->noControlIme);
+    textInput_->LoadSetup("", kCommentField);
+    textInput_->LoadSetup("textInput", kCommentField);
+  }
+  saveSound_ = readInt("saveSound", 1);
+  warningSound_ = readInt("warningSound", -1);
+  auto readVoices = [&](const char* countKey, const char* format, std::vector<std::string>* out) {
+    const int32_t count = std::clamp(readInt(countKey, 0), 0, 256);
+    for (int32_t i = 1; i <= count; ++i) {
+      char key[48];
+      std::snprintf(key, sizeof key, format, i);
+      out->push_back(readText(key, ""));
+    }
+  };
+  readVoices("saveVoiceNumber", "saveVoice%d", &saveVoices_);
+  readVoices("warningVoiceNumber", "warningVoice%d", &warningVoices_);
+  if (game_) {
+    if (const char* name = readText("saveVoiceFixVar", nullptr); name && name[0]) saveVoiceFixVar_ = game_->GetVarNumber(name);
+    if (const char* name = readText("warningVoiceFixVar", nullptr); name && name[0])
+      warningVoiceFixVar_ = game_->GetVarNumber(name);
+  }
+  quickSaveSelectOk_ = readInt("quickSaveSelectOk", 0);
+  quickSetLastFlag_ = readInt("quickSetLastFlag", 0);
+}
+
+CCommonSave::~CCommonSave() { CCommonSave::End(); }
+
+void CCommonSave::End() {
+  if (ownTextInput_ && game_ && game_->ActiveTextInput() == textInput_) game_->SetActiveTextInput(nullptr);
+  textInput_ = nullptr;
+  ownTextInput_.reset();
+  delete miniCG_;
+  miniCG_ = nullptr;
+  saveVoices_.clear();
+  warningVoices_.clear();
+  CCommonLoadSave::End();
+}
+
+int CCommonSave::PrintAll() { return Print(); }
+
+// --- feedback -------------------------------------------------------------------------------
+
+void CCommonSave::PlayVoiceFrom(const std::vector<std::string>& names, int32_t fixVar) {
+  const int32_t k = static_cast<int32_t>(names.size());
+  if (k <= 0 || !game_) return;
+  int32_t r = SystemRandom().Next() % k;
+  // A fixing variable picks the voice; a value beyond the table keeps the random one.
+  if (fixVar >= 0) {
+    const int32_t v = game_->GetVar(fixVar);
+    if (v > 0 && v <= k) r = v - 1;
+  }
+  const std::string& name = names[static_cast<size_t>(r)];
+  if (!name.empty()) game_->PlaySystemVoice(name.c_str());
+}
+
+void CCommonSave::PlaySaveVoice() { PlayVoiceFrom(saveVoices_, saveVoiceFixVar_); }
+void CCommonSave::PlayWarningVoice() { PlayVoiceFrom(warningVoices_, warningVoiceFixVar_); }
+
+void CCommonSave::OpenWarning() {
+  dialogState_ = 1;
+  if (warningButtons_)
+    for (CCommonButton* b : warningButtons_->buttons) b->Init();
+  if (warningButtons_) warningButtons_->locked = 0, warningButtons_->pressedIndex = -1;
+  if (warningSound_ != -1 && game_) game_->PlaySystemSound(warningSound_ - 1, 0);
+  PlayWarningVoice();
+  RequestFullRedraw();
+}
+
+void CCommonSave::StartClickWait() {
+  decisionCounter_ = 0;
+  decided_ = 1;
+  if (saveSound_ != -1 && game_) game_->PlaySystemSound(saveSound_ - 1, 0);
+  PlaySaveVoice();
+}
+
+// --- slot hooks -----------------------------------------------------------------------------
+
+int CCommonSave::OnDataSlotClicked(int32_t cell) {
+  overwrite_ = 1;
+  if (commentInputFlag_) {
+    chosen_ = cell;
+    OpenCommentEntry(SlotOfCell(cell));
+    return -1;
+  }
+  if (warningPrintFlag_) {
+    chosen_ = cell;
+    OpenWarning();
+    return -1;
+  }
+  chosen_ = cell;
+  StartClickWait();
+  return -1;
+}
+
+int CCommonSave::OnOtherSlotClicked(int32_t cell) {
+  overwrite_ = 0;
+  chosen_ = cell;
+  if (commentInputFlag_) {
+    OpenCommentEntry(-1);
+    return -1;
+  }
+  StartClickWait();
+  return -1;
+}
+
+void CCommonSave::OpenCommentEntry(int32_t prefill) {
+  dialogState_ = 2;
+  if (commentButtons_) {
+    for (CCommonButton* b : commentButtons_->buttons) b->Init();
+    commentButtons_->locked = 0;
+    commentButtons_->pressedIndex = -1;
+  }
+  if (!textInput_) return;
+  textInput_->SelectSlot(kCommentField);
+  textInput_->slots[kCommentField].x = dialogX2_ + textBoxPrintX_;
+  textInput_->slots[kCommentField].y = dialogY2_ + textBoxPrintY_;
+  if (ownTextInput_ && game_) game_->SetActiveTextInput(textInput_);
+  textInput_->OpenIme();
+  textInput_->Clear();
+  textInput_->SetImeWindow();
+  if (prefill >= 0) {
+    const CCommonDataFile* slot = Cell(chosen_);
+    const int32_t line = commentLineIndex_ >= 0 && commentLineIndex_ < 4 ? commentLineIndex_ : 0;
+    char stored[256] = {};
+    CopyCp932Cut(stored, sizeof stored, slot ? slot->CommentLine(line) : "", 254);
+    textInput_->SetText(stored);
+  }
+  textInput_->SetImeWindow();
+  if (miniCG_ && miniCG_->Pixels32() && game_) game_->MakeMiniCG(miniCG_->Pixels32(), -1, miniCG_->width, miniCG_->height);
+}
+
+int CCommonSave::OnCommentDialog() {
+  if (!commentButtons_) {
+    dialogState_ = 0;
+    return -1;
+  }
+  const int id = DecodeButtonResult2(commentButtons_->CalcuIfEnabled(input_));
+  auto closeBox = [this] {
+    if (textInput_) textInput_->CloseIme();
+    if (ownTextInput_ && game_ && game_->ActiveTextInput() == textInput_) game_->SetActiveTextInput(nullptr);
+  };
+  if (id == 0) {
+    closeBox();
+    if (overwrite_ && warningPrintFlag_) {
+      OpenWarning();
+    } else {
+      dialogState_ = 0;
+      StartClickWait();
+    }
+  } else if (id == 1) {
+    closeBox();
+    dialogState_ = 0;
+    ResetPageControls();
+    ResetSlotAnimations();
+    RequestFullRedraw();
+  }
+  return -1;
+}
+
+int CCommonSave::OnWarningDialog() {
+  if (!warningButtons_) {
+    dialogState_ = 0;
+    return -1;
+  }
+  const int id = DecodeButtonResult2(warningButtons_->CalcuIfEnabled(input_));
+  if (id == 0) {
+    SaveToChosenSlot();
+    decided_ = 0;
+  }
+  if (id == 0 || id == 1) {
+    dialogState_ = 0;
+    ResetPageControls();
+    ResetSlotAnimations();
+    RequestFullRedraw();
+  }
+  return -1;
+}
+
+int CCommonSave::OnSlotDecided(int32_t) {
+  SaveToChosenSlot();
+  decided_ = 0;
+  ResetPageControls();
+  ResetSlotAnimations();
+  RequestFullRedraw();
+  return -1;
+}
+
+void CCommonSave::ResetPageControls() { ResetPageControlsBase(); }
+
+// --- writing --------------------------------------------------------------------------------
+
+int CCommonSave::SaveToChosenSlot() {
+  CCommonDataFile* cell = Cell(chosen_);
+  if (!cell || !game_) return 0;
+  const int32_t s = SlotOfCell(chosen_);
+  if (commentInputFlag_ && textInput_ && commentLineIndex_ >= 0 && commentLineIndex_ < 4) {
+    char* line = game_->StorySaveState().comments[commentLineIndex_];
+    std::memset(line, 0, 256);
+    CopyCp932Cut(line, 256, textInput_->text, 254);
+  }
+  const bool written = cell->Save(s) == 0;
+  cell->LoadHeader(s);
+  lastSaveFailed_ = written ? 0 : 1;
+  // The last-saved slot changes only with a written slot, and before the
+  // system file is written, so the file holds it.
+  if (written) SetLastSavedSlot(s + 1);
+  game_->SaveSystemData();
+  if (!written) {
+    game_->AddErrorLine(cell->LastProblem().c_str());
+    ShowMessageBox(FixedText(EFixedText::kSaveSlotWriteFailed), "Error", EMessageBoxButtons::kOk,
+                   EMessageBoxIcon::kWarning);
+  }
+  return written ? 1 : 0;
+}
+
+int CCommonSave::QuickSave() {
+  if (!quickSlot_) return 0;
+  const int32_t q = saveQuickSlot_;
+  const bool written = quickSlot_->Save(q) == 0;
+  quickSlot_->LoadHeader(q);
+  lastSaveFailed_ = written ? 0 : 1;
+  if (!written) {
+    if (game_) game_->AddErrorLine(quickSlot_->LastProblem().c_str());
+    return 0;
+  }
+  if (quickSetLastFlag_ == -1) SetLastSavedSlot(0);
+  else if (quickSetLastFlag_ != 0) SetLastSavedSlot(q + 1);
+  return 1;
+}
+
+// --- the comment dialog's content -------------------------------------------------------------
+
+void CCommonSave::PrintCommentBox() {
+  if (miniCGPrintFlag_ && miniCG_) miniCG_->Put(dialogX2_ + miniCGPrintX_, dialogY2_ + miniCGPrintY_, 0, 0, miniCG_->width, miniCG_->height, 0);
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,65 @@
+// Mode 6 "save": the player stores the running game into a slot. A click on a
+// slot runs an optional comment entry, an optional overwrite warning and a
+// short click-wait with sound and voice, then the write. A write that fails
+// keeps the old file and the last-saved slot, and says so. Also the quick save
+// that the game core triggers by key, button or menu command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "modes/system/CCommonLoadSave.h"
+
+namespace tsumugi {
+
+class CCommonSave : public CCommonLoadSave {
+ public:
+  explicit CCommonSave(CGameCallBack* game);
+  ~CCommonSave() override;
+
+  int PrintAll() override;
+  void End() override;
+  int OnWarningDialog() override;
+  int OnCommentDialog() override;
+  int OnSlotDecided(int32_t cell) override;
+  int OnDataSlotClicked(int32_t cell) override;
+  int OnOtherSlotClicked(int32_t cell) override;
+  void PrintCommentBox() override;
+
+  // Writes the quick slot through the hidden slot object: 1 written, 0 not
+  // written (the old quick save, if any, stays).
+  virtual int QuickSave();
+  // Writes the chosen cell's slot: 1 written, 0 not.
+  virtual int SaveToChosenSlot();
+  // Opens the comment entry; prefill >= 0 fills the box with the chosen slot's line.
+  virtual void OpenCommentEntry(int32_t prefill);
+
+  void ResetPageControls();
+  // 1 when the last save of this screen failed (cleared by the next one).
+  int LastSaveFailed() const { return lastSaveFailed_; }
+
+ protected:
+  void PlaySaveVoice();
+  void PlayWarningVoice();
+  void PlayVoiceFrom(const std::vector<std::string>& names, int32_t fixVar);
+  void OpenWarning();
+  void StartClickWait();
+
+  int32_t saveSound_ = 1;
+  int32_t warningSound_ = -1;
+  int32_t commentNullOk_ = 1;
+  int32_t overwrite_ = 0;
+  int32_t commentLineIndex_ = 0;
+  int32_t textBoxPrintX_ = 0, textBoxPrintY_ = 0;
+  int32_t yearVar_ = -1, dateVar_ = -1;
+  CPicture* miniCG_ = nullptr;  // owned, with "miniCGPrintFlag"
+  int32_t miniCGPrintFlag_ = 0, miniCGPrintX_ = 0, miniCGPrintY_ = 0;
+  std::vector<std::string> saveVoices_;
+  std::vector<std::string> warningVoices_;
+  int32_t quickSetLastFlag_ = 0;
+  int32_t saveVoiceFixVar_ = -1, warningVoiceFixVar_ = -1;
+  int32_t lastSaveFailed_ = 0;
+  std::unique_ptr<CTextInput> ownTextInput_;
+};
+
+}  // namespace tsumugi

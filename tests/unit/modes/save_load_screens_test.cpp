@@ -1,0 +1,467 @@
+// The save and load screens on a headless game: a click on a slot writes it
+// after the click-wait, the overwrite warning, page clamping, the quick slot,
+// loading (the story's variables come back, the persistent ones stay),
+// version marks, damaged and refused slots, quick save and quick load, and a
+// write that fails.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ByteOrder.h"
+#include "core/CCommonGeneral.h"
+#include "core/CMouseState.h"
+#include "data/CCommonSystemFile.h"
+#include "data/CSaveSlotFile.h"
+#include "data/GameStatusLayout.h"
+#include "graphics/ScreenPixels.h"
+#include "modes/system/CCommonDataFile.h"
+#include "modes/system/CCommonLoad.h"
+#include "modes/system/CCommonSave.h"
+#include "modes/system/CDataFileLayout.h"
+#include "text/COkikaeData.h"
+#include "text/CTextInput.h"
+#include "ui/CNotice.h"
+#include "unit/core/ScriptGameRig.h"
+
+namespace tsumugi {
+namespace {
+
+namespace gs = game_status;
+using testing::CScriptGameRig;
+using testing::CTempGameFolder;
+
+class CStoryMode : public CCommonGeneral {
+ public:
+  CStoryMode(CGameCallBack* game, int32_t n) : CCommonGeneral(game) { modeNumber_ = n; }
+  int Init() override { ++inits; return 0; }
+  int Calcu() override { return -1; }
+  int Print() override { return 0; }
+  int inits = 0;
+};
+
+// A file's 32-bit word at a byte offset.
+int32_t WordAt(const std::string& bytes, size_t offset) {
+  return ReadLE32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
+}
+void SetWordAt(std::string* bytes, size_t offset, int32_t value) {
+  WriteLE32(reinterpret_cast<uint8_t*>(bytes->data()) + offset, value);
+}
+
+// Offsets in a slot file with the default thumbnail.
+constexpr size_t kInfoVersion = 32 + 36;
+constexpr size_t kStatus = 96;
+
+class SaveLoadScreens : public ::testing::Test {
+ protected:
+  void Open(const std::string& game, const std::string& save = "", const std::string& load = "",
+            const std::string& dataFile = "") {
+    story_ = nullptr;
+    rig_.reset();
+    rig_ = std::make_unique<CScriptGameRig>(game, [&](CTempGameFolder& f) {
+      f.MakeFolder("sav");
+      if (!save.empty()) f.Write("init/save.xtx", save);
+      if (!load.empty()) f.Write("init/load.xtx", load);
+      if (!dataFile.empty()) f.Write("init/dataFile.xtx", dataFile);
+    });
+    story_ = new CStoryMode(&Game(), 10);
+    Game().SetModeObject(10, story_);
+    Game().SetModeObject(4, new CStoryMode(&Game(), 4));
+    ASSERT_EQ(Game().CreateModeObject(5), 1);
+    ASSERT_EQ(Game().CreateModeObject(6), 1);
+    Game().SetupAutoExtData();
+    Game().SetSystemReturnMode(10);
+    Game().SetCurrentMode(10);
+  }
+  testing::CScriptTestGame& Game() { return rig_->Game(); }
+  CTempGameFolder& Folder() { return rig_->folder; }
+  CCommonSave& Save() { return *dynamic_cast<CCommonSave*>(Game().GetModeObject(6)); }
+  CCommonLoad& Load() { return *dynamic_cast<CCommonLoad*>(Game().GetModeObject(5)); }
+  CMouseState& Mouse() { return *Game().GetMouseState(); }
+  int32_t LastSaved() { return rig_->SystemFile().GetInt(CCommonSystemFile::kLastSavedSlotOffset); }
+  std::string SlotBytes(int slot) { return Folder().Read("sav/data" + std::to_string(slot) + ".sav"); }
+  bool SlotExists(int slot) { return Folder().Exists("sav/data" + std::to_string(slot) + ".sav"); }
+
+  // Enters a screen as the game does.
+  void Enter(CCommonLoadSave& screen) {
+    Game().SetCurrentMode(screen.ModeNumber());
+    screen.ClassInit();
+  }
+  // One frame of the screen with the pointer at (x, y), clicking or not; the
+  // finished exit is handed on as the frame routine does.
+  int Frame(CCommonLoadSave& screen, int32_t x, int32_t y, bool click = false, bool rightClick = false) {
+    Mouse().x = x;
+    Mouse().y = y;
+    Mouse().leftClicked = click ? 1 : 0;
+    Mouse().rightClicked = rightClick ? 1 : 0;
+    const int r = screen.ClassCalcu();
+    screen.ClassPrint();
+    Mouse().leftClicked = Mouse().rightClicked = 0;
+    Game().FinishModeExit();
+    return r;
+  }
+  // The centre of cell i of the default grid.
+  static int32_t CellX(int i) { return 85 + 166 * (i % 4) + 10; }
+  static int32_t CellY(int i) { return 113 + 124 * (i / 4) + 10; }
+  // A click on cell i and the frames of the click-wait.
+  void ClickAndWait(CCommonLoadSave& screen, int cell, int frames = 8) {
+    Frame(screen, CellX(cell), CellY(cell), true);
+    for (int f = 0; f < frames; ++f) Frame(screen, CellX(cell), CellY(cell));
+  }
+  void SetStoryVars(int32_t v) {
+    for (int32_t n : {150, 500, 1500}) Game().SetVar(n, v + n);
+  }
+
+  std::unique_ptr<CScriptGameRig> rig_;
+  CStoryMode* story_ = nullptr;
+};
+
+TEST_F(SaveLoadScreens, AClickOnASlotWritesItAfterTheClickWaitAndCountsSaves) {
+  Open("");
+  Folder().host.clock.SetLocalTime(SLocalTime{2026, 12, 19, 6, 10, 21, 34, 789});
+  SetStoryVars(1);
+  Enter(Save());
+  Frame(Save(), CellX(1), CellY(1), true);
+  EXPECT_EQ(Save().HoveredIndex(), 1);
+  for (int f = 0; f < 7; ++f) Frame(Save(), CellX(1), CellY(1));
+  EXPECT_FALSE(SlotExists(1)) << "written before the click-wait ended";
+  Frame(Save(), CellX(1), CellY(1));
+  ASSERT_TRUE(SlotExists(1));
+  EXPECT_EQ(LastSaved(), 2);
+
+  const std::string bytes = SlotBytes(1);
+  const int32_t extensions = WordAt(bytes, 32 + 40);
+  size_t extensionBytes = 0;
+  for (int32_t n = 0; n < extensions; ++n) extensionBytes += 32 + Game().GetExtDataSize(n);
+  EXPECT_EQ(bytes.size(), 126400u + extensionBytes);
+  EXPECT_EQ(std::string(bytes.data() + 16, 8), "SAVEDATA");
+  EXPECT_EQ(std::string(bytes.data() + 48, 4), "INFO");
+  EXPECT_EQ(WordAt(bytes, 32 + 32), 8 + extensions);
+  EXPECT_EQ(std::string(bytes.data() + kStatus + 16, 10), "GAMESTATUS");
+  EXPECT_EQ(WordAt(bytes, kStatus), 7088);
+  EXPECT_EQ(WordAt(bytes, kStatus + gs::kSaveTime), 2026);
+  EXPECT_EQ(WordAt(bytes, kStatus + gs::kSaveTime + 20), 21);
+  EXPECT_EQ(WordAt(bytes, kStatus + gs::kSavedMode), 10);
+  EXPECT_EQ(WordAt(bytes, kStatus + gs::kSaveCounter), 1);
+  EXPECT_EQ(WordAt(bytes, 60032 + 32 + 4 * 1500), 1501) << "GAMEVAR";
+  // The cell shows the slot now, and a second save counts on.
+  EXPECT_EQ(Save().Cell(1)->exists, 1);
+  ClickAndWait(Save(), 1);
+  EXPECT_EQ(WordAt(SlotBytes(1), kStatus + gs::kSaveCounter), 2);
+}
+
+TEST_F(SaveLoadScreens, WarningOkWritesAtOnceAndCancelLeavesTheSlot) {
+  Open("", "warningPrintFlag 1\r\n"
+           "dialogOkPrintMode 0\r\ndialogOkSizeX 100\r\ndialogOkSizeY 40\r\ndialogOkClickTime 0\r\n"
+           "dialogCancelPrintMode 0\r\ndialogCancelPrintX 200\r\ndialogCancelSizeX 100\r\ndialogCancelSizeY 40\r\n"
+           "dialogCancelClickTime 0\r\n");
+  Enter(Save());
+  ClickAndWait(Save(), 2);  // an empty slot: no warning
+  ASSERT_TRUE(SlotExists(2));
+  const std::string first = SlotBytes(2);
+
+  // Cancel (the right click answers the second button): nothing written.
+  Frame(Save(), CellX(2), CellY(2), true);
+  ASSERT_EQ(Save().DialogState(), 1);
+  for (int f = 0; f < 20 && Save().DialogState() == 1; ++f) Frame(Save(), 0, 0, false, f == 0);
+  EXPECT_EQ(Save().DialogState(), 0);
+  EXPECT_EQ(Save().DecidedFlag(), 0);
+  for (int f = 0; f < 10; ++f) Frame(Save(), 0, 0);
+  EXPECT_EQ(SlotBytes(2), first);
+
+  // OK: written at once, without the click-wait.
+  Frame(Save(), CellX(2), CellY(2), true);
+  ASSERT_EQ(Save().DialogState(), 1);
+  int frames = 0;
+  for (; frames < 20 && Save().DialogState() == 1; ++frames) Frame(Save(), 246, 170, frames == 0);
+  EXPECT_EQ(Save().DialogState(), 0);
+  EXPECT_EQ(WordAt(SlotBytes(2), kStatus + gs::kSaveCounter), 2);
+  EXPECT_EQ(Save().DecidedFlag(), 0);
+}
+
+TEST_F(SaveLoadScreens, PagesClampAndNameTheirSlots) {
+  Open("");
+  Enter(Save());
+  ASSERT_EQ(Save().PageCount(), 10);
+  EXPECT_EQ(Save().PageMode(), 1);
+  struct {
+    int32_t asked, shown;
+  } cases[] = {{-1, 0}, {3, 3}, {10, 9}, {1000, 9}};
+  for (const auto& c : cases) {
+    Save().SetPage(c.asked);
+    EXPECT_EQ(Save().CurrentPage(), c.shown) << c.asked;
+  }
+  Save().SetPage(2);
+  EXPECT_EQ(Save().SlotOfCell(5), 29);
+  EXPECT_EQ(Save().Cell(5)->slotNumber, 29);
+}
+
+TEST_F(SaveLoadScreens, TheQuickSlotIsNotChosenOnTheScreensWhileQuickSaveIsOn) {
+  struct {
+    const char* save;
+    int32_t hovered;
+  } cases[] = {{"", -1}, {"quickSaveSelectOk 1\r\n", 0}};
+  for (const auto& c : cases) {
+    Open("quickSaveEnable 1\r\n", c.save);
+    Enter(Save());
+    Frame(Save(), CellX(0), CellY(0));
+    EXPECT_EQ(Save().HoveredIndex(), c.hovered) << c.save;
+    Frame(Save(), CellX(1), CellY(1));
+    EXPECT_EQ(Save().HoveredIndex(), 1);
+  }
+  // The load screen: a quick save in slot 0 is not offered.
+  ASSERT_EQ(Game().QuickSaveLoad(6), -1);
+  Enter(Load());
+  Frame(Load(), CellX(0), CellY(0), true);
+  EXPECT_EQ(Load().HoveredIndex(), -1);
+  EXPECT_EQ(Load().DecidedFlag(), 0);
+}
+
+TEST_F(SaveLoadScreens, LoadingBringsTheStoryBackAndKeepsThePersistentVariables) {
+  Open("");
+  SetStoryVars(1);
+  Enter(Save());
+  ClickAndWait(Save(), 3);
+  SetStoryVars(100);
+  const int inits = story_->inits;
+  Enter(Load());
+  ClickAndWait(Load(), 3);
+  EXPECT_EQ(Game().GetVar(150), 151);
+  EXPECT_EQ(Game().GetVar(1500), 1501);
+  EXPECT_EQ(Game().GetVar(500), 600) << "a system variable kept its value";
+  EXPECT_EQ(Game().CurrentModeNumber(), 10);
+  EXPECT_EQ(story_->inits, inits + 1);
+  EXPECT_EQ(Load().LastLoadFailed(), 0);
+}
+
+TEST_F(SaveLoadScreens, VersionMarksDecideWhatMayBeLoaded) {
+  Open("");
+  Game().SetVersion(1, 2, 0);
+  Enter(Save());
+  ClickAndWait(Save(), 1);
+  const std::string saved = SlotBytes(1);
+  struct {
+    int32_t version, mode, check, loadable;
+  } cases[] = {
+      {0x010200, 10, 0, 1},  // the same version
+      {0x010300, 10, -1, 0}, // a newer program
+      {0x000900, 4, 2, 0},   // an older major version
+      {0x010100, 10, 2, 0},  // an older middle version in the message mode
+      {0x010100, 4, 1, 1},   // an older middle version elsewhere: the old mark, loadable
+  };
+  for (const auto& c : cases) {
+    std::string bytes = saved;
+    SetWordAt(&bytes, kInfoVersion, c.version);
+    SetWordAt(&bytes, kStatus + gs::kSavedMode, c.mode);
+    Folder().Write("sav/data1.sav", bytes);
+    Enter(Load());
+    EXPECT_EQ(Load().Cell(1)->CheckVersion(), c.check) << std::hex << c.version;
+    EXPECT_EQ(Load().IsSlotLoadable(1), c.loadable) << std::hex << c.version;
+    Frame(Load(), CellX(1), CellY(1));
+    EXPECT_EQ(Load().HoveredIndex(), c.loadable ? 1 : -1);
+  }
+}
+
+TEST_F(SaveLoadScreens, ADamagedOrForeignSlotIsRefusedAndTheGameIsUntouched) {
+  Open("");
+  SetStoryVars(1);
+  Enter(Save());
+  ClickAndWait(Save(), 1);
+  const std::string saved = SlotBytes(1);
+  SetStoryVars(100);
+
+  // Cut short: the slot shows as empty and offers nothing.
+  Folder().Write("sav/data1.sav", saved.substr(0, saved.size() - 100));
+  Enter(Load());
+  EXPECT_EQ(Load().Cell(1)->exists, 0);
+  ClickAndWait(Load(), 1);
+  EXPECT_EQ(Game().GetVar(150), 250);
+  EXPECT_EQ(Game().CurrentModeNumber(), 5);
+
+  // Whole, but saved in a mode this game has no screen for: chosen, then
+  // refused at the load with the game as it was.
+  std::string foreign = saved;
+  SetWordAt(&foreign, kStatus + gs::kSavedMode, 11);
+  Folder().Write("sav/data1.sav", foreign);
+  Enter(Load());
+  ASSERT_EQ(Load().IsSlotLoadable(1), 1);
+  const size_t boxes = Folder().host.messageBoxes.Shown().size();
+  ClickAndWait(Load(), 1);
+  EXPECT_EQ(Load().LastLoadFailed(), 1);
+  EXPECT_EQ(Game().GetVar(150), 250);
+  EXPECT_EQ(Game().GetVar(1500), 1600);
+  EXPECT_EQ(Game().CurrentModeNumber(), 5);
+  EXPECT_EQ(Folder().host.messageBoxes.Shown().size(), boxes + 1);
+  EXPECT_EQ(Load().DecidedFlag(), 0) << "back to browsing";
+}
+
+TEST_F(SaveLoadScreens, QuickSaveAndQuickLoad) {
+  Open("quickSaveEnable 1\r\nquickSetLastFlag 0\r\n", "quickSetLastFlag 0\r\n");
+  rig_->SystemFile().SetInt(CCommonSystemFile::kLastSavedSlotOffset, 5);
+  // An empty quick slot loads nothing and changes nothing.
+  SetStoryVars(1);
+  EXPECT_EQ(Game().HasQuickSave(), 0);
+  EXPECT_EQ(Game().QuickSaveLoad(5), -1);
+  EXPECT_EQ(Game().GetVar(150), 151);
+
+  // A quick save carries no comment; the game's lines stay as they were.
+  std::strcpy(Game().StorySaveState().comments[0], "kept");
+  EXPECT_EQ(Game().QuickSaveLoad(6), -1);
+  EXPECT_STREQ(Game().StorySaveState().comments[0], "kept");
+  const std::string quick = SlotBytes(0);
+  EXPECT_EQ(quick[kStatus + gs::kCommentLines], 0);
+  EXPECT_EQ(LastSaved(), 5) << "quickSetLastFlag 0 leaves the last saved slot";
+  EXPECT_EQ(Game().HasQuickSave(), 1);
+
+  SetStoryVars(100);
+  // The load screen shows another page meanwhile; its cells stay on it.
+  Enter(Load());
+  Load().SetPage(1);
+  Game().SetCurrentMode(4);
+  EXPECT_EQ(Game().QuickSaveLoad(5), 0);
+  EXPECT_EQ(Game().GetVar(150), 151);
+  EXPECT_EQ(Game().GetVar(500), 600);
+  EXPECT_EQ(Game().CurrentModeNumber(), 10);
+  EXPECT_EQ(Load().Cell(0)->slotNumber, 12);
+  EXPECT_EQ(Load().Cell(0)->exists, 0);
+}
+
+TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
+  Open("quickSaveEnable 1\r\nquickSaveSelectOk 1\r\nnoticeFlag 1\r\nsaveNoticeNumber 2\r\n");
+  SetStoryVars(1);
+  Enter(Save());
+  ClickAndWait(Save(), 1);
+  const std::string old = SlotBytes(1);
+  ASSERT_EQ(LastSaved(), 2);
+  ASSERT_EQ(Game().QuickSaveLoad(6), -1);
+  const std::string oldQuick = SlotBytes(0);
+  // The temporary files cannot be made: folders stand in their place.
+  Folder().MakeFolder("sav/data1.sav.tmp");
+  Folder().MakeFolder("sav/data0.sav.tmp");
+  SetStoryVars(100);
+  Enter(Save());
+  ClickAndWait(Save(), 1);
+  EXPECT_EQ(Save().LastSaveFailed(), 1);
+  EXPECT_EQ(SlotBytes(1), old);
+  EXPECT_EQ(Save().Cell(1)->exists, 1) << "the cell still shows the old save";
+  Frame(Save(), CellX(0), CellY(0), true);
+  for (int f = 0; f < 8; ++f) Frame(Save(), CellX(0), CellY(0));
+  EXPECT_EQ(LastSaved(), 2) << "a failed write does not become the last saved slot";
+
+  CNotice* notice = Game().GetNotice();
+  const int32_t queued = notice ? notice->length : 0;
+  EXPECT_EQ(Game().QuickSaveLoad(6), -2);
+  EXPECT_EQ(SlotBytes(0), oldQuick);
+  if (notice) EXPECT_EQ(notice->length, queued) << "no saved notice for a failed write";
+}
+
+TEST_F(SaveLoadScreens, TheLayoutReadsDataFileAndKeepsDefaultsWithoutIt) {
+  Open("");
+  const CDataFileLayout* defaults = Game().GetDataFileLayout();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(defaults->areaSizeX, 132);
+  EXPECT_EQ(defaults->areaSizeY, 100);
+  EXPECT_EQ(defaults->quickSlotNumber, 0);
+  EXPECT_EQ(defaults->selectPercent, 50);
+  EXPECT_EQ(defaults->selectSizeX, 132);
+  EXPECT_EQ(defaults->lastSaveMarker, nullptr);
+
+  Open("", "", "", "areaSizeX 150\r\npicSizeX 120\r\nquickSlotNumber 3\r\nselectPrintMode 2\r\nloadAnimePattern 4\r\n"
+                   "loadAnimeType 3\r\nsaveTimeFontSizeX 7\r\n");
+  const CDataFileLayout* layout = Game().GetDataFileLayout();
+  EXPECT_EQ(layout->areaSizeX, 150);
+  EXPECT_EQ(layout->selectSizeX, 120) << "the cursor size follows the thumbnail";
+  EXPECT_EQ(layout->quickSlotNumber, 2);
+  EXPECT_EQ(layout->saveTimeFontNextX, 7);
+  EXPECT_EQ(layout->cursorAnime[1][0].pattern, 4);
+  EXPECT_EQ(layout->cursorAnime[1][1].type, 3) << "the click-wait cursor defaults to the hovering one";
+  EXPECT_EQ(Save().Cell(0)->w, 150);
+}
+
+TEST_F(SaveLoadScreens, TheCommentEntryWritesItsOwnLineOnly) {
+  Open("", "commentInputFlag 1\r\nsaveCommentLineNumber 3\r\n"
+           "dialogOk2PrintMode 0\r\ndialogOk2SizeX 100\r\ndialogOk2SizeY 40\r\ndialogOk2ClickTime 0\r\n");
+  std::strcpy(Game().StorySaveState().comments[0], "one");
+  Enter(Save());
+  Frame(Save(), CellX(1), CellY(1), true);
+  ASSERT_EQ(Save().DialogState(), 2);
+  CTextInput* box = Game().ActiveTextInput();
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text, "") << "an empty slot prefills nothing";
+  std::strcpy(box->text, "note");
+  for (int f = 0; f < 20 && Save().DialogState() == 2; ++f) Frame(Save(), 246, 170, f == 0);
+  ASSERT_EQ(Save().DialogState(), 0);
+  for (int f = 0; f < 8; ++f) Frame(Save(), 0, 0);
+  const std::string bytes = SlotBytes(1);
+  auto line = [&](int k) { return std::string(bytes.data() + kStatus + gs::kCommentLines + 256 * k); };
+  EXPECT_EQ(line(0), "one");
+  EXPECT_EQ(line(1), "");
+  EXPECT_EQ(line(2), "note");
+  // A used slot opens the entry with its stored line.
+  Frame(Save(), CellX(1), CellY(1), true);
+  ASSERT_EQ(Save().DialogState(), 2);
+  EXPECT_STREQ(Game().ActiveTextInput()->text, "note");
+}
+
+TEST_F(SaveLoadScreens, TheReplacementStringsTravelInTheirExtensionChunk) {
+  Open("");
+  auto* okikae = dynamic_cast<COkikaeData*>(Game().AutoExtSubObject(0));
+  ASSERT_NE(okikae, nullptr);
+  EXPECT_EQ(Game().GetExtDataSize(0), okikae->dataSize);
+  okikae->SetUserString(3, "alpha");
+  Enter(Save());
+  ClickAndWait(Save(), 1);
+  const std::string bytes = SlotBytes(1);
+  EXPECT_EQ(WordAt(bytes, 32 + 40), Game().GetExtDataCount());
+  okikae->SetUserString(3, "beta");
+  Enter(Load());
+  ClickAndWait(Load(), 1);
+  EXPECT_STREQ(okikae->GetUserString(3), "alpha");
+}
+
+TEST_F(SaveLoadScreens, TheBackButtonLeavesToTheReturnModeWithNoSlotChosen) {
+  Open("", "backPrintMode 0\r\nbackPrintX 700\r\nbackPrintY 550\r\nbackSizeX 90\r\nbackSizeY 40\r\nbackClickTime 2\r\n");
+  Save().SetReturnMode(10);
+  Enter(Save());
+  int left = -1;
+  for (int f = 0; f < 10 && left < 0; ++f) {
+    left = Frame(Save(), 710, 560, f == 0);
+    if (f == 0) {
+      Frame(Save(), CellX(1), CellY(1), true);
+      EXPECT_EQ(Save().ChosenIndex(), -2) << "no slot is chosen while the button finishes";
+    }
+  }
+  EXPECT_EQ(left, 10);
+  EXPECT_FALSE(SlotExists(1));
+}
+
+TEST_F(SaveLoadScreens, TheHoveredCellShowsTheSelectBoxThatBlinksDuringTheClickWait) {
+  Open("");
+  Enter(Save());
+  ASSERT_NE(ScreenPixels.pixels, nullptr);
+  const int32_t x = 85 + 166 + 5, y = 113 + 5;  // inside cell 1
+  auto pixel = [&] { return ScreenPixels.pixels[static_cast<size_t>(y) * ScreenPixels.width + x]; };
+  auto clear = [&] { ScreenPixels.pixels[static_cast<size_t>(y) * ScreenPixels.width + x] = 0; };
+  clear();
+  Frame(Save(), CellX(1), CellY(1));
+  const uint32_t boxed = pixel();
+  EXPECT_NEAR(static_cast<int>(boxed >> 16), 115, 2) << std::hex << boxed;
+  EXPECT_EQ((boxed >> 8) & 0xFF, 0u);
+  EXPECT_NEAR(static_cast<int>(boxed & 0xFF), 127, 2);
+  // The click-wait: blink 1, 2, ... draws the box on every other frame only.
+  Frame(Save(), CellX(1), CellY(1), true);
+  std::vector<bool> drawn;
+  for (int f = 0; f < 4; ++f) {
+    clear();
+    Frame(Save(), CellX(1), CellY(1));
+    drawn.push_back(pixel() != 0);
+  }
+  EXPECT_NE(drawn[0], drawn[1]);
+  EXPECT_EQ(drawn[0], drawn[2]);
+  EXPECT_EQ(drawn[1], drawn[3]);
+}
+
+}  // namespace
+}  // namespace tsumugi
