@@ -1,6 +1,8 @@
 #include "core/CCommonGeneral.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 #include "core/CGameCallBack.h"
 #include "core/FullRedraw.h"
@@ -9,6 +11,8 @@
 #include "base/Text.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
+#include "graphics/CommonPictures.h"
+#include "modes/gamesystem/CGameDatePrint.h"
 #include "ui/CAnimeLayer.h"
 #include "ui/CCommonBackButton.h"
 #include "ui/CCommonUpdownBack.h"
@@ -40,9 +44,11 @@ void CCommonGeneral::ReleaseBase() {
     delete[] animeLayers_;
     animeLayers_ = nullptr;
   }
-  // The game-date layer is made by the date-layer reader of the game-system
-  // screens, which frees it with them; the base never makes one.
-  gameDate_ = nullptr;
+  if (gameDate_) {
+    gameDate_->Release();
+    delete gameDate_;
+    gameDate_ = nullptr;
+  }
   if (upDownBack_) {
     upDownBack_->Release();
     delete upDownBack_;
@@ -119,8 +125,6 @@ void CCommonGeneral::BeforeCalcu() {}
 void CCommonGeneral::AfterCalcu() {}
 void CCommonGeneral::BeforePrint() {}
 void CCommonGeneral::AfterPrint() {}
-// The mode's music lands with the music services; until then it plays nothing.
-void CCommonGeneral::StartModeBGM() {}
 
 // One step of a fade between the two fade pictures: a cross-fade (type -1) at
 // percent, or a screen wipe of kind type - 1 at frame of total.
@@ -162,13 +166,7 @@ void CCommonGeneral::StartEnterFade() {
 }
 
 void CCommonGeneral::FillFadePicture(int32_t which, const int32_t* colour) {
-  CPicture* picture = fadePictures_[which != 0 ? 1 : 0];
-  uint32_t* p = picture ? picture->Pixels32() : nullptr;
-  if (!p || picture->indexed) return;
-  const uint32_t value = static_cast<uint32_t>(std::clamp(colour[0], 0, 255)) << 16 |
-                         static_cast<uint32_t>(std::clamp(colour[1], 0, 255)) << 8 |
-                         static_cast<uint32_t>(std::clamp(colour[2], 0, 255));
-  std::fill(p, p + static_cast<size_t>(picture->width) * picture->height, value);
+  FillPictureColor(fadePictures_[which != 0 ? 1 : 0], colour[0], colour[1], colour[2]);
 }
 
 int CCommonGeneral::PrintAll() {
@@ -193,23 +191,160 @@ int CCommonGeneral::ExitToMode(int32_t mode) {
   if (capture || type != 0) CreateExitScreen();
   if (type != 0) {
     exitCounter_ = special ? specialExitTime_ : exitTime_;
-    // A fade of no frames has nothing to run: the exit finishes now.
-    if (exitCounter_ > 0) return -1;
+    if (exitCounter_ > 0) {
+      StartExitVoice(true);
+      return -1;
+    }
+    // A fade of no frames has nothing to run: the exit finishes now, as the
+    // fade would have finished.
+    exitCounter_ = 0;
+    if (special ? fillExitScreenFlagSpecial_ : fillExitScreenFlag_) FillExitScreen();
   }
+  StartExitVoice(false);
   SetExitDone();
   return mode;
 }
 
-// The buttons and the key cursor land with the button services.
-CCommonButton* CCommonGeneral::CreateBackButton() { return backButton_; }
-void CCommonGeneral::CreateUpDownButton() {}
-CCommonUpdownBack* CCommonGeneral::CreateUpDownBack() { return upDownBack_; }
+// The background a mode button puts back under itself: the mode's screen
+// picture, none with a back script or when the key says 0.
+CPicture* CCommonGeneral::ButtonBackground(const char* useKey) const {
+  CPicture* background = backScriptFlag_ ? nullptr : screenPicture_;
+  int32_t use = 1;
+  if (GetSetupInt(&use, useKey) && use == 0) background = nullptr;
+  return background;
+}
+
+// Reads key from the game's list when it is there, then from the mode's list.
+void CCommonGeneral::ReadCommonThenOwn(const CNameList* common, const char* key, int32_t* value) const {
+  if (common) {
+    const int slot = common->SearchName(key);
+    if (slot >= 0) *value = TextToInt(common->GetName(slot + 1));
+  }
+  GetSetupInt(value, key);
+}
+
+CCommonButton* CCommonGeneral::CreateBackButton() {
+  backButtonType_ = 0;
+  backPrintX_ = backPrintY_ = 0;
+  GetSetupInt(&backButtonType_, "backButtonType");
+  GetSetupInt(&backPrintX_, "backPrintX");
+  GetSetupInt(&backPrintY_, "backPrintY");
+  if (ownBackButton_) {
+    if (backButton_ == ownBackButton_) backButton_ = nullptr;
+    delete ownBackButton_;
+    ownBackButton_ = nullptr;
+  }
+  backButton_ = nullptr;
+  if (backButtonType_ == 0) {
+    CPicture* background = ButtonBackground("backButtonBGUse");
+    int32_t common = 0;
+    const CNameList* list = setupList_;
+    if (GetSetupInt(&common, "useCommonBackSetup") && common != 0 && game_ && game_->GameSetupList()) {
+      list = game_->GameSetupList();
+      ReadCommonThenOwn(list, "backPrintX", &backPrintX_);
+      ReadCommonThenOwn(list, "backPrintY", &backPrintY_);
+    }
+    ownBackButton_ = new (std::nothrow) CCommonBackButton(list, "back", background);
+    if (ownBackButton_) {
+      ownBackButton_->cancelFlag = 1;
+      ownBackButton_->picture = GetCommonPicture(0);
+    }
+    backButton_ = ownBackButton_;
+  } else if (backButtonType_ == 1 && game_) {
+    backButton_ = game_->GetCommonBackButton();
+  }
+  return backButton_;
+}
+
+void CCommonGeneral::CreateUpDownButton() {
+  updownButtonType_ = 0;
+  upPrintX_ = upPrintY_ = downPrintX_ = downPrintY_ = 0;
+  GetSetupInt(&updownButtonType_, "updownButtonType");
+  GetSetupInt(&upPrintX_, "upPrintX");
+  GetSetupInt(&upPrintY_, "upPrintY");
+  GetSetupInt(&downPrintX_, "downPrintX");
+  GetSetupInt(&downPrintY_, "downPrintY");
+  if (ownPager_) {
+    if (pager_ == ownPager_) pager_ = nullptr;
+    ownPager_->Release();
+    delete ownPager_;
+    ownPager_ = nullptr;
+  }
+  pager_ = nullptr;
+  if (updownButtonType_ != 0) return;
+  CPicture* background = ButtonBackground("updownBGUse");
+  int32_t common = 0;
+  const CNameList* list = setupList_;
+  if (GetSetupInt(&common, "useCommonUpDownSetup") && common != 0 && game_ && game_->GameSetupList()) {
+    list = game_->GameSetupList();
+    ReadCommonThenOwn(list, "upPrintX", &upPrintX_);
+    ReadCommonThenOwn(list, "upPrintY", &upPrintY_);
+    ReadCommonThenOwn(list, "downPrintX", &downPrintX_);
+    ReadCommonThenOwn(list, "downPrintY", &downPrintY_);
+  }
+  ownPager_ = new (std::nothrow) CUpDownPager;
+  if (!ownPager_) return;
+  if (!ownPager_->Create("up", "down", list, background)) {
+    delete ownPager_;
+    ownPager_ = nullptr;
+    return;
+  }
+  ownPager_->UpButton()->picture = GetCommonPicture(1);
+  ownPager_->DownButton()->picture = GetCommonPicture(2);
+  pager_ = ownPager_;
+}
+
+CCommonUpdownBack* CCommonGeneral::CreateUpDownBack() {
+  if (upDownBack_) {
+    upDownBack_->Release();
+    delete upDownBack_;
+  }
+  upDownBack_ = new (std::nothrow) CCommonUpdownBack(backButton_, pager_);
+  return upDownBack_;
+}
+
+void CCommonGeneral::ReloadUpDownButtonPicture() {
+  if (!pager_) return;
+  for (CCommonButton* button : pager_->buttons) {
+    if (!button || !button->picture || !button->pictureName) continue;
+    const std::string path = std::string("sys\\") + button->pictureName;
+    button->picture->LoadDWQ(path.c_str(), 0);
+  }
+}
 // The next mode's wipe-in starts from the exit colour (the normal one, also
 // after a special exit).
 void CCommonGeneral::FillExitScreen() { FillFadePicture(0, exitColour_); }
-void CCommonGeneral::SetBackButtonOffset() {}
-void CCommonGeneral::PlayButtonSound(CCommonButton*, int32_t) {}
-int CCommonGeneral::DecodeButtonResult(int32_t) { return -1; }
+void CCommonGeneral::SetBackButtonOffset() {
+  if (!backButton_) return;
+  backButton_->printX = backPrintX_;
+  backButton_->printY = backPrintY_;
+}
+// The sound of a button's word from the button's own settings; a sound-only
+// word names its sound itself.
+void CCommonGeneral::PlayButtonSound(CCommonButton* button, int32_t result) {
+  if (result == -1 || !button || !game_) return;
+  const uint32_t word = static_cast<uint32_t>(result);
+  int32_t sound = 0;
+  switch (word >> 24) {
+    case 0xF8: sound = button->clickSound; break;
+    case 0xFA: sound = button->badSound; break;
+    case 0xFB: sound = button->enterWait ? 0 : button->enterSound; break;
+    case 0xFC: sound = button->exitWait ? 0 : button->exitSound; break;
+    case 0xFD: sound = (word & 0x8000u) ? static_cast<int32_t>((word >> 8) & 0x7F) : static_cast<int32_t>(word & 0x7F); break;
+    default: break;
+  }
+  if (sound > 0) game_->PlaySystemSound(sound - 1, button->volumeType);
+}
+// A button word's sound is played here (bits 8-14, 1-based, with the volume
+// type of bits 21-23); only a decided word yields its item.
+int CCommonGeneral::DecodeButtonResult(int32_t result) {
+  if (result == -1) return -1;
+  const uint32_t word = static_cast<uint32_t>(result);
+  const int32_t sound = static_cast<int32_t>((word >> 8) & 0x7F);
+  if ((word & 0x8000u) && sound != 0 && game_) game_->PlaySystemSound(sound - 1, static_cast<int32_t>((word >> 21) & 7));
+  if ((word >> 24) == 0xF0 && (word & 0x80u)) return static_cast<int>(word & 0x7F);
+  return -1;
+}
 int CCommonGeneral::DecodeButtonResult2(int32_t result) { return DecodeButtonResult(result); }
 int CCommonGeneral::DecodeButtonResult3(int32_t result) { return DecodeButtonResult(result); }
 
@@ -221,12 +356,9 @@ void CCommonGeneral::SetExitDone() { exitDoneMark_ = 1; }
 void CCommonGeneral::ClearKeyLatch() {
   if (game_) game_->DropKeyLatches();
 }
-int CCommonGeneral::KeyMove() { return -1; }
 int CCommonGeneral::GetOnButton(int32_t, int32_t) { return -1; }
 void CCommonGeneral::MoveMouseToItem(int32_t) {}
 int CCommonGeneral::MoveCursorByKey(int32_t, int32_t, int32_t) { return -1; }
-void CCommonGeneral::PrintGameDate() {}
-void CCommonGeneral::CalcuAnimeLayer() {}
 void CCommonGeneral::End() {}
 
 // --- the drivers -------------------------------------------------------------------------
@@ -285,6 +417,7 @@ int CCommonGeneral::ClassCalcu() {
     if ((special ? specialExitClickSkip_ : exitClickSkip_) && ClickedThisFrame()) exitCounter_ = 0;
     if (exitCounter_ > 0) return -1;
     if (special ? fillExitScreenFlagSpecial_ : fillExitScreenFlag_) FillExitScreen();
+    FlushExitVoice();
     SetExitDone();
     return exitTarget_;
   }

@@ -26,6 +26,9 @@ class CNameList;
 class CPicture;
 class CUpDownPager;
 
+// Sets every pixel of a 32-bit picture to 0x00RRGGBB (each channel held to 0-255).
+void FillPictureColor(CPicture* picture, int32_t r, int32_t g, int32_t b);
+
 class CCommonGeneral {
  public:
   explicit CCommonGeneral(CGameCallBack* game);
@@ -110,6 +113,52 @@ class CCommonGeneral {
   // "backScriptFlag" (0); when on, "backScriptName" and "backScriptLoopFlag" (1).
   void ReadBackScriptSetup();
 
+  // --- the readers of the key families every screen understands ----------------------
+  // Each reader keeps a field as it is when its key is absent; where a reader's
+  // default differs from the constructor's it sets that default first. So a
+  // screen may set a field before the reader to give the key its own default
+  // (the title's music number, the load screen's special exit).
+  //
+  // "enterExitVoiceFlag" (0); when on, "enterVoiceFileName", "exitVoiceFileName",
+  // "enterVoiceWaitTime" (20), "exitVoiceWaitTime" (5). Nothing without a list.
+  void ReadEnterExitVoiceSetup();
+  // "dialogVoiceFlag" (0); when on, "dialogVoiceFileName", "dialogVoiceWaitTime"
+  // (10), "dialogYesVoiceFileName", "dialogNoVoiceFileName". Nothing without a list.
+  void ReadDialogVoiceSetup();
+  // The enter fade ("enterFadeInType", "enterFadeInTime", "enterFadeInColorR/G/B"),
+  // the exit fade ("exitFadeOutType", "exitFadeOutTime", "exitFadeOutColorR/G/B",
+  // "fillExitScreenFlag" 1 with a fade), "createExitScreenFlag" (1) and the
+  // special exit for one target mode ("exitFadeOutSpecialMode" and the keys
+  // ending in "Special").
+  void ReadFadeSetup();
+  // "bgmNumber" (1-based, -1 none), "bgmRestartFlag", "bgmVolume", "bgmLoop",
+  // "bgmFadeInTime" (the game's default music fade-in).
+  void ReadBGMSetup();
+  // "freePrintFlag" (0); when on, "<mode name>IsFreePrint" for every named mode:
+  // the modes this screen draws itself over (PrintFree).
+  void ReadFreePrintSetup();
+  // "disableQuick<name>Button" for save, load, config and backlog, stored at the
+  // name's mode number. The table is made once.
+  void ReadDisableQuickButton();
+  // "disableFree<name>Button": save and load at their mode numbers; auto, skip
+  // and windowOff at 256, 257 and 258 (auto and skip default to 2 in the
+  // choice mode). The table is made once.
+  void ReadDisableFreeButton();
+  // "keyMoveEnable" (1), "keyMoveCannotSelectOk" (0), "keyMoveUpDownEnable" (1),
+  // "keyMoveLeftRightEnable" (1), "keyMoveTateYoko" (0).
+  void ReadKeyMoveSetup();
+  // "gameDateLayerPrintFlag" (0); when on, the date layer from the mode's list
+  // (prefix "game"), the variables "year" and "date", and "gameLayerFirst" (1).
+  void ReadGameDateLayerSetup();
+  // "animeLayerNumber" (0); when above 0 the layers "animeLayer1".. are made
+  // once, each on its sheet from the system pictures and its "%sVarName"
+  // variable, then "animeLayerFirst" (1). The message mode draws every frame whole.
+  void CreateAnimeLayer();
+
+  // The screen's background: the back script's frame (with a full redraw), or
+  // the screen picture at (0, 0) when this frame is drawn whole.
+  void PrintBackground();
+
   // --- state the game reads ------------------------------------------------------------
   int32_t ModeNumber() const { return modeNumber_; }
   int32_t FadePhase() const { return fadePhase_; }
@@ -131,8 +180,23 @@ class CCommonGeneral {
   void FillFadePicture(int32_t which, const int32_t* colour);
   // A left or right click this frame.
   bool ClickedThisFrame() const;
+  // The page buttons' pictures loaded again ("sys\%s" with each button's picture name).
+  void ReloadUpDownButtonPicture();
+  // The background the mode's back and page buttons put back under themselves
+  // (none with a back script, or when useKey is present and 0).
+  CPicture* ButtonBackground(const char* useKey) const;
+  // key read from the common list when it holds it, then from the mode's list.
+  void ReadCommonThenOwn(const CNameList* common, const char* key, int32_t* value) const;
   // Every frame of the screen is drawn whole.
   static void RequestFullRedraw();
+  // Puts the pointer over a point of the game screen (for a MoveMouseToItem of
+  // a screen): the window's pointer through the window scaling, and the
+  // frame's mouse position at once.
+  void MoveMouseToPoint(int32_t x, int32_t y);
+  // The exit voice of the screen: counted down from its wait while an exit
+  // fade runs, played at once when there is none; never lost at the exit's end.
+  void StartExitVoice(bool fadeRuns);
+  void FlushExitVoice();
 
   CPicture* screenPicture_ = nullptr;  // not owned
   CPicture* workPicture_ = nullptr;    // not owned
