@@ -52,6 +52,32 @@ enum class EFixedText {
   kChoiceLogDate,  // choice log: the date line, year month day hour:minute:second
   kScriptCallTooDeep,  // caption of the box for a script call below the deepest call level
   kSceneEntryBad,  // a scene entry beyond the labels of its compiled script
+  kMinchoFontFace,  // the built-in mincho face of double-byte text
+  kUserFontLoadError,  // caption of the box for a user font that cannot be loaded
+  kAutoSaveSubNotSet,  // an automatic save-data object beyond the extension table: sub-object %d
+  kSaveSlotWriteFailed,  // a save slot could not be written; the old save is kept
+  kSaveSlotLoadRefused,  // a save slot could not be loaded; the game goes on as it was
+  kBackLogFirstMessage,  // the backlog's first line (double-byte text)
+  kBackLogBarRule,  // the backlog's bar line: 23 horizontal rules
+  kBackLogTitle,  // the backlog's title text
+  kBackLogUpMark,  // the backlog's up mark as text
+  kBackLogDownMark,  // the backlog's down mark as text
+  kBackLogVoiceMark,  // the backlog's voice mark as text
+  kBackLogStar,  // a backlog separator of one star
+  kFullWidthSpace,  // one full-width space
+  kHorizontalRule,  // one horizontal rule character
+  kChoiceBackLogHeading,  // the choice screen's backlog heading (double-byte text)
+  kChoiceDotLine,  // the choice screen's backlog line after a decision (double-byte text)
+  kChoiceTimeOut,  // the choice screen's backlog line when the time ran out (double-byte text)
+  kDebugVarLine,  // the debug overlay's line: variable name and value
+  kDebugCursorMark,  // the debug overlay's cursor mark
+  kConfigPageVarName,  // the configuration screen's default page variable
+  kNameEntryFamilyName,  // the name entry's built-in fixed family name
+  kNameEntryGivenName,  // the name entry's built-in fixed given name
+  kKanjiEntryDebugTitle,  // the kanji entry's debug overlay: heading
+  kKanjiEntryDebugCommitted,  // the kanji entry's debug overlay: committed-text label
+  kKanjiEntryDebugConverting,  // the kanji entry's debug overlay: converting-text label
+  kKanjiEntryDebugInput,  // the kanji entry's debug overlay: input-text label
   kCount
 };
 

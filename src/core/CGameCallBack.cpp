@@ -48,6 +48,7 @@ CGameCallBack::~CGameCallBack() {
   ReleaseVariableTables();
   ReleaseDataTables();
   ReleaseChoiceRecorder();
+  ReleaseOverlayParts();
 }
 
 // --- accessors and setters ------------------------------------------------------------

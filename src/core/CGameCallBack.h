@@ -35,9 +35,12 @@ class CButtonSetup;
 class CCGList;
 class CChoiceRecorder;
 class CCommonBackButton;
+class CCommonBackLog;
 class CCommonGeneral;
 class CCommonMessageWindow;
+class CCommonPrintMessage;
 class CCommonPictureHolder;
+class CCommonSelectMessage;
 class CCommonSystemFile;
 class CDataFileLayout;
 class CFaceControl;
@@ -497,6 +500,97 @@ class CGameCallBack : public CScriptCallBack {
   void PrintLibraryStamps();
   const CErrorLines& ErrorLines() const { return errorLines_; }
 
+  // --- quick save and load, save and load screens (CGameCallBackQuickSave.cpp) ---------
+  // 6 quick save: -1 when done as asked (also when quick save is off or there
+  // is no save screen), -2 when the slot could not be written (no notice then).
+  // 5 quick load: 0 when the quick slot was loaded and its mode re-entered, -1
+  // when nothing was loaded (no notice then). Other commands: OtherCommandHook.
+  virtual int QuickSaveLoad(int32_t command);
+  // 1 when quick load is on, the load screen exists and the quick slot holds a save.
+  virtual int HasQuickSave();
+  virtual int IsQuickLoadAvailable();
+  // Binds the object to every automatic save-data entry of that kind (1 face, 2 okikae).
+  void SetAutoSaveObject(int32_t kind, CAutoSaveSubData* object);
+  CAutoSaveSubData* AutoExtSubObject(int32_t n) const;
+  // Creation steps 18-22 (the slot layout, the automatic save-data tables) and
+  // their release at teardown.
+  void CreateSaveLoadTables();
+  void ReleaseAutoExtTables();
+  void ReleaseDataFileLayout();
+  CCommonSystemFile* SystemFileObject() const { return systemFile_; }
+  CNotice* GetNotice() const { return notice_; }
+
+  // --- in-game buttons and shortcut keys (CGameCallBackGameButtons.cpp) ------------------
+  // The twelve in-game buttons, each made on the layer save buffer when its
+  // "%sCreateFlag" of the list "game" is on (creation step 39), and freed again.
+  void CreateSceneOptionButtons();
+  void ReleaseSceneOptionButtons();
+  // The quick-load button enabled (and reset) while a quick load is available,
+  // else disabled.
+  void UpdateQuickLoadButton();
+  // 1 unless "expModeCheckByVar..." ties the mode to a variable whose value is 0.
+  int IsModeEnabledByVar(int32_t mode);
+  // The setup list "game" (null before creation), for the parts the mode base
+  // builds from the common settings ("useCommonBackSetup", "useCommonUpDownSetup").
+  const CNameList* GameSetupList() const { return gameList_; }
+
+  // --- title, start-up modes and system menu (CGameCallBackSystemScreens.cpp) -----------
+  // The codec state the start-up mode forces (Shift and Ctrl held at start).
+  void ForceCodecState(int32_t state) { codecState_ = state; }
+  int32_t DebugModeOn() const { return debugMode_; }
+  // The system file's title-entry count; 0 without a system file.
+  int32_t TitleEntryCount() const;
+  // The first call of a run raises the title-entry count by 1 (at most
+  // 2147483646); later calls do nothing.
+  void CountTitleEntry();
+  int32_t TitleEnteredThisRun() const { return titleEnteredThisRun_; }
+  // The special-voice name match is checked again at the next voice.
+  void MarkSpecialVoiceUnchecked() { specialVoiceIndex_ = -1; }
+  // Layer n below the script's layer count is shown when bit n of mask is 0,
+  // hidden otherwise; the layer-off mask becomes mask.
+  void SetLayerOnMask(int32_t mask);
+  // The modes that may open the backlog (the in-game bar, the system menu).
+  void SetBackLogModeFlag(int32_t mode, int32_t on) {
+    if (mode >= 0 && mode < 256) backLogModeTable_[mode] = on ? 1 : 0;
+  }
+  // The message mode (10) always may.
+  int32_t IsBackLogModeFlag(int32_t mode) const {
+    return mode == 10 ? 1 : mode >= 0 && mode < 256 ? backLogModeTable_[mode] : 0;
+  }
+  // A quick load to run when the frame acts on it ("quickLoadDelay").
+  void SetQuickLoadPending() { quickLoadPending_ = 1; }
+  int32_t QuickLoadPending() const { return quickLoadPending_; }
+
+ protected:
+  int32_t titleEnteredThisRun_ = 0;
+  int32_t backLogModeTable_[256] = {};
+
+ public:
+  // --- debug variable overlay and codec error screen (CGameCallBackDebugView.cpp) -----------
+  // Creation step 43: the overlay made with its highlight flag from "vistaDebug"
+  // and its cursor on variable 1200; teardown step 9 frees it.
+  void CreateDebugView();
+  void ReleaseDebugView();
+  CPrintDebugParam* GetDebugView() const { return debugParam_; }
+  // The variable-name list (one slot per variable number), null before creation.
+  const CNameList* GetVarNameList() const { return varNameList_; }
+  // The overlay's background box (the frame calls it before composition).
+  void PrintDebugBack() { PrintDebugBox(); }
+  // The overlay's keys, from the key-down handler: the cursor and value keys
+  // while the overlay is shown, keypad + at any time.
+  void OnDebugViewKey(int32_t key);
+  // After presentation: the screen buffer rows under the overlay's texts, the
+  // frame's changed rectangles and the clip window put back as they were.
+  void EndDebugParam();
+  // Set by the codec error screen's "no movies" answer; the movie screens then
+  // play no movie. Lasts for the run, never stored.
+  void SetNoMovieFlag(int32_t on) { noMovieFlag_ = on ? 1 : 0; }
+  int32_t NoMovieFlag() const { return noMovieFlag_; }
+
+ protected:
+  int32_t noMovieFlag_ = 0;
+
+ public:
   // --- creation, the frame and teardown (not virtual) ---------------------------------
   // Turns the constructed game into a running one, once (CGameCallBackCreate.cpp):
   // the setup list "game" and the configuration, the screen buffer, the data
@@ -552,6 +646,15 @@ class CGameCallBack : public CScriptCallBack {
   // The text box typed characters go to (the one a screen shows), null for none.
   void SetActiveTextInput(CTextInput* box) { textInput_ = box; }
   CTextInput* ActiveTextInput() const { return textInput_; }
+  // --- text input (CGameCallBackTextInput.cpp) -------------------------------------------
+  // The game's one text box (creation steps 41-42: made with the window, the
+  // message printer and the window-size record, its input-method switches from
+  // "imeAutoOpenFlag" and "imeAutoCloseFlag"), released and deleted at teardown
+  // step 13. Typed characters go to it while no other box is active.
+  CTextInput* GetTextInput() const { return gameTextInput_; }
+  void CreateTextInput();
+  void ReleaseTextInput();
+  CTextInput* gameTextInput_ = nullptr;
   // The full-screen loss check of the frame: while the screen-mode setting says
   // full screen but the window has dropped out of it, counts 5 frames down and
   // then goes back to the window. The host's desktop full screen keeps the
@@ -1024,6 +1127,48 @@ class CGameCallBack : public CScriptCallBack {
   int32_t miniGameHover_ = 0;
 
  public:
+  // --- the message mode's reads of the game (CGameCallBackMessageMode.cpp) ---------------
+  // The milliseconds since the previous frame, never negative.
+  int32_t GetFrameElapsedTime() const { return lastElapsed_ < 0 ? 0 : lastElapsed_; }
+  // Non-zero while the backlog lock-out runs: the wheel does not open the backlog.
+  int IsBackLogLocked() const { return backLogWheelGuard_; }
+  CLayerSaveBuffer* GetLayerSaveBuffer() const { return layerSaveBuffer_; }
+  int32_t GameScreenWidth() const { return gameWidth_; }
+  int32_t GameScreenHeight() const { return gameHeight_; }
+  // In-game button b, null when the game has none.
+  CSceneOptionButton* GetGameButton(int32_t b) const {
+    return b >= 0 && b < kGameButtonCount ? gameButtons_[b] : nullptr;
+  }
+  // Marks mode n as one that shows the in-game button bar.
+  void RegisterButtonBarMode(int32_t n);
+  // The message mode (mode 10), null when it is not made.
+  CCommonPrintMessage* GetPrintMessageMode() const;
+  // The message mode's "noVoiceIsDefaultWait", kept for the voice start.
+  void SetNoVoiceIsDefaultWait(int32_t value) { noVoiceIsDefaultWait_ = value; }
+  int32_t NoVoiceIsDefaultWait() const { return noVoiceIsDefaultWait_; }
+  // 1 when the configuration screen has a slider for the auto speed (the auto
+  // speed index then follows setting 107 instead of 105).
+  int HasAutoSpeedSlider() const;
+  // The system menu opened from a scene replay is asked to offer the scene's end.
+  void RequestSystemMenuSceneMode();
+
+  // --- the choice mode (CGameCallBackChoice.cpp) -----------------------------------------
+  // The choice mode (mode 9), null when it is not made.
+  CCommonSelectMessage* GetSelectMessageMode() const;
+  // The script's choice request [K, H, the H + K string numbers of the current
+  // script, time limit, timeout choice, layout value] (count words): the texts
+  // into the choice mode and the backlog, the time limit set, the skip flags
+  // cleared and mode 9 next. A record too short for its counts does nothing.
+  void StartSelectMessage(const int32_t* words, int32_t count);
+  // Moves the system pointer to a point of the game screen, through the
+  // window's scaling.
+  void WarpMouseToGamePoint(int32_t x, int32_t y);
+
+ protected:
+  int32_t noVoiceIsDefaultWait_ = 0;
+
+
+ public:
   // --- save glue, snapshot and save thumbnail (CGameCallBackSave.cpp, CGameCallBackSnapshot.cpp)
   // The state of the message and choice modes a saved game carries; kept by the
   // game so a load can hand it to those modes when they re-enter.
@@ -1097,6 +1242,39 @@ class CGameCallBack : public CScriptCallBack {
   void LoadLayerPictureByName(int32_t layer, const char* name);
 
  public:
+  // --- message window, face window, wait cursor and backlog (CGameCallBackMessageParts.cpp) ---
+  // The face window for the speaker (a full redraw is requested); nothing
+  // without a face control.
+  void SetFace(const char* speaker);
+  CCommonMessageWindow* GetMessageWindow() const { return messageWindow_; }
+  CMessageCursor* GetMessageCursor() const { return messageCursor_; }
+  CFaceControl* GetFaceControl() const { return faceControl_; }
+  const CNameList* GetFaceList() const { return faceList_; }
+  // The backlog: the mode object of number 7, null when that mode is missing.
+  CCommonBackLog* GetBackLog() const;
+  // The message-window flag: 1 while story text shows in the window.
+  int32_t MessageWindowActive() const { return messageWindowActive_; }
+  void SetMessageWindowActive(int32_t value) { messageWindowActive_ = value; }
+  // The voice command of voice channels 0 and 1: the next backlog line's voice.
+  void SetBackLogLineVoice(const char* name);
+  // The script's face commands: the face window reset (message declaration),
+  // a face and its type (0x33330064), the face positions (0x33330065).
+  void ResetFaceWindow();
+  void ScriptSetFace(int32_t face, int32_t type);
+  void ScriptSetFacePosition(int32_t value);
+  // Creation: the face list and, with "facePrintMode", the face control (after
+  // the script lists); the message cursor (after the layer save buffer) and the
+  // message window with their stored settings applied. Release: each freed.
+  void CreateFaceControl();
+  void ReleaseFaceControl();
+  void CreateMessageWindowAndCursor();
+  void ReleaseMessageWindow();
+  void ReleaseMessageCursor();
+  // The frame's message-cursor step: when requested, kind by auto mode and the
+  // message mode's page kind, one animation step, drawn with its background
+  // saved; the request is used up.
+  void PrintMessageCursor();
+
   // --- settings over the system file (CGameCallBackSystemParams.cpp) ---------------------
   // The message window's opacity from the window-percent setting (code 106):
   // clamp(100 - value, 0, 100); nothing without a message window.
@@ -1326,6 +1504,39 @@ class CGameCallBack : public CScriptCallBack {
   int32_t BuiltInFunctionNumber(EBuiltInFunction f) const { return builtInFunctions_[f]; }
   int32_t AutoState() const { return autoState_; }
 
+  // --- floating layers, the drawn cursor, notices and the two diagnostic displays
+  // (CGameCallBackOverlays.cpp) -------------------------------------------------------------
+  // Creation: the layer save buffer (published as TheLayerSaveBuffer), then the
+  // drawn cursor ("gameMouseCreateFlag") and the notices ("noticeFlag") on it.
+  // The other floating parts are made on the buffer after this call.
+  void CreateOverlayParts();
+  // Frees the displays, the notices, the drawn cursor and the save buffer; a
+  // second call finds nothing to do.
+  void ReleaseOverlayParts();
+  // The frame's steps of the load display (start and end stamps) and the
+  // drawing of the load and frame-rate displays.
+  void StampFrameStart();
+  void StampFrameEnd();
+  void PrintLoadDisplays();
+  CGameMouse* GetGameMouse() const { return gameMouse_; }
+  CFukaPrint* GetFukaPrint() const { return fukaPrint_; }
+  CFpsPrint* GetFpsPrint() const { return fpsPrint_; }
+
+  // --- screen services the modes use (CGameCallBackScreenServices.cpp) --------------------
+  // The system-picture cache: made at creation (sound step) and published as
+  // TheSystemPictureCache; released at teardown (after the text renderer).
+  void CreateSystemPictureCache();
+  void ReleaseSystemPictureCache();
+  // Puts the window's pointer over a point of the game screen, through the
+  // window scaling, and sets the frame's mouse position to it.
+  void MoveMouseToGamePoint(int32_t x, int32_t y);
+  // Composes and presents the screen at once (the movie screen).
+  void PrintAndFlip();
+  // The script values of the message-window design, the mouse cursor, the
+  // message cursor and the message font size back to 0, with the copies the
+  // parts keep.
+  void ResetWindowScriptValues();
+
  protected:
   // The end of the game (yield 0x5556000B).
   void EndOfGame();
@@ -1334,6 +1545,20 @@ class CGameCallBack : public CScriptCallBack {
   int32_t CompareAnswer(int32_t replacement, int32_t answer, bool system);
   // Replacement string n (user or system) of the replacement-strings object; null when there is none.
   const char* ReplacementString(int32_t n, bool system) const;
+  // Replacement strings: made at creation (the system file's system strings
+  // copied in, published as OkikaeData), released at teardown.
+  void CreateOkikae();
+  void ReleaseOkikae();
+  // Text renderer (CGameCallBackText.cpp): the program-wide text settings, the
+  // renderer on the window, the game's message printer on it and the user fonts
+  // at creation; the printer, then the renderer, at teardown.
+  void SetupTextSettings();
+  void CreateTextRenderer();
+  void CreateMessagePrinter();
+  void LoadUserFonts();
+  void ReleaseTextRenderer();
+  // Forgets every line in the text renderer's glyph cache.
+  void ClearTextCache();
 
   SUserCommandEntry userCommands_[kUserEntryLimit] = {};
   int32_t userCommandCount_ = 0;

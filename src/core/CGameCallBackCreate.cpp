@@ -14,6 +14,7 @@
 #include "app/CWindowSizeInfo.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
+#include "ui/CInputStatus.h"
 #include "core/CMouseState.h"
 #include "core/FullRedraw.h"
 #include "core/PlayerNames.h"
@@ -127,6 +128,9 @@ void CGameCallBack::GeneralCreate() {
   screenBuffer_ = new CScreenBuffer();
   screenBuffer_->Create(gameWidth_, gameHeight_, config_.gdiFlag);
   LifecycleStep(kCreation, 11);
+  // 12: the replacement strings, with the system file's system strings; made
+  // the program-wide ones the message printer reads (13).
+  CreateOkikae();
   LifecycleStep(kCreation, 12);
   // 13: the screen starts in the colour the window was filled with (black
   // without the start fill), so the first frames show what the window showed.
@@ -149,15 +153,17 @@ void CGameCallBack::GeneralCreate() {
   // 17: the holder of the shared common pictures.
   CreateCommonPictureHolder();
   LifecycleStep(kCreation, 17);
-  for (int32_t step = 18; step <= 22; ++step) LifecycleStep(kCreation, step);
+  // 18-22: the slot layout and the automatic save-data tables.
+  CreateSaveLoadTables();
   // 23: the CG lists over the system file.
   CreateCGList();
   LifecycleStep(kCreation, 23);
   // 24: the mode tables are made with the modes (CreateAllModes).
   LifecycleStep(kCreation, 24);
   // 25: the run state. The persistent variables 200-1199 come back from the
-  // system file, which keeps them across runs.
+  // system file, which keeps them across runs. The game starts in mode 1.
   LoadSystemVars();
+  SetCurrentMode(1);
   LifecycleStep(kCreation, 25);
   // 26: the window position of the system file.
   if (systemFile_) {
@@ -215,6 +221,8 @@ void CGameCallBack::GeneralCreate() {
   CreateBackScript();
   LoadSoundLists();
   CreateUserCommandLists();
+  // The face list and, with faces shown, the face window.
+  CreateFaceControl();
   LifecycleStep(kCreation, 31);
   // 32: the scene voices, the frame-skip record, the system-variable numbers.
   CreateSceneVoiceList();
@@ -253,18 +261,43 @@ void CGameCallBack::GeneralCreate() {
   soundEffectChannels_ = new CSoundEffectChannels(directSound_, config_.scriptSoundExpand.data());
   generalWave_ = new CWaveBuffer();
   PreloadSystemSounds();
+  CreateSystemPictureCache();
   LifecycleStep(kCreation, 34);
-  for (int32_t step = 35; step <= 38; ++step) LifecycleStep(kCreation, step);
-  // 39: the result table.
+  // 35: the text settings; 36: the text renderer; 37: the message printer;
+  // 38: the user fonts.
+  SetupTextSettings();
+  LifecycleStep(kCreation, 35);
+  CreateTextRenderer();
+  LifecycleStep(kCreation, 36);
+  CreateMessagePrinter();
+  LifecycleStep(kCreation, 37);
+  LoadUserFonts();
+  LifecycleStep(kCreation, 38);
+  // 39: the layer save buffer and the floating parts on it; the result table.
+  CreateOverlayParts();
   CreateResultData();
+  // The wait cursor (on the layer save buffer) and the message window.
+  CreateMessageWindowAndCursor();
+  // The in-game buttons on the layer save buffer.
+  CreateSceneOptionButtons();
   LifecycleStep(kCreation, 39);
   // 40: the mouse record (the host reports buttons as the user sees them) and
   // the key table.
   mouseState_ = new CMouseState();
   mouseState_->buttonsSwapped = 0;
   keyStatus_ = new CMyKeyStatus();
+  // The frame's input bundle every mode's logic step receives.
+  inputStatus_ = new CInputStatus();
+  inputStatus_->mouse = mouseState_;
+  inputStatus_->keys = keyStatus_;
   LifecycleStep(kCreation, 40);
-  for (int32_t step = 41; step <= 43; ++step) LifecycleStep(kCreation, step);
+  // 41-42: the text box and its input-method switches.
+  CreateTextInput();
+  LifecycleStep(kCreation, 41);
+  LifecycleStep(kCreation, 42);
+  // 43: the debug variable overlay.
+  CreateDebugView();
+  LifecycleStep(kCreation, 43);
   // 44: the input state cleared; the wave-out line at "directXVolume" percent;
   // auto mode off; the player names of the system file, which the close
   // request writes back.
@@ -282,6 +315,8 @@ void CGameCallBack::GeneralCreate() {
     std::memcpy(given, GetGivenNameBuffer(), kPlayerNameSize - 1);
     SetPlayerName(family, given);
   }
+  CreateFukaPrint();
+  CreateFpsPrint();
   LifecycleStep(kCreation, 44);
   LifecycleStep(kCreation, 45);
   // 46: every layer record clear, skip and auto stopped, the whole screen

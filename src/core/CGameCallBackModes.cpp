@@ -15,7 +15,20 @@
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
+#include "modes/system/CCommonCodecError.h"
+#include "modes/system/CCommonConfig.h"
+#include "modes/system/CCommonLogo.h"
+#include "modes/system/CCommonOmake.h"
+#include "modes/system/CCommonSystemMenu.h"
+#include "modes/system/CCommonTitle.h"
+#include "modes/system/CCommonLoad.h"
+#include "modes/system/CCommonSave.h"
 #include "platform/CMyKeyStatus.h"
+#include "text/CCommonBackLog.h"
+#include "text/CCommonKanjiInput.h"
+#include "text/CCommonNameInput.h"
+#include "text/CCommonPrintMessage.h"
+#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 namespace {
@@ -125,6 +138,25 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 3:
       mode = new CCommonOpening(this);
       break;
+    case 2:
+      mode = new CCommonLogo(this);
+      break;
+    case 4:
+      mode = new CCommonTitle(this);
+      break;
+    case 13:
+      mode = new CCommonSystemMenu(this);
+      break;
+    case 5: mode = new CCommonLoad(this); break;
+    case 6: mode = new CCommonSave(this); break;
+    case 10: mode = new CCommonPrintMessage(this); break;
+    case 7: mode = new CCommonBackLog(this); break;
+    case 29: mode = new CCommonNameInput(this); break;
+    case 46: mode = new CCommonKanjiInput(this); break;
+    case 9: mode = new CCommonSelectMessage(this); break;
+    case 32: mode = new CCommonCodecError(this); break;
+    case 15: mode = new CCommonOmake(this); break;
+    case 12: mode = new CCommonConfig(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;

@@ -15,6 +15,7 @@
 #include "core/CGameCallBack.h"
 #include "core/COmakeClassTable.h"
 #include "core/PlayerNames.h"
+#include "data/CAutoSaveSubData.h"
 #include "data/CNameList.h"
 #include "data/CSaveSlotFile.h"
 #include "data/GameStatusLayout.h"
@@ -300,8 +301,10 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
   // 9: the modes' counts and the special number.
   storySave_.messageTextCount = std::clamp(Word(chunk, gs::kMessageTextCount), 0, gs::kTextAreaLimit);
   storySave_.messageState = Word(chunk, gs::kMessageState);
-  storySave_.choiceTextCount = std::clamp(Word(chunk, gs::kChoiceTextCount), 0, gs::kTextAreaLimit);
-  storySave_.choiceSecondCount = std::clamp(Word(chunk, gs::kChoiceSecondCount), 0, storySave_.choiceTextCount);
+  // The choice mode's header count goes with its choice count: together they fill at most the text area.
+  storySave_.choiceSecondCount = std::clamp(Word(chunk, gs::kChoiceSecondCount), 0, gs::kTextAreaLimit);
+  storySave_.choiceTextCount =
+      std::clamp(Word(chunk, gs::kChoiceTextCount), 0, gs::kTextAreaLimit - storySave_.choiceSecondCount);
   savedSpecialNumber_ = Word(chunk, gs::kSpecialNumber);
   // 10: auto and skip off after a load when the game wants it.
   if (config_.clearAutoAfterLoad) {
@@ -495,6 +498,17 @@ void CGameCallBack::MakeMiniCG(uint32_t* destination, int32_t kind, int32_t widt
 
 // --- extension chunks ----------------------------------------------------------------------
 
+// The object bound to extension n when n is an automatic sub-object entry of a
+// known kind; null otherwise.
+CAutoSaveSubData* CGameCallBack::AutoExtSubObject(int32_t n) const {
+  const int32_t i = n - autoExtModeCount_;
+  if (i < 0 || i >= autoExtSubCount_ || !autoExtSubs_ || !autoExtSubObjects_) return nullptr;
+  CAutoSaveSubData* object = autoExtSubs_[i] > 0 ? autoExtSubObjects_[i] : nullptr;
+  // The chunk must hold the whole block; before its size is set up it holds nothing.
+  const int32_t size = extDataSizes_ ? extDataSizes_[n] : 0;
+  return object && object->dataSize >= 0 && object->dataSize <= size ? object : nullptr;
+}
+
 void CGameCallBack::WriteExtData(uint8_t* body, int32_t n) {
   if (!body) return;
   if (n >= 0 && n < autoExtModeCount_ && autoExtModes_) {
@@ -502,6 +516,11 @@ void CGameCallBack::WriteExtData(uint8_t* body, int32_t n) {
     if (mode > 0 && mode < kModeCount && modes_[mode]) modes_[mode]->WriteExtData(body, n);
     return;
   }
+  if (CAutoSaveSubData* object = AutoExtSubObject(n)) {
+    object->SaveTo(body, n);
+    return;
+  }
+  if (n >= autoExtModeCount_ && n < autoExtModeCount_ + autoExtSubCount_) return;
   WriteExtDataOther(body, n);
 }
 
@@ -512,6 +531,11 @@ void CGameCallBack::ReadExtData(const uint8_t* body, int32_t n) {
     if (mode > 0 && mode < kModeCount && modes_[mode]) modes_[mode]->ReadExtData(body, n);
     return;
   }
+  if (CAutoSaveSubData* object = AutoExtSubObject(n)) {
+    object->LoadFrom(body, n);
+    return;
+  }
+  if (n >= autoExtModeCount_ && n < autoExtModeCount_ + autoExtSubCount_) return;
   ReadExtDataOther(body, n);
 }
 

@@ -20,6 +20,7 @@
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "modes/system/CCommonConfig.h"
 #include "platform/CMoviePlayer.h"
 #include "platform/CMyDirectDraw.h"
 #include "platform/CScreenConverter.h"
@@ -150,8 +151,12 @@ int CGameCallBack::SwitchScreenMode(int32_t quiet, int32_t fullScreen) {
     ToWindowScreen();
   }
   if (movie) ResumeMovie();
-  // In mode 12 the configuration screen refreshes its screen-mode buttons here,
-  // once that screen is part of the program.
+  // In mode 12 the configuration screen refreshes its screen-mode buttons.
+  if (CurrentModeNumber() == CCommonConfig::kModeNumber) {
+    if (auto* config = dynamic_cast<CCommonConfig*>(GetModeObject(CCommonConfig::kModeNumber))) {
+      config->UpdateScreenModeButton();
+    }
+  }
   AfterScreenSwitchHook();
   if (!quiet) NotifyScreenSwitchEnd();
   SetAllPrintFlag();

@@ -17,6 +17,7 @@
 #include "script/CBackScript.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
+#include "text/CCommonPrintMessage.h"
 
 namespace tsumugi {
 
@@ -97,6 +98,7 @@ void CGameCallBack::RunScript() {
         if (IsSceneMode()) {
           if (!StepScene()) {
             // The replay has played its last entry: back to the scene selection.
+            if (CCommonPrintMessage* message = GetPrintMessageMode()) message->PrepareSceneExit();
             scriptRun_ = 0;
             SetNextMode(18);
             return;
@@ -177,6 +179,7 @@ int CGameCallBack::StartGame(int32_t, int32_t flag, int32_t varNumber, int32_t v
   savedMessageNumber_ = 0;
   SetBackScriptMode(0);
   SetAutoMode(0);
+  ClearTextCache();
 
   if (effectHolder_ && effectHolder_->manager) {
     const int32_t layers = std::clamp(layerCount_, 0, CAllEffect::kLayerCount);

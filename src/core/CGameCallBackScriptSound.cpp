@@ -176,6 +176,8 @@ void CGameCallBack::ScriptVoiceCommand(const int32_t* words, int32_t count, int3
   }
   const int32_t number = a(0);
   if (number != -1) {
+    // The voice of the message's first line in the backlog.
+    if (channel < 2) SetBackLogLineVoice(name);
     const int32_t c = GetCharaNumber(name);
     if (c >= 0 && c <= 255 && systemFile_ &&
         (config_.mustSetVoiceFlag || (!skipFlags_.fastForward && autoState_ == 0 && !GetSkipMode()))) {

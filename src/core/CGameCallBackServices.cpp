@@ -91,16 +91,7 @@ const char* CGameCallBack::GetDefaultName(int32_t kind) {
   return FixedText(EFixedText::kErrorName).c_str();
 }
 
-// --- message cursor ------------------------------------------------------------------------
-
-void CGameCallBack::SetMessageCursorPos(int32_t x, int32_t y, int32_t kind) {
-  messageCursorX_ = x;
-  messageCursorY_ = y;
-  messageCursorKind_ = kind;
-  messageCursorRequest_ = 1;
-}
-
-void CGameCallBack::SetMessageCursorKind(int32_t kind) { SetMessageCursorPos(messageCursorX_, messageCursorY_, kind); }
+// The message cursor's requests are in CGameCallBackMessageParts.cpp.
 
 // --- modes and keys ------------------------------------------------------------------------
 

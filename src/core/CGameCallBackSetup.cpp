@@ -125,18 +125,6 @@ void CGameCallBack::PrintBossScreen() {
 
 // --- optional displays and the back button ------------------------------------------
 
-void CGameCallBack::CreateFukaPrint() {
-  fukaPrintFlag_ = 0;
-  fukaPrint_ = nullptr;
-  GetInitGameInt(&fukaPrintFlag_, "fukaPrintFlag");
-}
-
-void CGameCallBack::CreateFpsPrint() {
-  fpsPrintFlag_ = 0;
-  fpsPrint_ = nullptr;
-  GetInitGameInt(&fpsPrintFlag_, "fpsPrintFlag");
-}
-
 void CGameCallBack::ReadBackButtonSetup() {
   commonBackButton_ = nullptr;
   commonButtonSetup2_ = nullptr;

@@ -20,6 +20,8 @@
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "script/CScript.h"
+#include "text/CCommonPrintMessage.h"
+#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 
@@ -45,6 +47,14 @@ void CGameCallBack::SnapshotForSave() {
   if (manager) std::copy(std::begin(manager->records), std::end(manager->records), std::begin(manager->snapshot));
   for (int32_t n = 0; n < layers; ++n) savedLayerSwitches_[n] = layerSwitches_[n];
   snapshot_.windowActive = messageWindowActive_;
+  // The page on show goes with a saved game.
+  if (CurrentModeNumber() == 10) {
+    if (CCommonPrintMessage* message = GetPrintMessageMode()) message->SaveStoryState(&storySave_);
+  }
+  // The choice on show, with its time limit, likewise.
+  if (CurrentModeNumber() == 9) {
+    if (CCommonSelectMessage* select = GetSelectMessageMode()) select->SaveStoryState(&storySave_);
+  }
   for (int32_t n = 0; n < layers; ++n) {
     std::memset(savedLayerNames_[n], 0, sizeof savedLayerNames_[n]);
     const CPicture* picture = manager ? manager->pictures[n] : nullptr;
@@ -117,11 +127,19 @@ void CGameCallBack::RestartMode() {
   SetAutoVar(0);
   SetSceneMode(0);
   SetBackScriptMode(0);
+  ClearTextCache();
   skipFlags_.fastForward = 0;
   skipFlags_.companion = 0;
   skipFlags_.filmSkip = 0;
   const int32_t mode = CurrentModeNumber();
   CCommonGeneral* object = mode >= 1 && mode < kModeCount ? modes_[mode] : nullptr;
+  // A loaded page is drawn again from its first character.
+  if (mode == 10) {
+    if (CCommonPrintMessage* message = GetPrintMessageMode()) message->LoadStoryState(storySave_);
+  }
+  if (mode == 9) {
+    if (CCommonSelectMessage* select = GetSelectMessageMode()) select->LoadStoryState(storySave_);
+  }
   if (object) object->OnRestart();
   if (mode == 10) SetBackScriptMode(0);
   if (object) object->EnterMode();

@@ -12,6 +12,7 @@
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "data/FileOpen.h"
+#include "modes/system/CCommonConfig.h"
 #include "host/Host.h"
 #include "platform/CMixerControl.h"
 #include "platform/CMoviePlayer.h"
@@ -169,14 +170,26 @@ int32_t CGameCallBack::GetCharaNumber(const char* name) {
   return -1;
 }
 
+// The voice setting of a speaker: its character number, which the
+// configuration screen (when the game has one) maps to the number of its voice
+// button, counted from 1 there and from 0 here; -1 for an unknown name.
+static int32_t CharaVoiceSetting(CGameCallBack& game, const char* name) {
+  const int32_t n = game.GetCharaNumber(name);
+  if (n < 0) return -1;
+  if (const auto* config = dynamic_cast<const CCommonConfig*>(game.GetModeObject(CCommonConfig::kModeNumber))) {
+    return config->GetVoiceButtonNumber(n) - 1;
+  }
+  return n;
+}
+
 int CGameCallBack::IsCharaVoiceOff(const char* name) {
-  const int32_t n = GetCharaNumber(name);
+  const int32_t n = CharaVoiceSetting(*this, name);
   if (n < 0) return 0;
   return IsSystemFlagOff(n) ? 0 : 1;
 }
 
 int32_t CGameCallBack::GetCharaVoiceVolume(const char* name) {
-  const int32_t n = GetCharaNumber(name);
+  const int32_t n = CharaVoiceSetting(*this, name);
   if (n < 0) return 0;
   return GetSystemParam(500 + n) * config_.charaVoiceVolumeDelta;
 }

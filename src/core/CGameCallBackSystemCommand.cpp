@@ -31,10 +31,7 @@ namespace tsumugi {
 
 namespace {
 
-constexpr int32_t kPrintMessageMode = 10;
-constexpr int32_t kSelectMessageMode = 9;
 constexpr int32_t kDeepestCall = 3;
-constexpr size_t kChoiceTextBytes = 254;
 constexpr size_t kDebugTitleBytes = 62;
 
 const int32_t* Words(const char* pointer) { return reinterpret_cast<const int32_t*>(pointer); }
@@ -195,6 +192,7 @@ int CGameCallBack::SystemCommand(int32_t code, int32_t value, const char* text, 
       break;
     }
     case 0x3333001C: {
+      ResetFaceWindow();
       if (n < 1) break;
       const int32_t id = a(0);
       const int32_t layout = n >= 2 ? a(1) : 3;
@@ -292,6 +290,7 @@ int CGameCallBack::SystemCommand(int32_t code, int32_t value, const char* text, 
     case 0x33330064:
       s.face[0] = a(0);
       s.face[1] = a(1) < 0 ? 0 : a(1);
+      ScriptSetFace(s.face[0], s.face[1]);
       break;
     case 0x33330065: {
       const uint32_t packed = static_cast<uint32_t>(a(0));
@@ -300,6 +299,7 @@ int CGameCallBack::SystemCommand(int32_t code, int32_t value, const char* text, 
         s.faceValues[1] = static_cast<int32_t>(packed >> 16);
         if (s.faceValues[1] != 0) s.faceValues[2] = 1;
       }
+      ScriptSetFacePosition(a(0));
       break;
     }
     case 0x33330066:
@@ -331,103 +331,9 @@ void CGameCallBack::SetCommandString(int32_t code, int32_t, const char* text) {
                sizeof commandState_.voiceName - 1);
 }
 
-void CGameCallBack::ScriptMessage(int32_t code, int32_t id, const char* text, int32_t extra) {
-  SScriptCommandState& s = commandState_;
-  if (code == static_cast<int32_t>(spt::kMsgPrint)) s.messageKind = 1;
-  if (code == static_cast<int32_t>(spt::kMsgPrintPlain)) s.messageKind = 0;
-  if (s.kindOverride == 0 || s.kindOverride == 1) s.messageKind = s.kindOverride;
-  s.kindOverride = -1;
-  scriptRequest_ = SScriptRequest{};
-  scriptRequest_.code = code;
-  scriptRequest_.mark = static_cast<int32_t>(static_cast<uint32_t>(DepthScript(CallDepth())) << 16 |
-                                             (static_cast<uint32_t>(id) & 0xFFFF));
-  scriptRequest_.extra = extra;
-  if (text) scriptRequest_.text = text;
-  savedMessageNumber_ = id;
-  if (!skipFlags_.fastForward) {
-    if (CurrentModeNumber() != kPrintMessageMode) SetNextMode(kPrintMessageMode);
-    SetAllPrintFlag();
-  } else if (config_.mustSetMessageFlag) {
-    SetMessageRead(id, -1);
-  }
-}
+// ScriptMessage, ScriptWait and ScriptTransition are in CGameCallBackMessageMode.cpp.
 
-void CGameCallBack::ScriptWait(int32_t frames) {
-  SScriptCommandState& s = commandState_;
-  if (s.kindOverride == 0 || s.kindOverride == 1) s.messageKind = s.kindOverride;
-  s.kindOverride = -1;
-  if (IsBackScriptMode()) {
-    // The back script counts its own frames (0: it draws at once).
-    if (backScript_) backScript_->SetWait(frames);
-    return;
-  }
-  scriptRequest_ = SScriptRequest{};
-  scriptRequest_.code = static_cast<int32_t>(spt::kMsgWait);
-  scriptRequest_.frames = frames;
-  if (frames == 0 || skipFlags_.fastForward) return;
-  if (CurrentModeNumber() != kPrintMessageMode) SetNextMode(kPrintMessageMode);
-  SetAllPrintFlag();
-}
-
-void CGameCallBack::ScriptTransition(int32_t kind, int32_t frames) {
-  const bool back = IsBackScriptMode() != 0;
-  if (!back && IsFastForwardWithCompanion()) return;
-  CAllEffect* effects = effectHolder_ ? effectHolder_->manager : nullptr;
-  const int32_t drawMode = back ? 0 : 1;
-  if (effects) effects->Print(0, drawMode);
-  if (effects) effects->Print(1, drawMode);
-  wipeKind_ = kind;
-  wipeFrameCount_ = frames;
-  if (fadePictures_[1]) fadePictures_[1]->GetScreen();
-  if (back) {
-    if (backScript_) backScript_->StartWipe(kind, frames);
-    return;
-  }
-  scriptRequest_ = SScriptRequest{};
-  scriptRequest_.code = static_cast<int32_t>(spt::kMsgTransition);
-  scriptRequest_.wipeKind = kind;
-  scriptRequest_.frames = frames;
-  if (CurrentModeNumber() != kPrintMessageMode) SetNextMode(kPrintMessageMode);
-  SetAllPrintFlag();
-}
-
-void CGameCallBack::ScriptChoice(const int32_t* record, int32_t count) {
-  commandState_.messageKind = 0;
-  if (!record || count < 2) return;
-  const int32_t answers = record[0];
-  const int32_t extras = record[1];
-  const int64_t m = int64_t{answers} + extras;
-  // The machine hands over m + 4 as the count of the record [n, x, the m
-  // string numbers, A, B, C].
-  if (answers < 0 || extras < 0 || m + 4 > count) return;
-  const int32_t* strings = record + 2;
-  const int32_t a = strings[m];
-  const int32_t b = strings[m + 1];
-  const int32_t c = strings[m + 2];
-  CScript* machine = scripts_[CallDepth() & 3];
-  scriptRequest_ = SScriptRequest{};
-  scriptRequest_.code = static_cast<int32_t>(spt::kMsgChoice);
-  scriptRequest_.answers = answers;
-  scriptRequest_.extraEntries = extras;
-  scriptRequest_.display = c;
-  AddBackLog("", 255, 255, 255);  // the blank line before the choice
-  for (int32_t i = 0; i < m; ++i) {
-    const char* t = machine ? machine->GetString(strings[i]) : nullptr;
-    if (!t) t = "";
-    // An extra entry starts one byte in; an empty one stays empty.
-    if (i < extras && t[0]) ++t;
-    std::string cut = CutCp932(t, kChoiceTextBytes);
-    // Every text goes to the backlog in white; only a choice screen whose
-    // extra-entry backlog setting is on keeps the extra entries of display 2 out.
-    AddBackLog(cut.c_str(), 255, 255, 255);
-    scriptRequest_.choices.push_back(std::move(cut));
-  }
-  savedChoiceNumber_ = a;
-  scriptRequest_.timeLimit = a;
-  scriptRequest_.timeoutAnswer = b != 0 ? b : answers + 1;
-  skipFlags_.fastForward = skipFlags_.companion = skipFlags_.filmSkip = skipFlags_.sceneSkip = 0;
-  SetNextMode(kSelectMessageMode);
-}
+// ScriptChoice is in CGameCallBackChoice.cpp.
 
 void CGameCallBack::ScriptCall(int32_t code, const char* name) {
   if (!name) return;

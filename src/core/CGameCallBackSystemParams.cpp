@@ -3,6 +3,7 @@
 // follow when one changes; and the game's small services over the system file:
 // character voice-off flags, read marks, voice flags, the save of the system
 // data and the close request.
+#include <algorithm>
 #include <cstring>
 
 #include "core/CGameCallBack.h"
@@ -12,6 +13,8 @@
 #include "host/Window.h"
 #include "platform/CMixerControl.h"
 #include "platform/CMusicPlayer.h"
+#include "text/CCommonMessageWindow.h"
+#include "text/CMessageCursor.h"
 #include "ui/CGameMouse.h"
 
 namespace tsumugi {
@@ -160,10 +163,13 @@ void CGameCallBack::ApplyWindowPercent() {
   // The opacity the message window shows: 100 less the window percent.
   // Without a message window there is nothing to apply.
   if (!messageWindow_) return;
+  messageWindow_->opacity = std::clamp(100 - GetSystemParam(106), 0, 100);
 }
 
 void CGameCallBack::SetMessageWindowSetting(int32_t value) {
   if (systemFile_) systemFile_->SetInt(SF::kMessageWindowSettingOffset, value);
+  // The player's window design.
+  if (messageWindow_) messageWindow_->configDesign = value;
 }
 
 void CGameCallBack::SetMouseKind(int32_t value) {
@@ -173,6 +179,8 @@ void CGameCallBack::SetMouseKind(int32_t value) {
 
 void CGameCallBack::SetMessageCursorKindSetting(int32_t value) {
   if (systemFile_) systemFile_->SetInt(SF::kMessageCursorKindOffset, value);
+  // The player's cursor set.
+  if (messageCursor_) messageCursor_->currentConfigSet = value;
 }
 
 // --- flags and read marks ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "base/Ownership.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
+#include "ui/CInputStatus.h"
 #include "core/CMouseState.h"
 #include "graphics/CScreenBuffer.h"
 #include "host/Host.h"
@@ -66,7 +67,11 @@ void CGameCallBack::GeneralFinal() {
   // 7: time for the sound device to let go of the freed buffers.
   Wait(kSoundSettleMilliseconds);
   LifecycleStep(kTeardown, 7);
-  for (int32_t step = 8; step <= 9; ++step) LifecycleStep(kTeardown, step);
+  LifecycleStep(kTeardown, 8);
+  // 9: the message window; the debug variable overlay.
+  ReleaseMessageWindow();
+  ReleaseDebugView();
+  LifecycleStep(kTeardown, 9);
   // 10: the script machines: sub-sub, sub, exec, control.
   ReleaseScriptMachines();
   LifecycleStep(kTeardown, 10);
@@ -79,15 +84,26 @@ void CGameCallBack::GeneralFinal() {
   LifecycleStep(kTeardown, 12);
   // 13: the scene table and its completion checker.
   ReleaseSceneTables();
+  ReleaseTextInput();
   LifecycleStep(kTeardown, 13);
   // 14: the mouse record and the key table; the thumbnail maker and buffer;
   // the result table (saved when changed).
+  DeleteAndClear(inputStatus_);
   DeleteAndClear(mouseState_);
   DeleteAndClear(keyStatus_);
   ReleaseSaveThumbnailServices();
   ReleaseResultData();
+  // the wait cursor; the notices, the drawn cursor, the layer save buffer and the two displays.
+  ReleaseSceneOptionButtons();
+  ReleaseMessageCursor();
+  ReleaseOverlayParts();
   LifecycleStep(kTeardown, 14);
-  for (int32_t step = 15; step <= 18; ++step) LifecycleStep(kTeardown, step);
+  for (int32_t step = 15; step <= 16; ++step) LifecycleStep(kTeardown, step);
+  // 17: the message printer, then the text renderer.
+  ReleaseTextRenderer();
+  ReleaseSystemPictureCache();
+  LifecycleStep(kTeardown, 17);
+  LifecycleStep(kTeardown, 18);
   // 19: the preloaded system sounds.
   ReleaseSystemSoundPreloads();
   LifecycleStep(kTeardown, 19);
@@ -118,6 +134,8 @@ void CGameCallBack::GeneralFinal() {
   LifecycleStep(kTeardown, 25);
   // 26: the project and sound-effect lists of the script.
   ReleaseScriptCommandLists();
+  // The face list and the face window.
+  ReleaseFaceControl();
   LifecycleStep(kTeardown, 26);
   // 27: the holiday table; the sound lists (music, system sounds, movies,
   // character names); the variable names with their index and the initial values.
@@ -130,8 +148,9 @@ void CGameCallBack::GeneralFinal() {
   ReleaseBackScript();
   ReleaseEffectServices();
   LifecycleStep(kTeardown, 28);
-  // 29: the screen work buffer.
+  // 29: the screen work buffer; the replacement strings.
   screenWorkBuffer_.reset();
+  ReleaseOkikae();
   LifecycleStep(kTeardown, 29);
   // 30: the screen buffer, then the display wrapper.
   if (screenBuffer_) screenBuffer_->Release();
@@ -145,12 +164,16 @@ void CGameCallBack::GeneralFinal() {
     desktopRefresh_ = -1;
   }
   LifecycleStep(kTeardown, 31);
-  for (int32_t step = 32; step <= 33; ++step) LifecycleStep(kTeardown, step);
+  // 32: the automatic save-data tables and the extension sizes.
+  ReleaseAutoExtTables();
+  LifecycleStep(kTeardown, 32);
+  LifecycleStep(kTeardown, 33);
   // 34: the shared common pictures and their holder.
   ReleaseCommonPictureHolder();
   LifecycleStep(kTeardown, 34);
-  // 35: the variable-to-layer table.
+  // 35: the variable-to-layer table; the slot layout.
   varToLayer_.reset();
+  ReleaseDataFileLayout();
   LifecycleStep(kTeardown, 35);
   // 36: the setup lists "miniGame" and "game" (and the boss-coming picture).
   ReleaseSetupObjects();

@@ -195,8 +195,4 @@ int32_t CGameCallBack::CompareAnswer(int32_t replacement, int32_t answer, bool s
   return std::strcmp(text, config_.answerString[static_cast<size_t>(answer)].c_str()) == 0 ? 1 : 0;
 }
 
-// The replacement strings arrive with their object; until the game has one,
-// no replacement string exists and every comparison gives 0.
-const char* CGameCallBack::ReplacementString(int32_t, bool) const { return nullptr; }
-
 }  // namespace tsumugi

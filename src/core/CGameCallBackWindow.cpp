@@ -83,9 +83,8 @@ void CGameCallBack::SetLogicStepProbe(std::function<void(CGameCallBack&)> probe)
 
 // --- creation and teardown ---------------------------------------------------------------
 
-// GeneralCreate is in CGameCallBackCreate.cpp, GeneralFinal in CGameCallBackTeardown.cpp.
-
-void CGameCallBack::SetupAutoExtData() {}
+// GeneralCreate is in CGameCallBackCreate.cpp, GeneralFinal in CGameCallBackTeardown.cpp,
+// SetupAutoExtData in CGameCallBackQuickSave.cpp.
 
 // --- the frame -------------------------------------------------------------------------------
 
@@ -108,7 +107,7 @@ int CGameCallBack::Frame(int32_t elapsed) {
     frameSkip_->Advance(elapsed);
   }
   // Load display: the frame's start.
-  if (fukaPrintFlag_ && Host().clock) frameStartTicks_ = Host().clock->Ticks();
+  StampFrameStart();
   // Sound-effect and voice fades.
   AdvanceSoundFades(elapsed);
   // The per-frame requests of the in-game buttons.
@@ -176,8 +175,8 @@ int CGameCallBack::Frame(int32_t elapsed) {
   if (sceneButtonRequest_) DoSceneButton();
   if (optionButtonRequest_) DoOptionButton();
   if (sceneSkipRequest_) DoSceneSkipButton();
-  // Message cursor: waits for the message cursor; the request is used up.
-  messageCursorRequest_ = 0;
+  // Message cursor, when the message mode asked for it; the request is used up.
+  PrintMessageCursor();
   // Drawn mouse cursor, while the mouse is over the screen.
   if (gameMouse_ && mouseState_ && mouseState_->x >= 0 && mouseState_->y >= 0 && mouseState_->x < gameWidth_ &&
       mouseState_->y < gameHeight_) {
@@ -193,14 +192,19 @@ int CGameCallBack::Frame(int32_t elapsed) {
   FinishModeExit();
   // Boss screen.
   if (bossComingType_ > 0 && GetBossComing()) PrintBossScreen();
-  // Debug variable view, its background.
-  if (debugMode_) PrintDebugParam();
-  // Load display and frame-rate display: wait for their display objects.
-  // Composition and presentation; a playing movie draws itself.
+  // Debug variable view, its background box.
+  if (debugMode_) PrintDebugBack();
+  // Load display and frame-rate display.
+  PrintLoadDisplays();
+  // Composition and presentation; a playing movie draws itself. The debug
+  // variable view's texts go onto the composed frame just before it is shown
+  // and leave the screen buffer right after.
   if (moviePlayer_) moviePlayer_->Advance();
   if (CurrentModeNumber() != 27 && !noPresent_) {
     ComposeScreen();
+    if (debugMode_) PrintDebugParam();
     PresentScreen();
+    if (debugMode_) EndDebugParam();
   }
   // Reload after a load.
   if (reloadAfterLoadRequest_) {
@@ -223,15 +227,12 @@ int CGameCallBack::Frame(int32_t elapsed) {
   }
 
   // --- end of frame ---
-  // Debug variable view and debug lines on the window.
-  if (debugMode_) PrintDebugBox();
+  // Debug lines on the window: wait for the trace display.
   ++framesSinceModeChange_;
   pendingWheelSwitch_ = 0;
   if (wheelIgnoreCount_ > 0) --wheelIgnoreCount_;
   // Load display: the frame's processing time.
-  if (fukaPrintFlag_ && Host().clock) {
-    frameProcessTime_ = static_cast<int32_t>(Host().clock->Ticks() - frameStartTicks_);
-  }
+  StampFrameEnd();
   // A skip count no mode took is dropped with its lag.
   if (frameSkip_ && !frameSkip_->consumed) frameSkip_->Reset();
   return 1;
@@ -541,6 +542,8 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
 void CGameCallBack::OnKeyDown(IWindow* window, int32_t key) {
   if (keyStatus_) keyStatus_->MarkKeyDown(key);
   if (key >= 0x40 && key <= 0x5A) return;
+  // The debug variable overlay's keys; they keep their other uses below.
+  OnDebugViewKey(key);
   const int32_t mode = CurrentModeNumber();
   auto setPendingWheel = [this](int32_t delta) {
     pendingWheelSwitch_ = 1;
@@ -628,27 +631,8 @@ void CGameCallBack::OnKeyDown(IWindow* window, int32_t key) {
 }
 
 void CGameCallBack::OnCharacter(int32_t code) {
-  CTextInput* box = textInput_;
-  if (!box || !box->open) return;
-  box->typed = 1;
-  if (code == 13) box->enter = 1;
-  if (code == 8 || code == 127) {
-    // One whole character goes, found by the lead-byte rule.
-    box->RemoveLastChar();
-    box->SetImeWindow();
-    return;
-  }
-  if (code < 32) return;
-  if (box->pendingLead) {
-    box->AddChar(box->pendingLead, code);
-    box->pendingLead = 0;
-  } else if ((code >= 0x80 && code <= 0x9F) || code >= 0xE0) {
-    box->pendingLead = code;
-  } else if (box->doubleByte) {
-    if (uint32_t wide = FullWidthCharacter(code)) box->AddChar(static_cast<int32_t>(wide >> 8), wide & 0xFF);
-  } else {
-    box->AddChar(0, code);
-  }
+  // The box a screen made active, else the game's own; only while it receives.
+  FeedTextInputByte(textInput_ ? textInput_ : gameTextInput_, code);
 }
 
 }  // namespace tsumugi
