@@ -1175,8 +1175,8 @@ class CGameCallBack : public CScriptCallBack {
   struct SStorySaveState {
     int32_t messageTextCount = 0;   // 0..64
     int32_t messageState = 0;
-    int32_t choiceTextCount = 0;    // both counts of the choice mode added, 0..64
-    int32_t choiceSecondCount = 0;
+    int32_t choiceTextCount = 0;    // the choice mode's choice count K
+    int32_t choiceSecondCount = 0;  // and its header count H; H + K at most 64
     int32_t choiceValues[4] = {};
     int32_t cutin[128] = {};        // the message mode's cut-in state
     int32_t cutinValue = 0;         // the game's cut-in value
@@ -1536,6 +1536,19 @@ class CGameCallBack : public CScriptCallBack {
   // message cursor and the message font size back to 0, with the copies the
   // parts keep.
   void ResetWindowScriptValues();
+
+  // --- story resets, the delayed quick load, the shortcut tables (CGameCallBackStoryReset.cpp)
+  // The frame's quick load: when quick load is on and one is pending, the
+  // pending mark is cleared and the quick load runs; "quickLoadSound" follows a
+  // load, "quickLoadErrorSound" a quick load that loaded nothing.
+  void RunPendingQuickLoad();
+  // The shortcut tables from the system menu's entries after the nine fixed
+  // ones (target mode, command, key, sound per entry), made once the modes
+  // exist; nothing without a system menu or without extra entries.
+  void SetupShortcutTables();
+  // Frees the four shortcut tables (teardown).
+  void ReleaseShortcutTables();
+  int32_t ShortcutEntryCount() const { return extraEntryCount_; }
 
  protected:
   // The end of the game (yield 0x5556000B).

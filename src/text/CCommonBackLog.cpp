@@ -116,6 +116,7 @@ CCommonBackLog::CCommonBackLog(CGameCallBack* game) : CCommonGeneral(game) {
     if (present) LoadSetupList("BackLog", 32);
   }
   ReadBackScriptSetup();
+  ReadFadeSetup();
   texts_.reset(new (std::nothrow) char[size_t{kSlots} * kTextBytes]());
   colours_.reset(new (std::nothrow) uint32_t[kSlots]());
   voices_.reset(new (std::nothrow) char[size_t{kSlots} * kVoiceBytes]());

@@ -378,6 +378,8 @@ void CCommonPrintMessage::ReadSettings() {
   if (skipAnimePrintFlag && !skipAnime) {
     skipAnime = new CAnimeLayer(setupList_, "skipAnime", nullptr, 1, saveBuffer, 31);
   }
+  // The base's enter and exit fades come after the anime layers.
+  ReadFadeSetup();
 }
 
 void CCommonPrintMessage::FreeTypeTables() {

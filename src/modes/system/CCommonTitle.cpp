@@ -10,6 +10,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
 #include "modes/system/SystemModeSetup.h"
+#include "text/CAutoSelectRoute.h"
 #include "text/CCommonBackLog.h"
 #include "text/PlayerNames.h"
 #include "ui/CCommonButton.h"
@@ -170,8 +171,7 @@ int CCommonTitle::Calcu() {
   } else {
     const ButtonResult word = grid_->enabled ? grid_->Calcu(input_) : kButtonNothing;
     const int32_t item = DecodeButtonResult(word);
-    const CChoiceRecorder* walk = game_->GetChoiceRecorder();
-    const bool walkDone = walk && walk->count >= walk->capacity;
+    const bool walkDone = IsAutoWalkDone(game_->GetChoiceRecorder());
     if (game_->Config().autoDebugMode && !walkDone && --autoTestCountdown_ <= 0) {
       game_->SetBackScriptMode(0);
       game_->RestoreFrameTime();
