@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -407,6 +412,47 @@ TEST_F(SaveSlot, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(second.WriteSlot(2, &problem));
   EXPECT_EQ(problem, "the save file sav\\data2.sav could not be written; the previous file is kept");
   EXPECT_EQ(Saved(2), old);
+}
+
+// A process killed in the middle of writing a slot leaves the previous slot
+// whole; the next save writes over the half-written temporary file.
+TEST_F(SaveSlot, AProcessKilledWhileWritingKeepsTheOldSlot) {
+  C first;
+  FillSoundStatus(first);
+  first.SetGameStatusInt(gs::kSpecialNumber, 1);
+  ASSERT_TRUE(first.WriteSlot(3));
+  const Bytes old = Saved(3);
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The system kills a process that writes past its file-size limit: the
+    // write stops a few kilobytes into the slot, before the rename.
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    C second;
+    FillSoundStatus(second);
+    second.SetGameStatusInt(gs::kSpecialNumber, 2);
+    second.WriteSlot(3);
+    _exit(0);  // not reached when the write was cut short
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished its write";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(Saved(3), old);
+  EXPECT_TRUE(folder.Exists("sav/data3.sav.tmp"));
+
+  C third;
+  FillSoundStatus(third);
+  third.SetGameStatusInt(gs::kSpecialNumber, 3);
+  ASSERT_TRUE(third.WriteSlot(3));
+  EXPECT_FALSE(folder.Exists("sav/data3.sav.tmp"));
+  C back;
+  ASSERT_TRUE(back.ReadSlot(3, nullptr, nullptr));
+  EXPECT_EQ(back.GameStatusInt(gs::kSpecialNumber), 3);
 }
 
 TEST_F(SaveSlot, ExtensionsFollowTheRunningGame) {
