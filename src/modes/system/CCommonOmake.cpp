@@ -1,0 +1,343 @@
+#include "modes/system/CCommonOmake.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/CGameCallBack.h"
+#include "data/CCGList.h"
+#include "data/CCommonSystemFile.h"
+#include "data/CSceneCompletion.h"
+#include "graphics/CPicture.h"
+#include "graphics/CommonPictures.h"
+#include "modes/system/SystemModeSetup.h"
+#include "ui/ButtonResult.h"
+#include "ui/CCommonButton.h"
+#include "ui/CCommonButtonGroup.h"
+#include "ui/CMenuButtonGrid.h"
+#include "ui/CMenuButtonSetup.h"
+
+namespace tsumugi {
+namespace {
+
+constexpr int32_t kTitleMode = 4;
+constexpr int32_t kMusicMode = 8;
+constexpr int32_t kCGCharaMode = 16;
+constexpr int32_t kCGMode = 17;
+constexpr int32_t kSceneMode = 18;
+constexpr int32_t kSceneCharaMode = 20;
+constexpr int32_t kFirstPicture = 3;
+constexpr const char* kDialogButtonNames[] = {"allOnDialogOk", "allOnDialogCancel"};
+
+void LoadSheet(CCommonButton* button) {
+  if (button && button->picture && button->pictureName && button->pictureName[0]) {
+    button->picture->LoadDWQ((std::string("sys\\") + button->pictureName).c_str(), 0);
+  }
+}
+
+// The sound a word carries, played as system sound number - 1; false when it carries none.
+bool PlayCarriedSound(CGameCallBack* game, ButtonResult word) {
+  if (!ButtonHasSound(word) || ButtonSound(word) <= 0) return false;
+  if (game) game->PlaySystemSound(ButtonSound(word) - 1, 0);
+  return true;
+}
+
+bool IsDecided(ButtonResult word) { return ButtonIs(word, kButtonDecided) && ButtonHasItem(word); }
+
+}  // namespace
+
+CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
+  modeNumber_ = kModeNumber;
+  LoadSetupListIfShipped(this, "omake", 256);
+  const int32_t basic = SetupIntOr(this, "basicButtonNumber", 4);
+  setup_ = new CMenuButtonSetup();
+  setup_->Load(setupList_, basic);
+  ReadBackScriptSetup();
+  mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
+  miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
+  if (miniGameFlag_) mustAllPrintFlag_ = 1;
+  menuStartWaitTime_ = SetupIntOr(this, "menuStartWaitTime", 0);
+  menuStartEffectTime_ = SetupIntOr(this, "menuStartEffectTime", 0);
+  menuStartEffectType_ = SetupIntOr(this, "menuStartEffectType", 0);
+  menuStartDeltaX_ = SetupIntOr(this, "menuStartDeltaX", 0);
+  menuStartDeltaY_ = SetupIntOr(this, "menuStartDeltaY", 0);
+  autoCGCharaFlag_ = SetupIntOr(this, "autoCGCharaFlag", 0);
+  autoSceneCharaFlag_ = SetupIntOr(this, "autoSceneCharaFlag", 0);
+  cgModeExistFlag_ = SetupIntOr(this, "cgModeExistFlag", 1);
+  sceneModeExistFlag_ = SetupIntOr(this, "sceneModeExistFlag", 1);
+  bgmModeExistFlag_ = SetupIntOr(this, "bgmModeExistFlag", 1);
+  filenameBG_ = SetupTextOr(this, "filenameBG", "title_bg2");
+
+  extModeNumber_ = setup_->extModeNumber;
+  basicCount_ = setup_->basicButtonNumber;
+  extCount_ = setup_->extButtonNumber;
+  if (game_) {
+    if (extModeNumber_ > 0 && setup_->extModeCheckVarName) extCheckVar_ = game_->GetVarNumber(setup_->extModeCheckVarName);
+    if (setup_->extModeReturnVarName) extReturnVar_ = game_->GetVarNumber(setup_->extModeReturnVarName);
+    cgList_ = game_->GetCGList();
+    sceneCompletion_ = game_->GetSceneCompletion();
+  }
+  CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
+  grid_ = new CMenuButtonGrid(setup_, back);
+  const int32_t first = FirstPicture();
+  for (int32_t p = 0; p < grid_->PageCount(); ++p) {
+    for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) {
+      CCommonButton* button = grid_->Button(p, j);
+      if (!button) continue;
+      button->picture = GetCommonPicture(first + j);
+      // A right click anywhere takes the player back to the title.
+      if (j == kItemBack) button->cancelFlag = 1;
+    }
+  }
+
+  allOnButtonUseFlag_ = SetupIntOr(this, "allOnButtonUseFlag", 0);
+  if (allOnButtonUseFlag_) {
+    allOnType_ = SetupIntOr(this, "allOnType", 0);
+    allOnButton_ = new CCommonButton(setupList_, "allOnButton", back);
+    allOnButton_->picture = GetCommonPicture(first + basicCount_ + extCount_);
+    const char* checkName = SetupTextOr(this, "allOnCheckVar", nullptr);
+    // An unknown name counts as unset.
+    if (checkName && game_) allOnCheckVar_ = std::max(game_->GetVarNumber(checkName), -1);
+    allOnWarningPrintFlag_ = SetupIntOr(this, "allOnWarningPrintFlag", 0);
+    if (allOnWarningPrintFlag_) {
+      fileNameAllOnDialog_ = SetupTextOr(this, "fileNameAllOnDialog", "ta_warning");
+      allOnDialogX_ = SetupIntOr(this, "allOnDialogX", 236);
+      allOnDialogY_ = SetupIntOr(this, "allOnDialogY", 160);
+      allOnDialogSizeX_ = SetupIntOr(this, "allOnDialogSizeX", 340);
+      allOnDialogSizeY_ = SetupIntOr(this, "allOnDialogSizeY", 145);
+      allOnDialog_ = new CCommonButtonGroup(setupList_, 2, back, nullptr, kDialogButtonNames);
+      for (int32_t i = 0; i < allOnDialog_->Count(); ++i) {
+        CCommonButton* button = allOnDialog_->Button(i);
+        button->printX += allOnDialogX_;
+        button->printY += allOnDialogY_;
+        button->picture = GetCommonPicture(first + basicCount_ + extCount_ + 1 + i);
+      }
+      allOnDialog_->Button(1)->cancelFlag = 1;
+    }
+  }
+  bgmNumber_ = 1;
+  bgmRestartFlag_ = 1;
+  ReadBGMSetup();
+  ReadFadeSetup();
+  ReadEnterExitVoiceSetup();
+}
+
+CCommonOmake::~CCommonOmake() { End(); }
+
+void CCommonOmake::End() {
+  if (allOnDialog_) {
+    allOnDialog_->Release();
+    delete allOnDialog_;
+    allOnDialog_ = nullptr;
+  }
+  if (allOnButton_) {
+    allOnButton_->Release();
+    delete allOnButton_;
+    allOnButton_ = nullptr;
+  }
+  if (grid_) {
+    grid_->Release();
+    delete grid_;
+    grid_ = nullptr;
+  }
+  if (setup_) {
+    setup_->Release();
+    delete setup_;
+    setup_ = nullptr;
+  }
+}
+
+int32_t CCommonOmake::FirstPicture() const {
+  if (!game_) return kFirstPicture;
+  const CGameConfig& config = game_->Config();
+  return config.areaButtonMode ? kFirstPicture + std::max(config.miniGameCheckNumber, 0) : kFirstPicture;
+}
+
+// The mini-game screen shows its start areas itself; the menu has nothing to
+// draw for them while that screen is not part of the game.
+void CCommonOmake::ShowMiniGameAreas() {}
+
+int CCommonOmake::Init() {
+  if (!game_ || !grid_) return 0;
+  startCounter_ = 0;
+  game_->RestoreFrameTime();
+  page_ = 0;
+  if (extModeNumber_ > 0 && extCheckVar_ >= 0) page_ = std::clamp(game_->GetVar(extCheckVar_), 0, grid_->lastPage);
+  grid_->currentPage = page_;
+  game_->SetScriptWait();
+  game_->SetClickToTitleFlag(0);
+  if (!backScriptFlag_ && screenPicture_) screenPicture_->LoadDWQ((std::string("sys\\") + filenameBG_).c_str(), 0);
+  const int32_t exist[3] = {cgModeExistFlag_, sceneModeExistFlag_, bgmModeExistFlag_};
+  for (int32_t p = 0; p < grid_->PageCount(); ++p) {
+    for (int32_t j = 0; j < 3; ++j) grid_->SetExistOverride(p, j, exist[j] ? 1 : 0);
+  }
+  grid_->Init();
+  for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) LoadSheet(grid_->Button(page_, j));
+  if (0 >= menuStartWaitTime_ && 0 >= menuStartWaitTime_ + menuStartEffectTime_) ShowMiniGameAreas();
+  cgList_ = game_->GetCGList();
+  sceneCompletion_ = game_->GetSceneCompletion();
+  dialogOpen_ = 0;
+  allOnShown_ = allOnButtonUseFlag_ && allOnButton_ && (allOnCheckVar_ < 0 || game_->GetVar(allOnCheckVar_) != 0);
+  if (allOnShown_) {
+    LoadSheet(allOnButton_);
+    allOnButton_->Init();
+    if (allOnWarningPrintFlag_ && allOnDialog_) {
+      if (workPicture_) workPicture_->LoadDWQ((std::string("sys\\") + fileNameAllOnDialog_).c_str(), 0);
+      for (int32_t i = 0; i < allOnDialog_->Count(); ++i) LoadSheet(allOnDialog_->Button(i));
+    }
+  }
+  game_->ModeHook();
+  return 0;
+}
+
+void CCommonOmake::UnlockAll() {
+  CCommonSystemFile* systemFile = game_ ? game_->SystemFileObject() : nullptr;
+  if ((allOnType_ & kAllOnCG) && cgList_ && systemFile) {
+    for (int32_t c = 0; c < cgList_->ListCount(); ++c) {
+      for (int32_t i = 0; i < cgList_->CellCount(c); ++i) systemFile->SetCGFlag(c, i);
+    }
+  }
+  if ((allOnType_ & kAllOnScenes) && sceneCompletion_) sceneCompletion_->MarkAllSeen();
+}
+
+void CCommonOmake::ResetButtons() {
+  if (grid_) grid_->Init();
+  if (allOnButton_) allOnButton_->Init();
+}
+
+void CCommonOmake::DialogStep() {
+  if (!allOnDialog_) {
+    dialogOpen_ = 0;
+    return;
+  }
+  const ButtonResult word = allOnDialog_->CalcuIfEnabled(input_);
+  switch (DecodeButtonResult(word)) {
+    case 0:
+      UnlockAll();
+      RequestFullRedraw();
+      dialogOpen_ = 0;
+      ResetButtons();
+      break;
+    case 1:
+      dialogOpen_ = 0;
+      ResetButtons();
+      RequestFullRedraw();
+      break;
+    default:
+      break;
+  }
+}
+
+int CCommonOmake::Calcu() {
+  if (!game_ || !grid_) return -1;
+  if (dialogOpen_) {
+    RequestFullRedraw();
+    DialogStep();
+    return -1;
+  }
+  const int32_t animationEnd = std::max(menuStartWaitTime_, menuStartWaitTime_ + menuStartEffectTime_);
+  if (startCounter_ < animationEnd) {
+    ++startCounter_;
+    if (startCounter_ < animationEnd) {
+      if (ClickedThisFrame()) {
+        startCounter_ = animationEnd;
+        ShowMiniGameAreas();
+      }
+    } else {
+      startCounter_ = animationEnd;
+      ShowMiniGameAreas();
+    }
+    return -1;
+  }
+  const ButtonResult gridWord = grid_->enabled ? grid_->Calcu(input_) : kButtonNothing;
+  const ButtonResult allOnWord = allOnShown_ ? allOnButton_->Calcu(input_) : kButtonNothing;
+  if (!PlayCarriedSound(game_, allOnWord)) PlayCarriedSound(game_, gridWord);
+  if (IsDecided(gridWord)) {
+    const int32_t item = ButtonItem(gridWord);
+    game_->SetBackScriptMode(0);
+    game_->RestoreFrameTime();
+    switch (item) {
+      case kItemCG:
+        if (!autoCGCharaFlag_) return ExitToMode(kCGCharaMode);
+        if (cgList_) cgList_->SetCurrentChara(0);
+        game_->SetModeReturnMode(kCGMode, kModeNumber);
+        return ExitToMode(kCGMode);
+      case kItemScene:
+        if (!autoSceneCharaFlag_) return ExitToMode(kSceneCharaMode);
+        if (sceneCompletion_) sceneCompletion_->SetReplayChara(0);
+        game_->SetModeReturnMode(kSceneMode, kModeNumber);
+        return ExitToMode(kSceneMode);
+      case kItemMusic:
+        return ExitToMode(kMusicMode);
+      case kItemBack:
+        return ExitToMode(kTitleMode);
+      default:
+        break;
+    }
+    // A story started here begins at once, without an exit fade; the menu stays
+    // current until the script changes the mode.
+    if (item < basicCount_) {
+      const int32_t m = setup_->BasicSpecialMode(item);
+      game_->SetSceneMode(0);
+      if (m >= 1) {
+        game_->SetModeReturnMode(m, kModeNumber);
+        return ExitToMode(m);
+      }
+      game_->StartGame(0, 0, extReturnVar_, 3 - item);
+      game_->SetScriptRun(1);
+      return -1;
+    }
+    if (item < basicCount_ + extCount_) {
+      const int32_t k = item - basicCount_;
+      const int32_t m = extModeNumber_ >= 1 ? setup_->ExtSpecialMode(k) : 0;
+      game_->SetSceneMode(0);
+      if (m >= 1) {
+        game_->SetModeReturnMode(m, kModeNumber);
+        return ExitToMode(m);
+      }
+      game_->StartGame(0, 0, extReturnVar_, k + 1);
+      game_->SetScriptRun(1);
+      return -1;
+    }
+    return -1;
+  }
+  if (allOnShown_ && IsDecided(allOnWord)) {
+    if (allOnDialog_) {
+      dialogOpen_ = 1;
+      allOnDialog_->Init();
+    } else {
+      // Without a warning dialog the press unlocks at once.
+      UnlockAll();
+      ResetButtons();
+      RequestFullRedraw();
+    }
+  }
+  return -1;
+}
+
+int CCommonOmake::Print() {
+  if (dialogOpen_) RequestFullRedraw();
+  PrintBackground();
+  if (!grid_ || startCounter_ < menuStartWaitTime_) return 0;
+  if (startCounter_ < menuStartWaitTime_ + menuStartEffectTime_) {
+    grid_->PrintMove(startCounter_ - menuStartWaitTime_, menuStartEffectTime_, menuStartEffectType_, menuStartDeltaX_,
+                     menuStartDeltaY_);
+    return 0;
+  }
+  grid_->Print();
+  if (allOnShown_ && allOnButton_) allOnButton_->Print();
+  if (allOnWarningPrintFlag_ && dialogOpen_ && allOnDialog_) {
+    if (workPicture_) workPicture_->Put(allOnDialogX_, allOnDialogY_, 0, 0, allOnDialogSizeX_, allOnDialogSizeY_, 1);
+    allOnDialog_->Print();
+  }
+  return 0;
+}
+
+void CCommonOmake::PrintForExitScreen() { Print(); }
+
+int CCommonOmake::PrintAll() {
+  RequestFullRedraw();
+  if (grid_ && grid_->enabled) grid_->Calcu(nullptr);
+  return Print();
+}
+
+}  // namespace tsumugi
