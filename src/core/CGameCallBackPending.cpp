@@ -8,15 +8,10 @@ namespace tsumugi {
 // Script machine callbacks: filled when the script engine lands.
 
 // Script runner: filled when the script runner lands.
-void CGameCallBack::ResetSkipState() {}
 
 // Composition and presentation: filled when the display services land.
 
-// Floating-layer backgrounds, screen capture, backlog and debug views: filled when their services land.
-
-
 // In-game buttons, quick save and load, shortcut keys: filled when the in-game button services land.
-void CGameCallBack::ResetSkipAuto() {}
 
 // Message window, message mode, mini-game start buttons and CG gallery blocks:
 // filled when those screens land.

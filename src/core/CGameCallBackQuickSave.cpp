@@ -100,6 +100,8 @@ void CGameCallBack::SetAutoSaveObject(int32_t kind, CAutoSaveSubData* object) {
 }
 
 void CGameCallBack::SetupAutoExtData() {
+  // The shortcut tables of the system menu's extra entries.
+  SetupShortcutTables();
   // The sizes of the sub-objects' chunks, now that every object exists; the
   // save and load screens are told each one.
   if (!autoExtSubs_ || !autoExtSubObjects_ || !extDataSizes_) return;

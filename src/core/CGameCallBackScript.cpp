@@ -177,6 +177,8 @@ int CGameCallBack::StartGame(int32_t, int32_t flag, int32_t varNumber, int32_t v
   commandState_.messageKind = 0;
   commandState_.fontSizeType = 0;
   savedMessageNumber_ = 0;
+  // The special voice names are matched against the player's name once per game.
+  MarkSpecialVoiceUnchecked();
   SetBackScriptMode(0);
   SetAutoMode(0);
   ClearTextCache();

@@ -41,6 +41,7 @@ void Wait(uint32_t ms) {
 
 void CGameCallBack::GeneralFinal() {
   if (!created_) return;
+  ReleaseShortcutTables();
   LifecycleStep(kTeardown, 1);
   // 2: the music stopped with its default fade, and time for it to end.
   if (soundEffectChannels_) {

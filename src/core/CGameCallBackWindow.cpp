@@ -165,7 +165,8 @@ int CGameCallBack::Frame(int32_t elapsed) {
   // Music numbers ("debugMusicNumberPrintFlag"): wait for the message printer.
 
   // --- overlays and requests ---
-  // Quick load: waits for the quick save and load service.
+  // Quick load the player asked for earlier ("quickLoadDelay"), with its sound.
+  RunPendingQuickLoad();
   // Notices.
   if (config_.noticeFlag && notice_) {
     const int32_t sound = notice_->Print(1);

@@ -1,7 +1,8 @@
 // A game object of a test's own kind made on the headless host the way the
 // entry point makes it: the control list, the setup list "game", the project
 // list and any other game files written first, the start-up checks, the game
-// window and the game object with its general creation. Close takes it down
+// window and the game object with its general creation (and, with withModes,
+// the mode objects and the extension tables). Close takes it down
 // in the order the entry point does: the game, then the window, then the
 // start-up object.
 #pragma once
@@ -39,6 +40,10 @@ class CHeadlessGame {
                                     startUp->GameHeight(), startUp->DesktopBitsPerPixel());
     game_->SetStartUp(startUp.get());
     game_->GeneralCreate();
+    if (withModes) {
+      game_->CreateAllModes();
+      game_->SetupAutoExtData();
+    }
     open_ = true;
   }
 
@@ -59,6 +64,11 @@ class CHeadlessGame {
     folder.host.windows.DestroyGameWindow();
     startUp.reset();
   }
+
+  // Set before Open: the game also makes every mode object and the extension
+  // chunk and shortcut tables after its general creation, as the entry point
+  // does. Off by default: the game then has no modes until a test adds them.
+  bool withModes = false;
 
   CTempGameFolder folder;
   std::unique_ptr<CStartUp> startUp;
