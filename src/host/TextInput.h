@@ -1,7 +1,12 @@
-// Text typed through the input method: committed text, the composition being
-// typed, and kana-to-kanji candidates.
+// Text typed through the system's input method, and kana-to-kanji conversion.
+//
+// Typed characters themselves reach the game as window events (code page 932
+// bytes, see Window.h); this interface switches their delivery on and off,
+// places the input method's composition window, and converts a kana reading
+// into kanji candidates for the on-screen keyboard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +16,21 @@ namespace tsumugi {
 class ITextInput {
  public:
   virtual ~ITextInput() = default;
+  // Typed text is delivered (the input method may compose) from Start until Stop.
   virtual void Start() = 0;
   virtual void Stop() = 0;
   virtual bool IsActive() const = 0;
-  // Committed text since the last call, as code page 932 bytes.
-  virtual std::string TakeCommitted() = 0;
-  virtual std::string Composition() const = 0;
-  // Kanji candidates for a kana reading (code page 932 in and out).
-  virtual std::vector<std::string> Candidates(std::string_view readingCp932) = 0;
+
+  // The point (client coordinates of the game window) where the input method
+  // shows its composition; false when no input method can be placed.
+  virtual bool GetCompositionPoint(int32_t* x, int32_t* y) const = 0;
+  virtual void SetCompositionPoint(int32_t x, int32_t y) = 0;
+
+  // Kana-to-kanji conversion: whether a converter is there at all, and the
+  // candidates of a reading (both UTF-8) in the converter's order. false when
+  // the conversion failed; the list is then left empty.
+  virtual bool CanConvert() = 0;
+  virtual bool Convert(std::string_view readingUtf8, std::vector<std::string>* candidatesUtf8) = 0;
 };
 
 }  // namespace tsumugi

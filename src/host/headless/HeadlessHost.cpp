@@ -42,6 +42,8 @@ CHeadlessHost::CHeadlessHost() {
   seam_.audio = &audio;
   seam_.movies = &movies;
   seam_.systemVolume = &systemVolume;
+  seam_.fonts = &fonts;
+  seam_.textInput = &textInput;
 }
 
 }  // namespace tsumugi

@@ -14,6 +14,8 @@
 #include "host/Host.h"
 #include "host/ffmpeg/FfmpegMovies.h"
 #include "host/headless/CHeadlessAudioDevice.h"
+#include "host/headless/HeadlessFonts.h"
+#include "host/headless/HeadlessTextInput.h"
 #include "host/headless/HeadlessWindowSystem.h"
 #include "host/headless/InProcessSystemVolume.h"
 
@@ -101,6 +103,8 @@ class CHeadlessHost {
   CHeadlessAudioDevice audio;
   CFfmpegMovies movies;
   CInProcessSystemVolume systemVolume;
+  CHeadlessFonts fonts;
+  CHeadlessTextInput textInput;
 
  private:
   SHost seam_;

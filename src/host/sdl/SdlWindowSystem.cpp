@@ -101,6 +101,9 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings) 
     return nullptr;
   }
   w->ApplyLogicalSize();
+  // SDL delivers typed text from the start; the game asks for it only while a
+  // text box is open, so the input method cannot take the keys of other screens.
+  SDL_StopTextInput();
   return w;
 }
 
@@ -372,6 +375,10 @@ bool CSdlWindowSystem::StartVideo() {
   // Closing the window is the game's to handle; it must not also end SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The input method draws its composition itself (the text box shows
+  // committed text only), and a long commit arrives whole, in several events.
+  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+  SDL_SetHint("SDL_IME_SUPPORT_EXTENDED_TEXT", "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No display can be reached: %s\n", SDL_GetError());
     videoFailed_ = true;
