@@ -80,7 +80,7 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
     commentLineIndex_ = readInt("saveCommentLineNumber", 1) - 1;
     commentButtons_ = MakeDialogButtons(setupList_, "dialogOk2", "dialogCancel2", dialogX2_, dialogY2_);
     // The game's one text box; a box of the screen's own only when the game has none.
-    textInput_ = game_ ? game_->ActiveTextInput() : nullptr;
+    textInput_ = game_ ? game_->GetTextInput() : nullptr;
     if (!textInput_) {
       ownTextInput_ = std::make_unique<CTextInput>();
       textInput_ = ownTextInput_.get();

@@ -387,7 +387,7 @@ TEST_F(SaveLoadScreens, TheCommentEntryWritesItsOwnLineOnly) {
   Enter(Save());
   Frame(Save(), CellX(1), CellY(1), true);
   ASSERT_EQ(Save().DialogState(), 2);
-  CTextInput* box = Game().ActiveTextInput();
+  CTextInput* box = Game().GetTextInput();  // the comment goes into the game's own box
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->text, "") << "an empty slot prefills nothing";
   std::strcpy(box->text, "note");
@@ -402,7 +402,7 @@ TEST_F(SaveLoadScreens, TheCommentEntryWritesItsOwnLineOnly) {
   // A used slot opens the entry with its stored line.
   Frame(Save(), CellX(1), CellY(1), true);
   ASSERT_EQ(Save().DialogState(), 2);
-  EXPECT_STREQ(Game().ActiveTextInput()->text, "note");
+  EXPECT_STREQ(Game().GetTextInput()->text, "note");
 }
 
 TEST_F(SaveLoadScreens, TheReplacementStringsTravelInTheirExtensionChunk) {
