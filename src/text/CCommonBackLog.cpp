@@ -11,7 +11,7 @@
 #include "core/CGameCallBack.h"
 #include "core/CMouseState.h"
 #include "core/FullRedraw.h"
-#include "data/FileOpen.h"
+#include "data/CBasicSetup.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CAddSub.h"
@@ -107,14 +107,7 @@ void StepBackLogAnime(SBackLogAnime* a) {
 CCommonBackLog::CCommonBackLog(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = 7;
   // The setup list is read only when the game has one: every key has a default.
-  {
-    UniqueFile scrambled(OpenPackedFile("init2\\BackLog.fxf", "rb"));
-    UniqueFile plain(scrambled ? nullptr : OpenPackedFile("init\\BackLog.xtx", "rb"));
-    const bool present = scrambled || plain;
-    scrambled.reset();
-    plain.reset();
-    if (present) LoadSetupList("BackLog", 32);
-  }
+  if (SetupListPresent("BackLog")) LoadSetupList("BackLog", 32);
   ReadBackScriptSetup();
   ReadFadeSetup();
   texts_.reset(new (std::nothrow) char[size_t{kSlots} * kTextBytes]());

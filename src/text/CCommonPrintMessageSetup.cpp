@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/Ownership.h"
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
+#include "data/CBasicSetup.h"
 #include "core/FullRedraw.h"
 #include "data/FileOpen.h"
 #include "data/CNameList.h"
@@ -26,17 +28,6 @@ namespace {
 constexpr int32_t kMostFontSize = 72;
 // More font-size types than any layout could use only cost memory.
 constexpr int32_t kMostFontSizeTypes = 255;
-
-// The list is loaded when the game has it: a game without "PrintMessage" keeps
-// every default and is not told about a list it need not ship.
-bool SetupListPresent(const char* name) {
-  const std::string scrambled = std::string("init2\\") + name + ".fxf";
-  const std::string plain = std::string("init\\") + name + ".xtx";
-  UniqueFile a(OpenPackedFile(scrambled.c_str(), "rb"));
-  if (a) return true;
-  UniqueFile b(OpenPackedFile(plain.c_str(), "rb"));
-  return static_cast<bool>(b);
-}
 
 bool GameFilePresent(const char* name) {
   UniqueFile file(OpenPackedFile(name, "rb"));
@@ -298,11 +289,7 @@ void CCommonPrintMessage::ReadSettings() {
     const char* name = nullptr;
     if (GetSetupString(&name, "nameColorFileName") && name) nameColorFile = name;
   }
-  if (nameColorList) {
-    nameColorList->Release();
-    delete nameColorList;
-    nameColorList = nullptr;
-  }
+  ReleaseAndDelete(nameColorList);
   // A game without the list has no known speakers; it is not told about it.
   if ((nameColorChangeFlag || autoNameWindowFlag) && GameFilePresent(nameColorFile)) {
     nameColorList = new CNameColorList();
@@ -391,28 +378,12 @@ void CCommonPrintMessage::FreeTypeTables() {
 }
 
 void CCommonPrintMessage::End() {
-  for (CAnimeLayer** layer : {&autoAnime, &skipAnime}) {
-    if (!*layer) continue;
-    (*layer)->Release();
-    delete *layer;
-    *layer = nullptr;
-  }
+  ReleaseAndDelete(autoAnime);
+  ReleaseAndDelete(skipAnime);
   FreeTypeTables();
-  if (cutinWindows) {
-    cutinWindows->Release();
-    delete cutinWindows;
-    cutinWindows = nullptr;
-  }
-  if (cutinList) {
-    cutinList->Release();
-    delete cutinList;
-    cutinList = nullptr;
-  }
-  if (nameColorList) {
-    nameColorList->Release();
-    delete nameColorList;
-    nameColorList = nullptr;
-  }
+  ReleaseAndDelete(cutinWindows);
+  ReleaseAndDelete(cutinList);
+  ReleaseAndDelete(nameColorList);
   DeletePrintWork(printer);
   printer = nullptr;
 }

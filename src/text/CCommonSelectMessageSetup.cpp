@@ -8,7 +8,7 @@
 #include "base/FixedTexts.h"
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
-#include "data/FileOpen.h"
+#include "data/CBasicSetup.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CFillScreen.h"
@@ -26,16 +26,6 @@ namespace {
 constexpr int32_t kMostSpecialLayouts = CCommonSelectMessage::kTextSlots;
 // Frames per animation step and the like are held to sane sizes.
 constexpr int32_t kMostCount = 1000000;
-
-// A game without the list keeps every default and is not told about it.
-bool SetupListPresent(const char* name) {
-  const std::string scrambled = std::string("init2\\") + name + ".fxf";
-  const std::string plain = std::string("init\\") + name + ".xtx";
-  UniqueFile a(OpenPackedFile(scrambled.c_str(), "rb"));
-  if (a) return true;
-  UniqueFile b(OpenPackedFile(plain.c_str(), "rb"));
-  return static_cast<bool>(b);
-}
 
 std::string Numbered(const char* format, int32_t a, int32_t b = 0) {
   char key[96];

@@ -14,6 +14,26 @@
 #include "modes/system/CCommonDataFile.h"
 
 namespace tsumugi {
+namespace {
+
+// 1 when the slot's header is there and of a version the load reads.
+bool QuickSlotHeaderReadable(CCommonDataFile* slot, int32_t number) {
+  if (!slot->LoadHeader(number)) return false;
+  const int v = slot->CheckVersion();
+  return v == 0 || v == 1;
+}
+
+// The slot read whole and checked against this game: the check's result, or 0
+// with the reason in *problem.
+int SlotFitsGame(CGameCallBack* game, int32_t number, std::string* problem) {
+  SSaveSlotGameFacts facts;
+  game->FillSaveSlotFacts(&facts);
+  CSaveSlotFile file;
+  if (!file.ReadSlot(number, &facts, problem)) return 0;
+  return game->CheckSlotForGame(file, problem);
+}
+
+}  // namespace
 
 CCommonLoad::CCommonLoad(CGameCallBack* game) : CCommonLoadSave(game, "load") {
   modeNumber_ = 5;
@@ -107,29 +127,18 @@ void CCommonLoad::ReturnResult() {
 
 int CCommonLoad::CanQuickLoad() {
   if (!quickSlot_ || !game_) return 0;
-  if (!quickSlot_->LoadHeader(loadQuickSlot_)) return 0;
-  const int v = quickSlot_->CheckVersion();
-  if (v != 0 && v != 1) return 0;
-  SSaveSlotGameFacts facts;
-  game_->FillSaveSlotFacts(&facts);
-  CSaveSlotFile file;
+  if (!QuickSlotHeaderReadable(quickSlot_, loadQuickSlot_)) return 0;
   std::string problem;
-  if (!file.ReadSlot(loadQuickSlot_, &facts, &problem)) return 0;
-  return game_->CheckSlotForGame(file, &problem);
+  return SlotFitsGame(game_, loadQuickSlot_, &problem);
 }
 
 int CCommonLoad::QuickLoad() {
   if (!quickSlot_ || !game_) return 0;
   const int32_t q = loadQuickSlot_;
-  if (!quickSlot_->LoadHeader(q)) return 0;
-  const int v = quickSlot_->CheckVersion();
-  if (v != 0 && v != 1) return 0;
+  if (!QuickSlotHeaderReadable(quickSlot_, q)) return 0;
   // Checked whole first, so a refused slot stops no sound and changes nothing.
-  SSaveSlotGameFacts facts;
-  game_->FillSaveSlotFacts(&facts);
-  CSaveSlotFile file;
   std::string problem;
-  if (!file.ReadSlot(q, &facts, &problem) || !game_->CheckSlotForGame(file, &problem)) {
+  if (!SlotFitsGame(game_, q, &problem)) {
     lastLoadFailed_ = 1;
     game_->AddErrorLine(problem.c_str());
     return 0;

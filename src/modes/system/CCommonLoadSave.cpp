@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Ownership.h"
 #include "core/CGameCallBack.h"
 #include "core/CMouseState.h"
 #include "core/FullRedraw.h"
 #include "data/CCommonSystemFile.h"
-#include "data/FileOpen.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/system/CCommonDataFile.h"
 #include "modes/system/CDataFileLayout.h"
+#include "modes/system/SystemModeSetup.h"
 #include "text/CTextInput.h"
 #include "ui/ButtonResult.h"
 #include "ui/CAnimePart.h"
@@ -25,35 +26,12 @@
 #include "ui/CPagePrint.h"
 
 namespace tsumugi {
-namespace {
-
-// 1 when the setup list of that name is there (plain or scrambled): a screen
-// without its list keeps every default and shows no message.
-bool SetupListPresent(const char* name) {
-  const std::string scrambled = std::string("init2\\") + name + ".fxf";
-  const std::string plain = std::string("init\\") + name + ".xtx";
-  UniqueFile a(OpenPackedFile(scrambled.c_str(), "rb"));
-  if (a) return true;
-  UniqueFile b(OpenPackedFile(plain.c_str(), "rb"));
-  return static_cast<bool>(b);
-}
-
-bool FullRedrawPending() { return DirtyRectList.fullRedraw != 0 || FullRedraw.request != 0; }
-
-void DeleteButton(CCommonButton*& button) {
-  if (!button) return;
-  button->Release();
-  delete button;
-  button = nullptr;
-}
-
-}  // namespace
 
 CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : CCommonGeneral(game) {
   // 1: mode number and setup list.
   modeNumber_ = 6;
   const char* name = setupName ? setupName : "save";
-  if (SetupListPresent(name)) LoadSetupList(name, 500);
+  LoadSetupListIfShipped(this, name, 500);
   // 2: the layout and the game's quick settings.
   layout_ = game_ ? game_->GetDataFileLayout() : nullptr;
   if (game_) {
@@ -152,32 +130,15 @@ CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : C
 CCommonLoadSave::~CCommonLoadSave() { CCommonLoadSave::End(); }
 
 void CCommonLoadSave::End() {
-  for (CCommonButton*& tab : tabs_) DeleteButton(tab);
+  for (CCommonButton*& tab : tabs_) ReleaseAndDelete(tab);
   tabs_.clear();
-  for (CCommonDataFile*& cell : slots_) {
-    delete cell;
-    cell = nullptr;
-  }
+  for (CCommonDataFile*& cell : slots_) DeleteAndClear(cell);
   slots_.clear();
-  delete quickSlot_;
-  quickSlot_ = nullptr;
-  if (warningButtons_) {
-    warningButtons_->Release();
-    delete warningButtons_;
-    warningButtons_ = nullptr;
-  }
-  if (commentButtons_) {
-    commentButtons_->Release();
-    delete commentButtons_;
-    commentButtons_ = nullptr;
-  }
-  delete commentDialogPicture_;
-  commentDialogPicture_ = nullptr;
-  if (pagePrint_) {
-    pagePrint_->Release();
-    delete pagePrint_;
-    pagePrint_ = nullptr;
-  }
+  DeleteAndClear(quickSlot_);
+  ReleaseAndDelete(warningButtons_);
+  ReleaseAndDelete(commentButtons_);
+  DeleteAndClear(commentDialogPicture_);
+  ReleaseAndDelete(pagePrint_);
 }
 
 int32_t CCommonLoadSave::LastSavedSlot() const {

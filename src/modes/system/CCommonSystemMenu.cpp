@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Ownership.h"
 #include "base/SystemRandom.h"
 #include "core/CGameCallBack.h"
 #include "core/CMouseState.h"
@@ -145,21 +146,9 @@ CCommonSystemMenu::CCommonSystemMenu(CGameCallBack* game) : CCommonGeneral(game)
 CCommonSystemMenu::~CCommonSystemMenu() { End(); }
 
 void CCommonSystemMenu::End() {
-  if (dialog_) {
-    dialog_->Release();
-    delete dialog_;
-    dialog_ = nullptr;
-  }
-  if (grid_) {
-    grid_->Release();
-    delete grid_;
-    grid_ = nullptr;
-  }
-  if (setup_) {
-    setup_->Release();
-    delete setup_;
-    setup_ = nullptr;
-  }
+  ReleaseAndDelete(dialog_);
+  ReleaseAndDelete(grid_);
+  ReleaseAndDelete(setup_);
   itemModes_.clear();
   itemCommands_.clear();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Ownership.h"
 #include "base/TextCut.h"
 #include "core/CChoiceRecorder.h"
 #include "core/CGameCallBack.h"
@@ -79,16 +80,8 @@ CCommonTitle::CCommonTitle(CGameCallBack* game) : CCommonGeneral(game) {
 CCommonTitle::~CCommonTitle() { End(); }
 
 void CCommonTitle::End() {
-  if (grid_) {
-    grid_->Release();
-    delete grid_;
-    grid_ = nullptr;
-  }
-  if (setup_) {
-    setup_->Release();
-    delete setup_;
-    setup_ = nullptr;
-  }
+  ReleaseAndDelete(grid_);
+  ReleaseAndDelete(setup_);
 }
 
 int32_t CCommonTitle::FirstPicture() const {

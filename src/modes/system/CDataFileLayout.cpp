@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/Text.h"
+#include "data/CBasicSetup.h"
 #include "data/CNameList.h"
-#include "data/FileOpen.h"
 #include "graphics/CPicture.h"
 #include "modes/gamesystem/CGameDatePrint.h"
 #include "ui/CAnimePart.h"
@@ -20,17 +20,6 @@ constexpr const char* kDefaultFont = "ta_sl_font";
 constexpr int32_t kDigitWidthStep = -9999;  // a printer step meaning "the digit width"
 
 // Text keys compare by their bytes; names read "none" when absent or empty.
-// 1 when the setup list of that name is there (plain or scrambled): a screen
-// without its list keeps every default and shows no message.
-bool SetupListPresent(const char* name) {
-  const std::string scrambled = std::string("init2\\") + name + ".fxf";
-  const std::string plain = std::string("init\\") + name + ".xtx";
-  UniqueFile a(OpenPackedFile(scrambled.c_str(), "rb"));
-  if (a) return true;
-  UniqueFile b(OpenPackedFile(plain.c_str(), "rb"));
-  return static_cast<bool>(b);
-}
-
 bool Given(const char* text) { return text && text[0]; }
 
 }  // namespace

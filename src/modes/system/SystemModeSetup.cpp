@@ -2,27 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
 #include "core/FullRedraw.h"
 #include "core/ModeNames.h"
-#include "data/FileOpen.h"
+#include "data/CBasicSetup.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
 int LoadSetupListIfShipped(CCommonGeneral* mode, const char* name, int32_t pairs) {
-  if (!mode || !name) return 0;
-  const std::string scrambled = std::string("init2\\") + name + ".fxf";
-  const std::string plain = std::string("init\\") + name + ".xtx";
-  UniqueFile a(OpenPackedFile(scrambled.c_str(), "rb"));
-  UniqueFile b(a ? nullptr : OpenPackedFile(plain.c_str(), "rb"));
-  if (!a && !b) return 0;
-  a.reset();
-  b.reset();
+  if (!mode || !SetupListPresent(name)) return 0;
   return mode->LoadSetupList(name, pairs);
 }
 

@@ -10,9 +10,9 @@
 #include "core/CMouseState.h"
 #include "graphics/CommonPictures.h"
 #include "graphics/ScreenPixels.h"
-#include "lib/DwqWriter.h"
 #include "platform/CMyKeyStatus.h"
 #include "support/HeadlessGame.h"
+#include "support/SolidPicture.h"
 #include "ui/ButtonResult.h"
 #include "ui/CCommonUpdownBack.h"
 #include "ui/CSceneOptionButton.h"
@@ -64,13 +64,7 @@ class CoreGameButtons : public ::testing::Test {
     rig.Open("quickLoadEnable 1\nquickLoadButtonCreateFlag 1\nquickConfigButtonCreateFlag 1\n"
              "freeAutoButtonCreateFlag 1\nbackClickSound 4\nbackPrintX 5\nbackPrintY 7\n",
              "", [](testing::CTempGameFolder& f) {
-               tools::SDwqPicture p;
-               p.kind = '2';
-               p.width = 32;
-               p.height = 8;
-               p.pixels.assign(32 * 8, kOptionColour);
-               p.mask.assign(p.pixels.size(), 255);
-               f.Write("dwq/sys/ta_bar.dwq", tools::BuildDwq(p));
+               testing::WriteSolidSystemPicture(f, "ta_bar", 32, 8, kOptionColour);
                f.Write("init/optionButton.xtx", ButtonList("optionButton", 10));
                f.Write("init/quickLoadButton.xtx", ButtonList("quickLoadButton", 30));
                f.Write("init/quickConfigButton.xtx", ButtonList("quickConfigButton", 50));

@@ -10,8 +10,8 @@
 #include "graphics/CSystemPictureCache.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
-#include "lib/DwqWriter.h"
 #include "support/HeadlessGame.h"
+#include "support/SolidPicture.h"
 #include "text/CCommonMessageWindow.h"
 #include "text/CMessageCursor.h"
 #include "ui/CGameMouse.h"
@@ -26,20 +26,10 @@ class CScreenGame : public CGame {
   using CGameCallBack::windowSizeInfo_;
 };
 
-void WriteSolid(testing::CTempGameFolder& folder, const std::string& name, int32_t w, int32_t h, uint32_t colour) {
-  tools::SDwqPicture p;
-  p.kind = '2';
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w * h), colour);
-  p.mask.assign(p.pixels.size(), 255);
-  folder.Write("dwq/sys/" + name + ".dwq", tools::BuildDwq(p));
-}
-
 class ScreenServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    rig.Open("", "a\r\n", [](testing::CTempGameFolder& f) { WriteSolid(f, "frame", 4, 2, 0x00123456u); });
+    rig.Open("", "a\r\n", [](testing::CTempGameFolder& f) { testing::WriteSolidSystemPicture(f, "frame", 4, 2, 0x00123456u); });
   }
   uint32_t& Pixel(int32_t x, int32_t y) { return ScreenPixels.pixels[static_cast<size_t>(y) * ScreenPixels.width + x]; }
   testing::CHeadlessGame<CScreenGame> rig;

@@ -26,6 +26,7 @@
 #include "modes/system/CPrintDebugParam.h"
 #include "support/FrameCapture.h"
 #include "support/HeadlessGame.h"
+#include "support/SolidPicture.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMenuButtonGrid.h"
@@ -49,16 +50,6 @@ class CExtrasGame : public CGame {
   std::vector<SStartCall> starts;
   int closeRequests = 0;
 };
-
-void WriteSolid(testing::CTempGameFolder& folder, const std::string& name, int32_t w, int32_t h, uint32_t colour) {
-  tools::SDwqPicture p;
-  p.kind = '2';
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w * h), colour);
-  p.mask.assign(p.pixels.size(), 255);
-  folder.Write("dwq/sys/" + name + ".dwq", tools::BuildDwq(p));
-}
 
 // The variable-name list: "v<n>" for every variable, with a few names of the test's own.
 void WriteVarNames(testing::CTempGameFolder& folder, const std::vector<std::pair<int32_t, std::string>>& named) {
@@ -262,8 +253,8 @@ class CodecErrorScreen : public ScreensRig {
   CCommonCodecError* OpenCodec(const std::string& extra, int32_t codecState) {
     Open("", {{"CodecError", kCodecButtons + extra}},
          [](testing::CTempGameFolder& folder) {
-      WriteSolid(folder, "CodecError", 800, 600, 0x000001);
-      WriteSolid(folder, "ta_dialog5", 400, 300, 0x123456);
+      testing::WriteSolidSystemPicture(folder, "CodecError", 800, 600, 0x000001);
+      testing::WriteSolidSystemPicture(folder, "ta_dialog5", 400, 300, 0x123456);
     });
     auto* screen = dynamic_cast<CCommonCodecError*>(Game().GetModeObject(32));
     if (!screen) return nullptr;

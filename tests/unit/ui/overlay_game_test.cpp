@@ -13,8 +13,8 @@
 #include "graphics/PicturePacks.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
-#include "lib/DwqWriter.h"
 #include "support/HeadlessGame.h"
+#include "support/SolidPicture.h"
 #include "text/CFpsPrint.h"
 #include "ui/CFukaPrint.h"
 #include "ui/CGameMouse.h"
@@ -25,23 +25,13 @@ namespace {
 
 constexpr uint32_t kCursor = 0x0000FF00u;
 
-void WriteSolid(testing::CTempGameFolder& folder, const std::string& name, int32_t w, int32_t h, uint32_t colour) {
-  tools::SDwqPicture p;
-  p.kind = '2';
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w * h), colour);
-  p.mask.assign(p.pixels.size(), 255);
-  folder.Write("dwq/sys/" + name + ".dwq", tools::BuildDwq(p));
-}
-
 class OverlayGame : public ::testing::Test {
  protected:
   void Open(const std::string& game) {
     rig.Open(game, "a\r\n", [](testing::CTempGameFolder& f) {
       f.Write("init/gameMouse.xtx", "sizeX 8\nsizeY 8\nhotPointX 2\nhotPointY 2\n");
-      WriteSolid(f, "ta_mouse", 8, 8, kCursor);
-      WriteSolid(f, "nekofont", 16 * 14, 32, 0x00808080u);
+      testing::WriteSolidSystemPicture(f, "ta_mouse", 8, 8, kCursor);
+      testing::WriteSolidSystemPicture(f, "nekofont", 16 * 14, 32, 0x00808080u);
     });
     window = static_cast<CHeadlessWindow*>(rig.window);
   }
