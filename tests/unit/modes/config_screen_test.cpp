@@ -24,6 +24,7 @@
 #include "modes/system/CCommonConfig.h"
 #include "text/CCommonMessageWindow.h"
 #include "support/HeadlessGame.h"
+#include "support/SolidPicture.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonCheckButton.h"
 #include "ui/CCommonRadioButton.h"
@@ -70,13 +71,7 @@ class CConfigGame : public CGame {
 };
 
 void WriteSolid(testing::CTempGameFolder& folder, const std::string& name, int32_t w, int32_t h, uint32_t colour) {
-  tools::SDwqPicture p;
-  p.kind = '2';
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w * h), colour);
-  p.mask.assign(p.pixels.size(), 255);
-  folder.Write("dwq/sys/" + name + ".dwq", tools::BuildDwq(p));
+  testing::WriteSolidSystemPicture(folder, name, w, h, colour);
 }
 
 // A rectangle-hit button of 40 x 20 at (x, y) deciding on the click.
