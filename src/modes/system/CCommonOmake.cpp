@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Ownership.h"
 #include "core/CGameCallBack.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
@@ -55,11 +56,7 @@ CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
   mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
   miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
   if (miniGameFlag_) mustAllPrintFlag_ = 1;
-  menuStartWaitTime_ = SetupIntOr(this, "menuStartWaitTime", 0);
-  menuStartEffectTime_ = SetupIntOr(this, "menuStartEffectTime", 0);
-  menuStartEffectType_ = SetupIntOr(this, "menuStartEffectType", 0);
-  menuStartDeltaX_ = SetupIntOr(this, "menuStartDeltaX", 0);
-  menuStartDeltaY_ = SetupIntOr(this, "menuStartDeltaY", 0);
+  menuStart_ = ReadMenuStart(this);
   autoCGCharaFlag_ = SetupIntOr(this, "autoCGCharaFlag", 0);
   autoSceneCharaFlag_ = SetupIntOr(this, "autoSceneCharaFlag", 0);
   cgModeExistFlag_ = SetupIntOr(this, "cgModeExistFlag", 1);
@@ -124,33 +121,13 @@ CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
 CCommonOmake::~CCommonOmake() { End(); }
 
 void CCommonOmake::End() {
-  if (allOnDialog_) {
-    allOnDialog_->Release();
-    delete allOnDialog_;
-    allOnDialog_ = nullptr;
-  }
-  if (allOnButton_) {
-    allOnButton_->Release();
-    delete allOnButton_;
-    allOnButton_ = nullptr;
-  }
-  if (grid_) {
-    grid_->Release();
-    delete grid_;
-    grid_ = nullptr;
-  }
-  if (setup_) {
-    setup_->Release();
-    delete setup_;
-    setup_ = nullptr;
-  }
+  ReleaseAndDelete(allOnDialog_);
+  ReleaseAndDelete(allOnButton_);
+  ReleaseAndDelete(grid_);
+  ReleaseAndDelete(setup_);
 }
 
-int32_t CCommonOmake::FirstPicture() const {
-  if (!game_) return kFirstPicture;
-  const CGameConfig& config = game_->Config();
-  return config.areaButtonMode ? kFirstPicture + std::max(config.miniGameCheckNumber, 0) : kFirstPicture;
-}
+int32_t CCommonOmake::FirstPicture() const { return FirstMenuPicture(game_, kFirstPicture); }
 
 // The mini-game screen shows its start areas itself; the menu has nothing to
 // draw for them while that screen is not part of the game.
@@ -172,7 +149,7 @@ int CCommonOmake::Init() {
   }
   grid_->Init();
   for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) LoadSheet(grid_->Button(page_, j));
-  if (0 >= menuStartWaitTime_ && 0 >= menuStartWaitTime_ + menuStartEffectTime_) ShowMiniGameAreas();
+  if (0 >= menuStart_.waitTime && 0 >= menuStart_.waitTime + menuStart_.effectTime) ShowMiniGameAreas();
   cgList_ = game_->GetCGList();
   sceneCompletion_ = game_->GetSceneCompletion();
   dialogOpen_ = 0;
@@ -234,7 +211,7 @@ int CCommonOmake::Calcu() {
     DialogStep();
     return -1;
   }
-  const int32_t animationEnd = std::max(menuStartWaitTime_, menuStartWaitTime_ + menuStartEffectTime_);
+  const int32_t animationEnd = std::max(menuStart_.waitTime, menuStart_.waitTime + menuStart_.effectTime);
   if (startCounter_ < animationEnd) {
     ++startCounter_;
     if (startCounter_ < animationEnd) {
@@ -317,10 +294,10 @@ int CCommonOmake::Calcu() {
 int CCommonOmake::Print() {
   if (dialogOpen_) RequestFullRedraw();
   PrintBackground();
-  if (!grid_ || startCounter_ < menuStartWaitTime_) return 0;
-  if (startCounter_ < menuStartWaitTime_ + menuStartEffectTime_) {
-    grid_->PrintMove(startCounter_ - menuStartWaitTime_, menuStartEffectTime_, menuStartEffectType_, menuStartDeltaX_,
-                     menuStartDeltaY_);
+  if (!grid_ || startCounter_ < menuStart_.waitTime) return 0;
+  if (startCounter_ < menuStart_.waitTime + menuStart_.effectTime) {
+    grid_->PrintMove(startCounter_ - menuStart_.waitTime, menuStart_.effectTime, menuStart_.effectType, menuStart_.deltaX,
+                     menuStart_.deltaY);
     return 0;
   }
   grid_->Print();

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/CCommonGeneral.h"
+#include "modes/system/SystemModeSetup.h"
 
 namespace tsumugi {
 
@@ -72,11 +73,7 @@ class CCommonOmake : public CCommonGeneral {
   int32_t extReturnVar_ = -1;
   CMenuButtonSetup* setup_ = nullptr;  // owned
   int32_t startCounter_ = 0;
-  int32_t menuStartWaitTime_ = 0;
-  int32_t menuStartEffectTime_ = 0;
-  int32_t menuStartEffectType_ = 0;
-  int32_t menuStartDeltaX_ = 0;
-  int32_t menuStartDeltaY_ = 0;
+  SMenuStart menuStart_;
   CCGList* cgList_ = nullptr;                  // the game's, not owned
   CSceneCompletion* sceneCompletion_ = nullptr;  // the game's, not owned
   int32_t allOnWarningPrintFlag_ = 0;

@@ -46,11 +46,7 @@ CCommonTitle::CCommonTitle(CGameCallBack* game) : CCommonGeneral(game) {
   mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
   miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
   if (miniGameFlag_) mustAllPrintFlag_ = 1;
-  menuStartWaitTime_ = SetupIntOr(this, "menuStartWaitTime", 0);
-  menuStartEffectTime_ = SetupIntOr(this, "menuStartEffectTime", 0);
-  menuStartEffectType_ = SetupIntOr(this, "menuStartEffectType", 0);
-  menuStartDeltaX_ = SetupIntOr(this, "menuStartDeltaX", 0);
-  menuStartDeltaY_ = SetupIntOr(this, "menuStartDeltaY", 0);
+  menuStart_ = ReadMenuStart(this);
   extModeNumber_ = setup_->extModeNumber;
   basicCount_ = setup_->basicButtonNumber;
   extCount_ = setup_->extButtonNumber;
@@ -84,11 +80,7 @@ void CCommonTitle::End() {
   ReleaseAndDelete(setup_);
 }
 
-int32_t CCommonTitle::FirstPicture() const {
-  if (!game_) return kFirstTitlePicture;
-  const CGameConfig& config = game_->Config();
-  return config.areaButtonMode ? kFirstTitlePicture + std::max(config.miniGameCheckNumber, 0) : kFirstTitlePicture;
-}
+int32_t CCommonTitle::FirstPicture() const { return FirstMenuPicture(game_, kFirstTitlePicture); }
 
 // The mini-game screen's start areas are shown by that screen itself; the
 // title has nothing to draw for them while the screen is not part of the game.
@@ -124,7 +116,7 @@ int CCommonTitle::Init() {
     }
   }
   grid_->Init();
-  if (0 >= menuStartWaitTime_ && 0 >= menuStartWaitTime_ + menuStartEffectTime_) ShowMiniGameAreas();
+  if (0 >= menuStart_.waitTime && 0 >= menuStart_.waitTime + menuStart_.effectTime) ShowMiniGameAreas();
   game_->ModeHook();
   return 0;
 }
@@ -149,7 +141,7 @@ int CCommonTitle::StartNewGame(int32_t entry) {
 
 int CCommonTitle::Calcu() {
   if (!game_ || !grid_) return -1;
-  const int32_t animationEnd = std::max(menuStartWaitTime_, menuStartWaitTime_ + menuStartEffectTime_);
+  const int32_t animationEnd = std::max(menuStart_.waitTime, menuStart_.waitTime + menuStart_.effectTime);
   if (startCounter_ < animationEnd) {
     ++startCounter_;
     if (startCounter_ < animationEnd) {
@@ -224,11 +216,11 @@ int CCommonTitle::Calcu() {
 
 int CCommonTitle::Print() {
   PrintScreenBackground(game_, backScriptFlag_, screenPicture_);
-  if (!grid_ || startCounter_ < menuStartWaitTime_) return 0;
-  if (startCounter_ < menuStartWaitTime_ + menuStartEffectTime_) {
+  if (!grid_ || startCounter_ < menuStart_.waitTime) return 0;
+  if (startCounter_ < menuStart_.waitTime + menuStart_.effectTime) {
     RequestFullRedraw();
-    grid_->PrintMove(startCounter_ - menuStartWaitTime_, menuStartEffectTime_, menuStartEffectType_, menuStartDeltaX_,
-                     menuStartDeltaY_);
+    grid_->PrintMove(startCounter_ - menuStart_.waitTime, menuStart_.effectTime, menuStart_.effectType, menuStart_.deltaX,
+                     menuStart_.deltaY);
     return 0;
   }
   grid_->Print();

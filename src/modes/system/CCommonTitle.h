@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/CCommonGeneral.h"
+#include "modes/system/SystemModeSetup.h"
 
 namespace tsumugi {
 
@@ -65,11 +66,7 @@ class CCommonTitle : public CCommonGeneral {
   CMenuButtonSetup* setup_ = nullptr;  // owned
   int32_t scriptEndIsModeEnd_ = 0;
   int32_t startCounter_ = 0;
-  int32_t menuStartWaitTime_ = 0;
-  int32_t menuStartEffectTime_ = 0;
-  int32_t menuStartEffectType_ = 0;
-  int32_t menuStartDeltaX_ = 0;
-  int32_t menuStartDeltaY_ = 0;
+  SMenuStart menuStart_;
   int32_t restartNextMode_ = 1;
   int32_t newGameRequest_ = 0;
   int32_t newGameEntry_ = 0;

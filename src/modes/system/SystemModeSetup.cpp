@@ -68,3 +68,23 @@ void PrintScreenBackground(CGameCallBack* game, int32_t backScript, CPicture* sc
 }
 
 }  // namespace tsumugi
+
+namespace tsumugi {
+
+SMenuStart ReadMenuStart(const CCommonGeneral* mode) {
+  SMenuStart start;
+  start.waitTime = SetupIntOr(mode, "menuStartWaitTime", 0);
+  start.effectTime = SetupIntOr(mode, "menuStartEffectTime", 0);
+  start.effectType = SetupIntOr(mode, "menuStartEffectType", 0);
+  start.deltaX = SetupIntOr(mode, "menuStartDeltaX", 0);
+  start.deltaY = SetupIntOr(mode, "menuStartDeltaY", 0);
+  return start;
+}
+
+int32_t FirstMenuPicture(const CGameCallBack* game, int32_t first) {
+  if (!game) return first;
+  const CGameConfig& config = game->Config();
+  return config.areaButtonMode ? first + std::max(config.miniGameCheckNumber, 0) : first;
+}
+
+}  // namespace tsumugi

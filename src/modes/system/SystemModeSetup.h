@@ -26,6 +26,21 @@ void SystemScreenTrace(CGameCallBack* game, const char* text);
 // Fills the whole screen; -1 for g repeats r, -1 for b repeats g.
 void FillWholeScreen(int32_t r, int32_t g, int32_t b);
 
+// How a menu screen's buttons come in when it is entered ("menuStartWaitTime",
+// "menuStartEffectTime", "menuStartEffectType", "menuStartDeltaX",
+// "menuStartDeltaY", each 0 by default).
+struct SMenuStart {
+  int32_t waitTime = 0;
+  int32_t effectTime = 0;
+  int32_t effectType = 0;
+  int32_t deltaX = 0;
+  int32_t deltaY = 0;
+};
+SMenuStart ReadMenuStart(const CCommonGeneral* mode);
+// The first shared picture of a menu screen's buttons: first, moved past the
+// mini-game start buttons when those take shared pictures ("areaButtonMode").
+int32_t FirstMenuPicture(const CGameCallBack* game, int32_t first);
+
 }  // namespace tsumugi
 
 namespace tsumugi {
