@@ -40,14 +40,14 @@ ButtonResult WithSound(ButtonResult r, int32_t sound, int32_t volumeType) {
 
 bool IsPressedOrBusy(ButtonResult r) { return ButtonIs(r, kButtonPressed) || ButtonIs(r, kButtonBusy); }
 
-struct SButtonSpec {
+struct SGameButtonEntry {
   CGameCallBack::EGameButton button;
   const char* name;
   int32_t firstSlot;
 };
 
 // Creation order; each button's first save slot leaves room for its decorations.
-constexpr SButtonSpec kButtonSpecs[] = {
+constexpr SGameButtonEntry kGameButtonEntries[] = {
     {CGameCallBack::kOptionButton, "optionButton", 4},
     {CGameCallBack::kSceneButton, "sceneButton", 8},
     {CGameCallBack::kSkipFilmButton, "skipFilmButton", 12},
@@ -76,9 +76,9 @@ constexpr CGameCallBack::EGameButton kReleaseOrder[] = {
 
 void CGameCallBack::CreateSceneOptionButtons() {
   const CGameConfig& c = config_;
-  for (const SButtonSpec& spec : kButtonSpecs) {
+  for (const SGameButtonEntry& entry : kGameButtonEntries) {
     bool create = false;
-    switch (spec.button) {
+    switch (entry.button) {
       case kOptionButton: create = c.optionButtonCreateFlag != 0; break;
       case kSceneButton: create = c.sceneButtonCreateFlag != 0 && (c.sceneButtonMode & 1) != 0; break;
       case kSkipFilmButton: create = c.skipFilmButtonCreateFlag != 0; break;
@@ -93,8 +93,8 @@ void CGameCallBack::CreateSceneOptionButtons() {
       case kFreeWindowOffButton: create = c.freeWindowOffButtonCreateFlag != 0; break;
       default: break;
     }
-    if (!create || gameButtons_[spec.button]) continue;
-    gameButtons_[spec.button] = new (std::nothrow) CSceneOptionButton(spec.name, layerSaveBuffer_, spec.firstSlot);
+    if (!create || gameButtons_[entry.button]) continue;
+    gameButtons_[entry.button] = new (std::nothrow) CSceneOptionButton(entry.name, layerSaveBuffer_, entry.firstSlot);
   }
   // The quick-load button swallows clicks silently while no quick load is there.
   if (gameButtons_[kQuickLoadButton]) gameButtons_[kQuickLoadButton]->SetNoBadSound(1);
