@@ -1151,6 +1151,23 @@ class CGameCallBack : public CScriptCallBack {
   int HasAutoSpeedSlider() const;
   // The system menu opened from a scene replay is asked to offer the scene's end.
   void RequestSystemMenuSceneMode();
+  // The names the screens use for services the game offers under its own names.
+  // Puts back the background saved under floating-layer slot 0 (the drawn cursor's).
+  void ClearLayerBuffer0() { RestoreLayerBuffer0(); }
+  // Forgets every saved floating-layer background without drawing it.
+  void DropLayerBuffers() { DiscardLayerBuffers(); }
+  // The second screen-sized picture, shared by every mode.
+  CPicture* GetScreenPicture2() { return GetWorkPicture(); }
+  // "windowOffMouseButton": 0 left, 1 right, 2 middle button hides the window.
+  int32_t GetWindowOffMouseButton() const { return config_.windowOffMouseButton; }
+  // The message window frame while the game's message-window flag is on.
+  void MessageWindowCheck(int32_t show, int32_t showName, int32_t shift) { DrawMessageWindow(show, showName, shift); }
+  // The message and name window with the window's top-left at the point.
+  void PrintMessageWindowAt(int32_t show, int32_t showName, SScreenPoint point) {
+    DrawMessageWindowAt(show, showName, point);
+  }
+  // The automatic choice walk's record while "autoDebugMode" is on, else none.
+  CChoiceRecorder* GetAutoSelectRoute() const { return config_.autoDebugMode ? choiceRecorder_ : nullptr; }
 
   // --- the choice mode (CGameCallBackChoice.cpp) -----------------------------------------
   // The choice mode (mode 9), null when it is not made.
@@ -1179,9 +1196,7 @@ class CGameCallBack : public CScriptCallBack {
     int32_t choiceSecondCount = 0;  // and its header count H; H + K at most 64
     int32_t choiceValues[4] = {};
     int32_t cutin[128] = {};        // the message mode's cut-in state
-    int32_t cutinValue = 0;         // the game's cut-in value
     char texts[64][256] = {};       // the message mode's (or in mode 9 the choice mode's) texts
-    int32_t configValue = 0;        // script command 0x33330053, read by the configuration screen
     int32_t selectedHeroine = 0;    // set by the heroine-selection screen
     char comments[4][256] = {};     // the save screen's comment lines for the next save
   };
@@ -1374,11 +1389,14 @@ class CGameCallBack : public CScriptCallBack {
     int32_t kindOverride = -1;      // the next message's kind, -1 for none
     int32_t messageLayoutMode = 3;  // 0: the transition checks the window; 1, 2: full-message background
     int32_t choiceIgnore = 0;
+    // System command 0x33330053: the option lock word the configuration screen
+    // reads (bits 0-7 lock extra radio groups 1-8, bits 8-15 extra checks 1-8);
+    // saved with the game status.
     int32_t secondAuto = 0;
     int32_t windowDesign = 0;
     int32_t mouseCursorValue = 0;
     int32_t messageCursorValue = 0;
-    int32_t cutinSetting = 0;
+    int32_t cutinSetting = 0;       // system command 0x3333005B; saved in the cut-in chunk
     int32_t cutinShow = 0;
     int32_t fontSizeType = 0;
     int32_t layerRenameMask = 0;

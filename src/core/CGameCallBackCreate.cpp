@@ -34,6 +34,7 @@
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "platform/CWaveBuffer.h"
+#include "ui/CopyMode.h"
 
 namespace tsumugi {
 namespace {
@@ -149,6 +150,9 @@ void CGameCallBack::GeneralCreate() {
   // 16: every frame composes and presents the whole screen.
   FullRedraw = SFullRedrawState{};
   FullRedraw.alwaysFull = 1;
+  // "notSrcCopyFlagEnable": button set-ups read with the reset flag take their
+  // state sources from their own size.
+  TheButtonCopyMode = config_.notSrcCopyFlagEnable ? 1 : 0;
   LifecycleStep(kCreation, 16);
   // 17: the holder of the shared common pictures.
   CreateCommonPictureHolder();

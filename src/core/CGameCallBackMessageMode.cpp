@@ -8,6 +8,7 @@
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
+#include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonSystemMenu.h"
 #include "script/CBackScript.h"
 #include "script/ScriptFormat.h"
@@ -32,9 +33,14 @@ void CGameCallBack::RegisterButtonBarMode(int32_t n) {
   gameButtonTable_[n] = 1;
 }
 
-// The configuration screen with its sliders is not part of the program yet;
-// without it the auto speed follows the message speed.
-int CGameCallBack::HasAutoSpeedSlider() const { return 0; }
+// The auto speed has a setting of its own only when the configuration screen
+// shows it: the screen exists, has at least eight slider rows and its
+// auto-speed row has a slider. Otherwise it follows the message speed.
+int CGameCallBack::HasAutoSpeedSlider() const {
+  const auto* config = dynamic_cast<const CCommonConfig*>(GetModeObject(CCommonConfig::kModeNumber));
+  if (!config || config->RowNumber() < 8) return 0;
+  return config->Row(CCommonConfig::kRowAutoSpeed).slider ? 1 : 0;
+}
 
 void CGameCallBack::RequestSystemMenuSceneMode() {
   if (auto* menu = dynamic_cast<CCommonSystemMenu*>(GetModeObject(13))) menu->SetSceneModeRequest(1);

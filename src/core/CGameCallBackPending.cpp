@@ -1,20 +1,11 @@
-// The game's services whose parts are not part of the program yet. Each body
+// The game's services whose screens are not part of the program yet. Each body
 // gives the value that stands for "nothing there" (0, -1 or null) and does
 // nothing else, so callers see an empty game rather than a pretended one.
 #include "core/CGameCallBack.h"
 
 namespace tsumugi {
 
-// Script machine callbacks: filled when the script engine lands.
-
-// Script runner: filled when the script runner lands.
-
-// Composition and presentation: filled when the display services land.
-
-// In-game buttons, quick save and load, shortcut keys: filled when the in-game button services land.
-
-// Message window, message mode, mini-game start buttons and CG gallery blocks:
-// filled when those screens land.
+// Mini-game start buttons and CG gallery blocks: filled when those screens land.
 int CGameCallBack::CheckMiniGameButton(int32_t) { return 0; }
 int32_t CGameCallBack::GetCGBlockIndex(int32_t, int32_t) { return 0; }
 

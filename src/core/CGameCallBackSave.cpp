@@ -178,7 +178,7 @@ void CGameCallBack::PutGameStatus(uint8_t* chunk) {
   const int32_t layers = LayerCount(config_);
   SetWord(chunk, gs::kLayerOffMask, layerOffMask_);
   for (int32_t m = 0; m < gs::kMachineCount; ++m) SetWord(chunk, gs::MachinePosition(m), snapshot_.positions[m]);
-  SetWord(chunk, gs::kConfigValue, storySave_.configValue);
+  SetWord(chunk, gs::kConfigValue, commandState_.secondAuto);
   SetWord(chunk, gs::kScriptDepth, snapshot_.depth);
   const int32_t mode = systemReturnMode_;
   SetWord(chunk, gs::kSavedMode, mode);
@@ -261,7 +261,8 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
     GetText(commandState_.channelVoiceNames[i], sizeof commandState_.channelVoiceNames[i],
             chunk + gs::kVoiceFileNames + gs::kVoiceFileNameSize * i, gs::kVoiceFileNameSize - 1);
   // 5: the script's display values.
-  storySave_.configValue = Word(chunk, gs::kConfigValue);
+  // A damaged negative lock word reads as no lock, as the script command would leave it.
+  commandState_.secondAuto = std::max(Word(chunk, gs::kConfigValue), 0);
   messageWindowActive_ = Word(chunk, gs::kMessageWindowActive);
   commandState_.fontSizeType = Word(chunk, gs::kMessageFontSizeType);
   commandState_.windowDesign = Word(chunk, gs::kMessageWindowValue);
@@ -452,14 +453,14 @@ void CGameCallBack::PutCutin(uint8_t* chunk) {
   if (!chunk) return;
   uint8_t* body = chunk + CSaveSlotFile::kHeaderSize;
   for (int32_t i = 0; i < 128; ++i) SetWord(body, 4 * i, storySave_.cutin[i]);
-  SetWord(body, 1020, storySave_.cutinValue);
+  SetWord(body, 1020, commandState_.cutinSetting);
 }
 
 int CGameCallBack::GetCutin(const uint8_t* chunk) {
   if (!chunk) return 0;
   const uint8_t* body = chunk + CSaveSlotFile::kHeaderSize;
   for (int32_t i = 0; i < 128; ++i) storySave_.cutin[i] = Word(body, 4 * i);
-  storySave_.cutinValue = Word(body, 1020);
+  commandState_.cutinSetting = Word(body, 1020);
   return 1;
 }
 

@@ -198,6 +198,16 @@ void CGameCallBack::ScriptVoiceCommand(const int32_t* words, int32_t count, int3
     play = !GetSkipMode() || autoMessageFlag_ || protectedChannel ||
            (GetSystemParam(2) != 1 && IsMessageRead(savedMessageNumber_, -1) == 0);
   }
+  // With "noVoiceIsDefaultWait" a voice that would stay silent (its switch or
+  // its character's voice off) is not set up at all, so the message keeps its
+  // own wait instead of waiting out a voice nobody hears.
+  if (play && number != -1 && NoVoiceIsDefaultWait()) {
+    const bool message = channel < 2;
+    if (GetSystemParam(message ? 202 : 204) == 0 || (config_.totalVolumeUseFlag && GetSystemParam(208) == 0) ||
+        IsCharaVoiceOff(name)) {
+      play = false;
+    }
+  }
   if (play) {
     if (number == -1) {
       voiceChannels_->Stop(channel, 0, s.pendingVoiceFade);

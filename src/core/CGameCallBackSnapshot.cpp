@@ -128,6 +128,8 @@ void CGameCallBack::RestartMode() {
   SetSceneMode(0);
   SetBackScriptMode(0);
   ClearTextCache();
+  // The loaded game's player name is checked against the special voice names again.
+  MarkSpecialVoiceUnchecked();
   skipFlags_.fastForward = 0;
   skipFlags_.companion = 0;
   skipFlags_.filmSkip = 0;

@@ -30,6 +30,8 @@ class CCommonLoad : public CCommonLoadSave {
   virtual int QuickLoad();
   // 1 when the quick slot holds a save.
   virtual int IsQuickSlotSaved();
+  // The game's name for the same question.
+  int HasQuickLoadData() { return IsQuickSlotSaved(); }
   // 1 when the quick slot holds a save this game can load (read whole and
   // checked); nothing of the game changes.
   int CanQuickLoad();

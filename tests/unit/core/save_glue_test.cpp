@@ -163,6 +163,31 @@ TEST_F(SaveGlue, RoundTripBringsTheStoryBack) {
   EXPECT_STREQ(Game().StorySaveState().texts[1], "text two");
 }
 
+TEST_F(SaveGlue, TheOptionLockWordTravelsWithTheGameStatus) {
+  auto& lock = Game().ScriptCommandState().secondAuto;
+  rig_.Value(0x33330053, 0x105);
+  ASSERT_EQ(lock, 0x105);
+  Game().SnapshotForSave();
+  const std::vector<uint8_t> bytes = SaveBytes();
+  CSaveSlotFile written;
+  std::string problem;
+  ASSERT_TRUE(written.Parse(bytes.data(), bytes.size(), nullptr, &problem)) << problem;
+  EXPECT_EQ(written.GameStatusInt(gs::kConfigValue), 0x105);
+  lock = 0;
+  ASSERT_TRUE(Load(bytes, &problem)) << problem;
+  EXPECT_EQ(lock, 0x105);
+}
+
+TEST_F(SaveGlue, TheCutinSettingTravelsInTheCutinChunk) {
+  rig_.Value(0x3333005B, 3);
+  std::vector<uint8_t> chunk(CSaveSlotFile::kHeaderSize + 1024, 0);
+  Game().PutCutin(chunk.data());
+  EXPECT_EQ(ReadLE32(chunk.data() + CSaveSlotFile::kHeaderSize + 1020), 3);
+  Game().ScriptCommandState().cutinSetting = 0;
+  ASSERT_EQ(Game().GetCutin(chunk.data()), 1);
+  EXPECT_EQ(Game().ScriptCommandState().cutinSetting, 3);
+}
+
 TEST_F(SaveGlue, SlotOnDiskRoundTrips) {
   SetStory();
   Game().SnapshotForSave();

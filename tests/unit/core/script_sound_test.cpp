@@ -145,6 +145,33 @@ TEST_F(ScriptSound, SkippingStopsAVoiceUnlessItsChannelIsProtected) {
   EXPECT_TRUE(Playing(Voices().GetBuffer(0)));
 }
 
+TEST_F(ScriptSound, WithNoVoiceIsDefaultWaitASilentVoiceKeepsTheMessagesOwnWait) {
+  auto& game = rig.Game();
+  game.SetNoVoiceIsDefaultWait(1);
+  // The voice switch off, then the character's voice off: nothing is set up.
+  game.SetSystemParam(202, 0);
+  Voice("hk001", {4, 0});
+  game.SetSystemParam(202, 1);
+  game.SetSystemFlagBit(1, 0);
+  Voice("hk001", {4, 1});
+  game.SetSystemFlagBit(1, 1);
+  EXPECT_EQ(game.HasMessageVoice(), 0);
+  EXPECT_STREQ(game.ScriptCommandState().channelVoiceNames[0], "");
+  EXPECT_STREQ(game.ScriptCommandState().channelVoiceNames[1], "");
+  // An audible voice plays as before.
+  Voice("hk001", {4, 0});
+  EXPECT_TRUE(Playing(Voices().GetBuffer(0)));
+  EXPECT_EQ(game.GetMessageVoiceLength(), 1000);
+  // Without the setting a silent voice still gives the message its length.
+  game.SetNoVoiceIsDefaultWait(0);
+  Voice(nullptr, {-1, 0});
+  game.SetSystemParam(202, 0);
+  Voice("hk0a1", {4, 1});
+  EXPECT_FALSE(Playing(Voices().GetBuffer(1)));
+  EXPECT_EQ(game.HasMessageVoice(), 1);
+  EXPECT_EQ(game.GetMessageVoiceLength(), 200);
+}
+
 TEST_F(ScriptSound, TheSpecialVoiceNameChangesOnlyANameOfFourBytesOrMore) {
   auto& game = rig.Game();
   game.SetPlayerName("yamada", "taro");
@@ -155,6 +182,21 @@ TEST_F(ScriptSound, TheSpecialVoiceNameChangesOnlyANameOfFourBytesOrMore) {
   EXPECT_STREQ(game.ScriptCommandState().channelVoiceNames[1], "hk0");
   // Without the flag the name stays.
   Voice("hk001", {4, 0}, 0);
+  EXPECT_STREQ(game.ScriptCommandState().channelVoiceNames[0], "hk001");
+}
+
+TEST_F(ScriptSound, AReEnteredModeChecksTheSpecialVoiceNameAgain) {
+  auto& game = rig.Game();
+  game.SetPlayerName("yamada", "taro");
+  Voice("hk001", {4, 0}, 1);
+  ASSERT_STREQ(game.ScriptCommandState().channelVoiceNames[0], "hk0a1");
+  // The match is kept within a game even when the name changes ...
+  game.SetPlayerName(nullptr, "jiro");
+  Voice("hk001", {4, 0}, 1);
+  EXPECT_STREQ(game.ScriptCommandState().channelVoiceNames[0], "hk0a1");
+  // ... and made again for the game a load brings back.
+  game.RestartMode();
+  Voice("hk001", {4, 0}, 1);
   EXPECT_STREQ(game.ScriptCommandState().channelVoiceNames[0], "hk001");
 }
 
