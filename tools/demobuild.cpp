@@ -13,8 +13,10 @@
 #include "lib/DemoMovie.h"
 #include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
+#include "lib/DemoScreens.h"
 #include "lib/DemoSounds.h"
 #include "lib/DemoTables.h"
+#include "lib/DemoTitle.h"
 #include "lib/PackWriter.h"
 #include "lib/ScriptAssembler.h"
 #include "lib/ToolFiles.h"
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (!tools::WriteDemoPictures(loose.string(), &error) || !tools::WriteDemoMusic(loose, &error) ||
       !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
-      !tools::WriteDemoTables(loose, &error)) {
+      !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
+      !tools::WriteDemoScreens(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;
   }

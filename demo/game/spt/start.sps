@@ -7,6 +7,8 @@
 ; Scene replay starts at "morning" (entry 1) or "evening" (entry 2).
 .scenes morning
 
+; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
+; the message screen shows it in the name window.
 morning:
   chapter = 1
   capture                 ; the screen as it is, the start of the transition
@@ -21,17 +23,20 @@ morning:
   se 0                    ; a chime as she arrives
   effect 5, 18            ; she hops: a shake on her layer, with its defaults
   voice "hk0001", 0       ; her voice, from the voice pack
-  msg "「おはよう。今日はいい天気だね」"
+  msg "ひかり\r\n「おはよう。今日はいい天気だね」"
+  se 2, 2, 0, 1           ; the brook, looping on channel 2
+  effect 5, 127           ; a sepia tint on her, as in an old photograph
+  msg "近くの小川から、水の音が聞こえてくる。"
   choice "「そうだね」", "「少し寒いかな」"
   {
     case 1 {
       answer = 1
       kindness += 10
-      msg "「でしょう？　散歩に行こうよ」"
+      msg "ひかり\r\n「でしょう？　散歩に行こうよ」"
     }
     case 2 {
       answer = 2
-      msg "「じゃあ、上着を取ってこよう」"
+      msg "ひかり\r\n「じゃあ、上着を取ってこよう」"
     }
   }
   gosub evening
@@ -51,6 +56,8 @@ evening:
   clearlayer 5
   loaddwq 0, "bg02"
   transition 2, 40
+  se -1, 2                ; the brook left behind
+  music 2, 0              ; the evening music
   effect 0, 126, 4        ; the evening sky softly blurred
   msg "いつの間にか、夕方になっていた。"
   nextscene               ; scene replay ends or moves on here

@@ -1,0 +1,249 @@
+// Plays the demo game as the build writes it, on the headless host through the
+// real entry point: a copy of build/demo (or build/demo-packed) in a fresh folder, a step function
+// called at every frame's logic step that reads the game and acts like a
+// player (pointer, clicks, keys), every shown frame at hand, and the sound
+// mixed in lockstep with the frames (every second frame renders 100 ms and
+// gives the music workers their tick, so nothing depends on the machine's
+// speed).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Entry.h"
+#include "base/Cp932.h"
+#include "core/CGameCallBack.h"
+#include "core/CMouseState.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
+#include "graphics/CPicture.h"
+#include "platform/CMusicPlayer.h"
+#include "platform/CMyDirectSoundBuffer.h"
+#include "platform/CSoundEffectChannels.h"
+#include "support/FrameCapture.h"
+#include "support/TempGameFolder.h"
+#include "text/CCommonPrintMessage.h"
+#include "unit/app/GameRun.h"
+#include "unit/platform/MusicTestRig.h"
+
+namespace tsumugi::testing {
+
+// Modes of the demo.
+inline constexpr int32_t kTitle = 4, kLoad = 5, kSave = 6, kBackLog = 7, kChoice = 9, kMessage = 10, kMenu = 13;
+
+// The demo's screen layout (demo/game/init).
+inline constexpr SRect kTextArea{50, 448, 750, 560};        // "PrintMessage": four lines of 22 pixels
+inline constexpr SRect kNameArea{30, 386, 230, 426};        // "messageWindow": the name window
+inline constexpr SRect kSkyArea{0, 0, 800, 380};            // above the windows
+inline constexpr int32_t kStartButtonX = 400, kStartButtonY = 320;  // "title": the first button
+
+inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+
+// Pixels of the frame inside the rectangle (right and bottom exclusive) that
+// the test accepts.
+inline int CountPixels(const SCapturedFrame& frame, const SRect& r, const std::function<bool(uint32_t)>& accept) {
+  int n = 0;
+  for (int32_t y = r.top; y < r.bottom && y < frame.height; ++y)
+    for (int32_t x = r.left; x < r.right && x < frame.width; ++x) n += accept(frame.At(x, y) & 0xFFFFFF) ? 1 : 0;
+  return n;
+}
+inline int CountColour(const SCapturedFrame& frame, const SRect& r, uint32_t colour) {
+  return CountPixels(frame, r, [colour](uint32_t c) { return c == colour; });
+}
+
+// What a save keeps of the story, as the running game shows it.
+struct SStoryState {
+  std::string page;
+  int32_t chapter = -1, kindness = -1, answer = -1;  // variables 100-102 of the story
+  std::string picture0, picture5;                    // the sky and the character layer
+  int32_t effect0 = -1, effect5 = -1, active5 = -1;
+  int32_t music = -1;                                // the track playing, from 0
+  int32_t brookLoop = -1, brookNumber = -1;          // sound-effect channel 2's record
+  bool brookPlaying = false;
+
+  bool operator==(const SStoryState&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const SStoryState& s) {
+  return os << "[" << s.page << "] vars " << s.chapter << " " << s.kindness << " " << s.answer << ", layer 0 "
+            << s.picture0 << " effect " << s.effect0 << ", layer 5 " << s.picture5 << " active " << s.active5
+            << " effect " << s.effect5 << ", music " << s.music << ", brook " << s.brookLoop << " " << s.brookNumber
+            << (s.brookPlaying ? " playing" : " silent");
+}
+
+class CDemoPlay {
+ public:
+  using Step = std::function<void(CGameCallBack& game, int frame)>;
+
+  // variant: "demo" (loose files) or "demo-packed" (everything in the pack archive).
+  explicit CDemoPlay(const char* variant = "demo") {
+    std::filesystem::copy(std::filesystem::path(TSUMUGI_BUILD_DIR) / variant, folder.Path(),
+                          std::filesystem::copy_options::recursive);
+    MusicTickEvent(0).Reset();
+    MusicTickEvent(1).Reset();
+    CWaveMusic::SetWorkerWait(&SteppedMusicWait);
+  }
+  ~CDemoPlay() { CWaveMusic::SetWorkerWait(nullptr); }
+  CDemoPlay(const CDemoPlay&) = delete;
+  CDemoPlay& operator=(const CDemoPlay&) = delete;
+
+  // Runs the game until it ends or maxFrames frames have passed (then the
+  // window is closed); the exit code of the entry point.
+  int Run(const Step& step, int maxFrames) {
+    CFrameProbe probe(
+        [&](CGameCallBack& g, int frame) {
+          game_ = &g;
+          frame_ = frame;
+          Deliver();
+          if (frame % 2 == 0) Sound(g);
+          if (!stopped_) step(g, frame);
+        },
+        maxFrames);
+    const int code = RunGame(folder.Path().c_str());
+    game_ = nullptr;
+    return code;
+  }
+  // Ends the run at the next frame (the window is closed as a player would).
+  void Stop() {
+    if (stopped_ || !game_) return;
+    stopped_ = true;
+    SWindowEvent close;
+    close.type = EWindowEvent::kClose;
+    game_->GetWindowHandle()->PostEvent(close);
+  }
+
+  // A left click at (x, y) in this frame: the pointer moves there and stays.
+  void Click(int32_t x, int32_t y) {
+    Point(x, y);
+    if (CMouseState* m = game_->GetMouseState()) m->leftClicked = 1;
+  }
+  void RightClick() {
+    if (CMouseState* m = game_->GetMouseState()) m->rightClicked = 1;
+  }
+  // The wheel turned away from the player (+1) or towards (-1) in this frame.
+  void Wheel(int32_t turn) {
+    if (CMouseState* m = game_->GetMouseState()) m->wheel = turn;
+  }
+  void Point(int32_t x, int32_t y) {
+    folder.host.windows.Window()->WarpMouse(x, y);
+    if (CMouseState* m = game_->GetMouseState()) {
+      m->x = x;
+      m->y = y;
+    }
+  }
+  // A key pressed now, seen by the next frame, and let go one frame later.
+  void Key(int32_t code) {
+    Push(EWindowEvent::kKeyDown, code);
+    pendingUp_.push_back(code);
+  }
+
+  // The frame the window showed last (drawn by the previous frame).
+  const SCapturedFrame& Shown() {
+    const SCapturedFrame* f = LastShownFrame(folder.host);
+    EXPECT_NE(f, nullptr);
+    static const SCapturedFrame kNone;
+    return f ? *f : kNone;
+  }
+
+  CCommonPrintMessage* Message() const {
+    return game_ ? dynamic_cast<CCommonPrintMessage*>(game_->GetModeObject(kMessage)) : nullptr;
+  }
+  // The page the message mode shows, in UTF-8, lines joined by '\n'.
+  std::string Page() const {
+    CCommonPrintMessage* m = Message();
+    if (!m) return {};
+    std::string text;
+    for (int32_t i = 0; i < m->lineCount && i < CCommonPrintMessage::kPageLines; ++i) {
+      if (i) text += '\n';
+      auto utf8 = Cp932ToUtf8(m->lines[i]);
+      text += utf8 ? *utf8 : std::string("?");
+    }
+    return text;
+  }
+  // A window page shown complete and waiting for the reader.
+  bool PageWaiting() const {
+    CCommonPrintMessage* m = Message();
+    return game_ && game_->CurrentModeNumber() == kMessage && m && m->revealing == 0 &&
+           m->currentKind == CCommonPrintMessage::kKindWindow && m->windowHidden == 0;
+  }
+  bool Wiping() const {
+    CCommonPrintMessage* m = Message();
+    return game_ && game_->CurrentModeNumber() == kMessage && m && m->currentKind == CCommonPrintMessage::kKindWipe;
+  }
+
+  const CLayerRecord& Layer(int32_t n) const { return game_->GetEffectHolder()->manager->records[n]; }
+  std::string LayerPicture(int32_t n) const {
+    const CPicture* p = game_->GetEffectHolder()->manager->pictures[n];
+    return p ? p->name : "";
+  }
+  // The parameter record of a sound-effect channel and whether its buffer plays.
+  const int32_t* SoundRecord(int32_t channel) const {
+    return game_->GetSoundEffectChannels()->GetRecord(channel);
+  }
+  bool SoundPlaying(int32_t channel) const {
+    CMyDirectSoundBuffer* b = game_->GetSoundEffectChannels()->GetBuffer(channel);
+    return b && b->IsPlaying();
+  }
+  SStoryState Story() const {
+    SStoryState s;
+    s.page = Page();
+    s.chapter = game_->GetVar(100);
+    s.kindness = game_->GetVar(101);
+    s.answer = game_->GetVar(102);
+    s.picture0 = LayerPicture(0);
+    s.picture5 = LayerPicture(5);
+    s.effect0 = Layer(0).effect;
+    s.effect5 = Layer(5).effect;
+    s.active5 = Layer(5).active;
+    s.music = game_->CurrentMusic();
+    s.brookLoop = SoundRecord(2)[CSoundChannelSet::kLoopWord];
+    s.brookNumber = SoundRecord(2)[CSoundChannelSet::kNumberWord];
+    s.brookPlaying = SoundPlaying(2);
+    return s;
+  }
+  // What the sound device played since the start, interleaved stereo.
+  const std::vector<int16_t>& Audio() const { return folder.host.audio.Recorded(); }
+
+  CTempGameFolder folder;
+
+ private:
+  void Push(EWindowEvent type, int32_t key) {
+    SWindowEvent e;
+    e.type = type;
+    e.key = key;
+    folder.host.windows.Window()->PushEvent(e);
+  }
+  // Key releases of the keys pressed a frame ago.
+  void Deliver() {
+    for (int32_t code : releasing_) Push(EWindowEvent::kKeyUp, code);
+    releasing_ = std::move(pendingUp_);
+    pendingUp_.clear();
+  }
+  // 100 ms of sound, the music workers in step with it.
+  void Sound(CGameCallBack& g) {
+    CMusicPlayer* music = g.GetMusicPlayer();
+    for (int i = 0; i < 2 && music; ++i) {
+      CWaveMusic* p = music->Player(i);
+      if (!p || !p->HasThread()) continue;
+      MusicTickEvent(p->PlayerIndex()).Set();
+      p->IsPlaying();
+    }
+    folder.host.audio.Render(kFramesPerStep);
+    for (int i = 0; i < 2 && music; ++i) {
+      if (CWaveMusic* p = music->Player(i)) p->IsPlaying();
+    }
+  }
+
+  CGameCallBack* game_ = nullptr;
+  int frame_ = 0;
+  bool stopped_ = false;
+  std::vector<int32_t> pendingUp_, releasing_;
+};
+
+}  // namespace tsumugi::testing

@@ -1,0 +1,227 @@
+// The demo game saved and loaded back as a player does it, on the headless
+// host through the real entry point: the story played to the brook, saved with
+// the quick-save key and through the system menu's save screen, played on
+// into the evening, loaded back through the load screen, played on to the
+// other answer and quick-loaded. Each time the variables, the layers with
+// their effects, the page, the music and the looping brook are as at the save,
+// and the script goes on from there. The slot files on disk hold their chunks
+// and fields where the slot layout puts them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/ByteOrder.h"
+#include "data/GameStatusLayout.h"
+#include "e2e/DemoPlay.h"
+#include "lib/SaveSlotDump.h"
+
+namespace tsumugi {
+namespace {
+
+using namespace testing;
+namespace gs = game_status;
+
+// The demo's screens (demo/game/init): system menu items, save and load cells.
+constexpr int32_t kMenuSaveX = 650, kMenuSaveY = 45, kMenuLoadY = 75;   // "SystemMenu": items 1 and 2
+constexpr int32_t kCell1X = 285 + 116, kCell1Y = 70 + 75;              // "save", "load": cell 1 is slot 1
+constexpr int32_t kBackX = 700, kBackY = 574;                          // their back button
+constexpr int32_t kAnswerX = 300, kAnswer1Y = 450, kAnswer2Y = 492;    // "SelectMessage": rows 0 and 1
+
+int32_t Word(const std::string& file, size_t offset) {
+  return offset + 4 <= file.size() ? ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + offset) : -999;
+}
+std::string Name(const std::string& file, size_t offset) {
+  std::string name = file.substr(offset + 16, 16);
+  return name.substr(0, name.find_first_of(std::string(" \0", 2)));
+}
+int FieldOffset(const char* name) {
+  for (const tools::SStatusFieldName& f : tools::StatusFieldNames())
+    if (std::string(f.name) == name) return f.offset;
+  return -1;
+}
+
+TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript) {
+  CDemoPlay play;
+  enum EStage { kToBrook, kQuickSaved, kInMenuToSave, kToEvening, kInMenuToLoad, kLoaded, kQuickLoading, kDone };
+  int stage = kToBrook;
+  int titleFrames = 0, inMode = 0, waited = 0;
+  int32_t lastMode = -1;
+  std::string lastPage;
+  SStoryState atSave, atEvening, afterLoad, atOtherAnswer, afterQuickLoad;
+  bool quickSlotWritten = false, slotWritten = false, choiceAfterLoad = false;
+
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode != lastMode) inMode = 0;
+        lastMode = mode;
+        ++inMode;
+        // Frames the same page has waited for the reader.
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        switch (mode) {
+          case kTitle:
+            if (++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+            return;
+          case kMenu:
+            // The menu opens over about 20 frames.
+            if (inMode == 30) play.Click(kMenuSaveX, stage == kInMenuToSave ? kMenuSaveY : kMenuLoadY);
+            return;
+          case kSave:
+            if (inMode == 15) play.Click(kCell1X, kCell1Y);
+            if (inMode == 40) {
+              slotWritten = play.folder.Exists("sav/data1.sav");
+              play.Click(kBackX, kBackY);
+              stage = kToEvening;
+            }
+            return;
+          case kLoad:
+            if (inMode == 15) {
+              play.Click(kCell1X, kCell1Y);
+              stage = kLoaded;
+            }
+            return;
+          case kChoice:
+            if (inMode == 8) {
+              if (stage == kLoaded) choiceAfterLoad = true;
+              // The first answer on the way to the evening, the second after the load.
+              play.Click(kAnswerX, stage == kLoaded ? kAnswer2Y : kAnswer1Y);
+            }
+            return;
+          default:
+            break;
+        }
+        if (page.empty()) return;
+        if (waited == 0) play.Point(400, 300);
+        // The quick save's page waits on a few frames before the menu is opened.
+        if (waited != (stage == kQuickSaved ? 6 : 2)) return;
+        const bool brook = page == "近くの小川から、水の音が聞こえてくる。";
+        switch (stage) {
+          case kToBrook:
+            if (brook) {
+              atSave = play.Story();
+              play.Key('Q');  // quick save into slot 0
+              stage = kQuickSaved;
+              return;
+            }
+            break;
+          case kQuickSaved:
+            quickSlotWritten = play.folder.Exists("sav/data0.sav");
+            play.Key('M');  // the system menu, then its save screen
+            stage = kInMenuToSave;
+            return;
+          case kToEvening:
+            if (page == "いつの間にか、夕方になっていた。") {
+              atEvening = play.Story();
+              play.Key('M');  // the system menu, then its load screen
+              stage = kInMenuToLoad;
+              return;
+            }
+            break;
+          case kLoaded:
+            if (brook && !choiceAfterLoad) {
+              afterLoad = play.Story();
+              break;  // on to the choice, from where the save left the script
+            }
+            if (choiceAfterLoad && !brook) {
+              atOtherAnswer = play.Story();
+              play.Key('W');  // quick load of slot 0
+              stage = kQuickLoading;
+              return;
+            }
+            break;
+          case kQuickLoading:
+            if (brook) {
+              afterQuickLoad = play.Story();
+              stage = kDone;
+              play.Stop();
+            }
+            return;
+          default:
+            return;
+        }
+        play.Click(400, 300);
+      },
+      2500);
+  ASSERT_EQ(stage, kDone);
+
+  // The state at the brook: morning sky, her sepia-tinted layer, the first
+  // music, the brook looping on channel 2.
+  SStoryState brook;
+  brook.page = "近くの小川から、水の音が聞こえてくる。";
+  brook.chapter = 1, brook.kindness = 0, brook.answer = 0;
+  brook.picture0 = "bg\\bg01", brook.picture5 = "ta\\ta01";
+  brook.effect0 = atSave.effect0, brook.effect5 = 127, brook.active5 = 1;
+  brook.music = 0, brook.brookLoop = 1, brook.brookNumber = 2, brook.brookPlaying = true;
+  EXPECT_EQ(atSave, brook);
+  // The evening differs in everything a load must put back.
+  EXPECT_EQ(atEvening.chapter, 2);
+  EXPECT_EQ(atEvening.kindness, 10);
+  EXPECT_EQ(atEvening.answer, 1);
+  EXPECT_EQ(atEvening.picture0, "bg\\bg02");
+  EXPECT_EQ(atEvening.effect0, 126);
+  EXPECT_EQ(atEvening.active5, 0);
+  EXPECT_EQ(atEvening.music, 1);
+  EXPECT_FALSE(atEvening.brookPlaying);
+  // Loaded through the load screen and through the quick-load key: as saved.
+  EXPECT_EQ(afterLoad, brook);
+  EXPECT_TRUE(choiceAfterLoad) << "the script goes on to the choice after the loaded page";
+  EXPECT_EQ(atOtherAnswer.page, "ひかり\n「じゃあ、上着を取ってこよう」");
+  EXPECT_EQ(atOtherAnswer.answer, 2);
+  EXPECT_EQ(afterQuickLoad, brook);
+
+  // The slot files: the quick slot 0 and slot 1, saved at the same page.
+  ASSERT_TRUE(quickSlotWritten);
+  ASSERT_TRUE(slotWritten);
+  for (const char* slot : {"sav/data0.sav", "sav/data1.sav"}) {
+    SCOPED_TRACE(slot);
+    const std::string file = play.folder.Read(slot);
+    // The eight chunks every slot has, with the default thumbnail, fill the
+    // first 126,400 bytes; the companion table and the replacement strings
+    // (the one extension chunk every game keeps) follow.
+    const struct {
+      const char* name;
+      int32_t id, size, offset;
+    } chunks[] = {{"SAVEDATA", 0, 32, 0},         {"INFO", 1, 64, 32},
+                  {"GAMESTATUS", 2, gs::kSize, 96}, {"MINICG", 3, 52848, 7184},
+                  {"GAMEVAR", 4, 8928, 60032},    {"EFFECT", 5, 32800, 68960},
+                  {"EFFECTFILENAME", 6, 8224, 101760}, {"MESSAGE", 7, 16416, 109984},
+                  {"OMAKECLASS", 8, 12832, 126400}, {"EXT1", 100, 6432, 139232}};
+    ASSERT_EQ(file.size(), 126400u + 12832u + 6432u);
+    for (const auto& c : chunks) {
+      EXPECT_EQ(Name(file, c.offset), c.name);
+      EXPECT_EQ(Word(file, c.offset), c.size) << c.name;
+      EXPECT_EQ(Word(file, c.offset + 4), c.id) << c.name;
+    }
+    EXPECT_EQ(Word(file, 32 + 32), 10) << "INFO: chunk count";
+    // The game status fields where the layout and the dump tool name them.
+    const size_t status = 96;
+    EXPECT_EQ(FieldOffset("savedMode"), gs::kSavedMode);
+    EXPECT_EQ(FieldOffset("scriptDepth"), gs::kScriptDepth);
+    EXPECT_EQ(FieldOffset("scriptNumberDepth1"), gs::kScriptNumberDepth1);
+    EXPECT_EQ(FieldOffset("musicNumber"), gs::kMusicNumber);
+    EXPECT_EQ(FieldOffset("soundEffectRecords"), gs::kSoundEffectRecords);
+    EXPECT_EQ(Word(file, status + gs::kSavedMode), kMessage);
+    EXPECT_EQ(Word(file, status + gs::kScriptDepth), 1);
+    EXPECT_EQ(Word(file, status + gs::kScriptNumberDepth1), 1) << "\"start\" in spt\\project.xtx";
+    EXPECT_EQ(Word(file, status + gs::kMusicNumber), 0);
+    EXPECT_EQ(Word(file, status + gs::kMessageTextCount), 1);
+    const size_t channel2 = status + gs::kSoundEffectRecords + 2 * gs::kChannelRecordSize;
+    EXPECT_EQ(Word(file, channel2 + 4 * CSoundChannelSet::kLoopWord), 1);
+    EXPECT_EQ(Word(file, channel2 + 4 * CSoundChannelSet::kNumberWord), 2);
+    // The story variables, the character layer's effect and picture name, the page.
+    EXPECT_EQ(Word(file, 60032 + 32 + 4 * 100), 1) << "chapter";
+    EXPECT_EQ(Word(file, 68960 + 32 + 1024 * 5 + 8), 127) << "layer 5's effect";
+    EXPECT_EQ(file.substr(101760 + 32 + 256 * 5, 8), std::string("ta\\ta01\0", 8));
+    // The dump tool reads the whole slot without a complaint.
+    FILE* sink = std::tmpfile();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(tools::DumpSaveSlot(play.folder.Path() + "/" + slot, sink, sink), 0);
+    std::fclose(sink);
+  }
+}
+
+}  // namespace
+}  // namespace tsumugi

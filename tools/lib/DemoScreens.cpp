@@ -1,0 +1,255 @@
+#include "lib/DemoScreens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <system_error>
+#include <vector>
+
+#include "lib/DwqWriter.h"
+#include "lib/OggFixtures.h"
+#include "lib/ToolFiles.h"
+#include "lib/VawWriter.h"
+
+namespace tsumugi::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenW = 800;
+constexpr int kScreenH = 600;
+
+uint32_t Rgb(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+uint32_t Scale(uint32_t colour, int percent) {
+  return Rgb(static_cast<int>((colour >> 16 & 0xFF) * percent / 100),
+             static_cast<int>((colour >> 8 & 0xFF) * percent / 100), static_cast<int>((colour & 0xFF) * percent / 100));
+}
+
+// A picture of w x h, every pixel transparent black.
+SDwqPicture Blank(int w, int h) {
+  SDwqPicture p;
+  p.kind = '2';
+  p.width = w;
+  p.height = h;
+  p.pixels.assign(static_cast<size_t>(w) * h, 0);
+  p.mask.assign(p.pixels.size(), 0);
+  return p;
+}
+
+void Set(SDwqPicture& p, int x, int y, uint32_t colour, int alpha = 255) {
+  if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+  const size_t i = static_cast<size_t>(y) * p.width + x;
+  p.pixels[i] = colour;
+  p.mask[i] = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
+}
+
+void Box(SDwqPicture& p, int x, int y, int w, int h, uint32_t colour, int alpha = 255) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) Set(p, i, j, colour, alpha);
+}
+
+bool Write(const fs::path& path, const SDwqPicture& picture, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (WriteDwq(path.string(), picture, error)) return true;
+  if (error) *error = path.string() + ": " + *error;
+  return false;
+}
+
+// A translucent panel with a lighter, opaque border of 3 pixels.
+SDwqPicture Panel(int w, int h, uint32_t colour, int opacity) {
+  SDwqPicture p = Blank(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+      Set(p, x, y, border ? Scale(colour, 170) : colour, border ? 255 : opacity);
+    }
+  }
+  return p;
+}
+
+// A full-screen backdrop: a vertical blend with faint diagonal stripes.
+SDwqPicture Backdrop(uint32_t top, uint32_t bottom) {
+  SDwqPicture p = Blank(kScreenW, kScreenH);
+  for (int y = 0; y < kScreenH; ++y) {
+    for (int x = 0; x < kScreenW; ++x) {
+      auto mix = [&](int shift) {
+        const int a = static_cast<int>(top >> shift & 0xFF), b = static_cast<int>(bottom >> shift & 0xFF);
+        return a + (b - a) * y / kScreenH;
+      };
+      const int stripe = (x + y) % 48 < 6 ? 14 : 0;
+      Set(p, x, y, Rgb(mix(16) + stripe, mix(8) + stripe, mix(0) + stripe));
+    }
+  }
+  return p;
+}
+
+// A button sheet of four cells side by side (normal, pointed at, clicked,
+// disabled): a rounded bar with `marks` white squares on its left.
+SDwqPicture ButtonSheet(int w, int h, uint32_t colour, int marks) {
+  SDwqPicture p = Blank(w * 4, h);
+  const uint32_t looks[4] = {colour, Scale(colour, 135), Scale(colour, 70), Rgb(110, 110, 110)};
+  const double radius = h / 2.0;
+  for (int cell = 0; cell < 4; ++cell) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const double cx = x < radius ? radius : (x > w - radius ? w - radius : x);
+        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - radius) - (radius - 1);
+        const int m = d <= 0 ? 255 : (d >= 1 ? 0 : static_cast<int>((1 - d) * 255));
+        uint32_t c = looks[cell];
+        const int markX = x - static_cast<int>(radius);
+        if (y >= h / 3 && y < h - h / 3 && markX >= 0 && markX < marks * 10 && markX % 10 < 6) c = Rgb(255, 255, 255);
+        Set(p, cell * w + x, y, c, m);
+      }
+    }
+  }
+  return p;
+}
+
+// The click-wait cursor: a strip of four cells, a downward triangle that
+// bobs by two pixels a cell.
+SDwqPicture WaitCursor() {
+  const int c = kDemoCursorCell;
+  SDwqPicture p = Blank(c * kDemoCursorCells, c);
+  const int bob[kDemoCursorCells] = {0, 2, 4, 2};
+  for (int cell = 0; cell < kDemoCursorCells; ++cell) {
+    for (int row = 0; row < 12; ++row) {
+      const int half = 10 - row * 10 / 12;
+      for (int dx = -half; dx <= half; ++dx) {
+        const bool edge = dx == -half || dx == half || row == 0;
+        Set(p, cell * c + c / 2 + dx, 6 + bob[cell] + row, edge ? Rgb(40, 60, 120) : Rgb(250, 230, 120));
+      }
+    }
+  }
+  return p;
+}
+
+// The drawn mouse cursor: an arrow with its point at the top-left pixel,
+// white with a dark outline.
+SDwqPicture MouseArrow() {
+  static const char* const kRows[] = {
+      "X",           "XX",          "X.X",          "X..X",        "X...X",       "X....X",
+      "X.....X",     "X......X",    "X.......X",    "X........X",  "X.....XXXXX", "X..X..X",
+      "X.X X..X",    "XX  X..X",    "X    X..X",    "     X..X",   "      XX",
+  };
+  SDwqPicture p = Blank(kDemoMouseCell, kDemoMouseCell);
+  int y = 0;
+  for (const char* row : kRows) {
+    for (int x = 0; row[x]; ++x) {
+      if (row[x] == 'X') Set(p, x, y, Rgb(20, 20, 40));
+      if (row[x] == '.') Set(p, x, y, Rgb(255, 255, 255));
+    }
+    ++y;
+  }
+  return p;
+}
+
+// The choice cursor: frames stacked downwards, a highlight bar whose glow
+// rises and falls.
+SDwqPicture ChoiceCursor() {
+  const int w = kDemoChoiceCursorW, h = kDemoChoiceCursorH;
+  SDwqPicture p = Blank(w, h * kDemoChoiceCursorFrames);
+  const int glow[kDemoChoiceCursorFrames] = {90, 120, 150, 120};
+  for (int f = 0; f < kDemoChoiceCursorFrames; ++f) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool border = y < 2 || y >= h - 2 || x < 2 || x >= w - 2;
+        Set(p, x, f * h + y, border ? Rgb(255, 230, 150) : Rgb(glow[f], glow[f] / 2 + 60, 40), border ? 255 : 150);
+      }
+    }
+  }
+  return p;
+}
+
+// Seven-segment digits 0-9, then a colon (cell 10) and a slash (cell 11),
+// each kDemoDigitW x kDemoDigitH, white on transparent.
+SDwqPicture DigitStrip() {
+  const int w = kDemoDigitW, h = kDemoDigitH;
+  SDwqPicture p = Blank(w * 12, h);
+  // Segments a (top), b (top right), c (bottom right), d (bottom), e (bottom
+  // left), f (top left), g (middle), one bit each.
+  const int segments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const uint32_t ink = Rgb(255, 255, 255);
+  for (int d = 0; d < 10; ++d) {
+    const int x0 = d * w + 1, mid = h / 2;
+    const int s = segments[d];
+    if (s & 0x01) Box(p, x0 + 1, 0, w - 4, 2, ink);
+    if (s & 0x02) Box(p, x0 + w - 4, 1, 2, mid - 1, ink);
+    if (s & 0x04) Box(p, x0 + w - 4, mid, 2, mid - 1, ink);
+    if (s & 0x08) Box(p, x0 + 1, h - 2, w - 4, 2, ink);
+    if (s & 0x10) Box(p, x0 - 1 + 1, mid, 2, mid - 1, ink);
+    if (s & 0x20) Box(p, x0 - 1 + 1, 1, 2, mid - 1, ink);
+    if (s & 0x40) Box(p, x0 + 1, mid - 1, w - 4, 2, ink);
+  }
+  Box(p, 10 * w + w / 2 - 1, h / 3 - 1, 2, 2, ink);
+  Box(p, 10 * w + w / 2 - 1, h * 2 / 3, 2, 2, ink);
+  for (int y = 0; y < h; ++y) Box(p, 11 * w + (h - 1 - y) * (w - 2) / h, y, 2, 1, ink);
+  return p;
+}
+
+// The frame drawn under a save slot: a translucent card with a border, the
+// thumbnail's place cut out darker.
+SDwqPicture SlotFrame(uint32_t colour) {
+  SDwqPicture p = Panel(232, 150, colour, 170);
+  Box(p, 6, 6, 136, 104, Rgb(10, 10, 20), 220);
+  return p;
+}
+
+std::vector<int16_t> Brook(int rate) {
+  // One second whose partials all complete whole periods, so the loop joins
+  // without a click: a murmur of three soft tones with a slow swell.
+  std::vector<int16_t> pcm(static_cast<size_t>(rate));
+  for (int i = 0; i < rate; ++i) {
+    const double t = double(i) / rate;
+    const double swell = 0.75 + 0.25 * std::sin(2 * std::numbers::pi * 2 * t);
+    const double v = 0.5 * std::sin(2 * std::numbers::pi * 330 * t) + 0.3 * std::sin(2 * std::numbers::pi * 495 * t) +
+                     0.2 * std::sin(2 * std::numbers::pi * 660 * t);
+    pcm[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(v * swell * 9000));
+  }
+  return pcm;
+}
+
+}  // namespace
+
+bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
+  const fs::path sys = gameFolder / "dwq" / "sys";
+  struct {
+    const char* name;
+    SDwqPicture picture;
+  } pictures[] = {
+      {"namewin", Panel(200, 40, Rgb(40, 50, 110), 200)},
+      {"mes_cur", WaitCursor()},
+      {"demo_mouse", MouseArrow()},
+      {"opt_button", ButtonSheet(72, 28, Rgb(70, 90, 150), 3)},
+      {"sel_win", Panel(760, 180, Rgb(20, 40, 70), 190)},
+      {"sel_cursor", ChoiceCursor()},
+      {"save_bg", Backdrop(Rgb(30, 60, 50), Rgb(90, 150, 120))},
+      {"load_bg", Backdrop(Rgb(30, 40, 80), Rgb(100, 120, 180))},
+      {"slot_base", SlotFrame(Rgb(30, 40, 70))},
+      {"slot_quick", SlotFrame(Rgb(110, 60, 40))},
+      {"ta_sl_font", DigitStrip()},
+      {"sl_back", ButtonSheet(120, 36, Rgb(150, 60, 60), 1)},
+      {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), 1)},
+      {"sl_down", ButtonSheet(60, 36, Rgb(60, 110, 150), 2)},
+  };
+  for (const auto& p : pictures) {
+    if (!Write(sys / (std::string(p.name) + ".dwq"), p.picture, error)) return false;
+  }
+  constexpr int kRate = 22050;
+  const fs::path brook = gameFolder / "vaw" / "se" / "brook.vaw";
+  std::error_code ec;
+  fs::create_directories(brook.parent_path(), ec);
+  std::vector<uint8_t> bytes = BuildPcmVaw(1, kRate, 16, PcmBytes(Brook(kRate)));
+  if (bytes.empty() || !WriteWholeFile(brook.string(), bytes)) {
+    if (error) *error = "cannot write " + brook.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tsumugi::tools

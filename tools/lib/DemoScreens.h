@@ -1,0 +1,28 @@
+// The demo game's story screens, drawn and synthesised by the build: the name
+// window, the click-wait cursor strip, the drawn mouse cursor, the in-game
+// option button, the choice window and its cursor, the save and load screens
+// (backgrounds, slot frames, the digit strip of the save time and the slot
+// numbers, the back and page buttons) and a looping sound effect of a brook.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tsumugi::tools {
+
+// Sizes the setup lists of demo/game/init rely on.
+inline constexpr int kDemoCursorCell = 24;        // "messageCursor": one cell of "mes_cur"
+inline constexpr int kDemoCursorCells = 4;
+inline constexpr int kDemoMouseCell = 24;         // "gameMouse": "demo_mouse"
+inline constexpr int kDemoDigitW = 10;            // "dataFile": one cell of "ta_sl_font"
+inline constexpr int kDemoDigitH = 14;
+inline constexpr int kDemoChoiceCursorW = 600;    // "SelectMessage": "sel_cursor"
+inline constexpr int kDemoChoiceCursorH = 34;
+inline constexpr int kDemoChoiceCursorFrames = 4;
+
+// Writes the pictures under gameFolder/dwq/sys and the sound under
+// gameFolder/vaw/se. False, with the reason in *error, when one cannot be
+// written.
+bool WriteDemoScreens(const std::filesystem::path& gameFolder, std::string* error);
+
+}  // namespace tsumugi::tools
