@@ -50,14 +50,15 @@ int CSceneList::Parse(const uint8_t* bytes, size_t size) {
   for (size_t i = 0; i < words; ++i) data_[i] = ReadLE32(bytes + 4 * i);
   if (words < 2) problem_ = "the file is shorter than its two header words";
   const int64_t stated = data_[0];
-  size_ = static_cast<int32_t>(std::min<int64_t>(stated < 4 ? kSizeWhenUnset : stated, int64_t{4} * words));
+  const int64_t available = static_cast<int64_t>(4 * words);
+  size_ = static_cast<int32_t>(std::min<int64_t>(stated < 4 ? kSizeWhenUnset : stated, available));
   // Words past the stated size are not part of the table (the character count
   // too, when the size leaves no room for it).
   const size_t held = static_cast<size_t>(size_) / 4;
   data_.resize(std::max<size_t>(held, 2));
   for (size_t i = std::max<size_t>(held, 1); i < data_.size(); ++i) data_[i] = 0;
   if (words >= 2 && held < 2 && problem_.empty()) problem_ = "the size word leaves no room for the character count";
-  if (words >= 1 && stated >= 4 && stated > int64_t{4} * words && problem_.empty())
+  if (words >= 1 && stated >= 4 && stated > available && problem_.empty())
     problem_ = "the size word is larger than the file";
   data_[0] = size_;
   charaCount_ = data_[1];

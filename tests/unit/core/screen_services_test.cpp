@@ -125,8 +125,12 @@ TEST_F(ScreenServices, ScriptValuesOfTheWindowAndCursorsGoBackToZero) {
     EXPECT_EQ(window->scriptDesign, 0);
     EXPECT_EQ(window->fontSizeType, 0);
   }
-  if (cursor) EXPECT_EQ(cursor->currentScriptSet, 0);
-  if (mouse) EXPECT_EQ(mouse->scriptValue, 0);
+  if (cursor) {
+    EXPECT_EQ(cursor->currentScriptSet, 0);
+  }
+  if (mouse) {
+    EXPECT_EQ(mouse->scriptValue, 0);
+  }
 }
 
 TEST_F(ScreenServices, PrintAndFlipPresentsTheScreenAtOnce) {

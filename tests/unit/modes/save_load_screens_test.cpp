@@ -354,7 +354,9 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   const int32_t queued = notice ? notice->length : 0;
   EXPECT_EQ(Game().QuickSaveLoad(6), -2);
   EXPECT_EQ(SlotBytes(0), oldQuick);
-  if (notice) EXPECT_EQ(notice->length, queued) << "no saved notice for a failed write";
+  if (notice) {
+    EXPECT_EQ(notice->length, queued) << "no saved notice for a failed write";
+  }
 }
 
 TEST_F(SaveLoadScreens, TheLayoutReadsDataFileAndKeepsDefaultsWithoutIt) {

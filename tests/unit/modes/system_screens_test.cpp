@@ -419,7 +419,9 @@ TEST_F(SystemMenu, OpenSystemModeSetsReturnModesAndTheReplayRequest) {
   EXPECT_EQ(menu_->GetReturnMode(), 10);
   EXPECT_EQ(menu_->SceneModeRequest(), 1);
   for (int32_t m : {5, 6, 12}) {
-    if (CCommonGeneral* mode = Game().GetModeObject(m)) EXPECT_EQ(mode->GetReturnMode(), 10) << m;
+    if (CCommonGeneral* mode = Game().GetModeObject(m)) {
+      EXPECT_EQ(mode->GetReturnMode(), 10) << m;
+    }
   }
   menu_->ClassInit();
   EXPECT_EQ(menu_->IsReplayMenu(), 1);

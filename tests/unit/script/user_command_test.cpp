@@ -62,7 +62,9 @@ TEST_F(UserCommands, RegistrationFindsNamesAndIsRefusedBeyondItsLimits) {
   for (const auto& c : commands) {
     const int32_t before = game.UserCommandCount();
     EXPECT_EQ(game.RegisterUserCommand(60, c.name), c.expected) << c.name;
-    if (c.expected) EXPECT_EQ(game.UserCommandEntry(before).command, c.number) << c.name;
+    if (c.expected) {
+      EXPECT_EQ(game.UserCommandEntry(before).command, c.number) << c.name;
+    }
   }
   // Function names are keys, found without regard to case.
   EXPECT_EQ(game.RegisterUserFunction(60, "SHAKE", 7), 1);
