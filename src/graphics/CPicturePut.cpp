@@ -280,8 +280,10 @@ int CPicture::ChangeTransPutNoMask(int32_t x, int32_t y, int32_t srcXA, int32_t 
 
 void CPicture::RasterPut(int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t w, int32_t h, int keyFlag,
                          const int32_t* offsets) {
-  // With the key flag the rows go through the mask; without a mask nothing is drawn.
-  if (!offsets || !Drawable32(*this) || (keyFlag && !hasMask)) return;
+  // With the key flag the rows go through the mask, or, on a picture without
+  // one, skip the key colour (pixel (0, 0)) as the other keyed puts do.
+  if (!offsets || !Drawable32(*this)) return;
+  const uint32_t key = Pixels32()[0];
   const int64_t sw = ScreenPixels.width;
   for (int32_t i = 0; i < h; ++i) {
     const int64_t screenRow = int64_t{y} + i, row = int64_t{srcY} + i;
@@ -295,8 +297,10 @@ void CPicture::RasterPut(int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32
     uint32_t* d = ScreenPixels.pixels + screenRow * sw + left + k0;
     const int64_t at = row * width + srcX + k0;
     const int32_t n = static_cast<int32_t>(k1 - k0);
-    if (keyFlag) {
+    if (keyFlag && hasMask) {
       blend::simd::Mask255Row(d, Pixels32() + at, mask + at, n);
+    } else if (keyFlag) {
+      blend::simd::KeyRow(d, Pixels32() + at, n, key);
     } else {
       std::memcpy(d, Pixels32() + at, static_cast<size_t>(n) * 4);
     }

@@ -312,6 +312,19 @@ TEST_F(PicturePut, OverrapPutBlendsTwoScreenSizedPictures) {
   EXPECT_EQ(screen_.At(3, 3), 0x00BF3F00u);  // 192 and 64 of 256
 }
 
+// A keyed row put on a picture without a mask skips the key colour, pixel (0, 0).
+TEST_F(PicturePut, RasterPutWithTheKeyFlagSkipsTheKeyColourWithoutAMask) {
+  auto p = Make32(4, 2, false, [](int x, int y) { return x == 0 || (x == 2 && y == 1) ? 0x00123456u : Pixel(x, y); });
+  const int32_t offsets[2] = {0, 1};
+  p->RasterPut(0, 0, 0, 0, 4, 2, 1, offsets);
+  EXPECT_EQ(screen_.At(0, 0), kBack);
+  EXPECT_EQ(screen_.At(1, 0), Pixel(1, 0));
+  EXPECT_EQ(screen_.At(1, 1), kBack);  // picture column 0 of row 1, shifted by one
+  EXPECT_EQ(screen_.At(2, 1), Pixel(1, 1));
+  EXPECT_EQ(screen_.At(3, 1), kBack);  // the key colour inside the row
+  EXPECT_EQ(screen_.At(4, 1), Pixel(3, 1));
+}
+
 TEST_F(PicturePut, RasterPutShiftsEachRow) {
   auto p = Make32(8, 4, true, Pixel, [](int x, int) { return uint8_t(x == 0 ? 0 : x == 1 ? 128 : 255); });
   // Zero offsets: the same as an opaque Put.
@@ -344,16 +357,12 @@ TEST_F(PicturePut, RasterPutShiftsEachRow) {
   EXPECT_EQ(screen_.At(10, 1), kBack);
   EXPECT_EQ(screen_.At(2, 2), kBack);
 
-  // With the key flag the mask blends against 255 - m; without a mask nothing is drawn.
+  // With the key flag the mask blends against 255 - m.
   screen_.Fill(kWhite);
   p->RasterPut(0, 0, 0, 0, 3, 1, 1, zeros);
   EXPECT_EQ(screen_.At(0, 0), kWhite);
   EXPECT_EQ(screen_.At(1, 0), 0x007E7E86u);  // m = 128 against 255 - m
   EXPECT_EQ(screen_.At(2, 0), Pixel(2, 0));
-  auto plain = Make32(4, 1, false);
-  screen_.Fill(kBack);
-  plain->RasterPut(0, 0, 0, 0, 4, 1, 1, zeros);
-  EXPECT_TRUE(Untouched());
 }
 
 TEST_F(PicturePut, RowLimitedMaskPuts) {
