@@ -15,6 +15,7 @@
 #include "effects/CEffectOnce.h"
 #include "effects/CEffectPut.h"
 #include "effects/CEffectReleaf.h"
+#include "effects/collection/CollectionEffects.h"
 #include "effects/library/LibraryEffects.h"
 #include "effects/wipes/CEffectMaskWipe.h"
 #include "effects/wipes/CEffectMoveMaskWipe.h"
@@ -22,10 +23,6 @@
 
 namespace tsumugi {
 
-// The scenery effects of the effect collection are not part of the program
-// yet; their numbers stay empty and are refused like numbers without an effect:
-//   1, 12, 13, 14, 15, 22, 24, 27, 29, 42, 51, 56, 57, 69, 70, 71, 76, 78, 81,
-//   82, 83, 85, 86, 91, 92, 93, 95, 96, 97, 102, 104, 108, 111.
 CCommonEffect* CreateEffect(int32_t number, CAllEffect* owner) {
   switch (number) {
     case CEffectNop::kNumber: return new CEffectNop(owner);
@@ -56,6 +53,14 @@ CCommonEffect* CreateEffect(int32_t number, CAllEffect* owner) {
       CreateDistortionEffect,      CreateShapeEffect,
   };
   for (Factory make : kLibrary) {
+    if (CCommonEffect* effect = make(number, owner)) return effect;
+  }
+  // The effect collection, family by family.
+  static constexpr Factory kCollection[] = {
+      CreateWeatherEffect,  CreateWaterSwayEffect,       CreateLightSpriteEffect,
+      CreateActionEffect,   CreateRippleParticleEffect,  CreateNatureEffect,
+  };
+  for (Factory make : kCollection) {
     if (CCommonEffect* effect = make(number, owner)) return effect;
   }
   return nullptr;
