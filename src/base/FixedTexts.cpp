@@ -81,6 +81,8 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "確定文字列：",
     "変換文字列：",
     "入力文字列：",
+    "ta_eff_snow.dwq 又は eff_snow.dwqが見つかりません",
+    "ta_eff_saku.dwq 又は eff_saku.dwqが見つかりません",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -78,6 +78,8 @@ enum class EFixedText {
   kKanjiEntryDebugCommitted,  // the kanji entry's debug overlay: committed-text label
   kKanjiEntryDebugConverting,  // the kanji entry's debug overlay: converting-text label
   kKanjiEntryDebugInput,  // the kanji entry's debug overlay: input-text label
+  kSnowSheetMissing,  // neither snow sprite sheet could be loaded
+  kPetalSheetMissing,  // neither petal sprite sheet could be loaded
   kCount
 };
 

@@ -53,7 +53,7 @@ TEST_F(EffectManager, RefusesNumbersWithoutAnEffect) {
   EXPECT_EQ(std::memcmp(&before, &Record(4), sizeof before), 0);
   // Every other number has its effect, but the scenery effects, which have no
   // class yet: they are refused as well, not faked.
-  const std::set<int32_t> scenery = {1, 12, 13, 14, 15, 27, 29, 51, 56, 57, 69, 70, 71, 83, 95, 96, 102, 108};
+  const std::set<int32_t> scenery = {1, 15, 27, 29, 51, 69, 70, 71, 83, 95, 96, 108};
   for (int32_t n = 0; n < 256; ++n) {
     if (empty.count(n)) continue;
     if (scenery.count(n)) {
