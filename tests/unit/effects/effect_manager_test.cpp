@@ -51,16 +51,10 @@ TEST_F(EffectManager, RefusesNumbersWithoutAnEffect) {
     EXPECT_EQ(Start(4, n, {10}), 0) << n;
   }
   EXPECT_EQ(std::memcmp(&before, &Record(4), sizeof before), 0);
-  // Every other number has its effect, but the scenery effects, which have no
-  // class yet: they are refused as well, not faked.
-  const std::set<int32_t> scenery = {1, 15, 27, 29, 51, 69, 70, 71, 83, 95, 96, 108};
+  // Every other number has its effect, the scenery effects of the collection included.
   for (int32_t n = 0; n < 256; ++n) {
     if (empty.count(n)) continue;
-    if (scenery.count(n)) {
-      EXPECT_EQ(manager_->GetEffect(n), nullptr) << n;
-    } else {
-      EXPECT_NE(manager_->GetEffect(n), nullptr) << n;
-    }
+    EXPECT_NE(manager_->GetEffect(n), nullptr) << n;
   }
 }
 
