@@ -467,6 +467,9 @@ class CGameCallBack : public CScriptCallBack {
   virtual void AfterSaveSystemDataHook();
   virtual void KeyHook(int32_t key);
   virtual int RegisterUserCommand(int32_t mode, const char* name);
+  // Creation: a user command for each optional screen whose "%sIsDefault" is on
+  // and which is not switched off, named after the screen.
+  void RegisterOptionalModeCommands();
   // --- set-up of the boss screen, displays and back button; the debug file -----------
   virtual void LoadBossComingSetup();
   virtual void CreateFukaPrint();

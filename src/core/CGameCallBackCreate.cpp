@@ -228,7 +228,10 @@ void CGameCallBack::GeneralCreate() {
   // The face list and, with faces shown, the face window.
   CreateFaceControl();
   LifecycleStep(kCreation, 31);
-  // 32: the scene voices, the frame-skip record, the system-variable numbers.
+  // 32: a user command for every optional screen the game turns on, named
+  // after the screen; the scene voices, the frame-skip record, the
+  // system-variable numbers.
+  RegisterOptionalModeCommands();
   CreateSceneVoiceList();
   frameSkip_ = new CFrameSkipState();
   frameSkip_->maxSkipFrame = IsNoFrameSkip() ? 1 : config_.maxSkipFrame;

@@ -7,6 +7,7 @@
 
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
+#include "core/OptionalModes.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "data/CResultData.h"
@@ -64,6 +65,17 @@ int CGameCallBack::RegisterUserCommand(int32_t mode, const char* name) {
   if (slot < 0) return 0;
   userCommands_[userCommandCount_++] = SUserCommandEntry{slot / 2, mode};
   return 1;
+}
+
+void CGameCallBack::RegisterOptionalModeCommands() {
+  // The mode tables (the optional screens' availability and the class-disable
+  // keys) are settled first, so that a screen switched off gets no command.
+  PrepareModeTables();
+  for (int32_t row = 0; row < CountOptionalModes(); ++row) {
+    const int32_t mode = GetOptionalModeNumber(row);
+    if (!config_.optionalModeIsDefault[row] || IsModeDisabled(mode)) continue;
+    RegisterUserCommand(mode, GetOptionalModeName(row));
+  }
 }
 
 int CGameCallBack::RegisterUserFunction(int32_t mode, const char* name, int32_t value) {

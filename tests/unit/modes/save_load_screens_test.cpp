@@ -135,10 +135,11 @@ TEST_F(SaveLoadScreens, AClickOnASlotWritesItAfterTheClickWaitAndCountsSaves) {
   const int32_t extensions = WordAt(bytes, 32 + 40);
   size_t extensionBytes = 0;
   for (int32_t n = 0; n < extensions; ++n) extensionBytes += 32 + Game().GetExtDataSize(n);
-  EXPECT_EQ(bytes.size(), 126400u + extensionBytes);
+  // The eight standard chunks, the companion-mode table the game keeps, then the extensions.
+  EXPECT_EQ(bytes.size(), 126400u + 12832u + extensionBytes);
   EXPECT_EQ(std::string(bytes.data() + 16, 8), "SAVEDATA");
   EXPECT_EQ(std::string(bytes.data() + 48, 4), "INFO");
-  EXPECT_EQ(WordAt(bytes, 32 + 32), 8 + extensions);
+  EXPECT_EQ(WordAt(bytes, 32 + 32), 8 + 1 + extensions);
   EXPECT_EQ(std::string(bytes.data() + kStatus + 16, 10), "GAMESTATUS");
   EXPECT_EQ(WordAt(bytes, kStatus), 7088);
   EXPECT_EQ(WordAt(bytes, kStatus + gs::kSaveTime), 2026);
