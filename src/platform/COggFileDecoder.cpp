@@ -43,7 +43,8 @@ void COggFileDecoder::Close() {
 }
 
 bool COggFileDecoder::Open(FILE* file, int64_t byteLimit) {
-  ReportOggError("S");
+  // The start mark the decoder leaves for a debugger has no listener here and
+  // is not written, so a looping piece does not fill the player's terminal.
   Close();
   SState& s = *state_;
   open_ = true;
