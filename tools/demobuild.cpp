@@ -10,6 +10,7 @@
 
 #include "base/Cp932.h"
 #include "data/ListScramble.h"
+#include "lib/DemoConfig.h"
 #include "lib/DemoMovie.h"
 #include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   if (!tools::WriteDemoPictures(loose.string(), &error) || !tools::WriteDemoMusic(loose, &error) ||
       !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
-      !tools::WriteDemoScreens(loose, &error)) {
+      !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;
   }
