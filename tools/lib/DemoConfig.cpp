@@ -5,47 +5,18 @@
 #include <cstdint>
 #include <system_error>
 
+#include "lib/DemoDrawing.h"
 #include "lib/DwqWriter.h"
 
 namespace tsumugi::tools {
 namespace {
 
+using namespace demo;
+
 namespace fs = std::filesystem;
 
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
-
-uint32_t Rgb(int r, int g, int b) {
-  auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-  return c(r) << 16 | c(g) << 8 | c(b);
-}
-
-uint32_t Scale(uint32_t colour, int percent) {
-  return Rgb(static_cast<int>((colour >> 16 & 0xFF) * percent / 100),
-             static_cast<int>((colour >> 8 & 0xFF) * percent / 100), static_cast<int>((colour & 0xFF) * percent / 100));
-}
-
-SDwqPicture Blank(int w, int h) {
-  SDwqPicture p;
-  p.kind = '2';
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * h, 0);
-  p.mask.assign(p.pixels.size(), 0);
-  return p;
-}
-
-void Set(SDwqPicture& p, int x, int y, uint32_t colour, int alpha = 255) {
-  if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-  const size_t i = static_cast<size_t>(y) * p.width + x;
-  p.pixels[i] = colour;
-  p.mask[i] = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-}
-
-void Box(SDwqPicture& p, int x, int y, int w, int h, uint32_t colour, int alpha = 255) {
-  for (int j = y; j < y + h; ++j)
-    for (int i = x; i < x + w; ++i) Set(p, i, j, colour, alpha);
-}
 
 // The configuration backdrop: a dark blue blend, a panel behind the controls
 // and a groove where each slider's bar fills in. Every row has a small mark
@@ -111,14 +82,6 @@ SDwqPicture Dialog() {
     }
   Box(p, 40, 40, kDemoDialogW - 80, 40, Rgb(10, 10, 30), 255);
   return p;
-}
-
-bool Write(const fs::path& path, const SDwqPicture& picture, std::string* error) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  if (WriteDwq(path.string(), picture, error)) return true;
-  if (error) *error = path.string() + ": " + *error;
-  return false;
 }
 
 }  // namespace

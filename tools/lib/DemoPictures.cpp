@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "lib/DemoDrawing.h"
 #include "lib/DwqWriter.h"
 #include "lib/JpegFixtures.h"
 #include "lib/PicturePackWriter.h"
@@ -13,13 +14,10 @@
 namespace tsumugi::tools {
 namespace {
 
+using namespace demo;
+
 constexpr int32_t kScreenW = 800;
 constexpr int32_t kScreenH = 600;
-
-uint32_t Rgb(int r, int g, int b) {
-  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
-  return c(r) << 16 | c(g) << 8 | c(b);
-}
 
 // A vertical gradient from top to bottom colour, with a soft disc (a sun or moon).
 std::vector<uint32_t> Sky(uint32_t top, uint32_t bottom, int discX, int discY, int discR, uint32_t disc) {
@@ -47,13 +45,6 @@ std::vector<uint32_t> Sky(uint32_t top, uint32_t bottom, int discX, int discY, i
     }
   }
   return px;
-}
-
-bool Write(const std::filesystem::path& path, const SDwqPicture& picture, std::string* error) {
-  std::filesystem::create_directories(path.parent_path());
-  if (WriteDwq(path.string(), picture, error)) return true;
-  if (error) *error = path.string() + ": " + *error;
-  return false;
 }
 
 // A standing figure: a head and a body as ellipses, the mask soft at the edge.

@@ -6,30 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "lib/DemoDrawing.h"
 #include "lib/DwqWriter.h"
 
 namespace tsumugi::tools {
 namespace {
 
+using namespace demo;
+
 constexpr int32_t kScreenW = 800;
 constexpr int32_t kScreenH = 600;
-
-uint32_t Rgb(int r, int g, int b) {
-  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
-  return c(r) << 16 | c(g) << 8 | c(b);
-}
-
-uint32_t Scale(uint32_t colour, int percent) {
-  return Rgb(static_cast<int>((colour >> 16 & 0xFF) * percent / 100), static_cast<int>((colour >> 8 & 0xFF) * percent / 100),
-             static_cast<int>((colour & 0xFF) * percent / 100));
-}
-
-bool Write(const std::filesystem::path& path, const SDwqPicture& picture, std::string* error) {
-  std::filesystem::create_directories(path.parent_path());
-  if (WriteDwq(path.string(), picture, error)) return true;
-  if (error) *error = path.string() + ": " + *error;
-  return false;
-}
 
 // A full-screen picture: a diagonal blend between two colours with rings
 // around a centre.
