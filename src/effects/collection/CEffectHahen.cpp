@@ -11,6 +11,7 @@
 #include "base/SystemRandom.h"
 #include "data/CNameList.h"
 #include "effects/CAllEffect.h"
+#include "effects/ShardDivision.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
@@ -18,35 +19,6 @@
 namespace tsumugi {
 
 namespace {
-
-// The built-in division in a 640 x 480 base.
-constexpr int32_t kBaseVertices[66][2] = {
-    {0, 0},     {90, 0},    {215, 0},   {255, 0},   {421, 0},   {511, 0},   {639, 0},   {0, 70},    {166, 65},
-    {188, 33},  {251, 50},  {320, 102}, {390, 72},  {494, 56},  {483, 86},  {460, 58},  {639, 87},  {0, 136},
-    {26, 121},  {123, 175}, {188, 146}, {288, 169}, {480, 177}, {576, 155}, {639, 197}, {0, 188},   {80, 242},
-    {109, 249}, {180, 278}, {266, 272}, {297, 224}, {356, 265}, {444, 235}, {538, 286}, {639, 249}, {0, 259},
-    {0, 309},   {40, 343},  {114, 338}, {274, 330}, {393, 321}, {483, 347}, {547, 331}, {0, 385},   {91, 411},
-    {208, 402}, {315, 381}, {425, 379}, {372, 408}, {493, 435}, {553, 377}, {639, 429}, {0, 479},   {22, 479},
-    {47, 450},  {96, 456},  {121, 445}, {93, 479},  {215, 479}, {325, 466}, {309, 479}, {414, 479}, {453, 479},
-    {536, 479}, {550, 479}, {639, 479}};
-
-constexpr int32_t kBasePolygons[32][10] = {
-    {7, 0, 7, 18, 19, 20, 8, 1},     {3, 1, 8, 2},
-    {4, 2, 9, 10, 3},                {5, 3, 10, 11, 12, 4},
-    {4, 4, 12, 13, 5},               {6, 5, 14, 22, 23, 16, 6},
-    {3, 13, 15, 14},                 {3, 7, 17, 18},
-    {6, 9, 8, 20, 21, 11, 10},       {9, 15, 12, 11, 21, 30, 31, 32, 22, 14},
-    {3, 16, 23, 24},                 {6, 18, 17, 25, 26, 27, 19},
-    {7, 20, 19, 27, 28, 29, 30, 21}, {6, 23, 22, 32, 33, 34, 24},
-    {3, 25, 35, 26},                 {7, 26, 35, 36, 37, 38, 28, 27},
-    {7, 29, 28, 38, 44, 56, 45, 39}, {7, 30, 29, 39, 46, 47, 40, 31},
-    {6, 32, 31, 40, 41, 42, 33},     {4, 34, 33, 50, 51},
-    {3, 36, 43, 37},                 {6, 38, 37, 43, 52, 53, 44},
-    {4, 44, 54, 55, 56},             {4, 54, 53, 57, 55},
-    {4, 45, 55, 57, 58},             {6, 39, 45, 58, 60, 59, 46},
-    {4, 47, 46, 59, 48},             {3, 48, 60, 61},
-    {6, 40, 48, 61, 62, 49, 41},     {3, 49, 62, 63},
-    {6, 42, 41, 49, 63, 64, 50},     {4, 50, 64, 65, 51}};
 
 using Polygon = std::array<int32_t, 16>;
 
@@ -97,12 +69,12 @@ void CEffectHahen::MakeDefaultDivision(SDivision* d) const {
   const int64_t w = ScreenPixels.width, h = ScreenPixels.height;
   d->vertices.resize(66 * 2);
   for (int32_t i = 0; i < 66; ++i) {
-    d->vertices[2 * i] = static_cast<int32_t>(std::min(w - 1, kBaseVertices[i][0] * w / 640));
-    d->vertices[2 * i + 1] = static_cast<int32_t>(std::min(h - 1, kBaseVertices[i][1] * h / 480));
+    d->vertices[2 * i] = static_cast<int32_t>(std::min(w - 1, kShardPoints[i][0] * w / 640));
+    d->vertices[2 * i + 1] = static_cast<int32_t>(std::min(h - 1, kShardPoints[i][1] * h / 480));
   }
   d->polygons.assign(32, Polygon{});
   for (int32_t k = 0; k < 32; ++k)
-    for (int32_t i = 0; i <= kBasePolygons[k][0]; ++i) d->polygons[k][i] = kBasePolygons[k][i];
+    for (int32_t i = 0; i <= kShardOutlines[k][0]; ++i) d->polygons[k][i] = kShardOutlines[k][i];
 }
 
 int32_t CEffectHahen::FindDivision(int32_t kind, int32_t q0, int32_t q1, int32_t q2, int32_t q3) const {

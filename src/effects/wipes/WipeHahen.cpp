@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "effects/ShardDivision.h"
 #include "effects/wipes/WipeKindClasses.h"
 #include "effects/wipes/WipeRows.h"
 #include "graphics/CPicture.h"
@@ -17,58 +18,6 @@ using wiperows::ScreenRow;
 
 namespace {
 
-// The shard outlines' points in a 640 x 480 frame.
-constexpr int16_t kPoints[66][2] = {
-    {0, 0},     {90, 0},    {215, 0},   {255, 0},   {421, 0},   {511, 0},   {639, 0},   {0, 70},    {166, 65},
-    {188, 33},  {251, 50},  {320, 102}, {390, 72},  {494, 56},  {483, 86},  {460, 58},  {639, 87},  {0, 136},
-    {26, 121},  {123, 175}, {188, 146}, {288, 169}, {480, 177}, {576, 155}, {639, 197}, {0, 188},   {80, 242},
-    {109, 249}, {180, 278}, {266, 272}, {297, 224}, {356, 265}, {444, 235}, {538, 286}, {639, 249}, {0, 259},
-    {0, 309},   {40, 343},  {114, 338}, {274, 330}, {393, 321}, {483, 347}, {547, 331}, {0, 385},   {91, 411},
-    {208, 402}, {315, 381}, {425, 379}, {372, 408}, {493, 435}, {553, 377}, {639, 429}, {0, 479},   {22, 479},
-    {47, 450},  {96, 456},  {121, 445}, {93, 479},  {215, 479}, {325, 466}, {309, 479}, {414, 479}, {453, 479},
-    {536, 479}, {550, 479}, {639, 479},
-};
-
-// Each shard's points in outline order, from a top point.
-struct SOutline {
-  int8_t count;
-  int8_t point[9];
-};
-constexpr SOutline kOutlines[CEffectSimpleWipeHahen::kShardCount] = {
-    {7, {0, 7, 18, 19, 20, 8, 1}},
-    {3, {1, 8, 2}},
-    {4, {2, 9, 10, 3}},
-    {5, {3, 10, 11, 12, 4}},
-    {4, {4, 12, 13, 5}},
-    {6, {5, 14, 22, 23, 16, 6}},
-    {3, {13, 15, 14}},
-    {3, {7, 17, 18}},
-    {6, {9, 8, 20, 21, 11, 10}},
-    {9, {15, 12, 11, 21, 30, 31, 32, 22, 14}},
-    {3, {16, 23, 24}},
-    {6, {18, 17, 25, 26, 27, 19}},
-    {7, {20, 19, 27, 28, 29, 30, 21}},
-    {6, {23, 22, 32, 33, 34, 24}},
-    {3, {25, 35, 26}},
-    {7, {26, 35, 36, 37, 38, 28, 27}},
-    {7, {29, 28, 38, 44, 56, 45, 39}},
-    {7, {30, 29, 39, 46, 47, 40, 31}},
-    {6, {32, 31, 40, 41, 42, 33}},
-    {4, {34, 33, 50, 51}},
-    {3, {36, 43, 37}},
-    {6, {38, 37, 43, 52, 53, 44}},
-    {4, {44, 54, 55, 56}},
-    {4, {54, 53, 57, 55}},
-    {4, {45, 55, 57, 58}},
-    {6, {39, 45, 58, 60, 59, 46}},
-    {4, {47, 46, 59, 48}},
-    {3, {48, 60, 61}},
-    {6, {40, 48, 61, 62, 49, 41}},
-    {3, {49, 62, 63}},
-    {6, {42, 41, 49, 63, 64, 50}},
-    {4, {50, 64, 65, 51}},
-};
-
 constexpr int32_t kUnset = INT32_MIN;
 
 }  // namespace
@@ -76,8 +25,8 @@ constexpr int32_t kUnset = INT32_MIN;
 CEffectSimpleWipeHahen::CEffectSimpleWipeHahen(CWipeKindSet* set, int32_t variant)
     : CEffectSimpleWipeCommon(set, 0), variant(variant) {
   for (int32_t i = 0; i < kShardCount; ++i) {
-    shards[i].vertexCount = kOutlines[i].count;
-    for (int32_t k = 0; k < kOutlines[i].count; ++k) shards[i].vertex[k] = kOutlines[i].point[k];
+    shards[i].vertexCount = kShardOutlines[i][0];
+    for (int32_t k = 0; k < kShardOutlines[i][0]; ++k) shards[i].vertex[k] = kShardOutlines[i][1 + k];
   }
   Build(ScreenPixels.width, ScreenPixels.height);
 }
@@ -86,8 +35,8 @@ void CEffectSimpleWipeHahen::Build(int32_t w, int32_t h) {
   builtW_ = w;
   builtH_ = h;
   for (int32_t i = 0; i < 66; ++i) {
-    vertexX_[i] = static_cast<int32_t>(std::min<int64_t>(w - 1, int64_t{w} * kPoints[i][0] / 640));
-    vertexY_[i] = static_cast<int32_t>(std::min<int64_t>(h - 1, int64_t{h} * kPoints[i][1] / 480));
+    vertexX_[i] = static_cast<int32_t>(std::min<int64_t>(w - 1, int64_t{w} * kShardPoints[i][0] / 640));
+    vertexY_[i] = static_cast<int32_t>(std::min<int64_t>(h - 1, int64_t{h} * kShardPoints[i][1] / 480));
   }
   for (SShard& s : shards) {
     int64_t sx = 0, sy = 0;
