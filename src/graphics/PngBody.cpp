@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -174,6 +175,22 @@ void ReleasePngWorkArea() {
 
 const SPngWorkArea* PngWorkArea() { return Area; }
 
+// The library's own allocations are bounded: a damaged chunk length (a text
+// chunk claiming gigabytes, say) must not make it allocate that much before
+// the read finds the body too short. The library treats a refused allocation
+// as a damaged chunk. Rows and decoder state of real pictures stay far below.
+namespace {
+
+constexpr png_alloc_size_t kLibraryAllocLimit = 64 * 1024 * 1024;
+
+png_voidp BoundedPngAlloc(png_structp, png_alloc_size_t size) {
+  return size <= kLibraryAllocLimit ? std::malloc(size) : nullptr;
+}
+
+void BoundedPngFree(png_structp, png_voidp memory) { std::free(memory); }
+
+}  // namespace
+
 int ReadPngBody(FILE* file, int64_t budget) {
   SetLastError("");
   if (!Area) {
@@ -187,7 +204,8 @@ int ReadPngBody(FILE* file, int64_t budget) {
     SetLastError("no file");
     return 0;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning, nullptr,
+                                             BoundedPngAlloc, BoundedPngFree);
   if (!png) {
     SetLastError("cannot create the PNG read structure");
     return 0;
@@ -200,6 +218,8 @@ int ReadPngBody(FILE* file, int64_t budget) {
   }
   SPngSource source{file, budget, 0};
   png_set_read_fn(png, &source, ReadFromSource);
+  // Chunks the picture does not use are skipped, never kept.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   int ok = ReadWithJump(png, info, Area);
   png_destroy_read_struct(&png, &info, nullptr);
   Area->bytesRead = source.used;
