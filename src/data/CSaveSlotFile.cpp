@@ -57,6 +57,7 @@ std::string ExtensionName(int n) { return Describe("EXT%d", n + 1); }
 std::string CutHeaderName(const std::string& name) { return CutCp932(name, C::kNameSize - 1); }
 
 void WriteHeader(uint8_t* chunk, int32_t size, int32_t id, std::string_view name) {
+  if (!chunk) return;
   std::memset(chunk, 0, C::kHeaderSize);
   WriteLE32(chunk, size);
   WriteLE32(chunk + 4, id);
@@ -451,9 +452,10 @@ bool CSaveSlotFile::Parse(const uint8_t* data, size_t size, const SSaveSlotGameF
 
   CSaveSlotFile slot(shape);
   for (int32_t id = kInfo; id < kFixedChunkCount; ++id) {
-    if (!found[id]) continue;
-    std::memcpy(slot.Chunk(id), found[id], static_cast<size_t>(slot.ChunkSize(id)));
-    WriteHeader(slot.Chunk(id), slot.ChunkSize(id), id, FixedName(id));
+    uint8_t* to = slot.Chunk(id);
+    if (!found[id] || !to) continue;
+    std::memcpy(to, found[id], static_cast<size_t>(slot.ChunkSize(id)));
+    WriteHeader(to, slot.ChunkSize(id), id, FixedName(id));
   }
   for (size_t n = 0; n < keptSizes.size(); ++n) {
     const size_t body = static_cast<size_t>(std::min(keptSizes[n], fileSizes[n]));

@@ -39,7 +39,7 @@ bool IsIconCell(const uint8_t* cell, bool doubleByte) {
 
 void CopyFace(char* to, const char* from) {
   std::memset(to, 0, 256);
-  if (from) std::strncpy(to, from, 255);
+  if (from) std::memcpy(to, from, strnlen(from, 255));
 }
 
 }  // namespace
