@@ -23,7 +23,7 @@
 
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
-#include "core/CScriptCallBack.h"
+#include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 

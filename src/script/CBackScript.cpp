@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "data/CNameList.h"
+#include "graphics/FullRedraw.h"
 #include "host/Host.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"

@@ -6,7 +6,6 @@
 #include "base/Ownership.h"
 #include "base/SystemRandom.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "effects/SavedScreen.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
@@ -20,6 +19,7 @@
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMenuButtonGrid.h"
 #include "ui/CMenuButtonSetup.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {
