@@ -254,7 +254,7 @@ void CGameCallBack::SetAutoVar(int32_t state) {
 
 void CGameCallBack::CreateBackScript() {
   ReleaseBackScript();
-  backScript_ = new CBackScript(this);
+  backScript_ = new CBackScript(this, this);
 }
 
 void CGameCallBack::ReleaseBackScript() {

@@ -301,8 +301,6 @@ void CCommonSystemMenu::StepOpening() {
   RequestFullRedraw();
 }
 
-int CCommonSystemMenu::DecodeButtonResult(int32_t result) { return DecodeMenuButtonResult(game_, result); }
-
 int CCommonSystemMenu::LeaveTo(int32_t mode) { return ExitToMode(mode); }
 
 int CCommonSystemMenu::Close() {
