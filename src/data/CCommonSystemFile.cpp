@@ -424,11 +424,15 @@ int CCommonSystemFile::Load(int showError) {
   return 1;
 }
 
-int CCommonSystemFile::Save(int showError) {
+void CCommonSystemFile::PrepareSave() {
   StampTime();
   SetInt(kSaveCounterOffset, static_cast<int32_t>(static_cast<uint32_t>(GetInt(kSaveCounterOffset)) + 1u));
   WriteLE32(Section(kFileInfo) + kSectionCountOffset, kSectionCount);
   WriteHeaders();
+}
+
+int CCommonSystemFile::Save(int showError) {
+  PrepareSave();
   MakeSaveFolderName();
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size())) {
     if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
