@@ -12,6 +12,7 @@
 #include "base/FixedTexts.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "data/SaveFolder.h"
 #include "host/Host.h"
 
@@ -69,11 +70,12 @@ constexpr SDefault kDefaults[] = {
     {C::kTotalVolumeOffset, 90}, {C::kTotalVolumeOnOffset, 1},
 };
 
-// The fixed text with its "%s" replaced by the save folder name.
+// The fixed text with its "%s" replaced by the save folder name; the file's
+// name after it is shown in the same form as the folder's.
 std::string SystemFileMessage(EFixedText id) {
   std::string text = FixedText(id);
-  size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, GetSaveFolderName());
+  size_t at = text.find("%s\\");
+  if (at != std::string::npos) text.replace(at, 3, NameForMessages(std::string(GetSaveFolderName()) + '\\'));
   return text;
 }
 
@@ -420,7 +422,7 @@ int CCommonSystemFile::Load(int showError) {
   WriteHeaders();
   if (!problem.empty()) {
     std::fprintf(stderr, "system file %s is damaged: %s; what could not be read keeps its defaults\n",
-                 Cp932ToUtf8Lossy(name).c_str(), problem.c_str());
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), problem.c_str());
   }
   return 1;
 }
