@@ -9,6 +9,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
@@ -79,7 +80,7 @@ std::string SystemFileMessage(EFixedText id) {
   return text;
 }
 
-void ShowSystemFileError(EFixedText id) { ShowMessageBox(SystemFileMessage(id), "Error"); }
+void ShowSystemFileError(EFixedText id) { ReportError(SystemFileMessage(id), "Error"); }
 
 int64_t BitCapacity(C::ESection s) { return int64_t{C::kLayout[s].size - C::kHeaderSize} * 8; }
 
