@@ -51,15 +51,7 @@ class CGViewer : public ::testing::Test {
         WriteSolidPicture(f, i == 0 ? "__/tile" : "__/tile_" + std::to_string(i + 1), 400, 300, 0x010101u * (i + 1));
       }
       for (int i = 3; i <= 6; ++i) WriteSolidPicture(f, "bg/bganime" + std::to_string(i), 800, 600, 0x000100u * i);
-      tools::SDwqPicture cut;
-      cut.kind = '2';
-      cut.width = 800;
-      cut.height = 600;
-      cut.pixels.assign(800 * 600, 0xFFFFFF);
-      cut.mask.assign(cut.pixels.size(), 255);
-      for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 400; ++x) cut.mask[static_cast<size_t>(y) * 800 + x] = 0;
-      f.Write("dwq/__/ta_cut.dwq", tools::BuildDwq(cut));
+      WriteSolidPicture(f, "__/ta_cut", 800, 600, 0xFFFFFF, 0, 0, 400, 600);
     });
     viewer = gallery.Mode<CCommonPrintCG>(23);
     ASSERT_NE(viewer, nullptr);
