@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "ui/CMouseState.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/system/SystemModeSetup.h"

@@ -7,8 +7,8 @@
 
 #include "app/WindowMessages.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "ui/CMouseState.h"
+#include "graphics/FullRedraw.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"

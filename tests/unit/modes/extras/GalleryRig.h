@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
+#include "ui/CMouseState.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 #include "lib/DwqWriter.h"

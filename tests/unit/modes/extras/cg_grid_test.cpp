@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "modes/extras/CCommonSelectCG.h"
