@@ -379,6 +379,10 @@ void CSdlWindow::Translate(const SDL_Event& e) {
     case SDL_KEYUP:
       TranslateKey(e.key);
       return;
+    case SDL_TEXTEDITING_EXT:
+      // The text input saw it as it came; its copy of the text is freed here.
+      SDL_free(e.editExt.text);
+      return;
     case SDL_TEXTINPUT:
       for (const std::string& c : TextToCp932Characters(e.text.text)) PushChar(c.data(), c.size());
       return;
@@ -493,10 +497,10 @@ bool CSdlWindowSystem::StartVideo() {
   // Closing the window is the game's to handle; it must not also end SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // The input method draws its composition itself (the text box shows
-  // committed text only), and a long commit arrives whole, in several events.
-  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
-  SDL_SetHint("SDL_IME_SUPPORT_EXTENDED_TEXT", "1");
+  // The text being composed comes as text-editing events, for the game's text
+  // box to show, long texts whole (the text input keeps them).
+  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No display can be reached: %s\n", SDL_GetError());
     videoFailed_ = true;

@@ -1,5 +1,6 @@
-// The SDL game window on SDL's dummy display: the pointer as the mouse events
-// leave it, and the filtering of scaled frames.
+// The SDL game window and text input on SDL's dummy display: the pointer as the
+// mouse events leave it, the filtering of scaled frames, and the text being
+// composed as the text-editing events give it.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Cp932.h"
+#include "host/sdl/SdlTextInput.h"
 #include "host/sdl/SdlWindowSystem.h"
 
 namespace tsumugi {
@@ -95,6 +98,50 @@ TEST(SdlWindow, FractionalScalesAreFilteredWholeOnesStaySharp) {
   EXPECT_EQ(greys(SRect{0, 0, 4, 1}), 0) << "1 x 1";
   EXPECT_GT(greys(SRect{0, 0, 6, 2}), 0) << "1.5 x 2";
   EXPECT_EQ(greys(SRect{0, 0, 8, 2}), 0) << "back to 2 x 2";
+}
+
+TEST(SdlTextInput, TheCompositionComesFromTheTextEditingEvents) {
+  SWindowRig rig(0, 0, 64, 64);
+  ASSERT_NE(rig.window, nullptr);
+  CSdlTextInput input;
+  input.Start();
+  auto editing = [&](const char* utf8, int32_t start) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = rig.Id();
+    std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
+    e.edit.start = start;
+    SDL_PushEvent(&e);
+    rig.Drain();
+  };
+  int32_t cursor = -1;
+  EXPECT_EQ(input.Composition(&cursor), "");
+  // The cursor counts characters; the box wants bytes of code page 932.
+  editing("にほん", 1);
+  EXPECT_EQ(input.Composition(&cursor), *Utf8ToCp932("にほん"));
+  EXPECT_EQ(cursor, 2);
+  // A character code page 932 lacks is left out, before the cursor too.
+  editing("\xF0\x9F\x98\x80あ", 1);
+  EXPECT_EQ(input.Composition(&cursor), *Utf8ToCp932("あ"));
+  EXPECT_EQ(cursor, 0);
+  // A long text arrives whole in the extended event; the window frees it.
+  std::string longText;
+  for (int i = 0; i < 20; ++i) longText += "か";
+  SDL_Event e{};
+  e.type = SDL_TEXTEDITING_EXT;
+  e.editExt.windowID = rig.Id();
+  e.editExt.text = SDL_strdup(longText.c_str());
+  e.editExt.start = 20;
+  SDL_PushEvent(&e);
+  rig.Drain();
+  EXPECT_EQ(input.Composition(&cursor), *Utf8ToCp932(longText));
+  EXPECT_EQ(cursor, 40);
+  // Committed or given up: an empty composition; stopping forgets it as well.
+  editing("", 0);
+  EXPECT_EQ(input.Composition(&cursor), "");
+  editing("に", 1);
+  input.Stop();
+  EXPECT_EQ(input.Composition(&cursor), "");
 }
 
 }  // namespace
