@@ -246,7 +246,8 @@ void CGameCallBack::UpdateFrameTime(int32_t elapsed) {
     voiceTimerLeft_ -= e;
     if (voiceTimerLeft_ <= 0) voiceTimerRunning_ = 0;
   }
-  // The effect manager learns whether the voice timer runs once it exists.
+  // Effects that move only while a voice plays read the timer through the manager.
+  if (effectHolder_ && effectHolder_->manager) effectHolder_->manager->voiceFlag = voiceTimerRunning_ ? 1 : 0;
   const int32_t f = frameTime_;
   const int64_t lag = int64_t{frameLag_} + e - f;
   frameLag_ = static_cast<int32_t>(std::clamp<int64_t>(e < f ? std::max<int64_t>(lag, 0) : lag, INT32_MIN, INT32_MAX));
