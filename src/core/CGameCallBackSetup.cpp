@@ -4,8 +4,10 @@
 // the "debug.txt" test.
 #include <png.h>
 
+#include <cstdio>
 #include <string>
 
+#include "base/Cp932.h"
 #include "core/CGameCallBack.h"
 #include "core/FullRedraw.h"
 #include "base/Text.h"
@@ -138,7 +140,12 @@ void CGameCallBack::ReadBackButtonSetup() {
 
 // --- error lines ----------------------------------------------------------------------------
 
-void CGameCallBack::AddErrorLine(const char* text) { errorLines_.Add(text); }
+// Every line also goes to the terminal, so a game maker learns why a story
+// stopped even without debug mode, where the lines are not shown.
+void CGameCallBack::AddErrorLine(const char* text) {
+  errorLines_.Add(text);
+  std::fprintf(stderr, "tsumugi: %s\n", Cp932ToUtf8Lossy(text ? text : "").c_str());
+}
 
 void CGameCallBack::PrintLibraryStamps() {
   auto stamp = [this](const char* library, const char* first, const char* second) {
