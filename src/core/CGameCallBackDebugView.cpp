@@ -6,8 +6,8 @@
 // puts the screen buffer back after presenting it (CGameCallBackTrace.cpp).
 #include "app/WindowMessages.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "graphics/CAllGeo.h"
+#include "graphics/FullRedraw.h"
 #include "modes/system/CPrintDebugParam.h"
 
 namespace tsumugi {

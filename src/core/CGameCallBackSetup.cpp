@@ -4,17 +4,16 @@
 // the "debug.txt" test.
 #include <png.h>
 
-#include <cstdio>
 #include <string>
 
-#include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "base/Text.h"
 #include "core/CGameConfig.h"
 #include "data/CNameList.h"
 #include "data/FileOpen.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CFillScreen.h"
 
@@ -144,7 +143,7 @@ void CGameCallBack::ReadBackButtonSetup() {
 // stopped even without debug mode, where the lines are not shown.
 void CGameCallBack::AddErrorLine(const char* text) {
   errorLines_.Add(text);
-  std::fprintf(stderr, "tsumugi: %s\n", Cp932ToUtf8Lossy(text ? text : "").c_str());
+  WriteErrorReportLine(text ? text : "", "error");
 }
 
 void CGameCallBack::PrintLibraryStamps() {

@@ -8,9 +8,11 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "data/SaveFolder.h"
 #include "host/Host.h"
 
@@ -68,15 +70,16 @@ constexpr SDefault kDefaults[] = {
     {C::kTotalVolumeOffset, 90}, {C::kTotalVolumeOnOffset, 1},
 };
 
-// The fixed text with its "%s" replaced by the save folder name.
+// The fixed text with its "%s" replaced by the save folder name; the file's
+// name after it is shown in the same form as the folder's.
 std::string SystemFileMessage(EFixedText id) {
   std::string text = FixedText(id);
-  size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, GetSaveFolderName());
+  size_t at = text.find("%s\\");
+  if (at != std::string::npos) text.replace(at, 3, NameForMessages(std::string(GetSaveFolderName()) + '\\'));
   return text;
 }
 
-void ShowSystemFileError(EFixedText id) { ShowMessageBox(SystemFileMessage(id), "Error"); }
+void ShowSystemFileError(EFixedText id) { ReportError(SystemFileMessage(id), "Error"); }
 
 int64_t BitCapacity(C::ESection s) { return int64_t{C::kLayout[s].size - C::kHeaderSize} * 8; }
 
@@ -419,16 +422,20 @@ int CCommonSystemFile::Load(int showError) {
   WriteHeaders();
   if (!problem.empty()) {
     std::fprintf(stderr, "system file %s is damaged: %s; what could not be read keeps its defaults\n",
-                 Cp932ToUtf8Lossy(name).c_str(), problem.c_str());
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), problem.c_str());
   }
   return 1;
 }
 
-int CCommonSystemFile::Save(int showError) {
+void CCommonSystemFile::PrepareSave() {
   StampTime();
   SetInt(kSaveCounterOffset, static_cast<int32_t>(static_cast<uint32_t>(GetInt(kSaveCounterOffset)) + 1u));
   WriteLE32(Section(kFileInfo) + kSectionCountOffset, kSectionCount);
   WriteHeaders();
+}
+
+int CCommonSystemFile::Save(int showError) {
+  PrepareSave();
   MakeSaveFolderName();
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size())) {
     if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);

@@ -172,6 +172,10 @@ class CCommonSystemFile {
   // start-up environment counted them.
   virtual void SetFlagSizes(int scriptCount, int cgRowCount, int movieRowCount);
   virtual void SetDefault();
+  // Makes the image what Save writes: the save time stamped, the save counted,
+  // the section count and the headers canonical. A game's shipped default
+  // ("sav\<base>.org") is this image after SetDefault.
+  void PrepareSave();
 
   // "SYSTEM DATA" fields by offset (the k...Offset constants). A read outside
   // the section gives 0; a write outside the body does nothing.

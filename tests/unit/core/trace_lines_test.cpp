@@ -130,8 +130,8 @@ TEST_F(TraceLines, ErrorLinesAndScriptErrorsReachTheTerminalOnce) {
   game.Frame(50);
   game.Frame(50);
   const std::string out = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(out.find("tsumugi: Err LoadVoice:hk404\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("tsumugi: Err LoadScript:spt\\missing.spt\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[error] Err LoadVoice:hk404\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[error] Err LoadScript:spt\\missing.spt\n"), std::string::npos) << out;
   const std::string machine = "Script File not found:spt\\missing.spt\n";
   ASSERT_NE(out.find(machine), std::string::npos) << out;
   EXPECT_EQ(out.find(machine), out.rfind(machine)) << out;  // reported once

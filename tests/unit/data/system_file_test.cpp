@@ -14,6 +14,7 @@
 #include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "data/CCommonSystemFile.h"
+#include "data/SaveFolder.h"
 #include "lib/SystemFileDump.h"
 #include "support/TempGameFolder.h"
 #include "support/ToolStreams.h"
@@ -429,6 +430,28 @@ TEST_F(SystemFile, DamagedFilesNeverReadOutsideAndKeepDefaults) {
     ASSERT_EQ(f->Save(0), 1);
     ExpectCanonicalHeaders(Saved());
   }
+}
+
+// A save folder under the user's folders is named in messages in the host's
+// form, never half '/' and half '\'.
+TEST_F(SystemFile, MessagesNameAHostSaveFolderInTheHostsForm) {
+  const std::string docs = folder.Path() + "/docs";
+  folder.host.folders.documents = docs;
+  folder.Write("docs/Maker/sav", "a file where the save folder belongs");
+  SetSaveFolderType(1);
+  SetSaveCompanyFolder("Maker");
+  SetSaveGameFolder(nullptr);
+  auto f = Make();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(f->Load(1), 0);
+  EXPECT_EQ(f->Save(1), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text, *Utf8ToCp932("システムファイル:" + docs + "/Maker/sav/sysfile.savが見つかりません"));
+  EXPECT_EQ(Boxes()[1].text, *Utf8ToCp932("システムファイル:" + docs + "/Maker/sav/sysfile.savがsaveできませんでした"));
+  EXPECT_NE(err.find("open error:" + docs + "/Maker/sav/sysfile2.sav\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot write " + docs + "/Maker/sav/sysfile2.sav: "), std::string::npos) << err;
+  EXPECT_EQ(err.find('\\'), std::string::npos) << err;
 }
 
 TEST_F(SystemFile, FailedSaveKeepsTheOldFileAndReports) {

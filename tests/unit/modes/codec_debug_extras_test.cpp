@@ -12,7 +12,6 @@
 #include "app/WindowMessages.h"
 #include "base/Cp932.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CSceneCompletion.h"
@@ -30,6 +29,7 @@
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMenuButtonGrid.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {
