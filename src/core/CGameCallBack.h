@@ -348,6 +348,7 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual void RestoreLayerBuffer0();
   virtual void PrintWipeWith(CPicture* from, CPicture* to, int32_t frame, int32_t total, int32_t kind);
   virtual void PrintFadeWipe(int32_t frame, int32_t total, int32_t kind);
+  // The item of the CG grid (mode 17) holding cell value of CG list row; 0 when none.
   virtual int32_t GetCGBlockIndex(int32_t row, int32_t value);
   // --- frame time and frame hooks ---------------------------------------------------------
   virtual int32_t GetFrameTime();
