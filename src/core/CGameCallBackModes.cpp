@@ -271,6 +271,7 @@ void CGameCallBack::RunModePrint() {
   for (int32_t n = 1; n < kModeCount; ++n) {
     if (modes_[n]) modes_[n]->FreePrintCheck(current);
   }
+  PrintTraceLines();
   if (const int32_t* row = companionTable_ ? companionTable_->Row(current) : nullptr) {
     for (int32_t i = 0; i < COmakeClassTable::kEntriesPerRow; ++i) {
       const int32_t entry = row[i];
