@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/ErrorReport.h"
 #include "data/CNameList.h"
 #include "graphics/FullRedraw.h"
-#include "host/Host.h"
 #include "script/CBackScriptCallBack.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
@@ -48,7 +48,7 @@ int CBackScript::Load(const char* name) {
   CNameList* projects = game_ ? game_->GetProjectList() : nullptr;
   const int32_t number = projects ? projects->SearchAll(name) : -1;
   if (number < 0) {
-    ShowMessageBox(name, "LOAD BACK SCRIPT ERROR");
+    ReportError(name, "LOAD BACK SCRIPT ERROR");
     return 0;
   }
   if (number != currentScript_ || !machine_->IsLoaded()) {
