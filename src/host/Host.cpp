@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Cp932.h"
+#include "host/CloseRequest.h"
 
 namespace tsumugi {
 namespace {
@@ -16,7 +17,10 @@ void SetHost(const SHost& host) { g_host = host; }
 
 EMessageBoxAnswer ShowMessageBox(std::string_view textCp932, std::string_view captionCp932,
                                  EMessageBoxButtons buttons, EMessageBoxIcon icon) {
-  if (g_host.messageBoxes) return g_host.messageBoxes->Show(textCp932, captionCp932, buttons, icon);
+  // A program that is asked to end waits for no player.
+  if (g_host.messageBoxes && !CloseRequested()) {
+    return g_host.messageBoxes->Show(textCp932, captionCp932, buttons, icon);
+  }
   std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8Lossy(captionCp932).c_str(),
                Cp932ToUtf8Lossy(textCp932).c_str());
   return buttons == EMessageBoxButtons::kYesNo ? EMessageBoxAnswer::kNo : EMessageBoxAnswer::kOk;
