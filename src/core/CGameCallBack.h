@@ -23,7 +23,8 @@
 
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
-#include "core/CScriptCallBack.h"
+#include "script/CBackScriptCallBack.h"
+#include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 
@@ -110,7 +111,7 @@ int32_t DesktopColourDepth();
 // both ways, the largest size of the game's aspect ratio inside the window.
 void FitAspect(const CWindowSizeInfo& record, int32_t* width, int32_t* height);
 
-class CGameCallBack : public CScriptCallBack {
+class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
  public:
   static constexpr int32_t kModeCount = 100;
   static constexpr int32_t kNestLevels = 16;
@@ -201,11 +202,11 @@ class CGameCallBack : public CScriptCallBack {
   virtual int GetSkipMode();
   virtual void SetSkipMode(int32_t value);
   // --- effects and layers ---------------------------------------------------------------
-  virtual void CalcuEffect();
-  virtual void AdvanceEffect(int32_t frames);
+  void CalcuEffect() override;
+  void AdvanceEffect(int32_t frames) override;
   virtual void ModeHook();
   virtual void FinishAllEffects();
-  virtual void PrintEffect(int32_t onlyTop);
+  void PrintEffect(int32_t onlyTop) override;
   virtual void PrintLayerRange(int32_t first, int32_t last);
   virtual uint32_t* GetScreenWorkBuffer();
   virtual int JumpScript(int32_t value);
@@ -218,7 +219,7 @@ class CGameCallBack : public CScriptCallBack {
   virtual int IsSystemFileFlag(int32_t n);
   virtual void SetSystemFlagBit(int32_t n, int32_t clear);
   virtual void SetSystemReturnMode(int32_t mode);
-  virtual void PrintWipe(int32_t frame);
+  void PrintWipe(int32_t frame) override;
   virtual int SpareReturnsZero();
   virtual void AddBackLog(const char* text, int32_t r, int32_t g, int32_t b);
   virtual int HasMessageVoice();
@@ -344,6 +345,7 @@ class CGameCallBack : public CScriptCallBack {
   virtual void RestoreLayerBuffer0();
   virtual void PrintWipeWith(CPicture* from, CPicture* to, int32_t frame, int32_t total, int32_t kind);
   virtual void PrintFadeWipe(int32_t frame, int32_t total, int32_t kind);
+  // The item of the CG grid (mode 17) holding cell value of CG list row; 0 when none.
   virtual int32_t GetCGBlockIndex(int32_t row, int32_t value);
   // --- frame time and frame hooks ---------------------------------------------------------
   virtual int32_t GetFrameTime();
@@ -379,7 +381,10 @@ class CGameCallBack : public CScriptCallBack {
   // --- back scripts -------------------------------------------------------------------------
   virtual int IsBackScriptMode();
   virtual void RestartBackScript();
-  virtual CNameList* GetProjectList();
+  CNameList* GetProjectList() override;
+  // The back script's error lines and catch-up frames: AddErrorLine, UseSkipFrame.
+  void AddBackScriptErrorLine(const char* text) override { AddErrorLine(text); }
+  int32_t UseBackScriptSkipFrame(int32_t n) override { return UseSkipFrame(n); }
   virtual int LoadBackScript(const char* name);
   virtual int CallBackScript(int32_t unused, int32_t loop);
   virtual void DrawBackScript();

@@ -15,8 +15,8 @@
 
 #include "app/WindowMessages.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "graphics/CAllGeo.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/system/CPrintDebugParam.h"
 #include "platform/CMyDirectDraw.h"

@@ -8,10 +8,10 @@
 
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "data/CNameList.h"
 #include "data/CSceneCompletion.h"
 #include "data/CSceneList.h"
+#include "graphics/FullRedraw.h"
 #include "host/Host.h"
 #include "script/CScript.h"
 #include "ui/CSceneOptionButton.h"

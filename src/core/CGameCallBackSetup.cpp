@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "base/Text.h"
 #include "core/CGameConfig.h"
 #include "data/CNameList.h"
 #include "data/FileOpen.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CFillScreen.h"
 

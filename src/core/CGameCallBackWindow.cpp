@@ -14,14 +14,13 @@
 #include "base/Ownership.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
 #include "core/PlayerNames.h"
 #include "core/WindowLog.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CScreenBuffer.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
 #include "platform/CMixerControl.h"
@@ -35,6 +34,7 @@
 #include "platform/CWaveBuffer.h"
 #include "text/CTextInput.h"
 #include "ui/CGameMouse.h"
+#include "ui/CMouseState.h"
 #include "ui/CNotice.h"
 
 namespace tsumugi {

@@ -10,8 +10,8 @@
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
 #include "base/TextCut.h"
-#include "core/CScriptCallBack.h"
 #include "data/FileOpen.h"
+#include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 

@@ -7,7 +7,6 @@
 #include "base/TextCut.h"
 #include "core/CChoiceRecorder.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
 #include "modes/system/SystemModeSetup.h"
@@ -17,6 +16,7 @@
 #include "ui/CCommonButton.h"
 #include "ui/CMenuButtonGrid.h"
 #include "ui/CMenuButtonSetup.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

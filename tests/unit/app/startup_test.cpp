@@ -113,6 +113,25 @@ TEST(StartUp, SaveFolderUnderDocuments) {
   EXPECT_EQ(std::filesystem::file_size(f.Path() + "/home/docs/acme/story/sav/sysfile2.sav"), 142272u);
 }
 
+// A fresh home without ~/.local/share: the start makes the data folder and
+// keeps its system file there.
+TEST(StartUp, SaveFolderInAFreshHome) {
+  CTempGameFolder f;
+  f.MakeFolder("home");
+  f.host.folders.appData = f.Path() + "/home/.local/share";
+  f.Write("init/game.xtx", "saveFolderType 2\r\nsaveGameFolder zuqcheck\r\n");
+  f.Write("init/mainControl.xtx", "");
+  f.Write("spt/project.xtx", "a\r\n");
+  ::testing::internal::CaptureStderr();
+  {
+    CStartUp s;
+    EXPECT_TRUE(s.CheckSystem());
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::filesystem::file_size(f.Path() + "/home/.local/share/zuqcheck/sav/sysfile2.sav"), 142272u);
+  EXPECT_EQ(err.find("cannot write"), std::string::npos) << err;
+}
+
 TEST(StartUp, FailedCheckLeavesTheSystemFileOnDisk) {
   CTempGameFolder f;
   f.Write("init/mainControl.xtx", "mutexName one\r\n");
