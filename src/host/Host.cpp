@@ -1,9 +1,6 @@
 #include "host/Host.h"
 
-#include <cstdio>
-#include <string>
-
-#include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "host/CloseRequest.h"
 
 namespace tsumugi {
@@ -21,8 +18,7 @@ EMessageBoxAnswer ShowMessageBox(std::string_view textCp932, std::string_view ca
   if (g_host.messageBoxes && !CloseRequested()) {
     return g_host.messageBoxes->Show(textCp932, captionCp932, buttons, icon);
   }
-  std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8Lossy(captionCp932).c_str(),
-               Cp932ToUtf8Lossy(textCp932).c_str());
+  WriteErrorReportLine(textCp932, captionCp932);
   return buttons == EMessageBoxButtons::kYesNo ? EMessageBoxAnswer::kNo : EMessageBoxAnswer::kOk;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "host/CMessageBoxDialog.h"
 #include "host/CloseRequest.h"
 
@@ -136,8 +137,7 @@ CSdlMessageBoxes::CSdlMessageBoxes(IFonts* fonts) : fonts_(fonts), thread_(std::
 
 EMessageBoxAnswer CSdlMessageBoxes::Show(std::string_view text, std::string_view caption,
                                          EMessageBoxButtons buttons, EMessageBoxIcon icon) {
-  const std::string utf8Caption = Cp932ToUtf8Lossy(caption);
-  std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), Cp932ToUtf8Lossy(text).c_str());
+  WriteErrorReportLine(text, caption);
   std::fflush(stderr);
 
   CMessageBoxDialog dialog(fonts_, text, buttons, icon);
@@ -149,7 +149,7 @@ EMessageBoxAnswer CSdlMessageBoxes::Show(std::string_view text, std::string_view
   EMessageBoxAnswer answer = unseen;
   SDL_Window* window = nullptr;
   if (!invisible || openWithoutDisplay_) {
-    window = SDL_CreateWindow(utf8Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, dialog.Width(),
+    window = SDL_CreateWindow(Cp932ToUtf8Lossy(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, dialog.Width(),
                               dialog.Height(), SDL_WINDOW_ALWAYS_ON_TOP);
   }
   if (window) {
