@@ -1,7 +1,8 @@
 // The host of tests and tools: a clock that moves only when told (or slept on),
-// message boxes recorded with scripted answers, folders chosen by the test,
-// instance locks held inside this process, and a window that keeps its frames in
-// memory and plays back scripted events. No display, no sound card.
+// message boxes recorded with their pictures and scripted answers, folders
+// chosen by the test, instance locks held inside this process, and a window that
+// keeps its frames in memory and plays back scripted events. No display, no
+// sound card.
 #pragma once
 
 #include <atomic>
