@@ -28,6 +28,7 @@
 namespace tsumugi {
 
 class CAllEffectHolder;
+class CMiniGameStartAreas;
 class CAutoSaveNameLookup;
 class CAutoSaveSubData;
 class CBackScript;
@@ -434,6 +435,9 @@ class CGameCallBack : public CScriptCallBack {
   virtual int32_t GetCannotSkipFlag();
   virtual int32_t GetButtonOffFlag();
   virtual void ResetSkipAuto();
+  // 1 when a mini-game start area of `mode` was chosen this frame (its index is
+  // then the current mini-game); a live area under the pointer also sets the
+  // area-hover switch, which shows the drawn cursor in its pointing form.
   virtual int CheckMiniGameButton(int32_t mode);
   virtual int TrueHookA(int32_t x);
   virtual void SpareHookB();
@@ -704,6 +708,8 @@ class CGameCallBack : public CScriptCallBack {
   void DropKeyLatches();
   // The mini-game screen shows no start areas (mode entry).
   void HideMiniGameStartAreas();
+  // The mini-game screen's start areas, null without that screen.
+  CMiniGameStartAreas* GetMiniGameStartAreas() const;
 
   // --- the effect manager (CGameCallBackEffects.cpp) ---------------------------------------
   // The owner of the layers and effects, with fade pictures 0 and 1: made for the
@@ -1161,6 +1167,10 @@ class CGameCallBack : public CScriptCallBack {
   void DropLayerBuffers() { DiscardLayerBuffers(); }
   // The second screen-sized picture, shared by every mode.
   CPicture* GetScreenPicture2() { return GetWorkPicture(); }
+  // The start-area check of the mode base and the menus.
+  int CheckMiniGameArea(int32_t mode) { return CheckMiniGameButton(mode); }
+  // The musical-scale hover sound of the galleries.
+  void PlayPianoNote(int32_t n) { PlayScaleNote(n); }
   // "windowOffMouseButton": 0 left, 1 right, 2 middle button hides the window.
   int32_t GetWindowOffMouseButton() const { return config_.windowOffMouseButton; }
   // The message window frame while the game's message-window flag is on.

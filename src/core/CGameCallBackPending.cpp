@@ -5,8 +5,7 @@
 
 namespace tsumugi {
 
-// Mini-game start buttons and CG gallery blocks: filled when those screens land.
-int CGameCallBack::CheckMiniGameButton(int32_t) { return 0; }
+// CG gallery blocks: filled when that screen lands.
 int32_t CGameCallBack::GetCGBlockIndex(int32_t, int32_t) { return 0; }
 
 }  // namespace tsumugi
