@@ -15,6 +15,7 @@
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
+#include "modes/minigames/CCommonMiniGame.h"
 #include "modes/system/CCommonCodecError.h"
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonLogo.h"
@@ -85,6 +86,8 @@ constexpr int32_t kCreationOrder[] = {1,  2,  4,  3,  12, 10, 22, 35, 41, 42, 43
                                       44, 46, 47, 48, 7,  14, 9,  13, 32, 27, 31, 30, 27, 29, 33,
                                       34, 24, 45, 15, 16, 17, 20, 18, 8,  23, 5,  6,  40};
 
+constexpr int32_t kMiniGameMode = 40;
+
 bool IsModeNumber(int32_t n) { return n >= 1 && n < CGameCallBack::kModeCount; }
 
 // The companion modes named in the row of a mode (none for a mode without a row).
@@ -111,6 +114,12 @@ void CGameCallBack::PrepareModeTables() {
     modeDisabled_[mode] = config_.optionalModeIsDefault[row] ? 0 : 1;
   }
   ReadClassDisable();
+  // With the mini-game screen available, its list gives the menus the count of
+  // start areas whose buttons come before theirs.
+  if (!modeDisabled_[kMiniGameMode] && !miniGameList_) {
+    LoadMiniGameSetupList("miniGame", 1024);
+    config_.ReadMiniGame(miniGameList_);
+  }
   companionTable_ = new COmakeClassTable(config_.useExtClass);
   companionTable_->Clear();
 }
@@ -157,6 +166,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 32: mode = new CCommonCodecError(this); break;
     case 15: mode = new CCommonOmake(this); break;
     case 12: mode = new CCommonConfig(this); break;
+    case 40: mode = new CCommonMiniGame(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;
@@ -307,8 +317,5 @@ void CGameCallBack::DropKeyLatches() {
   returnLatch_ = 0;
   spaceLatch_ = 0;
 }
-
-// The mini-game screen's start areas land with the mini-game screen.
-void CGameCallBack::HideMiniGameStartAreas() {}
 
 }  // namespace tsumugi
