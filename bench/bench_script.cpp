@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CScriptCallBack.h"
 #include "host/headless/HeadlessHost.h"
 #include "script/CScript.h"
+#include "script/CScriptCallBack.h"
 #include "script/ScriptFormat.h"
 
 using namespace tsumugi;

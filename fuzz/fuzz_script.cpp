@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FuzzGameFolder.h"
-#include "core/CScriptCallBack.h"
 #include "script/CScript.h"
+#include "script/CScriptCallBack.h"
 #include "script/ScriptFormat.h"
 
 namespace {

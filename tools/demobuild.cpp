@@ -16,6 +16,7 @@
 #include "lib/DemoPictures.h"
 #include "lib/DemoScreens.h"
 #include "lib/DemoSounds.h"
+#include "lib/DemoSystemFile.h"
 #include "lib/DemoTables.h"
 #include "lib/DemoTitle.h"
 #include "lib/PackWriter.h"
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
   if (!tools::WriteDemoPictures(loose.string(), &error) || !tools::WriteDemoMusic(loose, &error) ||
       !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
-      !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error)) {
+      !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
+      !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;
   }

@@ -13,6 +13,8 @@
 #include "data/SaveFolder.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "graphics/CPicture.h"
+#include "platform/CMyDirectDraw.h"
 #include "platform/CScreenConverter.h"
 
 namespace tsumugi {
@@ -31,6 +33,9 @@ SStartUpCounts& StartUpCounts() {
   static SStartUpCounts counts;
   return counts;
 }
+
+static_assert(CStartUp::kMaxScreenSide <= CMyDirectDraw::kMaxSide && CStartUp::kMaxScreenSide <= CPicture::kMaxSide,
+              "every screen buffer takes the largest game screen");
 
 CStartUp* CStartUp::Current() { return g_startUp; }
 
@@ -236,17 +241,24 @@ bool CStartUp::CheckWindowSize() {
   int32_t keepAspect = systemFile_ ? (systemFile_->GetInt(CCommonSystemFile::kWindowOptionOffset) & 1) : 0;
   windowSize_->Fill(gameWidth_, gameHeight_, windowWidth, windowHeight, keepAspect);
 
+  // The window-size message, filled with the size refused.
+  auto refuse = [this](int32_t width, int32_t height, int32_t mustAbort) {
+    const char* format = FixedText(EFixedText::kWindowSizeErrorMessage).c_str();
+    const char* caption = "Error";
+    GetMainControlText(&format, "windowSizeErrorMessage");
+    GetMainControlText(&caption, "windowSizeErrorTitle");
+    windowSizeMessage_ = format;
+    if (ReadInt(mainControl_.get(), "windowSizeErrorMesAddNumFlag", 1) == 1) {
+      windowSizeMessage_ = FormatNumbers(format, {width, height});
+    }
+    return AskToGoOn(windowSizeMessage_.c_str(), caption, mustAbort);
+  };
+  // A game screen or a window beyond what a screen buffer can hold cannot be
+  // made at all: the player is not offered to go on.
+  if (gameWidth_ > kMaxScreenSide || gameHeight_ > kMaxScreenSide) return refuse(gameWidth_, gameHeight_, 1);
+  if (windowWidth > kMaxScreenSide || windowHeight > kMaxScreenSide) return refuse(windowWidth, windowHeight, 1);
   if (desktopWidth_ >= windowWidth && desktopHeight_ >= windowHeight) return true;
-  const char* format = FixedText(EFixedText::kWindowSizeErrorMessage).c_str();
-  const char* caption = "Error";
-  GetMainControlText(&format, "windowSizeErrorMessage");
-  GetMainControlText(&caption, "windowSizeErrorTitle");
-  windowSizeMessage_ = format;
-  if (ReadInt(mainControl_.get(), "windowSizeErrorMesAddNumFlag", 1) == 1) {
-    windowSizeMessage_ = FormatNumbers(format, {windowWidth, windowHeight});
-  }
-  return AskToGoOn(windowSizeMessage_.c_str(), caption,
-                   ReadInt(mainControl_.get(), "windowSizeErrorMustAbortFlag", 1));
+  return refuse(windowWidth, windowHeight, ReadInt(mainControl_.get(), "windowSizeErrorMustAbortFlag", 1));
 }
 
 bool CStartUp::CheckMutex() {

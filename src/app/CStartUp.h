@@ -28,6 +28,11 @@ SStartUpCounts& StartUpCounts();
 
 class CStartUp {
  public:
+  // The largest side of the game screen and of the window: what every screen
+  // buffer (the screen, the display's back surface, screen-sized pictures)
+  // can take. A larger size is refused by the window-size check.
+  static constexpr int32_t kMaxScreenSide = 16384;
+
   CStartUp();
   ~CStartUp();
   CStartUp(const CStartUp&) = delete;

@@ -1,10 +1,17 @@
 // The program: one game, run in the folder given as the only argument (or the
 // executable's own folder).
 #include "app/Entry.h"
+#include "base/ErrorReport.h"
+#include "host/MessageBoxErrorReports.h"
 #include "host/sdl/SdlHost.h"
 
 int main(int argc, char** argv) {
   tsumugi::CSdlHost host;
   tsumugi::SetHost(host.Seam());
-  return tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
+  // What the lower layers report reaches the player in a box and the log on stderr.
+  tsumugi::CMessageBoxErrorReports errorReports(true);
+  tsumugi::SetErrorReportSink(&errorReports);
+  const int status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
+  tsumugi::SetErrorReportSink(nullptr);
+  return status;
 }

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "core/CMiniGameStartAreas.h"
-#include "core/CMouseState.h"
 #include "data/CNameList.h"
 #include "base/Text.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/CommonPictures.h"
 #include "modes/gamesystem/CGameDatePrint.h"
@@ -18,6 +17,7 @@
 #include "ui/CCommonBackButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CCommonUpdownBack.h"
+#include "ui/CMouseState.h"
 #include "ui/CUpDownPager.h"
 
 namespace tsumugi {

@@ -10,14 +10,14 @@
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
 #include "core/CGameConfig.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
 #include "core/ModeNames.h"
 #include "data/CNameList.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/gamesystem/CGameDatePrint.h"
 #include "ui/CAnimeLayer.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -7,8 +7,8 @@
 // accessors and setters and the shared empty hooks (CGameCallBack.cpp); the
 // setup lists, the boss-coming screen, the optional displays, the error lines
 // and the debug file (CGameCallBackSetup.cpp); window and full-screen switching
-// (CGameCallBackScreenMode.cpp); the services whose parts are not there yet
-// (CGameCallBackPending.cpp).
+// (CGameCallBackScreenMode.cpp); the mini-game start check
+// (CGameCallBackMiniGame.cpp).
 //
 // Every owned object is reached through a pointer that is null until the object
 // exists and null again once it is freed. Settings read from the setup list
@@ -23,7 +23,9 @@
 
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
-#include "core/CScriptCallBack.h"
+#include "graphics/CFrameOverlaySave.h"
+#include "script/CBackScriptCallBack.h"
+#include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 
@@ -111,7 +113,7 @@ int32_t DesktopColourDepth();
 // both ways, the largest size of the game's aspect ratio inside the window.
 void FitAspect(const CWindowSizeInfo& record, int32_t* width, int32_t* height);
 
-class CGameCallBack : public CScriptCallBack {
+class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
  public:
   static constexpr int32_t kModeCount = 100;
   static constexpr int32_t kNestLevels = 16;
@@ -202,11 +204,11 @@ class CGameCallBack : public CScriptCallBack {
   virtual int GetSkipMode();
   virtual void SetSkipMode(int32_t value);
   // --- effects and layers ---------------------------------------------------------------
-  virtual void CalcuEffect();
-  virtual void AdvanceEffect(int32_t frames);
+  void CalcuEffect() override;
+  void AdvanceEffect(int32_t frames) override;
   virtual void ModeHook();
   virtual void FinishAllEffects();
-  virtual void PrintEffect(int32_t onlyTop);
+  void PrintEffect(int32_t onlyTop) override;
   virtual void PrintLayerRange(int32_t first, int32_t last);
   virtual uint32_t* GetScreenWorkBuffer();
   virtual int JumpScript(int32_t value);
@@ -219,7 +221,7 @@ class CGameCallBack : public CScriptCallBack {
   virtual int IsSystemFileFlag(int32_t n);
   virtual void SetSystemFlagBit(int32_t n, int32_t clear);
   virtual void SetSystemReturnMode(int32_t mode);
-  virtual void PrintWipe(int32_t frame);
+  void PrintWipe(int32_t frame) override;
   virtual int SpareReturnsZero();
   virtual void AddBackLog(const char* text, int32_t r, int32_t g, int32_t b);
   virtual int HasMessageVoice();
@@ -339,12 +341,15 @@ class CGameCallBack : public CScriptCallBack {
   virtual int32_t StoreValueList(int32_t count, const int32_t* values);
   // --- composition and presentation -----------------------------------------------------
   virtual int ComposeScreen();
+  // Composes screen rows top .. top + rows - 1 onto the back surface.
+  int ComposeScreenRows(int32_t top, int32_t rows);
   virtual void PresentScreen();
   virtual int IsVoiceTimerRunning();
   virtual const char* GetSaveHeaderName();
   virtual void RestoreLayerBuffer0();
   virtual void PrintWipeWith(CPicture* from, CPicture* to, int32_t frame, int32_t total, int32_t kind);
   virtual void PrintFadeWipe(int32_t frame, int32_t total, int32_t kind);
+  // The item of the CG grid (mode 17) holding cell value of CG list row; 0 when none.
   virtual int32_t GetCGBlockIndex(int32_t row, int32_t value);
   // --- frame time and frame hooks ---------------------------------------------------------
   virtual int32_t GetFrameTime();
@@ -380,7 +385,10 @@ class CGameCallBack : public CScriptCallBack {
   // --- back scripts -------------------------------------------------------------------------
   virtual int IsBackScriptMode();
   virtual void RestartBackScript();
-  virtual CNameList* GetProjectList();
+  CNameList* GetProjectList() override;
+  // The back script's error lines and catch-up frames: AddErrorLine, UseSkipFrame.
+  void AddBackScriptErrorLine(const char* text) override { AddErrorLine(text); }
+  int32_t UseBackScriptSkipFrame(int32_t n) override { return UseSkipFrame(n); }
   virtual int LoadBackScript(const char* name);
   virtual int CallBackScript(int32_t unused, int32_t loop);
   virtual void DrawBackScript();
@@ -507,6 +515,29 @@ class CGameCallBack : public CScriptCallBack {
   void PrintLibraryStamps();
   const CErrorLines& ErrorLines() const { return errorLines_; }
 
+  // --- trace texts, debug lines and error reports (CGameCallBackTrace.cpp) ---------------
+  // With the trace switch: the skip counter's lag and the back-script switch,
+  // drawn into the frame after the free prints.
+  void PrintTraceLines();
+  // With "debugMusicNumberPrintFlag": the current music and the music to
+  // restore, drawn into the frame after the companions' drawing.
+  void PrintMusicNumbers();
+  // Texts for the window alone, drawn over the composed frame and gone from
+  // the screen buffer once it is presented: in debug mode the debug variable
+  // view's texts, with the trace switch the debug lines (the current script
+  // and label, then the newest error lines that fit).
+  void PrintWindowTexts();
+  void EndWindowTexts();
+  // In debug mode the window title names the current script with the
+  // script's two title texts; it is set again only when it changes.
+  void UpdateDebugTitle();
+  // Errors the script machines recorded since the last report become error
+  // lines (and so reach the terminal), each with its script's name.
+  void ReportScriptErrors();
+  // The debug line of the current script: its name, the last label at or
+  // before the machine's position, the position and the call depth.
+  std::string DebugScriptLine() const;
+
   // --- quick save and load, save and load screens (CGameCallBackQuickSave.cpp) ---------
   // 6 quick save: -1 when done as asked (also when quick save is off or there
   // is no save screen), -2 when the slot could not be written (no notice then).
@@ -586,9 +617,6 @@ class CGameCallBack : public CScriptCallBack {
   // The overlay's keys, from the key-down handler: the cursor and value keys
   // while the overlay is shown, keypad + at any time.
   void OnDebugViewKey(int32_t key);
-  // After presentation: the screen buffer rows under the overlay's texts, the
-  // frame's changed rectangles and the clip window put back as they were.
-  void EndDebugParam();
   // Set by the codec error screen's "no movies" answer; the movie screens then
   // play no movie. Lasts for the run, never stored.
   void SetNoMovieFlag(int32_t on) { noMovieFlag_ = on ? 1 : 0; }
@@ -997,6 +1025,10 @@ class CGameCallBack : public CScriptCallBack {
   int32_t backButtonStateWord_ = 0;
   CScreenBuffer* screenBuffer_ = nullptr;
   CErrorLines errorLines_;
+  // Errors of the four story machines and the back script's already reported.
+  int64_t reportedScriptErrors_[5] = {};
+  std::string debugTitle_;
+  CFrameOverlaySave windowTextsSave_;
   // 79-81
   int32_t modeDisabled_[kModeCount] = {};
   char savedLayerNames_[kLayerCount][256] = {};

@@ -14,9 +14,8 @@
 #include "app/CWindowSizeInfo.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
+#include "graphics/FullRedraw.h"
 #include "ui/CInputStatus.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
 #include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
@@ -34,6 +33,7 @@
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "platform/CWaveBuffer.h"
+#include "ui/CMouseState.h"
 #include "ui/CopyMode.h"
 
 namespace tsumugi {

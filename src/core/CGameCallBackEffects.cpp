@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "effects/CCommonEffect.h"
 #include "effects/library/CEffectAnimation.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {

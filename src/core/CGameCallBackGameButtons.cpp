@@ -6,8 +6,8 @@
 
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "ui/ButtonResult.h"
+#include "ui/CMouseState.h"
 #include "ui/CSceneOptionButton.h"
 
 namespace tsumugi {

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonSystemMenu.h"
 #include "script/CBackScript.h"

@@ -8,10 +8,10 @@
 #include <new>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "data/CAutoSaveSubData.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
+#include "graphics/FullRedraw.h"
 #include "text/CCommonBackLog.h"
 #include "text/CCommonMessageWindow.h"
 #include "text/CCommonPrintMessage.h"

@@ -4,7 +4,7 @@
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
 #include "core/CMiniGameStartAreas.h"
-#include "core/CMouseState.h"
+#include "ui/CMouseState.h"
 #include "ui/ButtonResult.h"
 #include "ui/CCommonButtonGroup.h"
 

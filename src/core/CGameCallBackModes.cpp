@@ -15,6 +15,9 @@
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
+#include "modes/extras/CCommonPrintCG.h"
+#include "modes/extras/CCommonSelectCG.h"
+#include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/system/CCommonCodecError.h"
 #include "modes/system/CCommonConfig.h"
@@ -166,6 +169,9 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 32: mode = new CCommonCodecError(this); break;
     case 15: mode = new CCommonOmake(this); break;
     case 12: mode = new CCommonConfig(this); break;
+    case 16: mode = new CCommonSelectCGChara(this); break;
+    case 17: mode = new CCommonSelectCG(this); break;
+    case 23: mode = new CCommonPrintCG(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
@@ -275,6 +281,7 @@ void CGameCallBack::RunModePrint() {
   for (int32_t n = 1; n < kModeCount; ++n) {
     if (modes_[n]) modes_[n]->FreePrintCheck(current);
   }
+  PrintTraceLines();
   if (const int32_t* row = companionTable_ ? companionTable_->Row(current) : nullptr) {
     for (int32_t i = 0; i < COmakeClassTable::kEntriesPerRow; ++i) {
       const int32_t entry = row[i];

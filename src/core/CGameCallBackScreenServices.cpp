@@ -6,13 +6,13 @@
 
 #include "app/CWindowSizeInfo.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictureCache.h"
 #include "host/Window.h"
 #include "text/CCommonMessageWindow.h"
 #include "text/CMessageCursor.h"
 #include "ui/CGameMouse.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 

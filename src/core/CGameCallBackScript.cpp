@@ -9,11 +9,11 @@
 #include "core/CChoiceRecorder.h"
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "data/CNameList.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "script/CBackScript.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
@@ -254,7 +254,7 @@ void CGameCallBack::SetAutoVar(int32_t state) {
 
 void CGameCallBack::CreateBackScript() {
   ReleaseBackScript();
-  backScript_ = new CBackScript(this);
+  backScript_ = new CBackScript(this, this);
 }
 
 void CGameCallBack::ReleaseBackScript() {

@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "base/ErrorReport.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "base/Text.h"
 #include "core/CGameConfig.h"
 #include "data/CNameList.h"
 #include "data/FileOpen.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CFillScreen.h"
 
@@ -138,7 +139,12 @@ void CGameCallBack::ReadBackButtonSetup() {
 
 // --- error lines ----------------------------------------------------------------------------
 
-void CGameCallBack::AddErrorLine(const char* text) { errorLines_.Add(text); }
+// Every line also goes to the terminal, so a game maker learns why a story
+// stopped even without debug mode, where the lines are not shown.
+void CGameCallBack::AddErrorLine(const char* text) {
+  errorLines_.Add(text);
+  WriteErrorReportLine(text ? text : "", "error");
+}
 
 void CGameCallBack::PrintLibraryStamps() {
   auto stamp = [this](const char* library, const char* first, const char* second) {

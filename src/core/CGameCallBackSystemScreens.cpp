@@ -5,10 +5,10 @@
 
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
+#include "graphics/FullRedraw.h"
 #include "modes/system/CCommonSystemMenu.h"
 
 namespace tsumugi {

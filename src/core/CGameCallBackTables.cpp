@@ -10,6 +10,7 @@
 #include "data/CSceneList.h"
 #include "data/CSceneVoiceList.h"
 #include "graphics/CommonPictures.h"
+#include "modes/extras/CCommonSelectCG.h"
 
 namespace tsumugi {
 
@@ -102,6 +103,12 @@ void CGameCallBack::ReleaseDataTables() {
 }
 
 // --- completion percents -------------------------------------------------------------------
+
+// The CG grid's item tables exist from its construction on, shown or not.
+int32_t CGameCallBack::GetCGBlockIndex(int32_t row, int32_t value) {
+  const auto* grid = dynamic_cast<const CCommonSelectCG*>(GetModeObject(CCommonSelectCG::kModeNumber));
+  return grid ? grid->ItemOf(row, value) : 0;
+}
 
 int32_t CGameCallBack::CGPercent() const { return cgList_ ? cgList_->GetTotalPercent() : 0; }
 

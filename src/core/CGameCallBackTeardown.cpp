@@ -12,7 +12,6 @@
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
 #include "ui/CInputStatus.h"
-#include "core/CMouseState.h"
 #include "graphics/CScreenBuffer.h"
 #include "host/Host.h"
 #include "host/Window.h"
@@ -25,6 +24,7 @@
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "platform/CWaveBuffer.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -8,13 +8,13 @@
 #include "base/ByteOrder.h"
 #include "base/SystemRandom.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "host/Host.h"
 #include "script/CVarNameList.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

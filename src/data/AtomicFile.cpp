@@ -16,7 +16,7 @@ namespace tsumugi {
 namespace {
 
 bool Fail(const char* nameCp932, const char* step, int error) {
-  std::fprintf(stderr, "cannot write %s: %s failed: %s\n", Cp932ToUtf8Lossy(nameCp932).c_str(), step,
+  std::fprintf(stderr, "cannot write %s: %s failed: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(), step,
                std::strerror(error));
   return false;
 }

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "data/SaveFolder.h"
 #include "host/Host.h"
 
@@ -68,43 +71,49 @@ constexpr SDefault kDefaults[] = {
     {C::kTotalVolumeOffset, 90}, {C::kTotalVolumeOnOffset, 1},
 };
 
-// The fixed text with its "%s" replaced by the save folder name.
+// The fixed text with its "%s" replaced by the save folder name; the file's
+// name after it is shown in the same form as the folder's.
 std::string SystemFileMessage(EFixedText id) {
   std::string text = FixedText(id);
-  size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, GetSaveFolderName());
+  size_t at = text.find("%s\\");
+  if (at != std::string::npos) text.replace(at, 3, NameForMessages(std::string(GetSaveFolderName()) + '\\'));
   return text;
 }
 
-void ShowSystemFileError(EFixedText id) { ShowMessageBox(SystemFileMessage(id), "Error"); }
+void ShowSystemFileError(EFixedText id) { ReportError(SystemFileMessage(id), "Error"); }
 
 int64_t BitCapacity(C::ESection s) { return int64_t{C::kLayout[s].size - C::kHeaderSize} * 8; }
 
-// A stream of at most budget bytes (the stream of a pack runs on into the next file).
-class CBoundedReader {
- public:
-  CBoundedReader(FILE* f, int64_t size) : f_(f), budget_(size < 0 ? std::numeric_limits<int64_t>::max() : size) {}
-  int64_t Position() const { return position_; }
-  int64_t Left() const { return budget_ - position_; }
-  // Reads up to n bytes; the count read.
-  int64_t Read(uint8_t* to, int64_t n) {
-    n = std::min(n, Left());
-    if (n <= 0) return 0;
-    size_t got = std::fread(to, 1, static_cast<size_t>(n), f_);
-    position_ += static_cast<int64_t>(got);
-    return static_cast<int64_t>(got);
-  }
-  bool Skip(int64_t n) {
-    if (n > Left() || fseeko(f_, static_cast<off_t>(n), SEEK_CUR) != 0) return false;
-    position_ += n;
-    return true;
-  }
+// A system file is read into memory whole, up to this bound (it is 142,272
+// bytes; a damaged one is read no further).
+constexpr int64_t kMaxReadBytes = int64_t{16} << 20;
 
- private:
-  FILE* f_;
-  int64_t budget_;
-  int64_t position_ = 0;
-};
+// The bytes of the stream, at most size (the stream of a pack runs on into the
+// next file; -1 for unknown) and at most kMaxReadBytes.
+std::vector<uint8_t> ReadFileBytes(FILE* f, int64_t size) {
+  const int64_t limit = size < 0 ? kMaxReadBytes : std::min(size, kMaxReadBytes);
+  std::vector<uint8_t> bytes;
+  uint8_t block[65536];
+  while (static_cast<int64_t>(bytes.size()) < limit) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(sizeof block, limit - static_cast<int64_t>(bytes.size())));
+    const size_t got = std::fread(block, 1, want, f);
+    bytes.insert(bytes.end(), block, block + got);
+    if (got < want) break;
+  }
+  return bytes;
+}
+
+// The header of section s stands at the offset: its id and its name as the
+// writer puts them.
+bool HeaderAt(const std::vector<uint8_t>& bytes, int64_t at, int s) {
+  if (s >= C::kSectionCount || at < 0 || at + C::kHeaderSize > static_cast<int64_t>(bytes.size())) return false;
+  const C::SSectionLayout& l = C::kLayout[s];
+  char name[16];
+  std::memset(name, ' ', 15);
+  std::memcpy(name, l.name, std::strlen(l.name));
+  name[15] = 0;
+  return ReadLE32(bytes.data() + at + 4) == l.id && std::memcmp(bytes.data() + at + 16, name, 16) == 0;
+}
 
 template <typename... A>
 std::string Describe(const char* format, A... values) {
@@ -356,44 +365,73 @@ void CCommonSystemFile::SetInt(int offset, int32_t value) {
 }
 
 int CCommonSystemFile::ReadSections(FILE* f, int64_t size, SSectionPlace* places, std::string* problem) {
-  CBoundedReader in(f, size);
+  const std::vector<uint8_t> bytes = ReadFileBytes(f, size);
+  const int64_t length = static_cast<int64_t>(bytes.size());
   auto note = [&](std::string text) {
     if (problem->empty()) *problem = std::move(text);
   };
   int count = 1;  // until "FILE INFO" gives the real count
   int reached = 0;
+  int64_t at = 0;
+  bool ended = false;
   for (int s = 0; s < count; ++s) {
     const SSectionLayout& l = kLayout[s];
     uint8_t* image = Section(static_cast<ESection>(s));
-    places[s].fileOffset = in.Position();
-    uint8_t sizeBytes[4];
-    int64_t got = in.Read(sizeBytes, 4);
-    std::memcpy(image, sizeBytes, static_cast<size_t>(got));
-    if (got != 4) {
+    places[s].fileOffset = at;
+    if (length - at < 4) {
+      if (length > at) std::memcpy(image, bytes.data() + at, static_cast<size_t>(length - at));
       note(Describe("the file ends in the size of section \"%s\"", l.name));
+      ended = true;
       break;
     }
-    int32_t stored = ReadLE32(sizeBytes);
+    const int32_t stored = ReadLE32(bytes.data() + at);
     places[s].storedSize = stored;
-    // At most the section's own size; a larger stored size is skipped so the
-    // next section starts where the file puts it.
-    int64_t wanted = std::clamp<int64_t>(stored, 4, l.size) - 4;
-    if (in.Read(image + 4, wanted) != wanted || (stored > l.size && !in.Skip(stored - l.size))) {
+    // Every section has its own size and the next one follows it. A stored
+    // size that differs is damage to the size itself, unless the next
+    // section's header stands where the stored size puts it and not where
+    // the section's own size does: then the file is laid out by its stored
+    // sizes, and the section is read up to the smaller of the two.
+    int64_t take = l.size;
+    int64_t next = at + l.size;
+    if (stored != l.size) {
+      const int64_t storedEnd = at + std::max<int32_t>(stored, 4);
+      if (!HeaderAt(bytes, next, s + 1) && HeaderAt(bytes, storedEnd, s + 1)) {
+        take = std::clamp<int64_t>(stored, 4, l.size);
+        next = storedEnd;
+        note(Describe("section \"%s\" gives the size %lld, not its %lld bytes", l.name,
+                      static_cast<long long>(stored), static_cast<long long>(l.size)));
+      } else {
+        note(Describe("section \"%s\" gives the size %lld, not its %lld bytes; it is read at its own place", l.name,
+                      static_cast<long long>(stored), static_cast<long long>(l.size)));
+      }
+    }
+    const int64_t got = std::min(take, length - at);
+    std::memcpy(image, bytes.data() + at, static_cast<size_t>(got));
+    if (got < take) {
       note(Describe("the file ends inside section \"%s\"", l.name));
+      ended = true;
       break;
     }
-    if (stored != l.size)
-      note(Describe("section \"%s\" gives the size %lld, not its %lld bytes", l.name,
-                    static_cast<long long>(stored), static_cast<long long>(l.size)));
     ++reached;
+    at = next;
     if (s == kFileInfo) {
-      int32_t stated = ReadLE32(image + kSectionCountOffset);
-      if (stated > kSectionCount || stated < 0) note(Describe("\"FILE INFO\" gives %lld sections", static_cast<long long>(stated)));
-      count = std::clamp<int32_t>(stated, 0, kSectionCount);
+      const int32_t stated = ReadLE32(image + kSectionCountOffset);
+      // The writer always gives 14; a count beyond the table is damage to the
+      // count, and every section the table has is read.
+      if (stated > kSectionCount || stated < 0) {
+        note(Describe("\"FILE INFO\" gives %lld sections", static_cast<long long>(stated)));
+        count = kSectionCount;
+      } else {
+        count = stated;
+      }
     }
   }
-  if (reached == kSectionCount && size >= 0 && in.Left() > 0)
-    note(Describe("%lld bytes follow the last section", static_cast<long long>(in.Left())));
+  if (!ended && size >= 0 && at < length) {
+    note(reached == kSectionCount
+             ? Describe("%lld bytes follow the last section", static_cast<long long>(length - at))
+             : Describe("the file gives %d sections and %lld bytes follow them", reached,
+                        static_cast<long long>(length - at)));
+  }
   return reached;
 }
 
@@ -402,11 +440,13 @@ int CCommonSystemFile::Load(int showError) {
   std::string name = FileName();
   int64_t size = -1;
   UniqueFile f(OpenFile(name.c_str(), "rb", &size));
+  const bool own = f != nullptr;
   if (!f) {
     name = "sav\\" + baseName_ + ".org";
     f.reset(OpenPackedFile(name.c_str(), "rb", &size));
   }
   SetDefault();
+  keepDamagedFile_ = false;
   if (!f) {
     if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotFound);
     Save(0);
@@ -419,17 +459,42 @@ int CCommonSystemFile::Load(int showError) {
   WriteHeaders();
   if (!problem.empty()) {
     std::fprintf(stderr, "system file %s is damaged: %s; what could not be read keeps its defaults\n",
-                 Cp932ToUtf8Lossy(name).c_str(), problem.c_str());
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), problem.c_str());
+    // The shipped default copy is never written over; the player's own file is,
+    // by the next save.
+    keepDamagedFile_ = own;
   }
   return 1;
 }
 
-int CCommonSystemFile::Save(int showError) {
+void CCommonSystemFile::KeepDamagedFile() {
+  keepDamagedFile_ = false;
+  const std::string name = FileName(), kept = name + ".bad";
+  int64_t size = -1;
+  UniqueFile f(OpenFile(name.c_str(), "rb", &size));
+  if (!f) return;
+  const std::vector<uint8_t> bytes = ReadFileBytes(f.get(), size);
+  f.reset();
+  if (WriteFileAtomically(kept.c_str(), bytes.data(), bytes.size())) {
+    std::fprintf(stderr, "system file %s could not be read whole: the old file is kept as %s\n",
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), Cp932ToUtf8Lossy(NameForMessages(kept)).c_str());
+  } else {
+    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it could be kept\n",
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  }
+}
+
+void CCommonSystemFile::PrepareSave() {
   StampTime();
   SetInt(kSaveCounterOffset, static_cast<int32_t>(static_cast<uint32_t>(GetInt(kSaveCounterOffset)) + 1u));
   WriteLE32(Section(kFileInfo) + kSectionCountOffset, kSectionCount);
   WriteHeaders();
+}
+
+int CCommonSystemFile::Save(int showError) {
+  PrepareSave();
   MakeSaveFolderName();
+  if (keepDamagedFile_) KeepDamagedFile();
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size())) {
     if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
     return 0;

@@ -135,6 +135,8 @@ class CCommonSystemFile {
   virtual ~CCommonSystemFile();
   virtual void Release();
   // 1 when a file was read, 0 when none was found (the defaults are then saved).
+  // A player's file that is not read whole is kept as "<name>.bad" by the
+  // first save after it.
   virtual int Load(int showError);
   // 1 when written, 0 when the file could not be written (the old one is kept).
   virtual int Save(int showError);
@@ -172,6 +174,10 @@ class CCommonSystemFile {
   // start-up environment counted them.
   virtual void SetFlagSizes(int scriptCount, int cgRowCount, int movieRowCount);
   virtual void SetDefault();
+  // Makes the image what Save writes: the save time stamped, the save counted,
+  // the section count and the headers canonical. A game's shipped default
+  // ("sav\<base>.org") is this image after SetDefault.
+  void PrepareSave();
 
   // "SYSTEM DATA" fields by offset (the k...Offset constants). A read outside
   // the section gives 0; a write outside the body does nothing.
@@ -197,18 +203,24 @@ class CCommonSystemFile {
 
   // Reads the sections of a system file from f (at most size bytes; the stream
   // of a pack runs on into the next file; -1 for unknown) over the images, as
-  // Load does after SetDefault: the section count from "FILE INFO" (at most 14,
-  // a negative count reads none), each section at most its own size, a larger
-  // stored size skipped so the next section starts where the file puts it, a
-  // stored size below 4 reading nothing more. Headers are read over the images as
-  // they stand in the file. Returns the number of sections reached; places get
-  // where each one was found; *problem gets the first sign of damage (stays
-  // empty for a sound file).
+  // Load does after SetDefault: the section count from "FILE INFO" (a count
+  // beyond 0..14 is damage and reads all fourteen), then each section at its
+  // own place, its own size after the one before. A stored size that differs
+  // from the section's own is taken only where the next section's header
+  // stands at the place it gives and not at the own place (the section then
+  // reads at most its own size, a stored size below 4 nothing more). Headers
+  // are read over the images as they stand in the file. Returns the number of
+  // sections reached; places get where each one was found; *problem gets the
+  // first sign of damage, bytes left unread included (stays empty for a sound
+  // file).
   int ReadSections(FILE* f, int64_t size, SSectionPlace places[kSectionCount], std::string* problem);
 
  private:
   // The canonical header of every section, as SetDefault writes them.
   void WriteHeaders();
+  // Keeps the player's file that Load could not read whole beside it, as
+  // "<name>.bad", before the first save writes over it; says so on stderr.
+  void KeepDamagedFile();
   void StampTime();
   std::string FileName() const;
   // Bit k of a bit-array section; the caller has checked k.
@@ -230,6 +242,8 @@ class CCommonSystemFile {
   int cgWidth_ = 0;
   int movieRowCount_ = 0;
   int movieWidth_ = 0;
+  // The player's file was damaged at Load and is not yet kept (KeepDamagedFile).
+  bool keepDamagedFile_ = false;
 };
 
 }  // namespace tsumugi

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/CSetupList.h"
 #include "data/FileOpen.h"
 #include "data/ListScramble.h"
-#include "host/Host.h"
 
 namespace tsumugi {
 namespace {
@@ -33,8 +33,7 @@ std::unique_ptr<char[]> AllocateZeroed(size_t bytes) {
 }
 
 void ShowOutOfMemory() {
-  ShowMessageBox(FixedText(EFixedText::kOutOfMemory), kErrorCaption, EMessageBoxButtons::kOk,
-                 EMessageBoxIcon::kError);
+  ReportError(FixedText(EFixedText::kOutOfMemory), kErrorCaption, EErrorReportIcon::kError);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void CNameList::SetSlotLimit(int slots) { g_slotLimit = slots > 0 ? slots : 0; }
 
 int CNameList::ExpandWork(int n) {
   if (n < 0) {
-    ShowMessageBox("expand error", "error", EMessageBoxButtons::kOk, EMessageBoxIcon::kError);
+    ReportError("expand error", "error", EErrorReportIcon::kError);
     return 0;
   }
   if (n > g_slotLimit - capacity_) return 0;
@@ -76,7 +75,7 @@ int CNameList::LoadFile(const char* name, int scrambled, int quiet) {
   int64_t size = 0;
   UniqueFile file(OpenPackedFile(name, "rb", &size));
   if (!file) {
-    if (!quiet) ShowMessageBox(name, "file not found");
+    if (!quiet) ReportError(name, "file not found");
     return 0;
   }
   if (size == 0) return 1;
@@ -115,8 +114,7 @@ void CNameList::Tokenize(const char* data, size_t size) {
     size_t length = 0;
     while (pos + length < size && !EndsToken(data[pos + length])) ++length;
     if (length >= kSlotSize) {
-      ShowMessageBox(FixedText(EFixedText::kTokenTooLong), kErrorCaption, EMessageBoxButtons::kOk,
-                     EMessageBoxIcon::kError);
+      ReportError(FixedText(EFixedText::kTokenTooLong), kErrorCaption, EErrorReportIcon::kError);
       break;
     }
     // A list that is full (its growth failed, or it was released) stores nothing more.

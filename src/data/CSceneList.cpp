@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "base/ByteOrder.h"
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/FileOpen.h"
-#include "host/Host.h"
 
 namespace tsumugi {
 
@@ -20,7 +20,7 @@ int CSceneList::Load() {
     Parse(kDefault, sizeof kDefault);
     data_[0] = 0;
     size_ = 0;
-    ShowMessageBox(FixedText(EFixedText::kSceneTableNotFound), "ERROR");
+    ReportError(FixedText(EFixedText::kSceneTableNotFound), "ERROR");
     loaded_ = 0;
     return loaded_;
   }

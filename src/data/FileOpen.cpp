@@ -80,7 +80,7 @@ FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size) {
 
 FILE* OpenFile(const char* name, const char* mode, int64_t* size) {
   FILE* f = OpenLoose(name, mode, size, EPathUse::kPlayerData, false);
-  if (!f) std::fprintf(stderr, "open error:%s\n", name);
+  if (!f) std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
   return f;
 }
 

@@ -179,13 +179,24 @@ bool GamePathExists(std::string_view name, EPathUse use) {
   return path && lstat(path->c_str(), &st) == 0;
 }
 
-bool MakeGameFolder(std::string_view name, EPathUse use) {
+bool MakeGameFolder(std::string_view name, EPathUse use, unsigned permissions) {
   auto path = ResolveHostPath(name, use, EPathMode::kCreate);
   if (!path) return false;
-  if (mkdir(path->c_str(), 0755) == 0) return true;
+  if (mkdir(path->c_str(), static_cast<mode_t>(permissions)) == 0) return true;
   if (errno != EEXIST) return false;
   struct stat st {};
   return stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string NameForMessages(std::string_view nameCp932) {
+  std::string shown(nameCp932);
+  if (shown.empty() || shown[0] != '/') return shown;
+  for (size_t i = 0; i < shown.size();) {
+    uint8_t b = static_cast<uint8_t>(shown[i]);
+    if (b == '\\') shown[i] = '/';
+    i += IsCp932LeadByte(b) && i + 1 < shown.size() ? 2 : 1;
+  }
+  return shown;
 }
 
 void ForgetFolderListings() {

@@ -36,8 +36,15 @@ FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 // True when an entry of any kind (file or folder) has this name.
 bool GamePathExists(std::string_view name, EPathUse use = EPathUse::kGameData);
 
-// Creates one folder (its parent must exist). True when it exists afterwards.
-bool MakeGameFolder(std::string_view name, EPathUse use = EPathUse::kPlayerData);
+// Creates one folder (its parent must exist) with the given permission bits.
+// True when it exists afterwards.
+bool MakeGameFolder(std::string_view name, EPathUse use = EPathUse::kPlayerData, unsigned permissions = 0755);
+
+// A file or folder name as messages show it: a name that starts with a host
+// path (player data under the user's folders) is shown in the host's form,
+// every separator a '/'; a name inside the game folder stands as the game
+// gives it. Code page 932 in and out.
+std::string NameForMessages(std::string_view nameCp932);
 
 // Folder listings are cached per folder and read again when the folder's
 // modification time changes, so entries made meanwhile are seen. Forgets them

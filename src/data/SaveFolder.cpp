@@ -72,6 +72,18 @@ std::string Join(const std::string& a, const std::string& b) {
   return a + '\\' + b;
 }
 
+// The base is the user's documents or data folder, which a fresh home may not
+// have yet (the data folder is made by the first program that writes there):
+// its missing folders are made from the top, private to the user as the
+// desktop makes them. The base is a host path, so '/' is its only separator
+// (never a trail byte of code page 932).
+bool MakeBaseFolders(const std::string& base) {
+  for (size_t slash = base.find('/', 1); slash != std::string::npos; slash = base.find('/', slash + 1)) {
+    if (!MakeGameFolder(base.substr(0, slash), EPathUse::kPlayerData, 0700)) return false;
+  }
+  return MakeGameFolder(base, EPathUse::kPlayerData, 0700);
+}
+
 }  // namespace
 
 void SetSaveFolderType(int type) {
@@ -121,6 +133,7 @@ const char* GetSaveSecondPath() { return State().second.c_str(); }
 void CreateSaveFolders() {
   MakeSaveFolderName();
   const SSaveFolderState& s = State();
+  if (!s.base.empty() && !MakeBaseFolders(s.base)) return;
   if (!s.company.empty() && !MakeGameFolder(s.first, EPathUse::kPlayerData)) return;
   if (!s.game.empty() && !MakeGameFolder(s.second, EPathUse::kPlayerData)) return;
   MakeGameFolder(s.name, EPathUse::kPlayerData);

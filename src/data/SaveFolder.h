@@ -35,12 +35,13 @@ const char* GetSaveFolderName();
 const char* GetSaveFirstPath();
 const char* GetSaveSecondPath();
 
-// Creates the folders from the top, composing first if needed: the first path
-// when the company part is non-empty, the second path when the game part is
-// non-empty, then the save folder. A folder that already exists counts as made;
-// when the first or second path can be neither made nor found, the later ones are
-// not attempted. The base path is never created. Failures are not reported here:
-// the writers of player data report their own.
+// Creates the folders from the top, composing first if needed: every missing
+// folder of the base path (mode 0700), the first path when the company part is
+// non-empty, the second path when the game part is non-empty, then the save
+// folder. A folder that already exists counts as made; when the base, the
+// first or the second path can be neither made nor found, the later ones are
+// not attempted. Failures are not reported here: the writers of player data
+// report their own.
 void CreateSaveFolders();
 
 // Back to the state at process start (type 0, no parts, "sav"). For tests.

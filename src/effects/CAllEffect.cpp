@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/FullRedraw.h"
 #include "effects/CCommonEffect.h"
 #include "effects/EffectFactory.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {

@@ -21,13 +21,13 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "data/FileOpen.h"
 #include "graphics/CPicture.h"
 #include "graphics/JpegBody.h"
 #include "graphics/PicturePacks.h"
 #include "graphics/PictureSettings.h"
 #include "graphics/PngBody.h"
-#include "host/Host.h"
 
 namespace tsumugi {
 namespace {
@@ -362,7 +362,7 @@ void ShowNotFound(const char* pictureName) {
   std::string text = "LOAD DWQ ERROR(File Not Found)\n";
   text += pictureName;
   text += "\nmode=" + std::to_string(CurrentModeNumber());
-  ShowMessageBox(text, "Error", EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+  ReportError(text, "Error", EErrorReportIcon::kWarning);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "host/Window.h"
 #include "modes/system/SystemModeSetup.h"
 

@@ -8,9 +8,9 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/FileOpen.h"
-#include "host/Host.h"
 #include "platform/COggDecoder.h"
 #include "platform/VoicePackTable.h"
 
@@ -178,8 +178,7 @@ int CWaveBuffer::CreateBuffer(FILE* file, int64_t size, int64_t available) {
     capacity_ = 0;
     block_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(needed)]);
     if (!block_) {
-      ShowMessageBox(FixedText(EFixedText::kWaveBufferOutOfMemory), "ERROR", EMessageBoxButtons::kOk,
-                     EMessageBoxIcon::kError);
+      ReportError(FixedText(EFixedText::kWaveBufferOutOfMemory), "ERROR", EErrorReportIcon::kError);
       return 0;
     }
     capacity_ = static_cast<int32_t>(needed);

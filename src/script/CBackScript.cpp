@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <string>
 
-#include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
+#include "base/ErrorReport.h"
 #include "data/CNameList.h"
-#include "host/Host.h"
+#include "graphics/FullRedraw.h"
+#include "script/CBackScriptCallBack.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
 
 namespace tsumugi {
 
-CBackScript::CBackScript(CGameCallBack* game) : game_(game), machine_(new CScript(game, kMachineWords)) {}
+CBackScript::CBackScript(CScriptCallBack* machineOwner, CBackScriptCallBack* game)
+    : game_(game), machine_(new CScript(machineOwner, kMachineWords)) {}
 
 CBackScript::~CBackScript() { Release(); }
 
@@ -47,7 +48,7 @@ int CBackScript::Load(const char* name) {
   CNameList* projects = game_ ? game_->GetProjectList() : nullptr;
   const int32_t number = projects ? projects->SearchAll(name) : -1;
   if (number < 0) {
-    ShowMessageBox(name, "LOAD BACK SCRIPT ERROR");
+    ReportError(name, "LOAD BACK SCRIPT ERROR");
     return 0;
   }
   if (number != currentScript_ || !machine_->IsLoaded()) {
@@ -56,7 +57,7 @@ int CBackScript::Load(const char* name) {
       // A missing script never leaves the previous one running under its number.
       machine_->Unload();
       currentScript_ = -1;
-      if (game_) game_->AddErrorLine(("back script not loaded: " + file).c_str());
+      if (game_) game_->AddBackScriptErrorLine(("back script not loaded: " + file).c_str());
       return 0;
     }
     currentScript_ = number;
@@ -83,12 +84,12 @@ void CBackScript::Calc() {
   if (!game_) return;
   game_->CalcuEffect();
   if (mode_ == kLayerMode) {
-    int32_t n = game_->UseSkipFrame(std::max(wait_, 1));
+    int32_t n = game_->UseBackScriptSkipFrame(std::max(wait_, 1));
     if (n < 1) n = 1;
     wait_ = std::max(wait_ - n, 0);
     steppedFrames_ = n;
   } else {
-    int32_t n = game_->UseSkipFrame(std::max(wipeTotal_ - wipeFrame_, 1));
+    int32_t n = game_->UseBackScriptSkipFrame(std::max(wipeTotal_ - wipeFrame_, 1));
     if (n < 1) n = 1;
     wipeFrame_ = std::min(wipeFrame_ + n, wipeTotal_);
     steppedFrames_ = n;

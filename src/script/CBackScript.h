@@ -10,19 +10,20 @@
 
 namespace tsumugi {
 
-class CGameCallBack;
+class CBackScriptCallBack;
 class CNameList;
 class CPicture;
 class CScript;
+class CScriptCallBack;
 
 class CBackScript {
  public:
   static constexpr int32_t kMachineWords = 0x80000;
   enum EMode : int32_t { kLayerMode = 0, kWipeMode = 1 };
 
-  // Machine of kMachineWords words with the game as its owner, no script,
-  // wait 0, wipe frame 0, wipe total 1, layer mode.
-  explicit CBackScript(CGameCallBack* game);
+  // Machine of kMachineWords words that calls back to machineOwner, no script,
+  // wait 0, wipe frame 0, wipe total 1, layer mode. Both are the game object.
+  CBackScript(CScriptCallBack* machineOwner, CBackScriptCallBack* game);
   ~CBackScript();
   CBackScript(const CBackScript&) = delete;
   CBackScript& operator=(const CBackScript&) = delete;
@@ -68,7 +69,7 @@ class CBackScript {
   // it once more when loop is set. The machine's result.
   int32_t Run(int32_t loop);
 
-  CGameCallBack* game_ = nullptr;  // not owned
+  CBackScriptCallBack* game_ = nullptr;  // not owned
   int32_t mode_ = kLayerMode;
   CScript* machine_ = nullptr;     // owned
   int32_t currentScript_ = -1;

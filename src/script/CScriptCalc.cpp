@@ -9,8 +9,8 @@
 #include <climits>
 
 #include "base/FixedTexts.h"
-#include "core/CScriptCallBack.h"
 #include "script/CScript.h"
+#include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "base/FixedTexts.h"
-#include "core/CScriptCallBack.h"
 #include "script/CScript.h"
+#include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 

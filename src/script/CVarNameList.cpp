@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/ErrorReport.h"
 #include "data/CNameList.h"
-#include "host/Host.h"
 
 namespace tsumugi {
 
@@ -23,7 +23,7 @@ int32_t CVarNameList::Search(const char* name) const {
 
 int32_t CVarNameList::Find(const char* name) const {
   const int32_t n = Search(name);
-  if (n < 0) ShowMessageBox(name ? name : "", "var not found");
+  if (n < 0) ReportError(name ? name : "", "var not found");
   return n;
 }
 

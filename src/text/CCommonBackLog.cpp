@@ -9,10 +9,9 @@
 #include "base/FixedTexts.h"
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
 #include "data/CBasicSetup.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CAddSub.h"
 #include "graphics/filters/CFillScreen.h"
@@ -23,6 +22,7 @@
 #include "text/CMessagePrinter.h"
 #include "text/CTextRenderer.h"
 #include "text/TextSettings.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

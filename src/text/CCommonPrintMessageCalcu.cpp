@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "text/CCommonPrintMessage.h"
 #include "ui/CCommonButton.h"
+#include "ui/CMouseState.h"
 #include "ui/CSceneOptionButton.h"
 
 namespace tsumugi {

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CAddSub.h"
 #include "graphics/filters/CGrey.h"

@@ -8,7 +8,7 @@
 
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "text/CCommonPrintMessage.h"
 #include "text/CCutinCharaList.h"
 #include "text/CMessagePrinter.h"

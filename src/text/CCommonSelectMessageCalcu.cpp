@@ -9,11 +9,11 @@
 #include "base/FixedTexts.h"
 #include "core/CChoiceRecorder.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "text/CAutoSelectRoute.h"
 #include "text/CCommonSelectMessage.h"
 #include "text/TextSettings.h"
+#include "ui/CMouseState.h"
 #include "ui/CUpDownPager.h"
 
 namespace tsumugi {

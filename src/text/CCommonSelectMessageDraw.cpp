@@ -5,15 +5,15 @@
 #include <cstdint>
 
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "text/CCommonSelectMessage.h"
 #include "text/CMessagePrinter.h"
 #include "text/CTextRenderer.h"
 #include "ui/CGameMouse.h"
+#include "ui/CMouseState.h"
 #include "ui/CNumberPrint.h"
 #include "ui/CUpDownPager.h"
 

@@ -9,7 +9,6 @@
 #include "base/Cp932.h"
 #include "base/Text.h"
 #include "base/TextCut.h"
-#include "core/CMouseState.h"
 #include "data/CNameList.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
@@ -18,6 +17,7 @@
 #include "text/CMessagePrinter.h"
 #include "text/TextSettings.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 #include "ui/SetupRead.h"
 
 namespace tsumugi {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "data/FileOpen.h"
 #include "graphics/CAllGeo.h"
@@ -625,7 +626,7 @@ int32_t CTextRenderer::LoadUserFont(const char* name) {
     std::fclose(f);
   }
   if (!ok) {
-    ShowMessageBox(name, FixedText(EFixedText::kUserFontLoadError), EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+    ReportError(name, FixedText(EFixedText::kUserFontLoadError), EErrorReportIcon::kWarning);
     font = std::make_unique<CUserFont>();
   }
   userFont = std::move(font);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <new>
 
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
 #include "ui/CAnimeControl.h"
 #include "ui/CButtonSetup.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

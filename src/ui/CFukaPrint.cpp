@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/FullRedraw.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictureCache.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "ui/SetupRead.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/SystemRandom.h"
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/fills/CAddBoxFill.h"
 #include "ui/SetupRead.h"

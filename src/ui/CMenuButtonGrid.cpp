@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "ui/CButtonSetup.h"
@@ -270,15 +269,6 @@ void CMenuButtonGrid::PrintAppear(int32_t frame, int32_t total, int32_t appearKi
         break;
     }
   }
-}
-
-int32_t DecodeMenuButtonResult(CGameCallBack* game, ButtonResult word) {
-  if (word == kButtonNothing) return -1;
-  if (ButtonHasSound(word) && ButtonSound(word) != 0 && game) {
-    game->PlaySystemSound(ButtonSound(word) - 1, ButtonVolumeType(word));
-  }
-  if (ButtonEvent(word) == kButtonDecided && ButtonHasItem(word)) return ButtonItem(word);
-  return -1;
 }
 
 }  // namespace tsumugi

@@ -14,7 +14,6 @@
 namespace tsumugi {
 
 class CCommonButton;
-class CGameCallBack;
 class CInputStatus;
 class CMenuButtonSetup;
 class CPicture;
@@ -62,10 +61,5 @@ class CMenuButtonGrid {
   int32_t currentPage = 0;
   int32_t enabled = 1;  // 0: the owner's screen does not step the grid
 };
-
-// The mode base's decoding of a button word for the menu screens: a carried
-// sound (bit 15, number in bits 8-14) is played as system sound number - 1 with
-// the word's volume type; the result is the item of a decided word, else -1.
-int32_t DecodeMenuButtonResult(CGameCallBack* game, ButtonResult word);
 
 }  // namespace tsumugi

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 

@@ -19,7 +19,6 @@
 #include "app/Entry.h"
 #include "base/Cp932.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
@@ -29,6 +28,7 @@
 #include "support/FrameCapture.h"
 #include "support/TempGameFolder.h"
 #include "text/CCommonPrintMessage.h"
+#include "ui/CMouseState.h"
 #include "unit/app/GameRun.h"
 #include "unit/platform/MusicTestRig.h"
 

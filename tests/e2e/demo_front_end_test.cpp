@@ -9,8 +9,8 @@
 
 #include "app/Entry.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "support/TempGameFolder.h"
+#include "ui/CMouseState.h"
 #include "unit/app/GameRun.h"
 
 namespace tsumugi {

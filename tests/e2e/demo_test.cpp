@@ -8,6 +8,7 @@
 #include "app/Entry.h"
 #include "base/ByteOrder.h"
 #include "core/CGameCallBack.h"
+#include "data/CCommonSystemFile.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -30,13 +31,9 @@ TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
   EXPECT_EQ(fs::current_path().string(), f.Path());
   ASSERT_TRUE(fs::exists(sysfile));
   EXPECT_EQ(fs::file_size(sysfile), 142272u);
-  // The first start had no system file: the box says so once.
-  size_t notFound = 0;
-  for (auto& box : f.host.messageBoxes.Shown()) {
-    EXPECT_EQ(box.caption, "Error") << box.text;
-    ++notFound;
-  }
-  EXPECT_EQ(notFound, 1u);
+  // The first start found the shipped default (loose, or inside the pack):
+  // no box.
+  EXPECT_TRUE(f.host.messageBoxes.Shown().empty());
 
   // The second start reads it back, counts its saves and shows nothing.
   f.host.messageBoxes.Clear();
@@ -122,6 +119,38 @@ TEST_P(DemoGame, RunsInItsWindowUntilClosed) {
   }
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 150);
+}
+
+// The shipped default is byte for byte the fresh system file the engine
+// writes when it finds none (the save time aside), and without it the first
+// start says so in its box.
+TEST(DemoSystemFile, ShippedDefaultIsTheFreshFile) {
+  CTempGameFolder f;
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / "demo", f.Path() + "/game", fs::copy_options::recursive);
+  const std::string shipped = f.Read("game/sav/sysfile2.org");
+  ASSERT_EQ(shipped.size(), 142272u);
+  fs::remove(f.Path() + "/game/sav/sysfile2.org");
+
+  fs::current_path(f.Path() + "/game");
+  testing::ResetProcessFileState();
+  {
+    CCommonSystemFile fresh("sysfile2");
+    EXPECT_EQ(fresh.Load(0), 0);
+  }
+  fs::current_path(f.Path());
+  std::string written = f.Read("game/sav/sysfile2.sav");
+  ASSERT_EQ(written.size(), shipped.size());
+  constexpr size_t kTime = 64 + 32, kTimeSize = 32;  // "SYSTEM DATA": eight int32 of the save time
+  EXPECT_EQ(written.substr(0, kTime), shipped.substr(0, kTime));
+  EXPECT_EQ(written.substr(kTime + kTimeSize), shipped.substr(kTime + kTimeSize));
+  EXPECT_EQ(shipped.substr(kTime, kTimeSize), std::string(kTimeSize, '\0'));
+
+  fs::remove(f.Path() + "/game/sav/sysfile2.sav");
+  testing::CFrameProbe probe({}, 3);
+  ASSERT_EQ(RunGame((f.Path() + "/game").c_str()), 0);
+  ASSERT_EQ(f.host.messageBoxes.Shown().size(), 1u);
+  EXPECT_EQ(f.host.messageBoxes.Shown()[0].caption, "Error");
+  EXPECT_TRUE(f.Exists("game/sav/sysfile2.sav"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoGame, ::testing::Values("demo", "demo-packed"),

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CScriptCallBack.h"
+#include "script/CScriptCallBack.h"
 #include "script/ScriptFormat.h"
 
 namespace tsumugi::testing {

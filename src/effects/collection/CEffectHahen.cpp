@@ -8,13 +8,13 @@
 #include <string>
 
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/SystemRandom.h"
 #include "data/CNameList.h"
 #include "effects/CAllEffect.h"
 #include "effects/ShardDivision.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
-#include "host/Host.h"
 
 namespace tsumugi {
 
@@ -38,7 +38,7 @@ int32_t Jitter(int32_t j) {
 
 void ShowDivisionBox(const std::string& name, const char* captionUtf8) {
   const auto caption = Utf8ToCp932(captionUtf8);
-  ShowMessageBox(name, caption ? *caption : std::string(), EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+  ReportError(name, caption ? *caption : std::string(), EErrorReportIcon::kWarning);
 }
 
 // Per byte (picture a + screen (256 - a)) >> 8, all four bytes.

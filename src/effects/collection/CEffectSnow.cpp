@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/ErrorReport.h"
 #include "base/SystemRandom.h"
 #include "graphics/PictureSettings.h"
 #include "graphics/ScreenPixels.h"
-#include "host/Host.h"
 
 namespace tsumugi {
 
@@ -40,7 +40,7 @@ int LoadEffectSheet(CPicture& sheet, const char* masked, const char* indexed, EF
   int ok = sheet.LoadDWQ(first.c_str(), 0);
   if (!ok) ok = sheet.LoadDWQ(second.c_str(), 1);
   SetLoadErrorPrintFlag(report);
-  if (!ok && report) ShowMessageBox(FixedText(missing), "Error", EMessageBoxButtons::kOk);
+  if (!ok && report) ReportError(FixedText(missing), "Error");
   return ok ? 1 : 0;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/SystemRandom.h"
-#include "core/FullRedraw.h"
 #include "effects/CAllEffect.h"
 #include "effects/library/LayerEffectSupport.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {

@@ -6,7 +6,7 @@
 
 #include "base/SystemRandom.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
+#include "ui/CMouseState.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"

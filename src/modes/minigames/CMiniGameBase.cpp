@@ -1,8 +1,8 @@
 #include "modes/minigames/CMiniGameBase.h"
 
 #include "base/SystemRandom.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "ui/CMouseState.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/minigames/CAllMiniGame.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "effects/library/CEffectAnimation.h"
@@ -18,6 +17,7 @@
 #include "ui/CCommonRadioButton.h"
 #include "ui/CCommonRadioButtonGroup.h"
 #include "ui/CCommonUpdownBack.h"
+#include "ui/CMouseState.h"
 #include "ui/CSliderPart.h"
 #include "ui/CUpDownPager.h"
 

@@ -7,9 +7,9 @@
 #include "base/FixedTexts.h"
 #include "base/SystemRandom.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "data/CSaveSlotFile.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "host/Host.h"
 #include "modes/system/CCommonDataFile.h"
 

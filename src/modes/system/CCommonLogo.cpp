@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/system/SystemModeSetup.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

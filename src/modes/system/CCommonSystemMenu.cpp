@@ -6,7 +6,6 @@
 #include "base/Ownership.h"
 #include "base/SystemRandom.h"
 #include "core/CGameCallBack.h"
-#include "core/CMouseState.h"
 #include "effects/SavedScreen.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
@@ -20,6 +19,7 @@
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMenuButtonGrid.h"
 #include "ui/CMenuButtonSetup.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {
@@ -300,8 +300,6 @@ void CCommonSystemMenu::StepOpening() {
   if (grid_ && grid_->enabled) grid_->Calcu(nullptr);
   RequestFullRedraw();
 }
-
-int CCommonSystemMenu::DecodeButtonResult(int32_t result) { return DecodeMenuButtonResult(game_, result); }
 
 int CCommonSystemMenu::LeaveTo(int32_t mode) { return ExitToMode(mode); }
 

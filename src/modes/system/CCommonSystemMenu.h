@@ -44,7 +44,6 @@ class CCommonSystemMenu : public CCommonGeneral {
   void ReturnResult() override;
   void BeforeInit() override;
   int PrintAll() override;
-  int DecodeButtonResult(int32_t result) override;
   void End() override;
 
   // Set by whoever opens the menu from the message mode during a scene replay;

@@ -8,7 +8,6 @@
 #include "core/CChoiceRecorder.h"
 #include "core/CGameCallBack.h"
 #include "core/CMiniGameStartAreas.h"
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
 #include "modes/system/SystemModeSetup.h"
@@ -18,6 +17,7 @@
 #include "ui/CCommonButton.h"
 #include "ui/CMenuButtonGrid.h"
 #include "ui/CMenuButtonSetup.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
-#include "core/FullRedraw.h"
 #include "core/ModeNames.h"
 #include "data/CBasicSetup.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {

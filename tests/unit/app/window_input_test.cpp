@@ -8,13 +8,13 @@
 
 #include "app/Entry.h"
 #include "app/WindowMessages.h"
-#include "core/CMouseState.h"
 #include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
+#include "ui/CMouseState.h"
 #include "unit/app/GameOnWindow.h"
 #include "unit/app/GameRun.h"
 

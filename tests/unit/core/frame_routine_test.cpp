@@ -14,11 +14,11 @@
 #include "core/CCommonGeneral.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
 #include "support/TempGameFolder.h"
+#include "ui/CMouseState.h"
 #include "unit/app/GameRun.h"
 
 namespace tsumugi {

@@ -7,7 +7,6 @@
 
 #include "core/CCommonGeneral.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "graphics/CommonPictures.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
@@ -15,6 +14,7 @@
 #include "support/SolidPicture.h"
 #include "ui/ButtonResult.h"
 #include "ui/CCommonUpdownBack.h"
+#include "ui/CMouseState.h"
 #include "ui/CSceneOptionButton.h"
 #include "ui/CUpDownPager.h"
 

@@ -7,9 +7,8 @@
 #include "app/WindowMessages.h"
 #include "core/CCommonGeneral.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/system/CCommonLogo.h"
 #include "modes/system/CCommonSystemMenu.h"
@@ -20,6 +19,7 @@
 #include "ui/CCommonBackButton.h"
 #include "ui/CCommonUpdownBack.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 #include "ui/CUpDownPager.h"
 
 namespace tsumugi {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "lib/DwqWriter.h"
 #include "support/HeadlessGame.h"
 #include "text/CCommonPrintMessage.h"
+#include "ui/CMouseState.h"
 #include "ui/CopyMode.h"
 #include "unit/text/PrintMessageRig.h"
 

@@ -4,7 +4,6 @@
 
 #include "app/CWindowSizeInfo.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "graphics/CLayerSaveBuffer.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictureCache.h"
@@ -15,6 +14,7 @@
 #include "text/CCommonMessageWindow.h"
 #include "text/CMessageCursor.h"
 #include "ui/CGameMouse.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -134,11 +135,28 @@ TEST_F(SaveFolder, CreatesFoldersFromTheTop) {
   EXPECT_TRUE(folder.Exists("sav"));
 }
 
-TEST_F(SaveFolder, StopsAfterAFailedIntermediateAndNeverMakesTheBase) {
+// A fresh home has no data folder yet (no ~/.local/share, perhaps no home):
+// its missing folders are made from the top, private to the user, then the
+// game's own.
+TEST_F(SaveFolder, MakesTheMissingBaseFromTheTop) {
+  folder.host.folders.appData = folder.Path() + "/home/.local/share";
+  Compose(2, nullptr, "zuqcheck");
+  CreateSaveFolders();
+  EXPECT_TRUE(folder.Exists("home/.local/share/zuqcheck/sav"));
+  for (const char* made : {"home", "home/.local", "home/.local/share"}) {
+    EXPECT_EQ(std::filesystem::status(folder.Path() + "/" + made).permissions(), std::filesystem::perms::owner_all)
+        << made;
+  }
+
+  // A file where a folder of the base belongs stops everything after it.
+  folder.Write("blocked", "a file where the home folder belongs");
+  folder.host.folders.appData = folder.Path() + "/blocked/.local/share";
   Compose(2, "Maker", "Game");
   CreateSaveFolders();
-  EXPECT_FALSE(folder.Exists("appdata"));
+  EXPECT_FALSE(folder.Exists("blocked/.local"));
+}
 
+TEST_F(SaveFolder, StopsAfterAFailedIntermediate) {
   folder.MakeFolder("docs");
   folder.Write("docs/Maker", "a file where the company folder belongs");
   Compose(1, "Maker", "Game");

@@ -14,6 +14,7 @@
 #include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "data/CCommonSystemFile.h"
+#include "data/SaveFolder.h"
 #include "lib/SystemFileDump.h"
 #include "support/TempGameFolder.h"
 #include "support/ToolStreams.h"
@@ -376,9 +377,15 @@ TEST_F(SystemFile, DamagedFilesNeverReadOutsideAndKeepDefaults) {
     bool reported;
   } cases[] = {
       {"sound", [](std::string&) {}, 11, 22, 1, false},
-      {"count 5", [](std::string& b) { Put32(b, 32, 5); }, 11, 0, 0, false},
+      {"count 5", [](std::string& b) { Put32(b, 32, 5); }, 11, 0, 0, true},
+      {"count 5, the file ends after section 5",
+       [](std::string& b) {
+         Put32(b, 32, 5);
+         b.resize(40352);
+       },
+       11, 0, 0, false},
       {"count 20", [](std::string& b) { Put32(b, 32, 20); }, 11, 22, 1, true},
-      {"count -1", [](std::string& b) { Put32(b, 32, -1); }, 90, 0, 0, true},
+      {"count with its sign bit flipped", [](std::string& b) { Put32(b, 32, 14 | INT32_MIN); }, 11, 22, 1, true},
       {"section 2 oversized",
        [](std::string& b) {
          Put32(b, kSystemData, 2048 + 100);
@@ -403,8 +410,13 @@ TEST_F(SystemFile, DamagedFilesNeverReadOutsideAndKeepDefaults) {
          b.erase(kSystemData + 1000, 1048);
        },
        11, 22, 1, true},
-      {"section 2 size beyond the file", [](std::string& b) { Put32(b, kSystemData, 0x7FFFFFFF); }, 11, 0, 0, true},
-      {"FILE INFO size 0", [](std::string& b) { Put32(b, 0, 0); }, 90, 0, 0, true},
+      {"section 2 size beyond the file", [](std::string& b) { Put32(b, kSystemData, 0x7FFFFFFF); }, 11, 22, 1, true},
+      {"FILE INFO size 0", [](std::string& b) { Put32(b, 0, 0); }, 11, 22, 1, true},
+      // One flipped bit in a size: the sections stand at their own places.
+      {"section 2 size with a bit flipped", [](std::string& b) { Put32(b, kSystemData, 2048 ^ 0x400); }, 11, 22, 1, true},
+      {"section 3 size with a bit flipped", [](std::string& b) { Put32(b, 2112, 32800 ^ 0x10); }, 11, 22, 1, true},
+      {"section 12 size with its sign bit flipped", [](std::string& b) { Put32(b, 68448, 4128 | INT32_MIN); },
+       11, 22, 1, true},
       {"cut inside section 12", [](std::string& b) { b.resize(70000); }, 11, 22, 0, true},
       {"cut inside section 2", [musicAt](std::string& b) { b.resize(musicAt); }, 90, 0, 0, true},
       {"cut in a size", [](std::string& b) { b.resize(2114); }, 11, 0, 0, true},
@@ -425,10 +437,70 @@ TEST_F(SystemFile, DamagedFilesNeverReadOutsideAndKeepDefaults) {
     EXPECT_EQ(f->GetAchievement(0), c.achievement);
     EXPECT_EQ(f->CheckCharaVoiceFlag(0), c.voiceHeard);
     EXPECT_EQ(err.find("system file sav\\sysfile2.sav is damaged: ") != std::string::npos, c.reported) << err;
-    // Whatever was read, the next save writes the whole file with its own headers.
+    // Whatever was read, the next save writes the whole file with its own
+    // headers; a file not read whole is kept beside it first, and that is said once.
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(f->Save(0), 1);
+    ASSERT_EQ(f->Save(0), 1);
+    err = ::testing::internal::GetCapturedStderr();
     ExpectCanonicalHeaders(Saved());
+    ASSERT_EQ(folder.Exists("sav/sysfile2.sav.bad"), c.reported);
+    if (!c.reported) continue;
+    EXPECT_EQ(folder.Read("sav/sysfile2.sav.bad"), bytes);
+    const std::string kept = "the old file is kept as sav\\sysfile2.sav.bad";
+    EXPECT_NE(err.find(kept), std::string::npos) << err;
+    EXPECT_EQ(err.find(kept), err.rfind(kept)) << err;
+    std::filesystem::remove("sav/sysfile2.sav.bad");
   }
+}
+
+// A flipped bit in the size of "SYSTEM DATA" loses none of the sections after
+// it: read marks, system variables and CG flags come back, and the save at the
+// end writes them again, the damaged file kept beside it.
+TEST_F(SystemFile, FlippedSizeBitLosesNoLaterSection) {
+  auto source = Make();
+  source->SetDefault();
+  source->SetMesFlag(3, 7);
+  WriteLE32(source->Section(C::kSystemVar) + C::kHeaderSize + 4 * 5, 1234);
+  source->SetCGFlag(2, 9);
+  ASSERT_EQ(source->Save(0), 1);
+  std::string bytes = Saved();
+  Put32(bytes, kSystemData, 2048 ^ 0x10);
+
+  ::testing::internal::CaptureStderr();
+  auto f = LoadFrom(bytes);
+  EXPECT_EQ(f->CheckMesFlag(3, 7), 1);
+  EXPECT_EQ(ReadLE32(f->Section(C::kSystemVar) + C::kHeaderSize + 4 * 5), 1234);
+  EXPECT_EQ(f->CheckCGFlag(2, 9), 1);
+  ASSERT_EQ(f->Save(0), 1);
+  ::testing::internal::GetCapturedStderr();
+  auto again = LoadFrom(Saved());
+  EXPECT_EQ(again->CheckMesFlag(3, 7), 1);
+  EXPECT_EQ(ReadLE32(again->Section(C::kSystemVar) + C::kHeaderSize + 4 * 5), 1234);
+  EXPECT_EQ(again->CheckCGFlag(2, 9), 1);
+  EXPECT_EQ(folder.Read("sav/sysfile2.sav.bad"), bytes);
+}
+
+// A save folder under the user's folders is named in messages in the host's
+// form, never half '/' and half '\'.
+TEST_F(SystemFile, MessagesNameAHostSaveFolderInTheHostsForm) {
+  const std::string docs = folder.Path() + "/docs";
+  folder.host.folders.documents = docs;
+  folder.Write("docs/Maker/sav", "a file where the save folder belongs");
+  SetSaveFolderType(1);
+  SetSaveCompanyFolder("Maker");
+  SetSaveGameFolder(nullptr);
+  auto f = Make();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(f->Load(1), 0);
+  EXPECT_EQ(f->Save(1), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text, *Utf8ToCp932("システムファイル:" + docs + "/Maker/sav/sysfile.savが見つかりません"));
+  EXPECT_EQ(Boxes()[1].text, *Utf8ToCp932("システムファイル:" + docs + "/Maker/sav/sysfile.savがsaveできませんでした"));
+  EXPECT_NE(err.find("open error:" + docs + "/Maker/sav/sysfile2.sav\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot write " + docs + "/Maker/sav/sysfile2.sav: "), std::string::npos) << err;
+  EXPECT_EQ(err.find('\\'), std::string::npos) << err;
 }
 
 TEST_F(SystemFile, FailedSaveKeepsTheOldFileAndReports) {

@@ -9,11 +9,11 @@
 #include <set>
 #include <vector>
 
-#include "core/FullRedraw.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "effects/CLayerRecord.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "unit/effects/EffectFixture.h"
 
 namespace tsumugi {

@@ -11,9 +11,9 @@
 
 #include "base/ByteOrder.h"
 #include "base/SystemRandom.h"
-#include "core/FullRedraw.h"
 #include "effects/library/CEffectAnimation.h"
 #include "effects/library/CEffectFullAnime.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/PicturePacks.h"
 #include "lib/DwqWriter.h"
 #include "support/TempGameFolder.h"

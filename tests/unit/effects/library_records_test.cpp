@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "core/FullRedraw.h"
 #include "effects/CCommonEffect.h"
 #include "effects/CLayerRecord.h"
+#include "graphics/FullRedraw.h"
 #include "unit/effects/library_test_support.h"
 
 namespace tsumugi {

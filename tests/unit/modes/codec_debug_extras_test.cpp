@@ -12,11 +12,9 @@
 #include "app/WindowMessages.h"
 #include "base/Cp932.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CSceneCompletion.h"
-#include "data/ListScramble.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "lib/DwqWriter.h"
@@ -27,9 +25,11 @@
 #include "support/FrameCapture.h"
 #include "support/HeadlessGame.h"
 #include "support/SolidPicture.h"
+#include "support/VarNames.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMenuButtonGrid.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {
@@ -51,16 +51,7 @@ class CExtrasGame : public CGame {
   int closeRequests = 0;
 };
 
-// The variable-name list: "v<n>" for every variable, with a few names of the test's own.
-void WriteVarNames(testing::CTempGameFolder& folder, const std::vector<std::pair<int32_t, std::string>>& named) {
-  std::vector<std::string> names(2200);
-  for (size_t i = 0; i < names.size(); ++i) names[i] = "v" + std::to_string(i);
-  for (const auto& [n, name] : named) names[static_cast<size_t>(n)] = name;
-  std::string text;
-  for (const auto& n : names) text += n + "\r\n";
-  ScrambleListBytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
-  folder.Write("spt/var2.fxf", text);
-}
+using testing::WriteVarNames;
 
 class ScreensRig : public ::testing::Test {
  protected:

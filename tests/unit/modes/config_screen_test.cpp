@@ -12,7 +12,6 @@
 
 #include "app/CStartUp.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "data/ListScramble.h"
 #include "effects/CAllEffect.h"
@@ -29,6 +28,7 @@
 #include "ui/CCommonCheckButton.h"
 #include "ui/CCommonRadioButton.h"
 #include "ui/CCommonRadioButtonGroup.h"
+#include "ui/CMouseState.h"
 #include "ui/CSliderPart.h"
 
 namespace tsumugi {

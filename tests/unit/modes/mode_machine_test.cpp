@@ -6,12 +6,12 @@
 #include "app/WindowMessages.h"
 #include "core/CCommonGeneral.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "core/COmakeClassTable.h"
 #include "core/ModeNames.h"
 #include "modes/CCommonOpening.h"
 #include "platform/CMyKeyStatus.h"
 #include "support/TempGameFolder.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -12,7 +12,6 @@
 
 #include "base/ByteOrder.h"
 #include "core/CCommonGeneral.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CSaveSlotFile.h"
 #include "data/GameStatusLayout.h"
@@ -23,6 +22,7 @@
 #include "modes/system/CDataFileLayout.h"
 #include "text/COkikaeData.h"
 #include "text/CTextInput.h"
+#include "ui/CMouseState.h"
 #include "ui/CNotice.h"
 #include "unit/core/ScriptGameRig.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "modes/CCommonNothing.h"
 #include "modes/system/CCommonLogo.h"
@@ -21,6 +20,7 @@
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMenuButtonGrid.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

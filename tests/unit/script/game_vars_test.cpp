@@ -5,7 +5,6 @@
 
 #include "base/SystemRandom.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
@@ -13,6 +12,7 @@
 #include "data/ListScramble.h"
 #include "script/CVarNameList.h"
 #include "support/TempGameFolder.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

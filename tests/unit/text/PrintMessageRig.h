@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "core/CFrameSkipState.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
 #include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
 #include "text/CCommonPrintMessage.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi::testing {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "lib/ScriptAssembler.h"
 #include "platform/CMyKeyStatus.h"
 #include "script/CScript.h"
 #include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
 #include "text/CCommonSelectMessage.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi::testing {
 

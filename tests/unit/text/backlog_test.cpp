@@ -8,7 +8,6 @@
 
 #include "base/Cp932.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "platform/CMyKeyStatus.h"
@@ -16,6 +15,7 @@
 #include "support/TempGameFolder.h"
 #include "text/CCommonBackLog.h"
 #include "text/TextSettings.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "base/Cp932.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessTextInput.h"
@@ -22,6 +21,7 @@
 #include "text/PlayerNames.h"
 #include "text/TextSettings.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 
 #ifdef TSUMUGI_HAVE_ANTHY
 #include "host/anthy/AnthyConverter.h"

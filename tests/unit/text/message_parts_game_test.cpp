@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/CGame.h"
-#include "core/FullRedraw.h"
 #include "graphics/CLayerSaveBuffer.h"
+#include "graphics/FullRedraw.h"
 #include "support/HeadlessGame.h"
 #include "text/CCommonBackLog.h"
 #include "text/CCommonMessageWindow.h"

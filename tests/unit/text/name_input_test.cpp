@@ -12,7 +12,6 @@
 #include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "data/ListScramble.h"
 #include "support/HeadlessGame.h"
@@ -20,6 +19,7 @@
 #include "text/CTextInput.h"
 #include "text/PlayerNames.h"
 #include "ui/CCommonButton.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/CMouseState.h"
 #include "text/CCommonPrintMessage.h"
+#include "ui/CMouseState.h"
 #include "unit/core/ScriptGameRig.h"
 
 namespace tsumugi {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/CMouseState.h"
 #include "data/CNameList.h"
 #include "graphics/CPicture.h"
 #include "platform/CMyKeyStatus.h"
@@ -17,6 +16,7 @@
 #include "ui/CCommonRadioButtonGroup.h"
 #include "ui/CCommonUpdownBack.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 #include "ui/CUpDownPager.h"
 #include "ui/CopyMode.h"
 

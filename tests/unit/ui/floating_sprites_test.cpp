@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/SystemRandom.h"
-#include "core/FullRedraw.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CLayerSaveBuffer.h"
+#include "graphics/FullRedraw.h"
 #include "ui/CFloatingLayer.h"
 #include "ui/CGameMouse.h"
 #include "ui/CNotice.h"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/CMouseState.h"
 #include "data/CNameList.h"
 #include "graphics/CAllPicture.h"
 #include "graphics/CPicture.h"
@@ -17,6 +16,7 @@
 #include "ui/CInputStatus.h"
 #include "ui/CMenuButtonGrid.h"
 #include "ui/CMenuButtonSetup.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

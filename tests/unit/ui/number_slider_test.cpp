@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CMouseState.h"
 #include "data/CNameList.h"
+#include "ui/CMouseState.h"
 #include "ui/CNumberPrint.h"
 #include "ui/CPagePrint.h"
 #include "ui/CSliderPart.h"

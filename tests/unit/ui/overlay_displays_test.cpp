@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FullRedraw.h"
 #include "data/CNameList.h"
 #include "graphics/CSystemPictureCache.h"
+#include "graphics/FullRedraw.h"
 #include "host/Clock.h"
 #include "text/CFpsPrint.h"
 #include "ui/CFukaPrint.h"

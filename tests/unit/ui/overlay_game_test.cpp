@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
 #include "graphics/CLayerSaveBuffer.h"
 #include "graphics/CSystemPictureCache.h"
 #include "graphics/PicturePacks.h"
@@ -18,6 +17,7 @@
 #include "text/CFpsPrint.h"
 #include "ui/CFukaPrint.h"
 #include "ui/CGameMouse.h"
+#include "ui/CMouseState.h"
 #include "ui/CNotice.h"
 
 namespace tsumugi {

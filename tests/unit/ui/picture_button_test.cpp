@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/CMouseState.h"
 #include "graphics/CAllPicture.h"
 #include "graphics/CPicture.h"
 #include "platform/CMyKeyStatus.h"
@@ -11,6 +10,7 @@
 #include "ui/ButtonResult.h"
 #include "ui/CCommonButton.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/CMouseState.h"
 #include "graphics/CLayerSaveBuffer.h"
 #include "ui/ButtonResult.h"
 #include "ui/CInputStatus.h"
+#include "ui/CMouseState.h"
 #include "ui/CSceneOptionButton.h"
 #include "unit/ui/SpriteFixture.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/SystemRandom.h"
-#include "core/CMouseState.h"
-#include "core/FullRedraw.h"
+#include "ui/CMouseState.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CAllPicture.h"
 #include "graphics/CPicture.h"

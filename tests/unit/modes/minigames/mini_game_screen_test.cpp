@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/CGame.h"
-#include "core/CMouseState.h"
+#include "ui/CMouseState.h"
 #include "data/CCommonSystemFile.h"
 #include "data/ListScramble.h"
 #include "effects/CAllEffect.h"

@@ -1,4 +1,4 @@
-#include "core/CMouseState.h"
+#include "ui/CMouseState.h"
 
 namespace tsumugi {
 

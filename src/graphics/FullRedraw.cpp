@@ -1,4 +1,4 @@
-#include "core/FullRedraw.h"
+#include "graphics/FullRedraw.h"
 
 #include "graphics/ScreenPixels.h"
 

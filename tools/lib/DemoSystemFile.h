@@ -1,0 +1,15 @@
+// The demo game's shipped default system file, "sav\sysfile2.org": what the
+// engine writes as a fresh system file, so a first start finds it and shows no
+// box. The save time is left zero (the build has no clock of the game's).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tsumugi::tools {
+
+// Writes gameFolder/sav/sysfile2.org. False, with the reason in *error, when
+// it cannot be written.
+bool WriteDemoSystemFile(const std::filesystem::path& gameFolder, std::string* error);
+
+}  // namespace tsumugi::tools
