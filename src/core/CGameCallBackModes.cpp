@@ -12,6 +12,7 @@
 #include "core/COmakeClassTable.h"
 #include "core/ModeNames.h"
 #include "core/OptionalModes.h"
+#include "data/CBasicSetup.h"
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
@@ -119,7 +120,8 @@ void CGameCallBack::PrepareModeTables() {
   ReadClassDisable();
   // With the mini-game screen available, its list gives the menus the count of
   // start areas whose buttons come before theirs.
-  if (!modeDisabled_[kMiniGameMode] && !miniGameList_) {
+  // A game without mini-games ships no such list and is told nothing.
+  if (!modeDisabled_[kMiniGameMode] && !miniGameList_ && SetupListPresent("miniGame")) {
     LoadMiniGameSetupList("miniGame", 1024);
     config_.ReadMiniGame(miniGameList_);
   }
