@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "base/Cp932.h"
 #include "base/TextCut.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Host.h"
+#include "platform/CWindowSizeInfo.h"
 #include "text/CMessagePrinter.h"
 #include "text/TextSettings.h"
 #include "ui/SetupRead.h"
