@@ -10,7 +10,7 @@
 #include "base/TextCut.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/ScreenPixels.h"
-#include "host/Host.h"
+#include "host/TextInput.h"
 #include "platform/CWindowSizeInfo.h"
 #include "text/CMessagePrinter.h"
 #include "text/TextSettings.h"
@@ -71,7 +71,7 @@ CTextInput::CTextInput(IWindow* window, CMessagePrinter* printer, const CWindowS
 
 CTextInput::~CTextInput() = default;
 
-ITextInput* CTextInput::Ime() const { return imeGiven_ ? ime_ : Host().textInput; }
+ITextInput* CTextInput::Ime() const { return imeGiven_ ? ime_ : HostTextInput(); }
 
 void CTextInput::SetSetupList(const CNameList* list) {
   setupList_ = list;
