@@ -83,6 +83,10 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "入力文字列：",
     "ta_eff_snow.dwq 又は eff_snow.dwqが見つかりません",
     "ta_eff_saku.dwq 又は eff_saku.dwqが見つかりません",
+    "遅れ：%d",
+    "バックスクリプトモード：%d",
+    "曲：%d %d",
+    "%s【%s】%s",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

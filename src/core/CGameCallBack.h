@@ -7,8 +7,8 @@
 // accessors and setters and the shared empty hooks (CGameCallBack.cpp); the
 // setup lists, the boss-coming screen, the optional displays, the error lines
 // and the debug file (CGameCallBackSetup.cpp); window and full-screen switching
-// (CGameCallBackScreenMode.cpp); the services whose parts are not there yet
-// (CGameCallBackPending.cpp).
+// (CGameCallBackScreenMode.cpp); the mini-game start check
+// (CGameCallBackMiniGame.cpp).
 //
 // Every owned object is reached through a pointer that is null until the object
 // exists and null again once it is freed. Settings read from the setup list
@@ -23,12 +23,14 @@
 
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
+#include "graphics/CFrameOverlaySave.h"
 #include "script/CBackScriptCallBack.h"
 #include "script/CScriptCallBack.h"
 
 namespace tsumugi {
 
 class CAllEffectHolder;
+class CMiniGameStartAreas;
 class CAutoSaveNameLookup;
 class CAutoSaveSubData;
 class CBackScript;
@@ -339,6 +341,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int32_t StoreValueList(int32_t count, const int32_t* values);
   // --- composition and presentation -----------------------------------------------------
   virtual int ComposeScreen();
+  // Composes screen rows top .. top + rows - 1 onto the back surface.
+  int ComposeScreenRows(int32_t top, int32_t rows);
   virtual void PresentScreen();
   virtual int IsVoiceTimerRunning();
   virtual const char* GetSaveHeaderName();
@@ -442,6 +446,9 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int32_t GetCannotSkipFlag();
   virtual int32_t GetButtonOffFlag();
   virtual void ResetSkipAuto();
+  // 1 when a mini-game start area of `mode` was chosen this frame (its index is
+  // then the current mini-game); a live area under the pointer also sets the
+  // area-hover switch, which shows the drawn cursor in its pointing form.
   virtual int CheckMiniGameButton(int32_t mode);
   virtual int TrueHookA(int32_t x);
   virtual void SpareHookB();
@@ -510,6 +517,29 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // The four build-stamp lines of the engine and the libraries it is built on.
   void PrintLibraryStamps();
   const CErrorLines& ErrorLines() const { return errorLines_; }
+
+  // --- trace texts, debug lines and error reports (CGameCallBackTrace.cpp) ---------------
+  // With the trace switch: the skip counter's lag and the back-script switch,
+  // drawn into the frame after the free prints.
+  void PrintTraceLines();
+  // With "debugMusicNumberPrintFlag": the current music and the music to
+  // restore, drawn into the frame after the companions' drawing.
+  void PrintMusicNumbers();
+  // Texts for the window alone, drawn over the composed frame and gone from
+  // the screen buffer once it is presented: in debug mode the debug variable
+  // view's texts, with the trace switch the debug lines (the current script
+  // and label, then the newest error lines that fit).
+  void PrintWindowTexts();
+  void EndWindowTexts();
+  // In debug mode the window title names the current script with the
+  // script's two title texts; it is set again only when it changes.
+  void UpdateDebugTitle();
+  // Errors the script machines recorded since the last report become error
+  // lines (and so reach the terminal), each with its script's name.
+  void ReportScriptErrors();
+  // The debug line of the current script: its name, the last label at or
+  // before the machine's position, the position and the call depth.
+  std::string DebugScriptLine() const;
 
   // --- quick save and load, save and load screens (CGameCallBackQuickSave.cpp) ---------
   // 6 quick save: -1 when done as asked (also when quick save is off or there
@@ -590,9 +620,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // The overlay's keys, from the key-down handler: the cursor and value keys
   // while the overlay is shown, keypad + at any time.
   void OnDebugViewKey(int32_t key);
-  // After presentation: the screen buffer rows under the overlay's texts, the
-  // frame's changed rectangles and the clip window put back as they were.
-  void EndDebugParam();
   // Set by the codec error screen's "no movies" answer; the movie screens then
   // play no movie. Lasts for the run, never stored.
   void SetNoMovieFlag(int32_t on) { noMovieFlag_ = on ? 1 : 0; }
@@ -712,6 +739,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void DropKeyLatches();
   // The mini-game screen shows no start areas (mode entry).
   void HideMiniGameStartAreas();
+  // The mini-game screen's start areas, null without that screen.
+  CMiniGameStartAreas* GetMiniGameStartAreas() const;
 
   // --- the effect manager (CGameCallBackEffects.cpp) ---------------------------------------
   // The owner of the layers and effects, with fade pictures 0 and 1: made for the
@@ -999,6 +1028,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t backButtonStateWord_ = 0;
   CScreenBuffer* screenBuffer_ = nullptr;
   CErrorLines errorLines_;
+  // Errors of the four story machines and the back script's already reported.
+  int64_t reportedScriptErrors_[5] = {};
+  std::string debugTitle_;
+  CFrameOverlaySave windowTextsSave_;
   // 79-81
   int32_t modeDisabled_[kModeCount] = {};
   char savedLayerNames_[kLayerCount][256] = {};
@@ -1169,6 +1202,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void DropLayerBuffers() { DiscardLayerBuffers(); }
   // The second screen-sized picture, shared by every mode.
   CPicture* GetScreenPicture2() { return GetWorkPicture(); }
+  // The start-area check of the mode base and the menus.
+  int CheckMiniGameArea(int32_t mode) { return CheckMiniGameButton(mode); }
+  // The musical-scale hover sound of the galleries.
+  void PlayPianoNote(int32_t n) { PlayScaleNote(n); }
   // "windowOffMouseButton": 0 left, 1 right, 2 middle button hides the window.
   int32_t GetWindowOffMouseButton() const { return config_.windowOffMouseButton; }
   // The message window frame while the game's message-window flag is on.
