@@ -16,9 +16,8 @@
 #include "base/ByteOrder.h"
 #include "data/GameStatusLayout.h"
 #include "e2e/DemoPlay.h"
+#include "e2e/SweepStory.h"
 #include "effects/CLayerRecord.h"
-#include "lib/ScriptAssembler.h"
-#include "lib/ToolFiles.h"
 
 namespace tsumugi {
 namespace {
@@ -107,9 +106,7 @@ class SlotExtremes : public ::testing::TestWithParam<std::tuple<int32_t, int>> {
 
 TEST_P(SlotExtremes, EveryWordTheLoadUsesLoadsClean) {
   CDemoPlay play;
-  const tools::SAssembled script = tools::AssembleScript(kStoryScript, "start.sps");
-  ASSERT_TRUE(script.Ok());
-  ASSERT_TRUE(tools::WriteWholeFile(play.folder.Path() + "/spt/start.spt", tools::ScriptFileBytes(script)));
+  ASSERT_NO_FATAL_FAILURE(WriteSweepStory(play.folder.Path(), kStoryScript));
   const int32_t value = std::get<0>(GetParam());
   std::vector<SWord> words = Words();
   const size_t half = words.size() / 2;
