@@ -324,7 +324,11 @@ int CGameCallBack::ComposeScreenRows(int32_t top, int32_t rows) {
   screenConverter_->screenWidth = ScreenPixels.width;
   screenConverter_->screenHeight = ScreenPixels.height;
   // The back surface of this host is always 32-bit, whatever the desktop reports.
+  // Only what differs from the frame it holds is written, and noted for the
+  // presentation.
+  screenConverter_->changes = &directDraw_->BackSurfaceChanges();
   screenConverter_->Convert(32, 0, top, ScreenPixels.width, rows);
+  screenConverter_->changes = nullptr;
   return directDraw_->Unlock();
 }
 
