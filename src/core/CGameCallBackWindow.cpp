@@ -15,6 +15,7 @@
 #include "core/CGameCallBack.h"
 #include "core/PlayerNames.h"
 #include "core/WindowLog.h"
+#include "data/AtomicFile.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
@@ -233,6 +234,8 @@ int CGameCallBack::Frame(int32_t elapsed) {
   // What the script machines recorded goes out as error lines; in debug mode
   // the window title names the current script.
   ReportScriptErrors();
+  // Saves whose last steps failed on the writer thread are reported now.
+  ReportFinishedWrites();
   UpdateDebugTitle();
   ++framesSinceModeChange_;
   pendingWheelSwitch_ = 0;
