@@ -19,14 +19,19 @@ using namespace demo;
 constexpr int32_t kScreenW = 800;
 constexpr int32_t kScreenH = 600;
 
-// A vertical gradient from top to bottom colour, with a soft disc (a sun or moon).
-std::vector<uint32_t> Sky(uint32_t top, uint32_t bottom, int discX, int discY, int discR, uint32_t disc) {
-  std::vector<uint32_t> px(static_cast<size_t>(kScreenW) * kScreenH);
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
+// A vertical gradient from top to bottom colour, with a soft disc (a sun or moon),
+// drawn for a w x h screen: the disc's place and the hill line are given for
+// 800 x 600 and scaled to the screen.
+std::vector<uint32_t> Sky(int32_t w, int32_t h, uint32_t top, uint32_t bottom, int discX, int discY, int discR,
+                          uint32_t disc) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  discX = discX * w / kScreenW;
+  discY = discY * h / kScreenH;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
       auto mix = [&](int shift) {
         int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
-        return a + (b - a) * y / (kScreenH - 1);
+        return a + (b - a) * y / (h - 1);
       };
       int r = mix(16), g = mix(8), b = mix(0);
       double d = std::hypot(x - discX, y - discY);
@@ -39,9 +44,9 @@ std::vector<uint32_t> Sky(uint32_t top, uint32_t bottom, int discX, int discY, i
         b += static_cast<int>((db - b) * k);
       }
       // A dark hill line along the bottom.
-      int hill = kScreenH - 90 + static_cast<int>(30 * std::sin(x / 90.0));
+      int hill = h - 90 * h / kScreenH + static_cast<int>(30 * std::sin(x * double(kScreenW) / w / 90.0));
       if (y > hill) r /= 3, g /= 3, b /= 3;
-      px[static_cast<size_t>(y) * kScreenW + x] = Rgb(r, g, b);
+      px[static_cast<size_t>(y) * w + x] = Rgb(r, g, b);
     }
   }
   return px;
@@ -114,35 +119,36 @@ SDwqPicture WindowFrame() {
 
 }  // namespace
 
-bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
+bool WriteDemoBackgrounds(const std::string& gameFolder, int32_t width, int32_t height, std::string* error) {
   const std::filesystem::path dwq = std::filesystem::path(gameFolder) / "dwq";
-
-  SDwqPicture day;
-  day.kind = '5';
-  day.width = kScreenW;
-  day.height = kScreenH;
-  SJpegFixtureOptions jpeg;
-  jpeg.quality = 90;
-  day.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60,
-                                                   Rgb(255, 250, 220)).data(), jpeg);
+  auto sky = [&](uint32_t top, uint32_t bottom, int discX, int discY, int discR, uint32_t disc) {
+    SJpegFixtureOptions jpeg;
+    jpeg.quality = 90;
+    SDwqPicture p;
+    p.kind = '5';
+    p.width = width;
+    p.height = height;
+    p.stream = EncodeJpeg(width, height, Sky(width, height, top, bottom, discX, discY, discR, disc).data(), jpeg);
+    return p;
+  };
   // Pictures stand in the folder named by the first two letters of their
   // names, where the script's picture commands look for them.
+  const SDwqPicture day = sky(Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60, Rgb(255, 250, 220));
   if (!Write(dwq / "bg" / "bg01.dwq", day, error)) return false;
+  // The evening background lives only in the picture pack "bg", level 0.
+  const SDwqPicture evening = sky(Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80, Rgb(255, 200, 120));
+  std::vector<uint8_t> eveningBytes = BuildDwq(evening, error);
+  if (eveningBytes.empty()) return false;
+  return WritePicturePack(dwq.string(), "bg", 0, {{"bg02", eveningBytes}}, {}, error);
+}
+
+bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
+  const std::filesystem::path dwq = std::filesystem::path(gameFolder) / "dwq";
   if (!Write(dwq / "ta" / "ta01.dwq", Character(), error)) return false;
   SDwqPicture event = EventPicture(error);
   if (event.stream.empty() || !Write(dwq / "ev" / "ev01a.dwq", event, error)) return false;
   if (!Write(dwq / "sys" / "window.dwq", WindowFrame(), error)) return false;
-
-  // The evening background lives only in the picture pack "bg", level 0.
-  SDwqPicture evening;
-  evening.kind = '5';
-  evening.width = kScreenW;
-  evening.height = kScreenH;
-  evening.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80,
-                                                       Rgb(255, 200, 120)).data(), jpeg);
-  std::vector<uint8_t> eveningBytes = BuildDwq(evening, error);
-  if (eveningBytes.empty()) return false;
-  return WritePicturePack(dwq.string(), "bg", 0, {{"bg02", eveningBytes}}, {}, error);
+  return WriteDemoBackgrounds(gameFolder, kScreenW, kScreenH, error);
 }
 
 }  // namespace tsumugi::tools
