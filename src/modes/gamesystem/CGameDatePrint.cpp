@@ -17,7 +17,7 @@ int32_t ReadInt(const CNameList* list, const std::string& key, int32_t value) {
   const int slot = list->SearchName(key.c_str());
   if (slot < 0) return value;
   const char* text = list->GetName(slot + 1);
-  return text ? TextToInt(text) : value;
+  return text ? SetupTextToInt(text) : value;
 }
 
 const char* ReadText(const CNameList* list, const std::string& key) {
