@@ -18,6 +18,8 @@
 #include "modes/extras/CCommonPrintCG.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/gamesystem/CCommonSelectHeroin.h"
+#include "modes/gamesystem/CCommonSelectPlace.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
 #include "modes/story/CCommonNameInput.h"
@@ -163,6 +165,9 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 16: mode = new CCommonSelectCGChara(this); break;
     case 17: mode = new CCommonSelectCG(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
+    case 31: mode = new CCommonSelectHeroin(this); break;
+    case 22: mode = new CCommonSelectPlace(this, 0); break;
+    case 35: mode = new CCommonSelectPlace(this, 1); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;
