@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "host/InstanceLock.h"
+#include "platform/CWindowSizeInfo.h"
 
 namespace tsumugi {
 

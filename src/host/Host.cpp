@@ -12,6 +12,10 @@ SHost& Host() { return g_host; }
 
 void SetHost(const SHost& host) { g_host = host; }
 
+IClock* HostClock() { return g_host.clock; }
+IFonts* HostFonts() { return g_host.fonts; }
+ITextInput* HostTextInput() { return g_host.textInput; }
+
 EMessageBoxAnswer ShowMessageBox(std::string_view textCp932, std::string_view captionCp932,
                                  EMessageBoxButtons buttons, EMessageBoxIcon icon) {
   // A program that is asked to end waits for no player.
