@@ -191,6 +191,12 @@ void CCommonLoadSave::ReloadControlPictures() {
   SetBackButtonOffset();
   if (pageMode_ == 1) ReloadUpDownButtonPicture();
   for (CCommonButton* tab : tabs_) reload(tab);
+  // The dialogs' buttons draw from shared pictures that other screens reuse.
+  for (CCommonButtonGroup* dialog : {warningPrintFlag_ ? warningButtons_ : nullptr,
+                                     commentInputFlag_ ? commentButtons_ : nullptr}) {
+    if (dialog)
+      for (CCommonButton* b : dialog->buttons) reload(b);
+  }
 }
 
 void CCommonLoadSave::ResetPageControlsBase() {

@@ -10,6 +10,7 @@
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
+#include "graphics/CommonPictures.h"
 #include "host/Clock.h"
 #include "host/Host.h"
 #include "modes/system/CCommonDataFile.h"
@@ -24,15 +25,17 @@ namespace {
 // The text box's field of the save comment.
 constexpr int32_t kCommentField = 2;
 
-// A dialog's two buttons, moved by the dialog position; the second also
-// answers the cancel click.
+// A dialog's two buttons, moved by the dialog position and drawn from the
+// shared pictures firstPicture and firstPicture + 1 (loaded on every entry);
+// the second also answers the cancel click.
 CCommonButtonGroup* MakeDialogButtons(const CNameList* list, const char* ok, const char* cancel, int32_t x,
-                                      int32_t y) {
+                                      int32_t y, int32_t firstPicture) {
   auto* group = new CCommonButtonGroup();
   for (const char* name : {ok, cancel}) {
     auto* button = new CCommonButton(list, name, nullptr);
     button->printX += x;
     button->printY += y;
+    button->picture = GetCommonPicture(firstPicture + static_cast<int32_t>(group->buttons.size()));
     group->buttons.push_back(button);
   }
   group->buttons[0]->id = 0;
@@ -64,7 +67,7 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
     dialogY_ = readInt("dialogY", 160);
     dialogSizeX_ = readInt("dialogSizeX", 340);
     dialogSizeY_ = readInt("dialogSizeY", 145);
-    warningButtons_ = MakeDialogButtons(setupList_, "dialogOk", "dialogCancel", dialogX_, dialogY_);
+    warningButtons_ = MakeDialogButtons(setupList_, "dialogOk", "dialogCancel", dialogX_, dialogY_, 3);
   }
   commentInputFlag_ = readInt("commentInputFlag", 0);
   specialLimit_ = readInt("textBoxSpecialNumberPrintLimit", -1);
@@ -80,7 +83,7 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
     textBoxPrintX_ = readInt("textBoxPrintX", 0);
     textBoxPrintY_ = readInt("textBoxPrintY", 0);
     commentLineIndex_ = readInt("saveCommentLineNumber", 1) - 1;
-    commentButtons_ = MakeDialogButtons(setupList_, "dialogOk2", "dialogCancel2", dialogX2_, dialogY2_);
+    commentButtons_ = MakeDialogButtons(setupList_, "dialogOk2", "dialogCancel2", dialogX2_, dialogY2_, 5);
     // The game's one text box; a box of the screen's own only when the game has none.
     textInput_ = game_ ? game_->GetTextInput() : nullptr;
     if (!textInput_) {

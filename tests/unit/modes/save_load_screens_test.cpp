@@ -27,6 +27,7 @@
 #include "ui/CMouseState.h"
 #include "ui/CNotice.h"
 #include "lib/DwqWriter.h"
+#include "support/SolidPicture.h"
 #include "support/VarNames.h"
 #include "unit/core/ScriptGameRig.h"
 
@@ -458,8 +459,13 @@ TEST_F(SaveLoadScreens, TheCommentDialogShowsTheTimeTheGameDateTheExtraCellAndTh
       "textBoxAddPicMultiNumberX 4\r\ntextBoxAddPicWithSpecialFlag 1\r\n"
       "textBoxSpecialNumberPrintFlag 1\r\ntextBoxSpecialNumberPrintX 60\r\ntextBoxSpecialNumberPrintY 50\r\n"
       "textBoxSpecialNumberFontSizeX 8\r\ntextBoxSpecialNumberFontSizeY 8\r\ntextBoxSpecialNumberKeta 3\r\n"
-      "filenameTextBoxSpecialNumberFont digits\r\ntextBoxSpecialNumberPrintLimit 5\r\n";
-  Open("specialNumberForSaveSetFlag 1\r\nspecialNumberForSaveVarName days\r\n", save, "", "", WriteDialogStrips);
+      "filenameTextBoxSpecialNumberFont digits\r\ntextBoxSpecialNumberPrintLimit 5\r\n"
+      "dialogOk2Filename okbutton\r\ndialogOk2PrintX 200\r\ndialogOk2PrintY 100\r\ndialogOk2SizeX 40\r\n"
+      "dialogOk2SizeY 20\r\n";
+  Open("specialNumberForSaveSetFlag 1\r\nspecialNumberForSaveVarName days\r\n", save, "", "", [](CTempGameFolder& f) {
+    WriteDialogStrips(f);
+    testing::WriteSolidSystemPicture(f, "okbutton", 160, 20, 0x3070B0);
+  });
   Folder().host.clock.SetLocalTime({2031, 11, 3, 1, 9, 7, 0, 0});
   Game().SetVar(2, 2024);
   Game().SetVar(1, 1225);
@@ -473,6 +479,8 @@ TEST_F(SaveLoadScreens, TheCommentDialogShowsTheTimeTheGameDateTheExtraCellAndTh
   // Special number 7: cell 7 of the grid (column 3, row 1), and "  7" right-aligned.
   EXPECT_EQ(ScreenPixels.pixels[size_t(213) * ScreenPixels.width + 249] & 0xFFFFFF, uint32_t(150) << 8 | 99);
   EXPECT_EQ(ReadStrip(296, 210, 3), "  7");
+  // The dialog's buttons draw from their own pictures.
+  EXPECT_EQ(ScreenPixels.pixels[size_t(265) * ScreenPixels.width + 441] & 0xFFFFFF, 0x3070B0u);
   // Below the limit of 5 neither the number nor, with its flag, the cell shows.
   Game().SetVar(1200, 3);
   for (int32_t y = 210; y < 218; ++y) std::fill_n(ScreenPixels.pixels + size_t(y) * ScreenPixels.width + 246, 80, 0u);
