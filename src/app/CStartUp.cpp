@@ -1,8 +1,10 @@
 #include "app/CStartUp.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "base/SystemRandom.h"
 #include "base/Text.h"
@@ -11,6 +13,7 @@
 #include "data/FileOpen.h"
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
+#include "graphics/CPicture.h"
 #include "host/Host.h"
 #include "host/Window.h"
 #include "graphics/CPicture.h"
@@ -94,8 +97,10 @@ CStartUp::CStartUp() {
   // S13
   systemFile_->Load(1);
 
-  // S14
+  // S14. The desktop takes the window class when the program first reaches it,
+  // so the class is named before the desktop is measured.
   windowSize_ = std::make_unique<CWindowSizeInfo>();
+  if (Host().windows) Host().windows->SetWindowClass(WindowClassName());
   ReadDesktopMetrics();
 }
 
@@ -106,9 +111,10 @@ CStartUp::~CStartUp() {
     g_wheelTokenActive = false;
     ownsWheelToken_ = false;
   }
-  // T4: a failed start-up check leaves the system file on disk as it was.
+  // T4: a failed start-up check leaves the system file on disk as it was; a
+  // game that ran has saved it at its end already.
   if (systemFile_) {
-    if (checksPassed_) systemFile_->Save(0);
+    if (checksPassed_ && !savedAtEnd_) systemFile_->Save(0);
     if (ownsSystemFile_) delete systemFile_;
     systemFile_ = nullptr;
     ownsSystemFile_ = false;
@@ -128,6 +134,12 @@ CStartUp::~CStartUp() {
     packToken_.reset();
   }
   g_startUp = nullptr;
+}
+
+void CStartUp::SaveSystemFileAtEnd() {
+  if (!systemFile_ || savedAtEnd_) return;
+  savedAtEnd_ = true;
+  systemFile_->Save(1);
 }
 
 void CStartUp::SetUpSaveFolders() {
@@ -353,12 +365,42 @@ std::string CStartUp::MakeWindowTitle() {
   return text;
 }
 
+const char* CStartUp::WindowClassName() const {
+  const char* name = "zrvcommongamebypelmor";
+  GetMainControlText(&name, "className");
+  return name;
+}
+
+void CStartUp::LoadWindowIcon(IWindow* window) const {
+  const char* file = nullptr;
+  if (!GetMainControlText(&file, "iconName") || !file || !file[0]) return;
+  // The icon is the game's picture of that name; an extension (an icon file's
+  // ".ico") names the same picture.
+  std::string name = file;
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && name.find_first_of("\\/", dot) == std::string::npos) name.resize(dot);
+  CPicture picture;
+  if (!picture.LoadDWQ(name.c_str()) || !picture.loaded || picture.indexed) {
+    std::fprintf(stderr, "tsumugi: the window icon %s cannot be loaded\n", Cp932ToUtf8Lossy(file).c_str());
+    return;
+  }
+  const size_t count = size_t(picture.width) * size_t(picture.height);
+  std::vector<uint32_t> pixels(count);
+  const uint32_t* colour = picture.Pixels32();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t alpha = picture.hasMask && picture.mask ? picture.mask[i] : 0xFF;
+    pixels[i] = (alpha << 24) | (colour[i] & 0x00FFFFFF);
+  }
+  window->SetIcon(pixels.data(), picture.width, picture.height, picture.width);
+}
+
 IWindow* CStartUp::CreateGameWindow(void*, void*) {
   if (!Host().windows) return nullptr;
   windowTitle_ = MakeWindowTitle();
   const int32_t clientWidth = windowSize_->windowWidth;
   const int32_t clientHeight = windowSize_->windowHeight;
-  // On this host a window's position is its client area's: no frame, no caption.
+  // The window is placed by its frame's corner; the desktop tells the frame's
+  // size only once the window is there, so the frame counts as none here.
   const int32_t outerWidth = clientWidth;
   const int32_t outerHeight = clientHeight;
   int saved[2] = {0, 0};
@@ -401,7 +443,7 @@ IWindow* CStartUp::CreateGameWindow(void*, void*) {
     // current display mode, its client area keeping the window size.
     window->SetFullScreen(true);
     if (window->IsFullScreen()) {
-      window->SetPosition(0, 0);
+      window->SetFramePosition(0, 0);
       window->SetClientSize(clientWidth, clientHeight);
     } else {
       // Refused: the game goes on in its framed window, and the setting says

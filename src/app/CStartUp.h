@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "host/InstanceLock.h"
+#include "platform/CWindowSizeInfo.h"
 
 namespace tsumugi {
 
@@ -54,6 +54,11 @@ class CStartUp {
   // file says so), fills it with the start colour, shows it and stores it.
   // instance and icon are kept for the interface only (null on this system).
   IWindow* CreateGameWindow(void* instance, void* icon);
+  // Gives the window the picture "iconName" names as its icon, when the key is
+  // there; a picture the game lacks leaves the desktop's own icon. The game's
+  // pictures can be read once the game has made its screen, so the message
+  // loop calls this after the game's creation.
+  void LoadWindowIcon(IWindow* window) const;
 
   // When "mainControl" holds key, stores its value in *text and returns 1.
   int GetMainControlText(const char** text, const char* key) const;
@@ -61,6 +66,9 @@ class CStartUp {
   static int32_t ReadInt(const CNameList* list, const char* key, int32_t defaultValue);
 
   CCommonSystemFile* SystemFile() const { return systemFile_; }
+  // The save at the end of the game, with error messages. The system file is
+  // saved once at the end: after this the teardown saves it no more.
+  void SaveSystemFileAtEnd();
   CNameList* MainControlList() const { return mainControl_.get(); }
   CNameList* GameList() const { return game_.get(); }
   CWindowSizeInfo* WindowSize() const { return windowSize_.get(); }
@@ -95,6 +103,8 @@ class CStartUp {
   void CountScripts();
   void SetUpSaveFolders();
   void ReadDesktopMetrics();
+  // "className", else the built-in class name.
+  const char* WindowClassName() const;
 
   struct SPackToken {};
   std::unique_ptr<SPackToken> packToken_;
@@ -127,6 +137,7 @@ class CStartUp {
   std::string bppMessage_;
   int32_t oldUseGeneralFlag_ = 1;
   bool checksPassed_ = false;
+  bool savedAtEnd_ = false;
 };
 
 }  // namespace tsumugi

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/CWindowSizeInfo.h"
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
 #include "host/Window.h"
+#include "modes/story/CCommonSelectMessage.h"
+#include "platform/CWindowSizeInfo.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
-#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 

@@ -18,6 +18,11 @@
 #include "modes/extras/CCommonPrintCG.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/story/CCommonBackLog.h"
+#include "modes/story/CCommonKanjiInput.h"
+#include "modes/story/CCommonNameInput.h"
+#include "modes/story/CCommonPrintMessage.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "modes/system/CCommonCodecError.h"
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonLogo.h"
@@ -27,11 +32,6 @@
 #include "modes/system/CCommonLoad.h"
 #include "modes/system/CCommonSave.h"
 #include "platform/CMyKeyStatus.h"
-#include "text/CCommonBackLog.h"
-#include "text/CCommonKanjiInput.h"
-#include "text/CCommonNameInput.h"
-#include "text/CCommonPrintMessage.h"
-#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 namespace {

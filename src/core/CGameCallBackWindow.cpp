@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/CStartUp.h"
-#include "app/CWindowSizeInfo.h"
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
 #include "base/Ownership.h"
@@ -32,6 +31,7 @@
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "platform/CWaveBuffer.h"
+#include "platform/CWindowSizeInfo.h"
 #include "text/CTextInput.h"
 #include "ui/CGameMouse.h"
 #include "ui/CMouseState.h"
@@ -429,9 +429,11 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
       // Windowed: the full-screen setting (code 4) of the system file is off.
       const bool windowed = !systemFile_ || systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) == 0;
       if (windowed && window && !window->IsMaximized() && !window->IsMinimized()) {
-        // Client positions: this host draws no frame or caption around them.
-        windowX_ = static_cast<int16_t>(lparam & 0xFFFF);
-        windowY_ = static_cast<int16_t>((lparam >> 16) & 0xFFFF);
+        // The message gives the client area's corner; the frame's (the desktop's
+        // borders and caption around it) is kept, as the window is placed by it.
+        const SRect frame = window->FrameExtents();
+        windowX_ = static_cast<int16_t>(lparam & 0xFFFF) - frame.left;
+        windowY_ = static_cast<int16_t>((lparam >> 16) & 0xFFFF) - frame.top;
         if (systemFile_) {
           systemFile_->SetInt(CCommonSystemFile::kWindowXOffset, windowX_);
           systemFile_->SetInt(CCommonSystemFile::kWindowYOffset, windowY_);
