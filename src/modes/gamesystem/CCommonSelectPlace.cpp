@@ -40,7 +40,7 @@ CCommonSelectPlace::CCommonSelectPlace(CGameCallBack* game, int32_t variant)
   if (backLogOk_ && game_) game_->SetBackLogModeFlag(modeNumber_, 1);
   onButtonVar_ = ScriptVarNumber(game_, SetupTextOr(this, "onButtonVarName", nullptr));
   GetSetupInt(&placeNumber_, "placeNumber");
-  placeNumber_ = std::clamp(placeNumber_, 0, 127);  // a button group numbers at most 128 members
+  placeNumber_ = std::clamp(placeNumber_, 0, 128);  // a button group numbers at most 128 members
   GetSetupInt(&placeAppearFlag_, "placeAppearFlag");
   GetSetupInt(&selectFlag_, "selectFlag");
   selectedPlaceVar_ = ScriptVarNumber(
