@@ -83,6 +83,9 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "入力文字列：",
     "ta_eff_snow.dwq 又は eff_snow.dwqが見つかりません",
     "ta_eff_saku.dwq 又は eff_saku.dwqが見つかりません",
+    "データ警告",
+    "spt/scene.datとzuq/sceneVoice.xtxの登録人数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
+    "spt/scene.datとzuq/sceneVoice.xtxの%d番目のキャラのシーン数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -80,6 +80,9 @@ enum class EFixedText {
   kKanjiEntryDebugInput,  // the kanji entry's debug overlay: input-text label
   kSnowSheetMissing,  // neither snow sprite sheet could be loaded
   kPetalSheetMissing,  // neither petal sprite sheet could be loaded
+  kSceneDataWarningCaption,  // caption of the scene gallery's table warnings
+  kSceneCharaCountMismatch,  // scene table and scene-voice list: "%d" characters against "%d"
+  kSceneCountMismatch,  // scene table and scene-voice list: character "%d" has "%d" scenes against "%d"
   kCount
 };
 

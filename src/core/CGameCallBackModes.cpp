@@ -18,6 +18,8 @@
 #include "modes/extras/CCommonPrintCG.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/extras/CCommonSelectScene.h"
+#include "modes/extras/CCommonSelectSceneChara.h"
 #include "modes/system/CCommonCodecError.h"
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonLogo.h"
@@ -162,6 +164,8 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 12: mode = new CCommonConfig(this); break;
     case 16: mode = new CCommonSelectCGChara(this); break;
     case 17: mode = new CCommonSelectCG(this); break;
+    case 18: mode = new CCommonSelectScene(this); break;
+    case 20: mode = new CCommonSelectSceneChara(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
