@@ -1,8 +1,10 @@
 #include "app/CStartUp.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "base/SystemRandom.h"
 #include "base/Text.h"
@@ -11,8 +13,11 @@
 #include "data/FileOpen.h"
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
+#include "graphics/CPicture.h"
 #include "host/Host.h"
 #include "host/Window.h"
+#include "graphics/CPicture.h"
+#include "platform/CMyDirectDraw.h"
 #include "platform/CScreenConverter.h"
 
 namespace tsumugi {
@@ -31,6 +36,9 @@ SStartUpCounts& StartUpCounts() {
   static SStartUpCounts counts;
   return counts;
 }
+
+static_assert(CStartUp::kMaxScreenSide <= CMyDirectDraw::kMaxSide && CStartUp::kMaxScreenSide <= CPicture::kMaxSide,
+              "every screen buffer takes the largest game screen");
 
 CStartUp* CStartUp::Current() { return g_startUp; }
 
@@ -89,8 +97,10 @@ CStartUp::CStartUp() {
   // S13
   systemFile_->Load(1);
 
-  // S14
+  // S14. The desktop takes the window class when the program first reaches it,
+  // so the class is named before the desktop is measured.
   windowSize_ = std::make_unique<CWindowSizeInfo>();
+  if (Host().windows) Host().windows->SetWindowClass(WindowClassName());
   ReadDesktopMetrics();
 }
 
@@ -236,17 +246,24 @@ bool CStartUp::CheckWindowSize() {
   int32_t keepAspect = systemFile_ ? (systemFile_->GetInt(CCommonSystemFile::kWindowOptionOffset) & 1) : 0;
   windowSize_->Fill(gameWidth_, gameHeight_, windowWidth, windowHeight, keepAspect);
 
+  // The window-size message, filled with the size refused.
+  auto refuse = [this](int32_t width, int32_t height, int32_t mustAbort) {
+    const char* format = FixedText(EFixedText::kWindowSizeErrorMessage).c_str();
+    const char* caption = "Error";
+    GetMainControlText(&format, "windowSizeErrorMessage");
+    GetMainControlText(&caption, "windowSizeErrorTitle");
+    windowSizeMessage_ = format;
+    if (ReadInt(mainControl_.get(), "windowSizeErrorMesAddNumFlag", 1) == 1) {
+      windowSizeMessage_ = FormatNumbers(format, {width, height});
+    }
+    return AskToGoOn(windowSizeMessage_.c_str(), caption, mustAbort);
+  };
+  // A game screen or a window beyond what a screen buffer can hold cannot be
+  // made at all: the player is not offered to go on.
+  if (gameWidth_ > kMaxScreenSide || gameHeight_ > kMaxScreenSide) return refuse(gameWidth_, gameHeight_, 1);
+  if (windowWidth > kMaxScreenSide || windowHeight > kMaxScreenSide) return refuse(windowWidth, windowHeight, 1);
   if (desktopWidth_ >= windowWidth && desktopHeight_ >= windowHeight) return true;
-  const char* format = FixedText(EFixedText::kWindowSizeErrorMessage).c_str();
-  const char* caption = "Error";
-  GetMainControlText(&format, "windowSizeErrorMessage");
-  GetMainControlText(&caption, "windowSizeErrorTitle");
-  windowSizeMessage_ = format;
-  if (ReadInt(mainControl_.get(), "windowSizeErrorMesAddNumFlag", 1) == 1) {
-    windowSizeMessage_ = FormatNumbers(format, {windowWidth, windowHeight});
-  }
-  return AskToGoOn(windowSizeMessage_.c_str(), caption,
-                   ReadInt(mainControl_.get(), "windowSizeErrorMustAbortFlag", 1));
+  return refuse(windowWidth, windowHeight, ReadInt(mainControl_.get(), "windowSizeErrorMustAbortFlag", 1));
 }
 
 bool CStartUp::CheckMutex() {
@@ -341,12 +358,42 @@ std::string CStartUp::MakeWindowTitle() {
   return text;
 }
 
+const char* CStartUp::WindowClassName() const {
+  const char* name = "zrvcommongamebypelmor";
+  GetMainControlText(&name, "className");
+  return name;
+}
+
+void CStartUp::LoadWindowIcon(IWindow* window) const {
+  const char* file = nullptr;
+  if (!GetMainControlText(&file, "iconName") || !file || !file[0]) return;
+  // The icon is the game's picture of that name; an extension (an icon file's
+  // ".ico") names the same picture.
+  std::string name = file;
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && name.find_first_of("\\/", dot) == std::string::npos) name.resize(dot);
+  CPicture picture;
+  if (!picture.LoadDWQ(name.c_str()) || !picture.loaded || picture.indexed) {
+    std::fprintf(stderr, "tsumugi: the window icon %s cannot be loaded\n", Cp932ToUtf8Lossy(file).c_str());
+    return;
+  }
+  const size_t count = size_t(picture.width) * size_t(picture.height);
+  std::vector<uint32_t> pixels(count);
+  const uint32_t* colour = picture.Pixels32();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t alpha = picture.hasMask && picture.mask ? picture.mask[i] : 0xFF;
+    pixels[i] = (alpha << 24) | (colour[i] & 0x00FFFFFF);
+  }
+  window->SetIcon(pixels.data(), picture.width, picture.height, picture.width);
+}
+
 IWindow* CStartUp::CreateGameWindow(void*, void*) {
   if (!Host().windows) return nullptr;
   windowTitle_ = MakeWindowTitle();
   const int32_t clientWidth = windowSize_->windowWidth;
   const int32_t clientHeight = windowSize_->windowHeight;
-  // On this host a window's position is its client area's: no frame, no caption.
+  // The window is placed by its frame's corner; the desktop tells the frame's
+  // size only once the window is there, so the frame counts as none here.
   const int32_t outerWidth = clientWidth;
   const int32_t outerHeight = clientHeight;
   int saved[2] = {0, 0};
@@ -389,7 +436,7 @@ IWindow* CStartUp::CreateGameWindow(void*, void*) {
     // current display mode, its client area keeping the window size.
     window->SetFullScreen(true);
     if (window->IsFullScreen()) {
-      window->SetPosition(0, 0);
+      window->SetFramePosition(0, 0);
       window->SetClientSize(clientWidth, clientHeight);
     } else {
       // Refused: the game goes on in its framed window, and the setting says

@@ -28,6 +28,11 @@ SStartUpCounts& StartUpCounts();
 
 class CStartUp {
  public:
+  // The largest side of the game screen and of the window: what every screen
+  // buffer (the screen, the display's back surface, screen-sized pictures)
+  // can take. A larger size is refused by the window-size check.
+  static constexpr int32_t kMaxScreenSide = 16384;
+
   CStartUp();
   ~CStartUp();
   CStartUp(const CStartUp&) = delete;
@@ -49,6 +54,11 @@ class CStartUp {
   // file says so), fills it with the start colour, shows it and stores it.
   // instance and icon are kept for the interface only (null on this system).
   IWindow* CreateGameWindow(void* instance, void* icon);
+  // Gives the window the picture "iconName" names as its icon, when the key is
+  // there; a picture the game lacks leaves the desktop's own icon. The game's
+  // pictures can be read once the game has made its screen, so the message
+  // loop calls this after the game's creation.
+  void LoadWindowIcon(IWindow* window) const;
 
   // When "mainControl" holds key, stores its value in *text and returns 1.
   int GetMainControlText(const char** text, const char* key) const;
@@ -90,6 +100,8 @@ class CStartUp {
   void CountScripts();
   void SetUpSaveFolders();
   void ReadDesktopMetrics();
+  // "className", else the built-in class name.
+  const char* WindowClassName() const;
 
   struct SPackToken {};
   std::unique_ptr<SPackToken> packToken_;

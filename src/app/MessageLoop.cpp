@@ -164,6 +164,8 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
   g_quitPosted = false;
   game->SetStartUp(startUp);
   game->GeneralCreate();
+  // The game's pictures can be read from here on.
+  if (window) startUp->LoadWindowIcon(window);
   game->CreateAllModes();
   game->SetupAutoExtData();
   if (game->CanStart() == 0) {

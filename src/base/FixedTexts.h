@@ -80,6 +80,10 @@ enum class EFixedText {
   kKanjiEntryDebugInput,  // the kanji entry's debug overlay: input-text label
   kSnowSheetMissing,  // neither snow sprite sheet could be loaded
   kPetalSheetMissing,  // neither petal sprite sheet could be loaded
+  kTraceLagLine,  // trace line: the skip counter's lag ("%d")
+  kTraceBackScriptLine,  // trace line: the back-script switch ("%d")
+  kTraceMusicLine,  // the music numbers line: current and to restore ("%d %d")
+  kDebugWindowTitle,  // debug mode's window title: script name and the two title texts ("%s", "%s", "%s")
   kSceneDataWarningCaption,  // caption of the scene gallery's table warnings
   kSceneCharaCountMismatch,  // scene table and scene-voice list: "%d" characters against "%d"
   kSceneCountMismatch,  // scene table and scene-voice list: character "%d" has "%d" scenes against "%d"

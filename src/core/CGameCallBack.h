@@ -23,6 +23,7 @@
 
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
+#include "graphics/CFrameOverlaySave.h"
 #include "script/CBackScriptCallBack.h"
 #include "script/CScriptCallBack.h"
 
@@ -339,6 +340,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int32_t StoreValueList(int32_t count, const int32_t* values);
   // --- composition and presentation -----------------------------------------------------
   virtual int ComposeScreen();
+  // Composes screen rows top .. top + rows - 1 onto the back surface.
+  int ComposeScreenRows(int32_t top, int32_t rows);
   virtual void PresentScreen();
   virtual int IsVoiceTimerRunning();
   virtual const char* GetSaveHeaderName();
@@ -508,6 +511,29 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void PrintLibraryStamps();
   const CErrorLines& ErrorLines() const { return errorLines_; }
 
+  // --- trace texts, debug lines and error reports (CGameCallBackTrace.cpp) ---------------
+  // With the trace switch: the skip counter's lag and the back-script switch,
+  // drawn into the frame after the free prints.
+  void PrintTraceLines();
+  // With "debugMusicNumberPrintFlag": the current music and the music to
+  // restore, drawn into the frame after the companions' drawing.
+  void PrintMusicNumbers();
+  // Texts for the window alone, drawn over the composed frame and gone from
+  // the screen buffer once it is presented: in debug mode the debug variable
+  // view's texts, with the trace switch the debug lines (the current script
+  // and label, then the newest error lines that fit).
+  void PrintWindowTexts();
+  void EndWindowTexts();
+  // In debug mode the window title names the current script with the
+  // script's two title texts; it is set again only when it changes.
+  void UpdateDebugTitle();
+  // Errors the script machines recorded since the last report become error
+  // lines (and so reach the terminal), each with its script's name.
+  void ReportScriptErrors();
+  // The debug line of the current script: its name, the last label at or
+  // before the machine's position, the position and the call depth.
+  std::string DebugScriptLine() const;
+
   // --- quick save and load, save and load screens (CGameCallBackQuickSave.cpp) ---------
   // 6 quick save: -1 when done as asked (also when quick save is off or there
   // is no save screen), -2 when the slot could not be written (no notice then).
@@ -587,9 +613,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // The overlay's keys, from the key-down handler: the cursor and value keys
   // while the overlay is shown, keypad + at any time.
   void OnDebugViewKey(int32_t key);
-  // After presentation: the screen buffer rows under the overlay's texts, the
-  // frame's changed rectangles and the clip window put back as they were.
-  void EndDebugParam();
   // Set by the codec error screen's "no movies" answer; the movie screens then
   // play no movie. Lasts for the run, never stored.
   void SetNoMovieFlag(int32_t on) { noMovieFlag_ = on ? 1 : 0; }
@@ -996,6 +1019,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t backButtonStateWord_ = 0;
   CScreenBuffer* screenBuffer_ = nullptr;
   CErrorLines errorLines_;
+  // Errors of the four story machines and the back script's already reported.
+  int64_t reportedScriptErrors_[5] = {};
+  std::string debugTitle_;
+  CFrameOverlaySave windowTextsSave_;
   // 79-81
   int32_t modeDisabled_[kModeCount] = {};
   char savedLayerNames_[kLayerCount][256] = {};

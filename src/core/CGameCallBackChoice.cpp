@@ -11,9 +11,9 @@
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
 #include "host/Window.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
-#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 

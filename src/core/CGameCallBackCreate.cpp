@@ -57,20 +57,23 @@ void CGameCallBack::LifecycleStep(int32_t phase, int32_t step) {
 }
 
 // The window position kept in the system file, pulled back so that the window
-// ends inside the desktop and starts at or after its top-left corner. This
-// host's windows have no frame and no caption, so their sizes count as 0.
+// ends inside the desktop and starts at or after its top-left corner; the
+// window's frame (borders and caption, as the desktop draws them) counts.
 void CGameCallBack::AdjustWindowPosition() {
   SDesktopMetrics desktop;
   if (Host().windows) desktop = Host().windows->DesktopMetrics();
   if (desktop.width <= 0 || desktop.height <= 0) return;
-  constexpr int64_t frameX = 0, frameY = 0, caption = 0;
+  // The frame's width and height beyond the client area: its borders, and the caption.
+  const SRect frame = window_ ? window_->FrameExtents() : SRect{};
+  const int64_t frameX = int64_t{frame.left} + frame.right;
+  const int64_t frameY = int64_t{frame.top} + frame.bottom;
   const int64_t right = int64_t{desktop.left} + desktop.width;
   const int64_t bottom = int64_t{desktop.top} + desktop.height;
   int64_t x = windowX_;
   int64_t y = windowY_;
-  if (x + 2 * frameX + gameWidth_ >= right) x = right - 2 * frameX - gameWidth_;
+  if (x + frameX + gameWidth_ >= right) x = right - frameX - gameWidth_;
   x = std::max<int64_t>(x, desktop.left);
-  if (y + 2 * frameY + gameHeight_ + caption >= bottom) y = bottom - 2 * frameY - gameHeight_ - caption;
+  if (y + frameY + gameHeight_ >= bottom) y = bottom - frameY - gameHeight_;
   y = std::max<int64_t>(y, desktop.top);
   windowX_ = static_cast<int32_t>(x);
   windowY_ = static_cast<int32_t>(y);

@@ -8,11 +8,11 @@
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
 #include "graphics/FullRedraw.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonSystemMenu.h"
 #include "script/CBackScript.h"
 #include "script/ScriptFormat.h"
-#include "text/CCommonPrintMessage.h"
 
 namespace tsumugi {
 

@@ -12,9 +12,9 @@
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "graphics/FullRedraw.h"
-#include "text/CCommonBackLog.h"
+#include "modes/story/CCommonBackLog.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "text/CCommonMessageWindow.h"
-#include "text/CCommonPrintMessage.h"
 #include "text/CFaceControl.h"
 #include "text/CMessageCursor.h"
 

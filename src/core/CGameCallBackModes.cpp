@@ -20,6 +20,11 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/story/CCommonBackLog.h"
+#include "modes/story/CCommonKanjiInput.h"
+#include "modes/story/CCommonNameInput.h"
+#include "modes/story/CCommonPrintMessage.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "modes/system/CCommonCodecError.h"
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonLogo.h"
@@ -29,11 +34,6 @@
 #include "modes/system/CCommonLoad.h"
 #include "modes/system/CCommonSave.h"
 #include "platform/CMyKeyStatus.h"
-#include "text/CCommonBackLog.h"
-#include "text/CCommonKanjiInput.h"
-#include "text/CCommonNameInput.h"
-#include "text/CCommonPrintMessage.h"
-#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 namespace {
@@ -275,6 +275,7 @@ void CGameCallBack::RunModePrint() {
   for (int32_t n = 1; n < kModeCount; ++n) {
     if (modes_[n]) modes_[n]->FreePrintCheck(current);
   }
+  PrintTraceLines();
   if (const int32_t* row = companionTable_ ? companionTable_->Row(current) : nullptr) {
     for (int32_t i = 0; i < COmakeClassTable::kEntriesPerRow; ++i) {
       const int32_t entry = row[i];

@@ -31,6 +31,7 @@
 #include "platform/CVoiceChannels.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
+#include "ui/CGameMouse.h"
 
 namespace tsumugi {
 
@@ -267,6 +268,9 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
   commandState_.fontSizeType = Word(chunk, gs::kMessageFontSizeType);
   commandState_.windowDesign = Word(chunk, gs::kMessageWindowValue);
   commandState_.mouseCursorValue = Word(chunk, gs::kMouseCursorValue);
+  // The drawn cursor takes the saved design at once (the message window and
+  // the click-wait cursor take theirs when they are next drawn).
+  if (gameMouse_) gameMouse_->scriptValue = commandState_.mouseCursorValue;
   commandState_.messageCursorValue = Word(chunk, gs::kMessageCursorValue);
   autoMessageFlag_ = Word(chunk, gs::kMessageFlags + 0);
   noClickFlag_ = Word(chunk, gs::kMessageFlags + 4);

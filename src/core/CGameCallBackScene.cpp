@@ -75,9 +75,13 @@ int CGameCallBack::StepScene() {
   if (entry == 0) return 0;
   CScript* exec = scripts_[1];
   const int64_t label = int64_t{exec ? exec->FirstSceneLabel() : 0} + entry - 1;
-  if (exec && label < exec->LabelCount()) {
-    const int32_t position = exec->LabelPosition(static_cast<int32_t>(label));
-    if (position >= 0) exec->SetPosition(position);
+  const int32_t position =
+      exec && label >= 0 && label < exec->LabelCount() ? exec->LabelPosition(static_cast<int32_t>(label)) : -1;
+  if (position >= 0) {
+    exec->SetPosition(position);
+  } else {
+    AddErrorLine(("scene label not found: " + std::to_string(label) + " in " + (exec ? exec->Name() : "no script"))
+                     .c_str());
   }
   return 1;
 }

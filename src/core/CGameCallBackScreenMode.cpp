@@ -189,16 +189,16 @@ void CGameCallBack::ToWindowScreen() {
   TraceLine(debugTrace_, "ToWindowScreen Mid 2");
   Pause(20);
   TraceLine(debugTrace_, "ToWindowScreen Mid 3");
-  // The saved position is that of the client area, as the window reports it.
+  // The saved position is that of the frame's top-left corner.
   if (window_) {
-    window_->SetPosition(windowX_, windowY_);
+    window_->SetFramePosition(windowX_, windowY_);
     window_->SetClientSize(width, height);
   }
   Pause(20);
   TraceLine(debugTrace_, "ToWindowScreen Mid 4");
   Pause(20);
   TraceLine(debugTrace_, "ToWindowScreen Mid 5");
-  if (window_) window_->SetPosition(windowX_, windowY_);
+  if (window_) window_->SetFramePosition(windowX_, windowY_);
   Pause(20);
   TraceLine(debugTrace_, "ToWindowScreen Mid 6");
   if (directDraw_) {
@@ -225,7 +225,7 @@ void CGameCallBack::ToFullScreen() {
     SetScreenModeSetting(0);
     MakeDisplayWrapper(width, height, 0);
     if (window_) {
-      window_->SetPosition(windowX_, windowY_);
+      window_->SetFramePosition(windowX_, windowY_);
       window_->SetClientSize(width, height);
     }
     if (directDraw_) directDraw_->UpdateWindowMetrics();
@@ -235,7 +235,7 @@ void CGameCallBack::ToFullScreen() {
   MakeDisplayWrapper(width, height, 1);
   // Borderless at the desktop's top-left corner, the client area keeping the
   // window size.
-  window_->SetPosition(0, 0);
+  window_->SetFramePosition(0, 0);
   window_->SetClientSize(width, height);
   directDraw_->SetDisplaySize(width, height);
   directDraw_->UpdateWindowMetrics();

@@ -14,10 +14,10 @@
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
 #include "graphics/FullRedraw.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "script/CBackScript.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
-#include "text/CCommonPrintMessage.h"
 
 namespace tsumugi {
 

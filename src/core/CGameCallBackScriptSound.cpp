@@ -222,6 +222,10 @@ void CGameCallBack::ScriptVoiceCommand(const int32_t* words, int32_t count, int3
       if (StartVoice(channel) && message) {
         messageVoiceLength_ = lastVoiceLength_ = s.lastVoiceLength;
         messageVoiceFlag_ = 1;
+        // The voice timer runs for the voice's length: effects that move only
+        // while a character speaks (lips) follow it.
+        voiceTimerRunning_ = 1;
+        voiceTimerLeft_ = s.lastVoiceLength;
       }
     }
   }

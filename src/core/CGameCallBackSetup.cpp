@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/ErrorReport.h"
 #include "core/CGameCallBack.h"
 #include "base/Text.h"
 #include "core/CGameConfig.h"
@@ -138,7 +139,12 @@ void CGameCallBack::ReadBackButtonSetup() {
 
 // --- error lines ----------------------------------------------------------------------------
 
-void CGameCallBack::AddErrorLine(const char* text) { errorLines_.Add(text); }
+// Every line also goes to the terminal, so a game maker learns why a story
+// stopped even without debug mode, where the lines are not shown.
+void CGameCallBack::AddErrorLine(const char* text) {
+  errorLines_.Add(text);
+  WriteErrorReportLine(text ? text : "", "error");
+}
 
 void CGameCallBack::PrintLibraryStamps() {
   auto stamp = [this](const char* library, const char* first, const char* second) {

@@ -17,11 +17,11 @@
 #include "graphics/CMiniCGMaker.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
+#include "modes/story/CCommonPrintMessage.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "script/CScript.h"
-#include "text/CCommonPrintMessage.h"
-#include "text/CCommonSelectMessage.h"
 
 namespace tsumugi {
 

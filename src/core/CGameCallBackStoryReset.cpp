@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/CGameCallBack.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "modes/system/CCommonSystemMenu.h"
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
-#include "text/CCommonPrintMessage.h"
 
 namespace tsumugi {
 namespace {

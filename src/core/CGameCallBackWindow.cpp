@@ -159,10 +159,10 @@ int CGameCallBack::Frame(int32_t elapsed) {
   }
   // Layers' new frame.
   if (effectHolder_ && effectHolder_->manager) effectHolder_->manager->NewFrame();
-  // The current mode's drawing, the free prints, the companions' drawing.
+  // The current mode's drawing, the free prints, the trace lines of the lag and
+  // the back-script switch, the companions' drawing; then the music numbers.
   RunModePrint();
-  // Trace lines of the lag and the back-script switch: wait for the message printer.
-  // Music numbers ("debugMusicNumberPrintFlag"): wait for the message printer.
+  PrintMusicNumbers();
 
   // --- overlays and requests ---
   // Quick load the player asked for earlier ("quickLoadDelay"), with its sound.
@@ -197,15 +197,15 @@ int CGameCallBack::Frame(int32_t elapsed) {
   if (debugMode_) PrintDebugBack();
   // Load display and frame-rate display.
   PrintLoadDisplays();
-  // Composition and presentation; a playing movie draws itself. The debug
-  // variable view's texts go onto the composed frame just before it is shown
-  // and leave the screen buffer right after.
+  // Composition and presentation; a playing movie draws itself. The texts for
+  // the window alone (the debug variable view, the debug lines) go onto the
+  // composed frame just before it is shown and leave the screen buffer right after.
   if (moviePlayer_) moviePlayer_->Advance();
   if (CurrentModeNumber() != 27 && !noPresent_) {
     ComposeScreen();
-    if (debugMode_) PrintDebugParam();
+    PrintWindowTexts();
     PresentScreen();
-    if (debugMode_) EndDebugParam();
+    EndWindowTexts();
   }
   // Reload after a load.
   if (reloadAfterLoadRequest_) {
@@ -228,7 +228,10 @@ int CGameCallBack::Frame(int32_t elapsed) {
   }
 
   // --- end of frame ---
-  // Debug lines on the window: wait for the trace display.
+  // What the script machines recorded goes out as error lines; in debug mode
+  // the window title names the current script.
+  ReportScriptErrors();
+  UpdateDebugTitle();
   ++framesSinceModeChange_;
   pendingWheelSwitch_ = 0;
   if (wheelIgnoreCount_ > 0) --wheelIgnoreCount_;
@@ -246,7 +249,8 @@ void CGameCallBack::UpdateFrameTime(int32_t elapsed) {
     voiceTimerLeft_ -= e;
     if (voiceTimerLeft_ <= 0) voiceTimerRunning_ = 0;
   }
-  // The effect manager learns whether the voice timer runs once it exists.
+  // Effects that move only while a voice plays read the timer through the manager.
+  if (effectHolder_ && effectHolder_->manager) effectHolder_->manager->voiceFlag = voiceTimerRunning_ ? 1 : 0;
   const int32_t f = frameTime_;
   const int64_t lag = int64_t{frameLag_} + e - f;
   frameLag_ = static_cast<int32_t>(std::clamp<int64_t>(e < f ? std::max<int64_t>(lag, 0) : lag, INT32_MIN, INT32_MAX));
@@ -307,7 +311,9 @@ void CGameCallBack::ClearKeyStatus() {
 
 // --- composition and presentation ------------------------------------------------------------
 
-int CGameCallBack::ComposeScreen() {
+int CGameCallBack::ComposeScreen() { return ComposeScreenRows(0, ScreenPixels.height); }
+
+int CGameCallBack::ComposeScreenRows(int32_t top, int32_t rows) {
   if (!directDraw_ || !screenConverter_ || !ScreenPixels.pixels || !directDraw_->Lock()) return 0;
   screenConverter_->surface = directDraw_->GetSurfacePointer();
   screenConverter_->surfacePitch = directDraw_->GetSurfacePitch();
@@ -316,7 +322,7 @@ int CGameCallBack::ComposeScreen() {
   screenConverter_->screenWidth = ScreenPixels.width;
   screenConverter_->screenHeight = ScreenPixels.height;
   // The back surface of this host is always 32-bit, whatever the desktop reports.
-  screenConverter_->Convert(32, 0, 0, ScreenPixels.width, ScreenPixels.height);
+  screenConverter_->Convert(32, 0, top, ScreenPixels.width, rows);
   return directDraw_->Unlock();
 }
 
@@ -423,9 +429,11 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
       // Windowed: the full-screen setting (code 4) of the system file is off.
       const bool windowed = !systemFile_ || systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) == 0;
       if (windowed && window && !window->IsMaximized() && !window->IsMinimized()) {
-        // Client positions: this host draws no frame or caption around them.
-        windowX_ = static_cast<int16_t>(lparam & 0xFFFF);
-        windowY_ = static_cast<int16_t>((lparam >> 16) & 0xFFFF);
+        // The message gives the client area's corner; the frame's (the desktop's
+        // borders and caption around it) is kept, as the window is placed by it.
+        const SRect frame = window->FrameExtents();
+        windowX_ = static_cast<int16_t>(lparam & 0xFFFF) - frame.left;
+        windowY_ = static_cast<int16_t>((lparam >> 16) & 0xFFFF) - frame.top;
         if (systemFile_) {
           systemFile_->SetInt(CCommonSystemFile::kWindowXOffset, windowX_);
           systemFile_->SetInt(CCommonSystemFile::kWindowYOffset, windowY_);

@@ -2,8 +2,13 @@
 //
 // Typed characters themselves reach the game as window events (code page 932
 // bytes, see Window.h); this interface switches their delivery on and off,
-// places the input method's composition window, and converts a kana reading
-// into kanji candidates for the on-screen keyboard.
+// tells what the input method is composing (the game shows it in its own text
+// box until it is committed), places the input method's candidate window, and
+// converts a kana reading into kanji candidates for the on-screen keyboard.
+//
+// Whether the input method converts at all (its on and off state) is the
+// desktop's: a program can only start and stop the delivery, which brings the
+// input method in and takes it out again.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,11 @@ class ITextInput {
   virtual void Start() = 0;
   virtual void Stop() = 0;
   virtual bool IsActive() const = 0;
+
+  // The text the input method is composing, in code page 932 (characters code
+  // page 932 lacks left out), with its cursor as a byte offset into it; empty
+  // while nothing is being composed, and once delivery stops.
+  virtual std::string Composition(int32_t* cursorBytes) const = 0;
 
   // The point (client coordinates of the game window) where the input method
   // shows its composition; false when no input method can be placed.

@@ -2,12 +2,14 @@
 // rectangle, and the events that reach the window procedure, translated into its
 // vocabulary (Windows virtual-key codes, code page 932 characters).
 //
-// Positions and sizes are those of the client area: the host draws no frame of
-// its own into them, so a window's outer rectangle and its client rectangle
-// start at the same point. In full screen the window covers the desktop while
-// its client area keeps the size last set: the whole client picture is scaled
-// to the desktop keeping its aspect ratio (as a monitor shows a smaller display
-// mode), and mouse positions stay in client coordinates.
+// Sizes are those of the client area. The desktop may draw a frame (borders
+// and a caption) around it: a window is placed by the top-left corner of its
+// frame, while the move event and GetClientPosition give the client area's
+// corner; FrameExtents tells how far the one lies inside the other. In full
+// screen the window covers the desktop while its client area keeps the size
+// last set: the whole client picture is scaled to the desktop keeping its
+// aspect ratio (as a monitor shows a smaller display mode), and mouse positions
+// stay in client coordinates.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +76,7 @@ struct SWindowEvent {
 
 struct SWindowSettings {
   std::string_view titleCp932;
-  int32_t x = 0;
+  int32_t x = 0;  // the frame's top-left corner on the desktop
   int32_t y = 0;
   int32_t clientWidth = 800;
   int32_t clientHeight = 600;
@@ -91,16 +93,27 @@ class IWindow {
   virtual bool IsFullScreen() const = 0;
   virtual bool IsMinimized() const = 0;
   virtual bool IsMaximized() const = 0;
-  virtual void SetPosition(int32_t x, int32_t y) = 0;
-  virtual void GetPosition(int32_t* x, int32_t* y) const = 0;
+  // Puts the top-left corner of the window's frame at x, y of the desktop.
+  virtual void SetFramePosition(int32_t x, int32_t y) = 0;
+  // The client area's top-left corner on the desktop.
+  virtual void GetClientPosition(int32_t* x, int32_t* y) const = 0;
+  // The widths of the frame the desktop draws around the client area: left,
+  // top (the caption included), right and bottom. All 0 in full screen, on a
+  // desktop that draws no frame, and while the desktop has not told them.
+  virtual SRect FrameExtents() const = 0;
   virtual void SetClientSize(int32_t width, int32_t height) = 0;
   virtual void GetClientSize(int32_t* width, int32_t* height) const = 0;
   virtual bool HasFocus() const = 0;
+  // The picture the desktop shows for the window (its task bar entry, its
+  // caption): width x height pixels 0xAARRGGBB, pitch in pixels.
+  virtual void SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) = 0;
 
   // Shows a frame of 0x00RRGGBB pixels (pitch in pixels) scaled into fit (client
-  // coordinates, right and bottom exclusive) with nearest-neighbour sampling;
-  // border (0x00RRGGBB) fills the rest of the client area. An empty fit shows
-  // the border only. waitVBlank: show it at the display's next refresh.
+  // coordinates, right and bottom exclusive); border (0x00RRGGBB) fills the rest
+  // of the client area. An empty fit shows the border only. A frame shown at a
+  // whole-number scale on the display keeps its pixels sharp (nearest pixel);
+  // any other scale is filtered linearly, so text stays smooth. waitVBlank:
+  // show it at the display's next refresh.
   virtual void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
                        const SRect& fit, uint32_t border, bool waitVBlank) = 0;
   // True once after what the window showed was lost (the drawing device was
@@ -115,7 +128,10 @@ class IWindow {
   virtual void PostEvent(const SWindowEvent& event) = 0;
 
   // The pointer in client coordinates (also outside the client area) and the
-  // buttons held now, as the held-buttons mask.
+  // buttons held now, as the held-buttons mask. While the pointer is over the
+  // window this is where the last mouse event put it, so it agrees with the
+  // moves the window delivered (also when they come from another program, as a
+  // remote desktop's do).
   virtual uint32_t MouseState(int32_t* x, int32_t* y) const = 0;
   // Moves the pointer to a client position.
   virtual void WarpMouse(int32_t x, int32_t y) = 0;
@@ -128,6 +144,10 @@ class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
   virtual SDesktopMetrics DesktopMetrics() = 0;
+  // The window class: the name the desktop knows the program's windows by (it
+  // groups them and picks its rules and icons by it). Applies to the game
+  // window made next.
+  virtual void SetWindowClass(std::string_view classNameCp932) = 0;
   // The one game window; a second call replaces the first window. Null when no
   // window can be made.
   virtual IWindow* CreateGameWindow(const SWindowSettings& settings) = 0;  // owned by the system

@@ -309,12 +309,12 @@ int CMyDirectDraw::SetFullScreen() {
 int CMyDirectDraw::UpdateWindowMetrics() {
   if (off_) return 1;
   if (exclusive_) return 0;
-  // The window's position is that of its client area, so there is no frame
-  // or caption to step over.
+  // The position read is the client area's itself, so there is no frame or
+  // caption to step over.
   frameWidth_ = 0;
   frameHeight_ = 0;
   captionHeight_ = 0;
-  if (window_) window_->GetPosition(&windowLeft_, &windowTop_);
+  if (window_) window_->GetClientPosition(&windowLeft_, &windowTop_);
   return 1;
 }
 

@@ -220,6 +220,7 @@ void CScript::AddError(const char* text) {
   CopyCp932Cut(errors_[errorWrite_], kErrorTextSize, text, kErrorTextSize - 1);
   if (errorCount_ < kMaxErrorCount) ++errorCount_;
   errorWrite_ = (errorWrite_ + 1) % kErrorSlots;
+  ++errorTotal_;
 }
 
 void CScript::AddErrorFormat(const char* format, int32_t value) {

@@ -147,6 +147,9 @@ class CScript {
   int32_t ErrorCount() const { return errorCount_; }
   // Error i of the ring, 0 the oldest kept; null outside 0 .. count - 1.
   const char* GetError(int32_t i) const;
+  // Every error recorded since the machine was made, also those the ring has
+  // dropped: the game reports the new ones after each frame.
+  int64_t ErrorTotal() const { return errorTotal_; }
 
   // --- the instruction budget -----------------------------------------------------
   void SetInstructionBudget(int32_t instructions) { budget_ = instructions > 0 ? instructions : 1; }
@@ -220,6 +223,7 @@ class CScript {
   char errors_[kErrorSlots][kErrorTextSize] = {};
   int32_t errorWrite_ = 0;
   int32_t errorCount_ = 0;
+  int64_t errorTotal_ = 0;
   int32_t stack_[kStackEntries] = {};
   int32_t temporaries_[kStackEntries] = {};
   char work_[kErrorTextSize] = {};

@@ -138,23 +138,56 @@ void CTextInput::SetText(const char* value) {
   SetImeWindow();
 }
 
+std::string CTextInput::StoredForm(int32_t lead, int32_t trail) const {
+  lead &= 0xFF;
+  trail &= 0xFF;
+  std::string stored;
+  if (doubleByte) {
+    if (lead) stored += static_cast<char>(lead);
+    stored += static_cast<char>(trail);
+  } else if (lead == 0 && trail != '#' && trail <= 127 && trail != 0) {
+    // Single-byte text keeps single-byte characters only: a double-byte
+    // character (whose trail byte alone would be another character) is dropped.
+    stored += static_cast<char>(trail);
+  }
+  return stored;
+}
+
+std::string CTextInput::TypedForm(std::string_view typed, int32_t* cursorBytes) const {
+  // Each character as the character feed would store it, widened in
+  // double-byte text; control codes and a broken last lead byte go.
+  std::string form;
+  const int32_t cursor = *cursorBytes;
+  *cursorBytes = 0;
+  for (size_t i = 0; i < typed.size();) {
+    if (static_cast<int64_t>(i) <= cursor) *cursorBytes = static_cast<int32_t>(form.size());
+    const auto byte = static_cast<uint8_t>(typed[i]);
+    if (IsCp932LeadByte(byte)) {
+      if (i + 1 < typed.size()) form += StoredForm(byte, static_cast<uint8_t>(typed[i + 1]));
+      i += 2;
+    } else {
+      const uint32_t wide = doubleByte ? FullWidthCharacter(byte) : 0;
+      if (wide) {
+        form += StoredForm(static_cast<int32_t>(wide >> 8), static_cast<int32_t>(wide & 0xFF));
+      } else if (byte >= 0x20) {
+        form += StoredForm(0, byte);
+      }
+      i += 1;
+    }
+  }
+  if (static_cast<int64_t>(cursor) >= static_cast<int64_t>(typed.size())) {
+    *cursorBytes = static_cast<int32_t>(form.size());
+  }
+  return form;
+}
+
 int CTextInput::AddChar(int32_t lead, int32_t trail) {
   const int32_t n = Length();
   const int32_t limit = std::min(slots[currentSlot].maximum, maxBytes);
   if (n > kTextCapacity - 2 || n > limit - 2) return 0;
-  lead &= 0xFF;
-  trail &= 0xFF;
-  if (doubleByte) {
-    int32_t at = n;
-    if (lead) text[at++] = static_cast<char>(lead);
-    text[at++] = static_cast<char>(trail);
-    text[at] = '\0';
-  } else if (lead == 0 && trail != '#' && trail <= 127 && trail != 0) {
-    // Single-byte text keeps single-byte characters only: a double-byte
-    // character (whose trail byte alone would be another character) is dropped.
-    text[n] = static_cast<char>(trail);
-    text[n + 1] = '\0';
-  }
+  const std::string stored = StoredForm(lead, trail);
+  std::memcpy(text + n, stored.data(), stored.size());
+  text[n + static_cast<int32_t>(stored.size())] = '\0';
   SetImeWindow();
   return 1;
 }
@@ -208,7 +241,9 @@ void CTextInput::OpenIme() {
   open = 1;
   ITextInput* ime = Ime();
   // Typed text reaches the window only while the host delivers it, whether or
-  // not the box places the composition window.
+  // not the box controls the input method; whether the input method converts
+  // is the desktop's to say (it keeps the player's choice), so the delivery
+  // starts here with or without "imeAutoOpenFlag".
   if (ime) ime->Start();
   if (noControlIme || !ime) return;
   int32_t x = 0, y = 0;
@@ -220,25 +255,58 @@ void CTextInput::OpenIme() {
 }
 
 void CTextInput::CloseIme() {
-  // Receiving stays set; the host stops delivering text so that story screens
-  // keep their keys.
-  if (ITextInput* ime = Ime()) ime->Stop();
+  // Receiving stays set. With "imeAutoCloseFlag" (and the input method the
+  // box's to control) the host stops delivering text, which takes the input
+  // method out, so story screens keep their keys; otherwise it stays as it is.
+  ITextInput* ime = Ime();
+  if (noControlIme || !closeImeOnClose || !ime) return;
+  ime->Stop();
+}
+
+int32_t CTextInput::Advance(int32_t bytes) const {
+  const int32_t p = Pitch();
+  return doubleByte ? (bytes / 2) * p : (bytes * p) / 2;
+}
+
+std::string CTextInput::Composing(int32_t* cursorBytes) const {
+  *cursorBytes = 0;
+  ITextInput* ime = Ime();
+  if (!open || !ime) return {};
+  int32_t cursor = 0;
+  const std::string typed = ime->Composition(&cursor);
+  if (typed.empty()) return {};
+  std::string form = TypedForm(std::string_view(typed).substr(0, kTextCapacity), &cursor);
+  *cursorBytes = cursor;
+  return form;
 }
 
 void CTextInput::Draw() {
   const SSlot& s = slots[currentSlot];
-  if (text[0] && printer_) {
-    const STextInputPoint o = GetTextOrigin(s.x, s.y, text, s.maximum, s.align);
-    printer_->PrintMessageSized(o.x, o.y, text, s.fontSize, s.textColour[0], s.textColour[1], s.textColour[2],
-                                s.spacing, -1, -1);
+  // What the input method is composing follows the text, underlined, with the
+  // cursor where the input method has it, until it is committed.
+  int32_t composingCursor = 0;
+  const std::string composing = Composing(&composingCursor);
+  const int32_t length = Length();
+  const std::string shown = std::string(text, static_cast<size_t>(length)) + composing;
+  const STextInputPoint o = GetTextOrigin(s.x, s.y, shown.c_str(), s.maximum, s.align);
+  if (!shown.empty() && printer_) {
+    printer_->PrintMessageSized(o.x, o.y, shown.c_str(), s.fontSize, s.textColour[0], s.textColour[1],
+                                s.textColour[2], s.spacing, -1, -1);
+  }
+  STextInputPoint c = GetCursorPoint();
+  if (!composing.empty()) {
+    const int32_t left = o.x + Advance(length);
+    const int32_t width = Advance(static_cast<int32_t>(shown.size())) - Advance(length);
+    const int32_t thickness = std::max(1, s.fontSize / 12);
+    BoxFill(left, o.y + s.fontSize, width, thickness, s.textColour[0], s.textColour[1], s.textColour[2]);
+    AddDirtyRect(left, o.y, width, s.fontSize + thickness);
+    c = {o.x + Advance(length + composingCursor) + s.cursorOffsetX, o.y + s.cursorOffsetY};
   }
   blinkCounter = (blinkCounter + 1) % std::max(s.cursorPeriod, 1);
   if (s.cursorMode == 1 && blinkCounter < s.cursorOn) {
-    const STextInputPoint c = GetCursorPoint();
     BoxFill(c.x, c.y, s.cursorWidth, s.cursorHeight, s.cursorColour[0], s.cursorColour[1], s.cursorColour[2]);
   }
   // Shown or hidden, the cursor's place is presented again.
-  const STextInputPoint c = GetCursorPoint();
   AddDirtyRect(c.x, c.y, s.cursorWidth, s.cursorHeight);
 }
 

@@ -2,8 +2,9 @@
 // name entry screen and the comment of a save slot. Characters typed on the
 // keyboard or through the input method arrive one code page 932 byte at a time
 // from the window-message handler and are gathered into one zero-terminated
-// text; the box draws that text with a blinking box cursor and moves the input
-// method's composition window along with the cursor.
+// text; the box draws that text with a blinking box cursor, followed by what the
+// input method is composing (underlined, until it is committed), and moves the
+// input method's composition window along with the cursor.
 //
 // Three slots carry separate settings (position, font, colours, maximum length,
 // cursor): 0 the family name, 1 the given name (both set up by the name entry
@@ -12,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tsumugi {
 
@@ -61,7 +64,8 @@ class CTextInput {
   // Removes the last whole character (lead-byte rule); nothing on an empty text.
   void RemoveLastChar();
   // The input method: receiving starts (and typed text is delivered), the
-  // composition window's first position is kept; CloseIme stops the delivery.
+  // composition window's first position is kept. CloseIme stops the delivery
+  // with closeImeOnClose, unless the box does not control the input method.
   void OpenIme();
   void CloseIme();
   // Moves the composition window to the cursor of the current slot.
@@ -71,7 +75,8 @@ class CTextInput {
   // current slot's pitch.
   STextInputPoint GetTextOrigin(int32_t x, int32_t y, const char* text, int32_t maxBytes, int32_t align) const;
   STextInputPoint GetCursorPoint() const;
-  // Draws the current slot's text and cursor (once per frame) and steps the blink.
+  // Draws the current slot's text, what is being composed, and the cursor (once
+  // per frame) and steps the blink.
   void Draw();
   // Frees nothing it does not own; puts the composition window back where it was.
   void Release();
@@ -116,6 +121,16 @@ class CTextInput {
 
  private:
   ITextInput* Ime() const;
+  // The bytes a typed character (lead 0 for a single byte) is kept as.
+  std::string StoredForm(int32_t lead, int32_t trail) const;
+  // Typed code page 932 text as the character feed would keep it; the cursor,
+  // a byte offset into typed, becomes one into the result.
+  std::string TypedForm(std::string_view typed, int32_t* cursorBytes) const;
+  // What the input method is composing while the box receives, in its typed
+  // form; empty when nothing is.
+  std::string Composing(int32_t* cursorBytes) const;
+  // The x advance of a text of that many bytes.
+  int32_t Advance(int32_t bytes) const;
 
   IWindow* window_ = nullptr;
   CMessagePrinter* printer_ = nullptr;

@@ -83,7 +83,10 @@ void CEffectBathWindow::Calcu(CLayerRecord& record, int32_t layer) {
   uint8_t* mask = picture->mask;
 
   // Drops: the places first, then the first pattern; the patterns follow in turn.
+  // A drop fogs whole groups of 8 pixels: a last group cut short by the
+  // picture's edge is left clear.
   const int32_t dropCount = std::clamp(p[3], 0, 32);
+  const int32_t fogWidth = pw / 8 * 8;
   int32_t columns[32], rows[32];
   const int64_t groups = std::max(1, pw / 8);
   for (int32_t k = 0; k < dropCount; ++k) {
@@ -99,7 +102,7 @@ void CEffectBathWindow::Calcu(CLayerRecord& record, int32_t layer) {
       if (y < 0 || y >= ph) continue;
       for (int32_t j = 0; j < kDropSide; ++j) {
         const int32_t x = left + j;
-        if (x < 0 || x >= pw) continue;
+        if (x < 0 || x >= fogWidth) continue;
         uint8_t& m = mask[static_cast<size_t>(y) * pw + x];
         m = static_cast<uint8_t>(std::min(255, m + DropByte(pattern, i, j)));
       }

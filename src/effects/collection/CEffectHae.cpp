@@ -102,6 +102,9 @@ void CEffectHae::Restore(CLayerRecord& record, int32_t) {
 void CEffectHae::SpawnSprite(CLayerRecord& record, int32_t i, int initial) {
   int32_t* s = SSheetSprite::At(record, i);
   sheet_sprite::SpawnTimers(record, s, initial);
+  // The two spare words of a fly are 0, whatever a previous effect left there.
+  s[SSheetSprite::kEdge] = 0;
+  s[SSheetSprite::kUnused] = 0;
   const int64_t W = std::max(ScreenPixels.width, 1), H = std::max(ScreenPixels.height, 1);
   s[SSheetSprite::kX] = static_cast<int32_t>(Rand() % W);
   s[SSheetSprite::kY] = static_cast<int32_t>(Rand() % H);

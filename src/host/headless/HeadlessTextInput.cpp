@@ -1,11 +1,19 @@
 #include "host/headless/HeadlessTextInput.h"
 
+#include <string>
+
 namespace tsumugi {
 
 CHeadlessTextInput::CHeadlessTextInput() {
   table["かんじ"] = {"漢字", "感じ", "幹事", "かんじ"};
   table["やまだ"] = {"山田", "やまだ", "ヤマダ"};
   table["はな"] = {"花", "華", "鼻", "はな"};
+}
+
+std::string CHeadlessTextInput::Composition(int32_t* cursorBytes) const {
+  const int32_t size = active ? static_cast<int32_t>(composition.size()) : 0;
+  *cursorBytes = compositionCursor < 0 || compositionCursor > size ? size : compositionCursor;
+  return active ? composition : std::string();
 }
 
 bool CHeadlessTextInput::GetCompositionPoint(int32_t* x, int32_t* y) const {

@@ -17,8 +17,11 @@ class CHeadlessTextInput final : public ITextInput {
   CHeadlessTextInput();
 
   void Start() override { active = true, ++starts; }
-  void Stop() override { active = false, ++stops; }
+  void Stop() override { active = false, ++stops, composition.clear(); }
   bool IsActive() const override { return active; }
+  // composition while delivery is on; its cursor at compositionCursor, or at
+  // its end while that is -1.
+  std::string Composition(int32_t* cursorBytes) const override;
   bool GetCompositionPoint(int32_t* x, int32_t* y) const override;
   void SetCompositionPoint(int32_t x, int32_t y) override;
   bool CanConvert() override { return conversionAvailable; }
@@ -29,6 +32,8 @@ class CHeadlessTextInput final : public ITextInput {
   bool active = false;
   int starts = 0;
   int stops = 0;
+  std::string composition;  // code page 932
+  int32_t compositionCursor = -1;
   bool hasComposition = true;  // false: as a system without an input method
   int32_t compositionX = 0;
   int32_t compositionY = 0;

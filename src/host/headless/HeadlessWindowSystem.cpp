@@ -38,9 +38,21 @@ CHeadlessWindow::CHeadlessWindow(const SWindowSettings& settings)
   SetClientSize(settings.clientWidth, settings.clientHeight);
 }
 
-void CHeadlessWindow::GetPosition(int32_t* outX, int32_t* outY) const {
-  *outX = x;
-  *outY = y;
+void CHeadlessWindow::GetClientPosition(int32_t* outX, int32_t* outY) const {
+  const SRect f = FrameExtents();
+  *outX = x + f.left;
+  *outY = y + f.top;
+}
+
+void CHeadlessWindow::SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+  iconWidth = iconHeight = 0;
+  icon.clear();
+  if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
+  iconWidth = width;
+  iconHeight = height;
+  for (int32_t row = 0; row < height; ++row) {
+    icon.insert(icon.end(), pixels + size_t(row) * size_t(pitch), pixels + size_t(row) * size_t(pitch) + width);
+  }
 }
 
 void CHeadlessWindow::SetClientSize(int32_t width, int32_t height) {
@@ -171,6 +183,8 @@ bool CHeadlessWindow::SavePng(const std::string& hostPath) const {
 IWindow* CHeadlessWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
   window_ = std::make_unique<CHeadlessWindow>(settings);
   window_->refuseFullScreen = refuseFullScreen;
+  window_->frame = frame;
+  window_->className = windowClass;
   ++windowsCreated;
   return window_.get();
 }

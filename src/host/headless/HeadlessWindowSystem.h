@@ -1,7 +1,7 @@
 // The window system of tests: desktop metrics the test chooses, and a window
 // that records its settings, keeps the frames presented to it as whole
 // client-area pictures (the frame scaled into its fit rectangle by the nearest
-// pixel, the border colour around it, as the real window shows them), answers
+// pixel at every scale, the border colour around it), answers
 // mouse and key queries from values the test sets, and plays back a scripted
 // event queue.
 #pragma once
@@ -52,11 +52,13 @@ class CHeadlessWindow final : public IWindow {
   bool IsFullScreen() const override { return fullScreen; }
   bool IsMinimized() const override { return minimized; }
   bool IsMaximized() const override { return maximized; }
-  void SetPosition(int32_t newX, int32_t newY) override { x = newX; y = newY; }
-  void GetPosition(int32_t* outX, int32_t* outY) const override;
+  void SetFramePosition(int32_t newX, int32_t newY) override { x = newX; y = newY; }
+  void GetClientPosition(int32_t* outX, int32_t* outY) const override;
+  SRect FrameExtents() const override { return fullScreen ? SRect{} : frame; }
   void SetClientSize(int32_t width, int32_t height) override;
   void GetClientSize(int32_t* width, int32_t* height) const override;
   bool HasFocus() const override { return focus; }
+  void SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override;
   void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                uint32_t border, bool waitVBlank) override;
   bool TakeContentLost() override;
@@ -84,6 +86,7 @@ class CHeadlessWindow final : public IWindow {
   bool SavePng(const std::string& hostPath) const;
 
   std::string title;  // code page 932
+  std::string className;  // the window system's class when the window was made
   bool visible = true;
   bool fullScreen = false;
   bool refuseFullScreen = false;
@@ -91,8 +94,11 @@ class CHeadlessWindow final : public IWindow {
   bool maximized = false;
   bool focus = true;
   bool cursorShown = true;
+  // The frame's top-left corner, and the frame the desktop draws around the
+  // client area (none unless the test gives one; none in full screen).
   int32_t x = 0;
   int32_t y = 0;
+  SRect frame;
   int32_t clientWidth = 0;
   int32_t clientHeight = 0;
   // What MouseState answers; WarpMouse moves mouseX, mouseY.
@@ -100,6 +106,10 @@ class CHeadlessWindow final : public IWindow {
   int32_t mouseY = 0;
   uint32_t mouseButtons = 0;
   std::set<int32_t> keysHeld;
+  // The last icon given: iconWidth x iconHeight pixels 0xAARRGGBB.
+  int32_t iconWidth = 0;
+  int32_t iconHeight = 0;
+  std::vector<uint32_t> icon;
 
  private:
   mutable std::mutex eventsLock_;
@@ -113,6 +123,7 @@ class CHeadlessWindow final : public IWindow {
 class CHeadlessWindowSystem final : public IWindowSystem {
  public:
   SDesktopMetrics DesktopMetrics() override { return desktop; }
+  void SetWindowClass(std::string_view name) override { windowClass = std::string(name); }
   IWindow* CreateGameWindow(const SWindowSettings& settings) override;
   void DestroyGameWindow() override { window_.reset(); }
 
@@ -120,9 +131,12 @@ class CHeadlessWindowSystem final : public IWindowSystem {
   CHeadlessWindow* Window() const { return window_.get(); }
 
   SDesktopMetrics desktop{32, 0, 0, 1920, 1080};
+  std::string windowClass;  // code page 932
   int32_t windowsCreated = 0;
   // Windows made from now on refuse full screen (their refuseFullScreen starts set).
   bool refuseFullScreen = false;
+  // The frame of windows made from now on (their frame starts as this).
+  SRect frame;
 
  private:
   std::unique_ptr<CHeadlessWindow> window_;

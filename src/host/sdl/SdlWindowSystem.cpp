@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -19,6 +20,12 @@ namespace tsumugi {
 // renderer's logical size is the client size, so in full screen the client
 // picture is scaled to the desktop and SDL maps mouse events back into client
 // coordinates.
+//
+// The pointer is where the mouse events put it while it is over the window.
+// Asking the desktop for it instead is only a fallback (before the first event,
+// and outside the window): a desktop's answer can lag behind moves made by
+// another program (a remote desktop, an input-sharing tool) until the next
+// click.
 class CSdlWindow final : public IWindow {
  public:
   ~CSdlWindow() override;
@@ -31,11 +38,13 @@ class CSdlWindow final : public IWindow {
   bool IsFullScreen() const override;
   bool IsMinimized() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
   bool IsMaximized() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0; }
-  void SetPosition(int32_t x, int32_t y) override;
-  void GetPosition(int32_t* x, int32_t* y) const override;
+  void SetFramePosition(int32_t x, int32_t y) override;
+  void GetClientPosition(int32_t* x, int32_t* y) const override;
+  SRect FrameExtents() const override;
   void SetClientSize(int32_t width, int32_t height) override;
   void GetClientSize(int32_t* width, int32_t* height) const override;
   bool HasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+  void SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override;
   void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                uint32_t border, bool waitVBlank) override;
   bool TakeContentLost() override;
@@ -46,12 +55,16 @@ class CSdlWindow final : public IWindow {
   void ShowSystemCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
   bool IsKeyDown(int32_t virtualKey) const override;
 
+  SDL_Window* Native() const { return window_; }
+
  private:
   CSdlWindow() = default;
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void PushChar(const char* bytes, size_t length);
   void ApplyLogicalSize();
+  void KeepPointer(int32_t x, int32_t y);
+  void ChooseScaleMode(int32_t width, int32_t height, const SRect& fit);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -61,7 +74,15 @@ class CSdlWindow final : public IWindow {
   int32_t clientWidth_ = 1;
   int32_t clientHeight_ = 1;
   int vsync_ = -1;  // unknown until the first presentation
+  int scaleMode_ = -1;  // the texture's SDL_ScaleMode, unknown until set
   bool contentLost_ = false;
+  // The pointer as the mouse events left it (client coordinates).
+  bool pointerKnown_ = false;
+  bool pointerInside_ = false;
+  int32_t pointerX_ = 0;
+  int32_t pointerY_ = 0;
+  // The frame last reported with a move event.
+  SRect reportedFrame_;
   std::deque<SWindowEvent> pending_;
   std::mutex postedLock_;
   std::deque<SWindowEvent> posted_;
@@ -137,15 +158,34 @@ bool CSdlWindow::IsFullScreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-void CSdlWindow::SetPosition(int32_t x, int32_t y) {
-  if (!IsFullScreen()) SDL_SetWindowPosition(window_, x, y);
+void CSdlWindow::SetFramePosition(int32_t x, int32_t y) {
+  if (IsFullScreen()) return;
+  // SDL places the client area; the frame lies around it.
+  const SRect f = FrameExtents();
+  SDL_SetWindowPosition(window_, x + f.left, y + f.top);
 }
 
-void CSdlWindow::GetPosition(int32_t* x, int32_t* y) const {
+void CSdlWindow::GetClientPosition(int32_t* x, int32_t* y) const {
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(window_, &wx, &wy);
   *x = wx;
   *y = wy;
+}
+
+SRect CSdlWindow::FrameExtents() const {
+  if (IsFullScreen()) return {};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return {};
+  return {std::max(left, 0), std::max(top, 0), std::max(right, 0), std::max(bottom, 0)};
+}
+
+void CSdlWindow::SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+  if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                                         pitch * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void CSdlWindow::SetClientSize(int32_t width, int32_t height) {
@@ -173,14 +213,37 @@ void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, 
   if (hasFrame && (!texture_ || textureWidth_ != width || textureHeight_ != height)) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    scaleMode_ = -1;
     textureWidth_ = texture_ ? width : 0;
     textureHeight_ = texture_ ? height : 0;
   }
   if (hasFrame && texture_ && SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 4) == 0) {
+    ChooseScaleMode(width, height, fit);
     SDL_Rect dst{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
+}
+
+namespace {
+
+bool IsWholeNumber(double scale) {
+  const double whole = std::round(scale);
+  return whole >= 1 && std::fabs(scale - whole) < 1e-4;
+}
+
+}  // namespace
+
+void CSdlWindow::ChooseScaleMode(int32_t width, int32_t height, const SRect& fit) {
+  // The scale on the display: the fit rectangle's, times the renderer's from
+  // client coordinates to the display (full screen).
+  float renderX = 1, renderY = 1;
+  SDL_RenderGetScale(renderer_, &renderX, &renderY);
+  const double scaleX = double(fit.right - fit.left) * renderX / width;
+  const double scaleY = double(fit.bottom - fit.top) * renderY / height;
+  const int mode = IsWholeNumber(scaleX) && IsWholeNumber(scaleY) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (mode == scaleMode_) return;
+  if (SDL_SetTextureScaleMode(texture_, static_cast<SDL_ScaleMode>(mode)) == 0) scaleMode_ = mode;
 }
 
 bool CSdlWindow::TakeContentLost() {
@@ -209,7 +272,19 @@ bool CSdlWindow::PollEvent(SWindowEvent* event) {
       }
     }
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
+    if (!SDL_PollEvent(&e)) {
+      // The desktop can tell (or change) its frame after the window moved
+      // into it: the frame's corner moved, so the move is reported again.
+      const SRect f = FrameExtents();
+      if (f.left == reportedFrame_.left && f.top == reportedFrame_.top) return false;
+      reportedFrame_ = f;
+      if (IsFullScreen()) return false;
+      SWindowEvent moved;
+      moved.type = EWindowEvent::kMoved;
+      GetClientPosition(&moved.x, &moved.y);
+      pending_.push_back(moved);
+      continue;
+    }
     Translate(e);
   }
 }
@@ -260,7 +335,14 @@ void CSdlWindow::Translate(const SDL_Event& e) {
           ev.type = EWindowEvent::kMoved;
           ev.x = e.window.data1;
           ev.y = e.window.data2;
+          reportedFrame_ = FrameExtents();
           break;
+        case SDL_WINDOWEVENT_ENTER:
+          pointerInside_ = true;
+          return;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointerInside_ = false;
+          return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           ev.type = EWindowEvent::kResized;
           ev.x = clientWidth_;
@@ -297,6 +379,10 @@ void CSdlWindow::Translate(const SDL_Event& e) {
     case SDL_KEYUP:
       TranslateKey(e.key);
       return;
+    case SDL_TEXTEDITING_EXT:
+      // The text input saw it as it came; its copy of the text is freed here.
+      SDL_free(e.editExt.text);
+      return;
     case SDL_TEXTINPUT:
       for (const std::string& c : TextToCp932Characters(e.text.text)) PushChar(c.data(), c.size());
       return;
@@ -305,6 +391,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
       ev.x = e.motion.x;
       ev.y = e.motion.y;
       ev.buttons = HeldButtons(e.motion.state);
+      KeepPointer(ev.x, ev.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -318,6 +405,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
       ev.x = e.button.x;
       ev.y = e.button.y;
       ev.buttons = HeldButtons(SDL_GetMouseState(nullptr, nullptr));
+      KeepPointer(ev.x, ev.y);
       break;
     case SDL_MOUSEWHEEL: {
       // Each event counts one step, whatever its size; the sign tells the way.
@@ -333,7 +421,20 @@ void CSdlWindow::Translate(const SDL_Event& e) {
   pending_.push_back(ev);
 }
 
+void CSdlWindow::KeepPointer(int32_t x, int32_t y) {
+  // A mouse event for the window means the pointer is over it (or held by it
+  // while a button is down).
+  pointerKnown_ = pointerInside_ = true;
+  pointerX_ = x;
+  pointerY_ = y;
+}
+
 uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {
+  if (pointerKnown_ && pointerInside_) {
+    *x = pointerX_;
+    *y = pointerY_;
+    return HeldButtons(SDL_GetMouseState(nullptr, nullptr));
+  }
   int gx = 0, gy = 0, wx = 0, wy = 0;
   uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(window_, &wx, &wy);
@@ -341,6 +442,11 @@ uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {
   SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
   *x = static_cast<int32_t>(std::floor(lx));
   *y = static_cast<int32_t>(std::floor(ly));
+  if (pointerKnown_ && *x >= 0 && *y >= 0 && *x < clientWidth_ && *y < clientHeight_) {
+    // The window saw the pointer leave; an answer inside it is out of date.
+    *x = -1;
+    *y = -1;
+  }
   return HeldButtons(buttons);
 }
 
@@ -369,16 +475,32 @@ CSdlWindowSystem::~CSdlWindowSystem() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void CSdlWindowSystem::SetWindowClass(std::string_view classNameCp932) {
+  std::string name = Cp932ToUtf8Lossy(classNameCp932);
+  if (name == className_) return;
+  className_ = std::move(name);
+  // The desktop connection takes the class when it opens: one opened with
+  // another class is opened again while no window needs it.
+  if (videoStarted_ && !window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+  }
+}
+
 bool CSdlWindowSystem::StartVideo() {
   if (videoStarted_) return true;
   if (videoFailed_) return false;
+  if (!className_.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", className_.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", className_.c_str(), 1);
+  }
   // Closing the window is the game's to handle; it must not also end SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // The input method draws its composition itself (the text box shows
-  // committed text only), and a long commit arrives whole, in several events.
-  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
-  SDL_SetHint("SDL_IME_SUPPORT_EXTENDED_TEXT", "1");
+  // The text being composed comes as text-editing events, for the game's text
+  // box to show, long texts whole (the text input keeps them).
+  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No display can be reached: %s\n", SDL_GetError());
     videoFailed_ = true;
@@ -421,5 +543,7 @@ IWindow* CSdlWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
 }
 
 void CSdlWindowSystem::DestroyGameWindow() { window_.reset(); }
+
+SDL_Window* CSdlWindowSystem::NativeWindow() const { return window_ ? window_->Native() : nullptr; }
 
 }  // namespace tsumugi

@@ -13,7 +13,7 @@
 #include "host/Host.h"
 #include "modes/system/SystemModeSetup.h"
 #include "platform/CVoiceChannels.h"
-#include "text/CCommonBackLog.h"
+#include "modes/story/CCommonBackLog.h"
 #include "text/CMessagePrinter.h"
 #include "ui/CCommonUpdownBack.h"
 

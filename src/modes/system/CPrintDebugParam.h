@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ScreenPixels.h"
-
 namespace tsumugi {
 
 class CGameCallBack;
@@ -67,15 +65,6 @@ class CPrintDebugParam {
   void Print();
   // The rows the overlay's text covers: first row and row count.
   void TextRows(int32_t* top, int32_t* rows) const;
-
-  // What the texts covered in the screen buffer, kept from just before they are
-  // drawn until the frame has been presented: the screen rows from savedTop on,
-  // the frame's changed rectangles and the clip window.
-  std::vector<uint32_t> savedRows;
-  int32_t savedTop = 0;
-  SDirtyRectList savedDirty;
-  SClipWindow savedClip;
-  bool saved = false;
 
   CGameCallBack* game = nullptr;       // not owned
   const CNameList* varNames = nullptr; // the game's variable-name list, not owned; may be null

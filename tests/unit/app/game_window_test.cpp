@@ -5,11 +5,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CStartUp.h"
+#include "app/Entry.h"
 #include "base/FixedTexts.h"
 #include "data/CCommonSystemFile.h"
+#include "lib/DwqWriter.h"
 #include "support/TempGameFolder.h"
+#include "unit/app/GameRun.h"
 
 namespace tsumugi {
 namespace {
@@ -92,6 +96,51 @@ TEST(GameWindow, SizeAndPositionInsideTheDesktop) {
     s.SystemFile()->SetInt(CCommonSystemFile::kWindowXOffset, 500);
   });
   EXPECT_EQ(m.w->x, 20);
+}
+
+TEST(GameWindow, ClassAndIconComeFromTheGame) {
+  {
+    SMadeWindow m;
+    Make(&m, "", "");
+    EXPECT_EQ(m.w->className, "zrvcommongamebypelmor");
+  }
+  // "iconName" names a picture of the game's data; an icon file's extension
+  // names the same picture. Its mask gives the icon's transparency.
+  tools::SDwqPicture p;
+  p.kind = '2';
+  p.width = 2;
+  p.height = 2;
+  p.pixels = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+  p.mask = {255, 0, 128, 255};
+  struct {
+    const char* mainControl;
+    std::vector<uint32_t> icon;
+  } cases[] = {
+      {"className mygame\r\niconName sys\\appicon\r\n", {0xFF112233, 0x00445566, 0x80778899, 0xFFAABBCC}},
+      {"className mygame\r\niconName sys\\appicon.ico\r\n", {0xFF112233, 0x00445566, 0x80778899, 0xFFAABBCC}},
+      // A picture the game does not hold leaves the desktop's own icon.
+      {"className mygame\r\niconName sys\\none\r\n", {}},
+      {"className mygame\r\n", {}},
+  };
+  for (auto& c : cases) {
+    CTempGameFolder f;
+    f.Write("init/mainControl.xtx", c.mainControl);
+    f.Write("init/game.xtx", "");
+    f.Write("spt/project.xtx", "a\r\n");
+    f.Write("dwq/sys/appicon.dwq", tools::BuildDwq(p));
+    CHeadlessWindow shown{SWindowSettings{}};
+    testing::CFrameProbe probe(
+        [&](CGameCallBack&, int) {
+          shown.className = f.host.windows.Window()->className;
+          shown.icon = f.host.windows.Window()->icon;
+          shown.iconWidth = f.host.windows.Window()->iconWidth;
+        },
+        1);
+    ASSERT_EQ(RunGame(nullptr), 0);
+    EXPECT_EQ(shown.className, "mygame");
+    EXPECT_EQ(shown.icon, c.icon) << c.mainControl;
+    EXPECT_EQ(shown.iconWidth, c.icon.empty() ? 0 : 2);
+  }
 }
 
 TEST(GameWindow, FullScreenAtStart) {

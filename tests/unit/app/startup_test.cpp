@@ -8,6 +8,7 @@
 #include "app/CStartUp.h"
 #include "app/Entry.h"
 #include "data/CCommonSystemFile.h"
+#include "base/Cp932.h"
 #include "base/SystemRandom.h"
 #include "data/SaveFolder.h"
 #include "support/TempGameFolder.h"
@@ -188,6 +189,52 @@ TEST(StartUp, RunGameRestoresTheWorkingFolder) {
   EXPECT_EQ(std::filesystem::file_size(f.Path() + "/game/sav/sysfile2.sav"), 142272u);
   EXPECT_NE(RunGame((f.Path() + "/missing").c_str()), 0);
   EXPECT_EQ(std::filesystem::current_path().string(), f.Path() + "/elsewhere");
+}
+
+// A game screen or a window beyond what a screen buffer can take is refused
+// with the window-size message before anything of that size is made, with an
+// OK box also where the player could go on past a small desktop; the largest
+// size that fits still starts.
+TEST(StartUp, GameSizeBeyondTheScreenBuffersIsRefused) {
+  struct {
+    const char* mainControl;
+    const char* refused;  // the size in the message, or null for a start that goes on
+  } cases[] = {
+      {"windowSizeX 100000\r\nwindowSizeY 100000\r\nrealWindowSizeX1 800\r\nrealWindowSizeY1 600\r\n", "100000x100000"},
+      {"windowSizeX 2147483647\r\nwindowSizeY 1\r\nwindowSizeErrorMustAbortFlag 0\r\n", "2147483647x1"},
+      {"windowSizeX 640\r\nwindowSizeY 16385\r\nrealWindowSizeX1 640\r\nrealWindowSizeY1 480\r\n", "640x16385"},
+      {"realWindowSizeX1 800\r\nrealWindowSizeY1 100000\r\nwindowSizeErrorMustAbortFlag 0\r\n", "800x100000"},
+      {"windowSizeX 16384\r\nwindowSizeY 16384\r\nrealWindowSizeX1 1920\r\nrealWindowSizeY1 1080\r\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mainControl);
+    CTempGameFolder f;
+    f.Write("init/mainControl.xtx", c.mainControl);
+    f.Write("init/game.xtx", "");
+    f.Write("spt/project.xtx", "a\r\n");
+    CStartUp s;
+    f.host.messageBoxes.Clear();  // the first start's "not found"
+    EXPECT_EQ(s.CheckSystem(), c.refused == nullptr);
+    if (!c.refused) {
+      EXPECT_TRUE(f.host.messageBoxes.Shown().empty());
+      continue;
+    }
+    ASSERT_EQ(f.host.messageBoxes.Shown().size(), 1u);
+    const SRecordedMessageBox& box = f.host.messageBoxes.Shown()[0];
+    EXPECT_EQ(box.text, *Utf8ToCp932(std::string("画面サイズを") + c.refused + "以上に設定してください"));
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.buttons, EMessageBoxButtons::kOk);
+  }
+  // The whole program: the refused start ends before the game is made.
+  CTempGameFolder f;
+  f.Write("game/init/mainControl.xtx", cases[0].mainControl);
+  f.Write("game/init/game.xtx", "");
+  f.Write("game/spt/project.xtx", "a\r\n");
+  testing::CFrameProbe probe({}, 2);
+  RunGame((f.Path() + "/game").c_str());
+  EXPECT_EQ(probe.Frames(), 0);
+  ASSERT_FALSE(f.host.messageBoxes.Shown().empty());
+  EXPECT_EQ(f.host.messageBoxes.Shown().back().text, *Utf8ToCp932("画面サイズを100000x100000以上に設定してください"));
 }
 
 }  // namespace

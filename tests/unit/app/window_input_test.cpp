@@ -128,6 +128,43 @@ TEST(WindowInput, MouseMapsThroughTheFitRectangle) {
   EXPECT_EQ(g.gameObject->GetMouseState()->y, 40);
 }
 
+TEST(WindowInput, AMovedWindowReopensWhereItsFrameWas) {
+  CTempGameFolder f;
+  f.Write("init/mainControl.xtx", "");
+  f.Write("init/game.xtx", "");
+  f.Write("spt/project.xtx", "a\r\n");
+  // The desktop's frame: 1-pixel borders, the caption making the top 20.
+  f.host.windows.frame = SRect{1, 20, 1, 1};
+  {
+    CFrameProbe probe(
+        [&](CGameCallBack&, int frame) {
+          if (frame != 1) return;
+          // The player drags the window's frame to (300, 200); the move tells
+          // where its client area went.
+          CHeadlessWindow* w = f.host.windows.Window();
+          w->SetFramePosition(300, 200);
+          SWindowEvent moved = Event(EWindowEvent::kMoved);
+          w->GetClientPosition(&moved.x, &moved.y);
+          EXPECT_EQ(moved.y, 220);
+          w->PushEvent(moved);
+        },
+        3);
+    ASSERT_EQ(RunGame(nullptr), 0);
+  }
+  for (int start = 0; start < 2; ++start) {
+    int32_t x = -1, y = -1;
+    CFrameProbe probe(
+        [&](CGameCallBack&, int) {
+          x = f.host.windows.Window()->x;
+          y = f.host.windows.Window()->y;
+        },
+        1);
+    ASSERT_EQ(RunGame(nullptr), 0);
+    EXPECT_EQ(x, 300) << start;
+    EXPECT_EQ(y, 200) << start;  // not a caption lower at every start
+  }
+}
+
 TEST(WindowInput, SkipModeFromShiftAndCtrl) {
   {
     CGameOnWindow g("", "");

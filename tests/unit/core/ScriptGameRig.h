@@ -29,6 +29,10 @@ class CScriptTestGame : public CGame {
   using CGameCallBack::commandTexts_;
   using CGameCallBack::config_;
   using CGameCallBack::debugMode_;
+  using CGameCallBack::debugTrace_;
+  using CGameCallBack::frameSkip_;
+  using CGameCallBack::currentMusic_;
+  using CGameCallBack::nextMusic_;
   using CGameCallBack::layerOffMask_;
   using CGameCallBack::layerSwitches_;
   using CGameCallBack::messageVoiceFlag_;

@@ -18,6 +18,7 @@
 #include "graphics/ScreenPixels.h"
 #include "lib/DwqWriter.h"
 #include "platform/CSoundEffectChannels.h"
+#include "ui/CGameMouse.h"
 #include "unit/core/ScriptGameRig.h"
 
 namespace tsumugi {
@@ -54,6 +55,10 @@ class SaveGlue : public ::testing::Test {
           picture.pixels.assign(16, 0x00336699);
           picture.mask.assign(16, 255);
           folder.Write("dwq/bg/bg01.dwq", tools::BuildDwq(picture));
+          // Two cursor designs chosen by the script.
+          folder.Write("init/gameMouse.xtx", "mouseNumberScript 2\r\nfilenameMouse1 cur_a\r\nfilenameMouse2 cur_b\r\n");
+          folder.Write("dwq/sys/cur_a.dwq", tools::BuildDwq(picture));
+          folder.Write("dwq/sys/cur_b.dwq", tools::BuildDwq(picture));
         }) {
     rig_.WriteScript(kControlScript, "sys");
     rig_.WriteScript("  msg \"a\"\n  msg \"b\"\n  msg \"c\"\n  endcall\n", "start");
@@ -176,6 +181,23 @@ TEST_F(SaveGlue, TheOptionLockWordTravelsWithTheGameStatus) {
   lock = 0;
   ASSERT_TRUE(Load(bytes, &problem)) << problem;
   EXPECT_EQ(lock, 0x105);
+}
+
+TEST_F(SaveGlue, TheDrawnCursorTakesTheLoadedDesign) {
+  CGameMouse* mouse = Game().GetGameMouse();
+  ASSERT_NE(mouse, nullptr);
+  rig_.Value(0x33330055, 1);
+  Game().SnapshotForSave();
+  const std::vector<uint8_t> bytes = SaveBytes();
+  rig_.Value(0x33330055, 0);
+  mouse->Print(10, 10, 0, 0);
+  EXPECT_STREQ(mouse->picture->name, "sys\\cur_a");
+  std::string problem;
+  ASSERT_TRUE(Load(bytes, &problem)) << problem;
+  EXPECT_EQ(Game().ScriptCommandState().mouseCursorValue, 1);
+  EXPECT_EQ(mouse->scriptValue, 1);
+  mouse->Print(10, 10, 0, 0);
+  EXPECT_STREQ(mouse->picture->name, "sys\\cur_b");
 }
 
 TEST_F(SaveGlue, TheCutinSettingTravelsInTheCutinChunk) {

@@ -30,7 +30,7 @@ class ScenePlayback : public ::testing::Test {
   ScenePlayback()
       : rig("", [](CTempGameFolder& f) {
           const std::vector<tools::SSceneCharacter> table = {
-              {{1, {1, 3, 2}}, {-1, {-2}}, {1, {0, 1}}, {1, {9}}, {1, {1, 0, 3}}},
+              {{1, {1, 3, 2}}, {-1, {-2}}, {1, {0, 1}}, {1, {9}}, {1, {1, 0, 3}}, {1, {1, 9}}},
           };
           f.Write("spt/scene.dat", tools::SceneTableBytes(table));
         }) {
@@ -84,6 +84,13 @@ TEST_F(ScenePlayback, NegativeNumbersCountByTheirSizeAndAZeroEntryEndsTheReplay)
   ASSERT_EQ(Start(4), 1);
   EXPECT_EQ(NextMessage(), "A");
   EXPECT_EQ(Step(), 0);
+  // A later entry that names no label is reported, not passed over in silence.
+  ASSERT_EQ(Start(5), 1);
+  EXPECT_EQ(NextMessage(), "A");
+  EXPECT_EQ(Step(), 1);
+  const CErrorLines& lines = rig.Game().ErrorLines();
+  ASSERT_GT(lines.Count(), 0);
+  EXPECT_STREQ(lines.Line(lines.Count() - 1), "scene label not found: 8 in spt\\start.spt");
 }
 
 TEST_F(ScenePlayback, AnEntryThatNamesNoLabelCannotStart) {

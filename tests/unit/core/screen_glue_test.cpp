@@ -10,11 +10,11 @@
 
 #include "core/CGame.h"
 #include "lib/DwqWriter.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "support/HeadlessGame.h"
-#include "text/CCommonPrintMessage.h"
 #include "ui/CMouseState.h"
 #include "ui/CopyMode.h"
-#include "unit/text/PrintMessageRig.h"
+#include "unit/modes/story/PrintMessageRig.h"
 
 namespace tsumugi {
 namespace {

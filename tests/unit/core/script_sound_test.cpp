@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/CCommonSystemFile.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
 #include "lib/VawWriter.h"
 #include "platform/CMusicPlayer.h"
 #include "platform/CMyDirectSoundBuffer.h"
@@ -123,6 +125,30 @@ TEST_F(ScriptSound, AVoiceKeepsItsNameAndLengthAndMinusOneStopsItsChannel) {
   EXPECT_STREQ(game.ErrorLines().Line(game.ErrorLines().Count() - 1), "Err LoadVoice:mi404");
   for (int32_t channel : {4, -1}) Voice("hk001", {4, channel});
   EXPECT_FALSE(Playing(Voices().GetBuffer(1)));
+}
+
+TEST_F(ScriptSound, AMessageVoiceRunsTheVoiceTimerThatTheEffectManagerFollows) {
+  auto& game = rig.Game();
+  CAllEffect* effects = game.GetEffectHolder()->manager;
+  ASSERT_NE(effects, nullptr);
+  game.UpdateFrameTime(50);
+  EXPECT_EQ(effects->voiceFlag, 0);
+  // A voice on channel 2 is no character's message voice: no timer.
+  Voice("hk001", {4, 2});
+  EXPECT_EQ(game.IsVoiceTimerRunning(), 0);
+  // Channel 1: the timer runs for the voice's 1000 ms, and the frames tell the manager.
+  Voice("hk001", {4, 1});
+  EXPECT_EQ(game.IsVoiceTimerRunning(), 1);
+  game.UpdateFrameTime(600);
+  EXPECT_EQ(effects->voiceFlag, 1);
+  game.UpdateFrameTime(399);
+  EXPECT_EQ(effects->voiceFlag, 1);
+  game.UpdateFrameTime(1);
+  EXPECT_EQ(game.IsVoiceTimerRunning(), 0);
+  EXPECT_EQ(effects->voiceFlag, 0);
+  // A voice that cannot be loaded starts no timer.
+  Voice("mi404", {4, 0});
+  EXPECT_EQ(game.IsVoiceTimerRunning(), 0);
 }
 
 TEST_F(ScriptSound, SkippingStopsAVoiceUnlessItsChannelIsProtected) {

@@ -234,6 +234,13 @@ TEST_F(LightSpriteEffects, FliesCountEdgeModeAndRespawn) {
   EXPECT_EQ(Record(5).area[0], 999999);
   ASSERT_EQ(Start(6, 108, {0, 8, 6, 0}), 1);
   EXPECT_EQ(Record(6).area[3], 0);
+  // The two spare words of every fly are 0, whatever an earlier effect left on the layer.
+  for (int32_t w = 0; w < 16 * SSheetSprite::kWords; ++w) Record(5).area[SSheetSprite::kFirstWord + w] = -7;
+  ASSERT_EQ(Start(5, 108, {0, 8, 6, 16}), 1);
+  for (int32_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(SSheetSprite::At(Record(5), i)[SSheetSprite::kEdge], 0) << i;
+    EXPECT_EQ(SSheetSprite::At(Record(5), i)[SSheetSprite::kUnused], 0) << i;
+  }
 
   // Edge mode 2: every centre stays at W - p1 / 2 while y wanders.
   ASSERT_EQ(Start(5, 108, {0, 8, 6, 16, 2}), 1);

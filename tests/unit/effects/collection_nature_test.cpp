@@ -366,6 +366,20 @@ TEST_F(NatureEffects, SteamDropsFogTheMaskWithTheirPatterns) {
       ASSERT_EQ(mask[y * kW + x], want) << x << "," << y;
     }
   }
+
+  // A picture 100 pixels wide has twelve whole groups of 8: the last 4 columns never fog.
+  constexpr int32_t kNarrow = 100;
+  Paint(kL, 0, 0, kNarrow, kH, [](int32_t, int32_t) { return Rgb(200, 200, 200); }, [](int32_t, int32_t) { return 0; });
+  ASSERT_EQ(Start(kL, 97, {20, 20, 1, 32}), 1);
+  Seed(77);
+  for (int f = 0; f < 40; ++f) manager_->GetEffect(97)->Calcu(Record(kL), kL);
+  const uint8_t* narrow = manager_->GetLayerPicture(kL)->mask;
+  int fogged = 0;
+  for (int32_t y = 0; y < kH; ++y) {
+    for (int32_t x = 96; x < kNarrow; ++x) ASSERT_EQ(narrow[y * kNarrow + x], 0) << x << "," << y;
+    fogged += narrow[y * kNarrow + 95] != 0;
+  }
+  EXPECT_GT(fogged, 0);
 }
 
 TEST_F(NatureEffects, SteamIsWipedOnlyWhereTheMouseMoves) {

@@ -173,13 +173,13 @@ TEST_F(DisplayWrapper, TheWindowOffsetUnlessTheOriginFlagIsSet) {
   EXPECT_EQ(display->PresentStretch(0, 0, 8, 1, 0, 0, 8, 1, 0), 1);
   EXPECT_EQ(ShownRow(0), (std::vector<uint32_t>{R, R, R, R, 5, 6, 7, 8}));
   // The position is read again when the window moves.
-  window->SetPosition(0, 0);
+  window->SetFramePosition(0, 0);
   display->UpdateWindowMetrics();
   display->PresentStretch(0, 0, 8, 1, 0, 0, 8, 1, 0);
   EXPECT_EQ(ShownRow(0), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
   // With the origin flag the destination is the desktop's top-left corner
   // whatever the metrics say.
-  window->SetPosition(-4, 0);
+  window->SetFramePosition(-4, 0);
   display->UpdateWindowMetrics();
   display->SetOriginFlag(1);
   display->PresentStretch(0, 0, 8, 1, 0, 0, 8, 1, 0);

@@ -132,7 +132,7 @@ TEST(HeadlessWindow, TheHostMakesOneWindowWithTheSettingsAsked) {
   ASSERT_EQ(w, first);
   EXPECT_EQ(w->title, settings.titleCp932);
   int32_t x = 0, y = 0, cw = 0, ch = 0;
-  w->GetPosition(&x, &y);
+  w->GetClientPosition(&x, &y);
   w->GetClientSize(&cw, &ch);
   EXPECT_EQ(x, 30);
   EXPECT_EQ(y, 40);

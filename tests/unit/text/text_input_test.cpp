@@ -195,6 +195,88 @@ TEST(TextInput, CompositionWindowFollowsTheCursorAndComesBack) {
   EXPECT_EQ(box.Length(), 0);
 }
 
+TEST(TextInput, CloseImeStopsTheDeliveryOnlyWhenTheBoxClosesTheInputMethod) {
+  struct {
+    int32_t closeImeOnClose, noControlIme;
+    bool activeAfterClose;
+  } cases[] = {{1, 0, false}, {0, 0, true}, {1, 1, true}};
+  for (auto& c : cases) {
+    Box b;
+    b.box.closeImeOnClose = c.closeImeOnClose;
+    b.box.noControlIme = c.noControlIme;
+    b.box.OpenIme();
+    EXPECT_TRUE(b.ime.active);
+    b.box.CloseIme();
+    EXPECT_EQ(b.ime.active, c.activeAfterClose) << c.closeImeOnClose << c.noControlIme;
+    EXPECT_EQ(b.box.open, 1);
+  }
+  // "imeAutoOpenFlag" 0 leaves the input method as the player has it, but typed
+  // text still has to be delivered.
+  Box b;
+  b.box.openImeOnOpen = 0;
+  b.box.OpenIme();
+  EXPECT_TRUE(b.ime.active);
+}
+
+TEST(TextInput, WhatIsBeingComposedShowsUnderlinedAfterTheText) {
+  testing::CGameOnWindow game("", "");
+  CTextInput* box = game.gameObject->GetTextInput();
+  ASSERT_NE(box, nullptr);
+  CHeadlessTextInput& ime = game.folder.host.textInput;
+  CTextInput::SSlot& s = box->slots[0];
+  s.x = 20;
+  s.y = 20;
+  s.cursorColour[0] = 255, s.cursorColour[1] = 0, s.cursorColour[2] = 0;
+  // One cell is 25 pixels (24 + 1); a glyph fills its cell from (1, 1).
+  auto glyphAt = [](int32_t cell) { return ScreenPixels.pixels[30 * ScreenPixels.width + 20 + cell * 25 + 5] != 0; };
+  auto underlineAt = [](int32_t cell) {
+    return ScreenPixels.pixels[44 * ScreenPixels.width + 20 + cell * 25 + 5] != 0;
+  };
+  auto cursorAt = [](int32_t cell) {
+    return ScreenPixels.pixels[21 * ScreenPixels.width + 20 + cell * 25 + 1] == 0xFF0000u;
+  };
+  auto draw = [&] {
+    std::memset(ScreenPixels.pixels, 0, size_t(ScreenPixels.width) * 60 * 4);
+    box->blinkCounter = 0;  // the cursor shows
+    box->Draw();
+  };
+  box->OpenIme();
+  box->SetText(Cp932("山").c_str());
+  ime.composition = Cp932("にほ");
+  draw();
+  EXPECT_TRUE(glyphAt(0) && glyphAt(1) && glyphAt(2));
+  EXPECT_FALSE(glyphAt(3));
+  EXPECT_FALSE(underlineAt(0)) << "the committed text is not underlined";
+  EXPECT_TRUE(underlineAt(1) && underlineAt(2));
+  EXPECT_FALSE(underlineAt(3));
+  EXPECT_TRUE(cursorAt(3));
+  // The cursor stands where the input method has it.
+  ime.compositionCursor = 2;
+  draw();
+  EXPECT_TRUE(cursorAt(2));
+  EXPECT_FALSE(cursorAt(3));
+  // Composed single-byte text shows as the box will keep it: widened.
+  ime.composition = "ab";
+  ime.compositionCursor = -1;
+  draw();
+  EXPECT_TRUE(underlineAt(1) && underlineAt(2));
+  EXPECT_TRUE(cursorAt(3));
+  // Committed: the characters arrive, nothing is composed any more.
+  ime.composition.clear();
+  game.Send(WM_CHAR, 'a');
+  game.Send(WM_CHAR, 'b');
+  draw();
+  EXPECT_EQ(std::string(box->text), Cp932("山ａｂ"));
+  EXPECT_FALSE(underlineAt(1));
+  EXPECT_TRUE(cursorAt(3));
+  // Once delivery stops nothing composed is shown.
+  ime.composition = Cp932("に");
+  box->CloseIme();
+  draw();
+  EXPECT_FALSE(glyphAt(3));
+  EXPECT_FALSE(underlineAt(3));
+}
+
 TEST(TextInput, TheGameBoxTakesTypedCharactersAndBlinks) {
   testing::CGameOnWindow game("", "");
   CTextInput* box = game.gameObject->GetTextInput();

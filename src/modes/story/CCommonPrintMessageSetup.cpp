@@ -13,7 +13,7 @@
 #include "data/FileOpen.h"
 #include "data/CNameList.h"
 #include "graphics/FullRedraw.h"
-#include "text/CCommonPrintMessage.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "text/CCutinCharaList.h"
 #include "text/CCutinWindowSet.h"
 #include "text/CMessagePrinter.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "text/CCommonPrintMessage.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "ui/CMouseState.h"
 #include "unit/core/ScriptGameRig.h"
 

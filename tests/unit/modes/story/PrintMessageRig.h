@@ -13,10 +13,10 @@
 #include "core/CGame.h"
 #include "core/CFrameSkipState.h"
 #include "graphics/ScreenPixels.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMyKeyStatus.h"
 #include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
-#include "text/CCommonPrintMessage.h"
 #include "ui/CMouseState.h"
 
 namespace tsumugi::testing {

@@ -1,4 +1,4 @@
-#include "text/CCommonKanjiInput.h"
+#include "modes/story/CCommonKanjiInput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,12 +11,12 @@
 #include "graphics/CAllGeo.h"
 #include "graphics/FullRedraw.h"
 #include "host/Host.h"
+#include "modes/story/CSoftKeyboard.h"
 #include "modes/system/SystemModeSetup.h"
 #include "text/CGlyphCache.h"
 #include "text/CMessagePrinter.h"
 #include "text/CTextRenderer.h"
 #include "text/COkikaeData.h"
-#include "text/CSoftKeyboard.h"
 
 namespace tsumugi {
 namespace {

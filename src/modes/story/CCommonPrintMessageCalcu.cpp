@@ -6,7 +6,7 @@
 
 #include "core/CGameCallBack.h"
 #include "graphics/FullRedraw.h"
-#include "text/CCommonPrintMessage.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "ui/CCommonButton.h"
 #include "ui/CMouseState.h"
 #include "ui/CSceneOptionButton.h"

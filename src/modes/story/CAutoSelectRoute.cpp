@@ -1,4 +1,4 @@
-#include "text/CAutoSelectRoute.h"
+#include "modes/story/CAutoSelectRoute.h"
 
 #include <algorithm>
 #include <cstdio>

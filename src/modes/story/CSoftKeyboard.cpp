@@ -1,4 +1,4 @@
-#include "text/CSoftKeyboard.h"
+#include "modes/story/CSoftKeyboard.h"
 
 #include <algorithm>
 #include <cstdio>

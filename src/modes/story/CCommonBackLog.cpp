@@ -1,4 +1,4 @@
-#include "text/CCommonBackLog.h"
+#include "modes/story/CCommonBackLog.h"
 
 #include <algorithm>
 #include <cstring>

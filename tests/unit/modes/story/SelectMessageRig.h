@@ -13,11 +13,11 @@
 
 #include "core/CGame.h"
 #include "lib/ScriptAssembler.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "platform/CMyKeyStatus.h"
 #include "script/CScript.h"
 #include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
-#include "text/CCommonSelectMessage.h"
 #include "ui/CMouseState.h"
 
 namespace tsumugi::testing {

@@ -14,9 +14,9 @@
 #include "app/CWindowSizeInfo.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
-#include "text/CAutoSelectRoute.h"
-#include "unit/text/SelectMessageRig.h"
+#include "modes/story/CAutoSelectRoute.h"
 #include "ui/CUpDownPager.h"
+#include "unit/modes/story/SelectMessageRig.h"
 
 namespace tsumugi {
 namespace {

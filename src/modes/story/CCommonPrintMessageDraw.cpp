@@ -14,7 +14,7 @@
 #include "graphics/filters/CGrey.h"
 #include "graphics/filters/CMulti.h"
 #include "graphics/filters/CNega.h"
-#include "text/CCommonPrintMessage.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "text/CCutinCharaList.h"
 #include "text/CCutinWindowSet.h"
 #include "text/CMessagePrinter.h"

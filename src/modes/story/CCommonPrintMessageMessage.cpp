@@ -9,7 +9,7 @@
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
 #include "graphics/FullRedraw.h"
-#include "text/CCommonPrintMessage.h"
+#include "modes/story/CCommonPrintMessage.h"
 #include "text/CCutinCharaList.h"
 #include "text/CMessagePrinter.h"
 #include "text/CNameColorList.h"

@@ -12,7 +12,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/filters/CFillScreen.h"
-#include "text/CCommonSelectMessage.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "text/TextSettings.h"
 #include "ui/CCommonButton.h"
 #include "ui/CNumberPrint.h"

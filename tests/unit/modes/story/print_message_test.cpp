@@ -9,7 +9,7 @@
 
 #include "base/Cp932.h"
 #include "core/CGame.h"
-#include "unit/text/PrintMessageRig.h"
+#include "unit/modes/story/PrintMessageRig.h"
 
 namespace tsumugi::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include "core/CGame.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
+#include "modes/story/CCommonBackLog.h"
 #include "platform/CMyKeyStatus.h"
 #include "support/HeadlessGame.h"
 #include "support/TempGameFolder.h"
-#include "text/CCommonBackLog.h"
 #include "text/TextSettings.h"
 #include "ui/CMouseState.h"
 

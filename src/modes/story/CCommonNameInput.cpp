@@ -1,4 +1,4 @@
-#include "text/CCommonNameInput.h"
+#include "modes/story/CCommonNameInput.h"
 
 #include <algorithm>
 #include <cstring>

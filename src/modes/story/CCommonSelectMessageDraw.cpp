@@ -9,7 +9,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
-#include "text/CCommonSelectMessage.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "text/CMessagePrinter.h"
 #include "text/CTextRenderer.h"
 #include "ui/CGameMouse.h"
