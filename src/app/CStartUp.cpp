@@ -111,9 +111,10 @@ CStartUp::~CStartUp() {
     g_wheelTokenActive = false;
     ownsWheelToken_ = false;
   }
-  // T4: a failed start-up check leaves the system file on disk as it was.
+  // T4: a failed start-up check leaves the system file on disk as it was; a
+  // game that ran has saved it at its end already.
   if (systemFile_) {
-    if (checksPassed_) systemFile_->Save(0);
+    if (checksPassed_ && !savedAtEnd_) systemFile_->Save(0);
     if (ownsSystemFile_) delete systemFile_;
     systemFile_ = nullptr;
     ownsSystemFile_ = false;
@@ -133,6 +134,12 @@ CStartUp::~CStartUp() {
     packToken_.reset();
   }
   g_startUp = nullptr;
+}
+
+void CStartUp::SaveSystemFileAtEnd() {
+  if (!systemFile_ || savedAtEnd_) return;
+  savedAtEnd_ = true;
+  systemFile_->Save(1);
 }
 
 void CStartUp::SetUpSaveFolders() {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "host/InstanceLock.h"
+#include "platform/CWindowSizeInfo.h"
 
 namespace tsumugi {
 
@@ -66,6 +66,9 @@ class CStartUp {
   static int32_t ReadInt(const CNameList* list, const char* key, int32_t defaultValue);
 
   CCommonSystemFile* SystemFile() const { return systemFile_; }
+  // The save at the end of the game, with error messages. The system file is
+  // saved once at the end: after this the teardown saves it no more.
+  void SaveSystemFileAtEnd();
   CNameList* MainControlList() const { return mainControl_.get(); }
   CNameList* GameList() const { return game_.get(); }
   CWindowSizeInfo* WindowSize() const { return windowSize_.get(); }
@@ -134,6 +137,7 @@ class CStartUp {
   std::string bppMessage_;
   int32_t oldUseGeneralFlag_ = 1;
   bool checksPassed_ = false;
+  bool savedAtEnd_ = false;
 };
 
 }  // namespace tsumugi

@@ -12,6 +12,7 @@
 #include "app/MessageLoop.h"
 #include "core/CGame.h"
 #include "data/HostPath.h"
+#include "host/CloseRequest.h"
 #include "host/Host.h"
 
 namespace tsumugi {
@@ -50,23 +51,31 @@ int RunGame(const char* gameFolder) {
   }
   ForgetFolderListings();
 
+  // A refused start (a failed start-up check, a second copy, no window, the
+  // game's start hook) ends with status 1; a game that ran, or a start ended by
+  // SIGINT or SIGTERM before the game began, with 0.
+  int status = 1;
   {
     // A signal during creation or teardown must not end the process before
     // the game has put back what it changed.
     CCloseSignals signals;
     auto startUp = std::make_unique<CStartUp>();
     if (startUp->CheckSystem()) {
-      IWindow* window = startUp->CreateGameWindow(nullptr, nullptr);
-      auto game = std::make_unique<CGame>(window, nullptr, startUp->SystemFile(), startUp->GameWidth(),
-                                          startUp->GameHeight(), startUp->DesktopBitsPerPixel());
-      if (window) {
-        MessageLoop(game.get(), startUp.get(), window);
+      if (CloseRequested()) {
+        status = 0;
       } else {
-        std::fprintf(stderr, "tsumugi: the game window cannot be created\n");
+        IWindow* window = startUp->CreateGameWindow(nullptr, nullptr);
+        auto game = std::make_unique<CGame>(window, nullptr, startUp->SystemFile(), startUp->GameWidth(),
+                                            startUp->GameHeight(), startUp->DesktopBitsPerPixel());
+        if (window) {
+          if (MessageLoop(game.get(), startUp.get(), window) != 0) status = 0;
+        } else {
+          std::fprintf(stderr, "tsumugi: the game window cannot be created\n");
+        }
+        game.reset();
+        // The window outlives the game object, which keeps a pointer to it.
+        if (window && Host().windows) Host().windows->DestroyGameWindow();
       }
-      game.reset();
-      // The window outlives the game object, which keeps a pointer to it.
-      if (window && Host().windows) Host().windows->DestroyGameWindow();
     }
     startUp.reset();
   }
@@ -77,7 +86,7 @@ int RunGame(const char* gameFolder) {
     }
     ForgetFolderListings();
   }
-  return 0;
+  return status;
 }
 
 }  // namespace tsumugi

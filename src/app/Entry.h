@@ -4,7 +4,9 @@
 
 namespace tsumugi {
 
-// gameFolder null: the executable's own folder. Returns the exit code (0).
+// gameFolder null: the executable's own folder. Returns the exit status: 0 when
+// the game ran (or was asked to end before it began), 1 when its start was
+// refused or the game folder cannot be opened.
 int RunGame(const char* gameFolder);
 
 }  // namespace tsumugi

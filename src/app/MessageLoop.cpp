@@ -8,7 +8,7 @@
 #include "app/CStartUp.h"
 #include "app/WindowMessages.h"
 #include "core/CGame.h"
-#include "data/CCommonSystemFile.h"
+#include "host/CloseRequest.h"
 #include "host/Host.h"
 
 namespace tsumugi {
@@ -19,10 +19,14 @@ CGame* g_game = nullptr;
 // The quit message: posted by the destroy message, taken once no other
 // message is waiting.
 bool g_quitPosted = false;
-// Set by SIGINT and SIGTERM; the loop turns it into the close message.
+// Set by SIGINT and SIGTERM; the loop turns it into the close message. The
+// host's close request stays raised, so message boxes stop waiting for a player.
 std::atomic<int> g_closeSignal{0};
 
-extern "C" void OnCloseSignal(int) { g_closeSignal.store(1); }
+extern "C" void OnCloseSignal(int) {
+  g_closeSignal.store(1);
+  RequestClose();
+}
 
 uint32_t Now() { return Host().clock ? Host().clock->Ticks() : 0; }
 void SleepOne() {
@@ -145,6 +149,7 @@ int CCloseSignals::depth_ = 0;
 CCloseSignals::CCloseSignals() {
   if (depth_++ > 0) return;
   g_closeSignal.store(0);
+  ClearCloseRequest();
   struct sigaction action = {};
   action.sa_handler = OnCloseSignal;
   sigemptyset(&action.sa_mask);
@@ -156,6 +161,7 @@ CCloseSignals::~CCloseSignals() {
   if (--depth_ > 0) return;
   sigaction(SIGINT, &oldInt_, nullptr);
   sigaction(SIGTERM, &oldTerm_, nullptr);
+  ClearCloseRequest();
 }
 
 int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
@@ -220,7 +226,7 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
   }
 
 quit:
-  if (CCommonSystemFile* systemFile = startUp->SystemFile()) systemFile->Save(1);
+  startUp->SaveSystemFileAtEnd();
   g_game = nullptr;
   return 1;
 }

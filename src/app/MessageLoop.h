@@ -16,9 +16,10 @@ struct SWindowEvent;
 
 // While one exists, SIGINT and SIGTERM only raise a flag that the message loop
 // turns into the close message, so the game ends the way the close box ends it
-// (system file written, system volume restored). The program holds one for the
-// game's whole life, creation and teardown included; the old handlers come
-// back when the outermost one goes.
+// (system file written, system volume restored), and raise the host's close
+// request (a message box that is open closes, later ones go to stderr). The
+// program holds one for the game's whole life, creation and teardown included;
+// the old handlers come back when the outermost one goes.
 class CCloseSignals {
  public:
   CCloseSignals();

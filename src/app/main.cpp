@@ -8,8 +8,9 @@
 int main(int argc, char** argv) {
   tsumugi::CSdlHost host;
   tsumugi::SetHost(host.Seam());
-  // What the lower layers report reaches the player in a box and the log on stderr.
-  tsumugi::CMessageBoxErrorReports errorReports(true);
+  // What the lower layers report reaches the player in a box; the program's
+  // boxes write their line to stderr themselves.
+  tsumugi::CMessageBoxErrorReports errorReports(false);
   tsumugi::SetErrorReportSink(&errorReports);
   const int status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
   tsumugi::SetErrorReportSink(nullptr);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CWindowSizeInfo.h"
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
 #include "host/Window.h"
 #include "modes/story/CCommonSelectMessage.h"
+#include "platform/CWindowSizeInfo.h"
 #include "script/CScript.h"
 #include "script/ScriptFormat.h"
 

@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "app/CStartUp.h"
-#include "app/CWindowSizeInfo.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
 #include "graphics/FullRedraw.h"
+#include "platform/CWindowSizeInfo.h"
 #include "ui/CInputStatus.h"
 #include "core/PlayerNames.h"
 #include "data/CCommonSystemFile.h"

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/CStartUp.h"
-#include "app/CWindowSizeInfo.h"
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
 #include "core/WindowLog.h"
@@ -24,6 +23,7 @@
 #include "platform/CMoviePlayer.h"
 #include "platform/CMyDirectDraw.h"
 #include "platform/CScreenConverter.h"
+#include "platform/CWindowSizeInfo.h"
 
 namespace tsumugi {
 namespace {

@@ -4,11 +4,11 @@
 // the script values the message window and the two cursors keep.
 #include <algorithm>
 
-#include "app/CWindowSizeInfo.h"
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictureCache.h"
 #include "host/Window.h"
+#include "platform/CWindowSizeInfo.h"
 #include "text/CCommonMessageWindow.h"
 #include "text/CMessageCursor.h"
 #include "ui/CGameMouse.h"

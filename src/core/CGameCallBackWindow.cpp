@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/CStartUp.h"
-#include "app/CWindowSizeInfo.h"
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
 #include "base/Ownership.h"
@@ -32,6 +31,7 @@
 #include "platform/CSoundEffectChannels.h"
 #include "platform/CVoiceChannels.h"
 #include "platform/CWaveBuffer.h"
+#include "platform/CWindowSizeInfo.h"
 #include "text/CTextInput.h"
 #include "ui/CGameMouse.h"
 #include "ui/CMouseState.h"

@@ -29,4 +29,8 @@ class IClock {
   virtual int64_t UnixSeconds() = 0;
 };
 
+// The host's clock (null without one): for the parts that read only the clock
+// and need not know the rest of the host.
+IClock* HostClock();
+
 }  // namespace tsumugi

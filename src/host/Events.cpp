@@ -9,14 +9,17 @@ namespace tsumugi {
 namespace {
 
 // One lock and one condition for every event: waits on several events stay
-// simple and there are only a handful of waiters in the whole program.
+// simple and there are only a handful of waiters in the whole program. Both
+// live until the process is gone and are never destroyed: the exit handlers
+// must not wait on a condition that a thread still waits on (a forked child
+// would wait there for threads it does not have, for ever).
 std::mutex& EventLock() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 std::condition_variable& EventChanged() {
-  static std::condition_variable cv;
-  return cv;
+  static std::condition_variable* cv = new std::condition_variable;
+  return *cv;
 }
 
 }  // namespace

@@ -54,4 +54,8 @@ class IFonts {
   }
 };
 
+// The host's fonts (null without them): for the parts that draw text and need
+// not know the rest of the host.
+IFonts* HostFonts();
+
 }  // namespace tsumugi

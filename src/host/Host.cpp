@@ -1,9 +1,7 @@
 #include "host/Host.h"
 
-#include <cstdio>
-#include <string>
-
-#include "base/Cp932.h"
+#include "base/ErrorReport.h"
+#include "host/CloseRequest.h"
 
 namespace tsumugi {
 namespace {
@@ -14,11 +12,17 @@ SHost& Host() { return g_host; }
 
 void SetHost(const SHost& host) { g_host = host; }
 
+IClock* HostClock() { return g_host.clock; }
+IFonts* HostFonts() { return g_host.fonts; }
+ITextInput* HostTextInput() { return g_host.textInput; }
+
 EMessageBoxAnswer ShowMessageBox(std::string_view textCp932, std::string_view captionCp932,
                                  EMessageBoxButtons buttons, EMessageBoxIcon icon) {
-  if (g_host.messageBoxes) return g_host.messageBoxes->Show(textCp932, captionCp932, buttons, icon);
-  std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8Lossy(captionCp932).c_str(),
-               Cp932ToUtf8Lossy(textCp932).c_str());
+  // A program that is asked to end waits for no player.
+  if (g_host.messageBoxes && !CloseRequested()) {
+    return g_host.messageBoxes->Show(textCp932, captionCp932, buttons, icon);
+  }
+  WriteErrorReportLine(textCp932, captionCp932);
   return buttons == EMessageBoxButtons::kYesNo ? EMessageBoxAnswer::kNo : EMessageBoxAnswer::kOk;
 }
 

@@ -34,7 +34,9 @@ struct SHost {
 SHost& Host();
 void SetHost(const SHost& host);
 
-// Shows a message box through the host; without one the text goes to stderr.
+// Shows a message box through the host. Without one, and once the program is
+// asked to end (CloseRequested), the text goes to stderr and the answer is the
+// one Escape gives (OK, or No of a Yes/No box).
 EMessageBoxAnswer ShowMessageBox(std::string_view textCp932, std::string_view captionCp932,
                                  EMessageBoxButtons buttons = EMessageBoxButtons::kOk,
                                  EMessageBoxIcon icon = EMessageBoxIcon::kNone);

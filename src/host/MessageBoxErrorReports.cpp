@@ -1,5 +1,6 @@
 #include "host/MessageBoxErrorReports.h"
 
+#include "host/CloseRequest.h"
 #include "host/Host.h"
 
 namespace tsumugi {
@@ -22,8 +23,13 @@ EMessageBoxIcon BoxIcon(EErrorReportIcon icon) {
 void CMessageBoxErrorReports::Report(std::string_view textCp932, std::string_view captionCp932,
                                      EErrorReportIcon icon) {
   IMessageBoxes* boxes = Host().messageBoxes;
-  if (toStderr_ || !boxes) WriteErrorReportLine(textCp932, captionCp932);
-  if (boxes) boxes->Show(textCp932, captionCp932, EMessageBoxButtons::kOk, BoxIcon(icon));
+  // A program that is asked to end waits for no player: the line is all.
+  if (!boxes || CloseRequested()) {
+    WriteErrorReportLine(textCp932, captionCp932);
+    return;
+  }
+  if (toStderr_) WriteErrorReportLine(textCp932, captionCp932);
+  boxes->Show(textCp932, captionCp932, EMessageBoxButtons::kOk, BoxIcon(icon));
 }
 
 }  // namespace tsumugi

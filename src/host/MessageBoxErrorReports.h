@@ -1,6 +1,7 @@
 // The error reports of the layers below the game, shown as OK boxes through the
 // host's message boxes; with toStderr each report is also a line on stderr.
-// Without message boxes in the host a report is a stderr line only.
+// Without message boxes in the host, and once the program is asked to end
+// (CloseRequested), a report is a stderr line only.
 #pragma once
 
 #include "base/ErrorReport.h"

@@ -43,4 +43,8 @@ class ITextInput {
   virtual bool Convert(std::string_view readingUtf8, std::vector<std::string>* candidatesUtf8) = 0;
 };
 
+// The host's text input (null without it): for the parts that take typed text
+// and need not know the rest of the host.
+ITextInput* HostTextInput();
+
 }  // namespace tsumugi

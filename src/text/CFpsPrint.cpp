@@ -6,7 +6,6 @@
 #include "graphics/CSystemPictureCache.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Clock.h"
-#include "host/Host.h"
 #include "ui/SetupRead.h"
 
 namespace tsumugi {
@@ -22,7 +21,10 @@ int64_t GetDayMilliseconds(const SLocalTime& t) {
   return ((static_cast<int64_t>(t.hour) * 3600 + t.minute * 60 + t.second) * 1000) + t.milliseconds;
 }
 
-int64_t GetDayMilliseconds() { return Host().clock ? GetDayMilliseconds(Host().clock->LocalTime()) : 0; }
+int64_t GetDayMilliseconds() {
+  IClock* clock = HostClock();
+  return clock ? GetDayMilliseconds(clock->LocalTime()) : 0;
+}
 
 CFpsPrint::CFpsPrint(const CNameList* list) : setupList(list) {
   digitWidth = ReadSetupInt(list, "fpsFontSizeX", 16);

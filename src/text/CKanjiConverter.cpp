@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
-#include "host/Host.h"
+#include "host/TextInput.h"
 
 namespace tsumugi {
 namespace {
@@ -37,7 +37,7 @@ std::string CutUtf8ToUtf16Units(std::string_view utf8, size_t units) {
   return std::string(utf8.substr(0, i));
 }
 
-CKanjiConverter::CKanjiConverter() : CKanjiConverter(Host().textInput) {}
+CKanjiConverter::CKanjiConverter() : CKanjiConverter(HostTextInput()) {}
 
 CKanjiConverter::CKanjiConverter(ITextInput* host)
     : candidateTable(new char[static_cast<size_t>(kCapacity) * kSlotSize]()), host_(host) {

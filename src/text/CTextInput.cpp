@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "base/Cp932.h"
 #include "base/TextCut.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/ScreenPixels.h"
-#include "host/Host.h"
+#include "host/TextInput.h"
+#include "platform/CWindowSizeInfo.h"
 #include "text/CMessagePrinter.h"
 #include "text/TextSettings.h"
 #include "ui/SetupRead.h"
@@ -71,7 +71,7 @@ CTextInput::CTextInput(IWindow* window, CMessagePrinter* printer, const CWindowS
 
 CTextInput::~CTextInput() = default;
 
-ITextInput* CTextInput::Ime() const { return imeGiven_ ? ime_ : Host().textInput; }
+ITextInput* CTextInput::Ime() const { return imeGiven_ ? ime_ : HostTextInput(); }
 
 void CTextInput::SetSetupList(const CNameList* list) {
   setupList_ = list;

@@ -11,7 +11,6 @@
 #include "data/FileOpen.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/ScreenPixels.h"
-#include "host/Host.h"
 #include "text/CMessagePrinter.h"
 #include "text/TextSettings.h"
 
@@ -129,7 +128,7 @@ void CTextRenderer::Release() {
 // --- fonts -----------------------------------------------------------------------------------
 
 std::unique_ptr<IFontFace> CTextRenderer::CreateFaceFont(int32_t size) const {
-  IFonts* fonts = Host().fonts;
+  IFonts* fonts = HostFonts();
   if (!fonts) return nullptr;
   const EFontCharset charset = doubleByte ? EFontCharset::kShiftJis : EFontCharset::kAnsi;
   const bool italic = TextSettings.fontItalic != 0;

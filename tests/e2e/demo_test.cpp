@@ -45,8 +45,8 @@ TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
   auto counter = [](const std::string& s) {
     return static_cast<uint8_t>(s[64 + 92]) | static_cast<uint8_t>(s[64 + 93]) << 8;
   };
-  // A normal end saves twice: when the message loop ends and at teardown.
-  EXPECT_EQ(counter(second), counter(first) + 2);
+  // A normal end saves once, when the message loop ends.
+  EXPECT_EQ(counter(second), counter(first) + 1);
   // Nothing but the save time and the counter changed.
   EXPECT_EQ(first.substr(64 + 96), second.substr(64 + 96));
 }

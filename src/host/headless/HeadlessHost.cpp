@@ -1,10 +1,20 @@
 #include "host/headless/HeadlessHost.h"
 
+#include "host/CMessageBoxDialog.h"
+#include "host/CloseRequest.h"
+
 namespace tsumugi {
 
 EMessageBoxAnswer CRecordingMessageBoxes::Show(std::string_view text, std::string_view caption,
                                                EMessageBoxButtons buttons, EMessageBoxIcon icon) {
-  shown_.push_back({std::string(text), std::string(caption), buttons, icon});
+  CMessageBoxDialog dialog(fonts_, text, buttons, icon);
+  shown_.push_back({std::string(text), std::string(caption), buttons, icon, dialog.Width(), dialog.Height(),
+                    dialog.Picture()});
+  if (whileOpen) {
+    whileOpen(shown_.back());
+    // Asked to end while it was open: the box closes as the program's does.
+    if (CloseRequested()) return dialog.CancelAnswer();
+  }
   if (!answers_.empty()) {
     EMessageBoxAnswer a = answers_.front();
     answers_.pop_front();

@@ -1,11 +1,13 @@
 // The host of tests and tools: a clock that moves only when told (or slept on),
-// message boxes recorded with scripted answers, folders chosen by the test,
-// instance locks held inside this process, and a window that keeps its frames in
-// memory and plays back scripted events. No display, no sound card.
+// message boxes recorded with their pictures and scripted answers, folders
+// chosen by the test, instance locks held inside this process, and a window that
+// keeps its frames in memory and plays back scripted events. No display, no
+// sound card.
 #pragma once
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,6 +47,11 @@ struct SRecordedMessageBox {
   std::string caption;
   EMessageBoxButtons buttons;
   EMessageBoxIcon icon;
+  // The box's picture as the program's box draws it (CMessageBoxDialog), with
+  // the recorder's fonts: width x height pixels 0x00RRGGBB.
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> picture;
 };
 
 class CRecordingMessageBoxes final : public IMessageBoxes {
@@ -59,8 +66,16 @@ class CRecordingMessageBoxes final : public IMessageBoxes {
   }
   const std::vector<SRecordedMessageBox>& Shown() const { return shown_; }
   void Clear() { shown_.clear(); answers_.clear(); }
+  // The fonts the pictures are drawn with: by default the headless fonts' known
+  // shapes, a face of the recorder's own (so the game's font opens stay as they were).
+  void SetFonts(IFonts* fonts) { fonts_ = fonts; }
+  // Runs while each box is open (after it is recorded), as a player or the
+  // system would act on the program then.
+  std::function<void(const SRecordedMessageBox&)> whileOpen;
 
  private:
+  CHeadlessFonts ownFonts_;
+  IFonts* fonts_ = &ownFonts_;
   std::vector<SRecordedMessageBox> shown_;
   std::deque<EMessageBoxAnswer> answers_;
 };

@@ -5,7 +5,7 @@
 #include "host/alsa/AlsaSystemVolume.h"
 #include "host/ffmpeg/FfmpegMovies.h"
 #include "host/freetype/FreeTypeFonts.h"
-#include "host/posix/FlockInstanceLocks.h"
+#include "host/posix/FileInstanceLocks.h"
 #include "host/posix/PosixClock.h"
 #include "host/posix/XdgFolders.h"
 #include "host/sdl/SdlAudioDevice.h"
@@ -17,20 +17,21 @@ namespace tsumugi {
 
 struct CSdlHost::SParts {
   CPosixClock clock;
-  CSdlMessageBoxes messageBoxes;
+  // The boxes draw with the game's fonts.
+  CFreeTypeFonts fonts;
+  CSdlMessageBoxes messageBoxes{&fonts};
   CXdgFolders folders;
-  CFlockInstanceLocks locks;
+  CFileInstanceLocks locks;
   CSdlWindowSystem windows;
   CSdlAudioDevice audio;
   CFfmpegMovies movies;
   CAlsaSystemVolume systemVolume;
-  CFreeTypeFonts fonts;
   CSdlTextInput textInput;
 };
 
 CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
   // Video and audio are brought up by the parts that use them (the window
-  // system on its first call); message boxes work without SDL_Init.
+  // system on its first call, a message box for as long as it is open).
   SDL_SetMainReady();
   seam_.clock = &parts_->clock;
   seam_.messageBoxes = &parts_->messageBoxes;

@@ -1,15 +1,41 @@
-// Message boxes through SDL; the code page 932 texts are converted to UTF-8.
-// Without a display the box cannot show, and the text goes to stderr instead.
+// Message boxes of the program: drawn by the engine (CMessageBoxDialog) with
+// the engine's fonts in an SDL window of their own, so Japanese reads on every
+// desktop, whatever fonts its X server has. The box runs its own wait for
+// input in this process (nothing is forked) and closes as soon as the program
+// is asked to end (CloseRequested). Every box's text also goes to stderr; that
+// line is all there is where no player could see a box (no display, SDL's
+// dummy and offscreen drivers, no Japanese font) or when the box is asked for
+// on another thread than the one that made the boxes.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "host/Fonts.h"
 #include "host/MessageBoxes.h"
 
 namespace tsumugi {
 
 class CSdlMessageBoxes final : public IMessageBoxes {
  public:
+  explicit CSdlMessageBoxes(IFonts* fonts);
+
   EMessageBoxAnswer Show(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
                          EMessageBoxIcon icon) override;
+
+  // For tests: boxes open on SDL's dummy and offscreen drivers too, and
+  // opened(windowId) runs once the box's window shows.
+  void SetTestHooks(bool openWithoutDisplay, std::function<void(uint32_t windowId)> opened) {
+    openWithoutDisplay_ = openWithoutDisplay;
+    opened_ = std::move(opened);
+  }
+
+ private:
+  IFonts* fonts_;
+  std::thread::id thread_;
+  bool openWithoutDisplay_ = false;
+  std::function<void(uint32_t)> opened_;
 };
 
 }  // namespace tsumugi

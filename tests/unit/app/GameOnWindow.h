@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/CStartUp.h"
-#include "app/CWindowSizeInfo.h"
 #include "core/CGame.h"
+#include "platform/CWindowSizeInfo.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi::testing {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "core/CGame.h"
 #include "graphics/CLayerSaveBuffer.h"
 #include "graphics/CPicture.h"
 #include "graphics/CSystemPictureCache.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
+#include "platform/CWindowSizeInfo.h"
 #include "support/HeadlessGame.h"
 #include "support/SolidPicture.h"
 #include "text/CCommonMessageWindow.h"

@@ -5,7 +5,20 @@
 #include <chrono>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "host/Events.h"
+
+namespace {
+// Set in a forked child: its exit checks for no leaks, as the memory of the
+// threads it did not inherit only looks lost.
+bool g_forkedChild = false;
+}  // namespace
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __lsan_is_turned_off() { return g_forkedChild ? 1 : 0; }
+#endif
 
 namespace tsumugi {
 namespace {
@@ -106,6 +119,36 @@ TEST(HostThread, ItsEndCanBeAwaitedWithATimeOut) {
     ASSERT_TRUE(thread.Start([&] { ran = false; }));
   }
   EXPECT_FALSE(ran);
+}
+
+// A process forked while a thread waits on an event (a library's helper
+// process) ends through its exit handlers: no handler waits on the events'
+// shared condition for the waiter the child does not have.
+TEST(HostEvents, AForkedChildEndsWhileAThreadWaits) {
+  CHostEvent release(false);
+  CHostThread waiter;
+  ASSERT_TRUE(waiter.Start([&] { WaitForEvent(release, kWaitForever); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    g_forkedChild = true;
+    std::exit(0);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 500 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_EQ(ended, child) << "the child is stuck in its exit handlers";
+  release.Set();
+  waiter.Join();
 }
 
 }  // namespace

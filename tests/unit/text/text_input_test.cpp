@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/CWindowSizeInfo.h"
 #include "app/WindowMessages.h"
 #include "base/Cp932.h"
 #include "core/CGameCallBack.h"
 #include "data/CNameList.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessTextInput.h"
+#include "platform/CWindowSizeInfo.h"
 #include "text/CTextInput.h"
 #include "unit/app/GameOnWindow.h"
 

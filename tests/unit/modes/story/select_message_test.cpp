@@ -11,10 +11,10 @@
 #include "base/FixedTexts.h"
 #include "core/CChoiceRecorder.h"
 #include "data/GameStatusLayout.h"
-#include "app/CWindowSizeInfo.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 #include "modes/story/CAutoSelectRoute.h"
+#include "platform/CWindowSizeInfo.h"
 #include "ui/CUpDownPager.h"
 #include "unit/modes/story/SelectMessageRig.h"
 

@@ -1,6 +1,8 @@
-// The single-instance lock as an exclusive flock on a file in the runtime folder
-// ($XDG_RUNTIME_DIR, else /tmp). The kernel drops it when the holder ends, even
-// when it crashes.
+// The single-instance lock as an exclusive record lock (fcntl) on a file in the
+// runtime folder ($XDG_RUNTIME_DIR, else /tmp). A record lock belongs to the
+// process that took it: the kernel drops it when that process ends, even when
+// it crashes, and no child inherits it, so nothing the game starts can keep a
+// later start from running. The file is opened close-on-exec.
 #pragma once
 
 #include <string>
@@ -9,7 +11,7 @@
 
 namespace tsumugi {
 
-class CFlockInstanceLocks final : public IInstanceLocks {
+class CFileInstanceLocks final : public IInstanceLocks {
  public:
   std::unique_ptr<IInstanceLock> Acquire(std::string_view name, ELockResult* result) override;
 

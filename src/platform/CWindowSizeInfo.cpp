@@ -1,4 +1,4 @@
-#include "app/CWindowSizeInfo.h"
+#include "platform/CWindowSizeInfo.h"
 
 namespace tsumugi {
 

@@ -1,0 +1,148 @@
+// The built program as a player starts it (SDL's dummy drivers, where a box
+// only writes its text to stderr): a second copy while the first runs is
+// refused with exit status 1, and the first ends on SIGTERM with status 0.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempGameFolder.h"
+
+extern char** environ;
+
+namespace tsumugi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CTempGameFolder;
+
+// One run of build/tsumugi on a game folder, with a private runtime folder
+// (for the lock file) and home; its stderr goes to a file.
+class CProgram {
+ public:
+  CProgram(const std::string& folder, const std::string& name) : stderrPath_(folder + "/" + name + ".err") {
+    std::vector<std::string> env;
+    const char* const replaced[] = {"XDG_RUNTIME_DIR=", "HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
+                                    "ASAN_OPTIONS="};
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (std::none_of(std::begin(replaced), std::end(replaced),
+                       [&](const char* key) { return entry.rfind(key, 0) == 0; })) {
+        env.push_back(entry);
+      }
+    }
+    env.push_back("XDG_RUNTIME_DIR=" + folder + "/run");
+    env.push_back("HOME=" + folder + "/home");
+    env.push_back("SDL_VIDEODRIVER=dummy");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    // The sound and font libraries keep some memory to the end of a process.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string program = std::string(TSUMUGI_BUILD_DIR) + "/tsumugi";
+    const std::string game = folder + "/game";
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(game.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~CProgram() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  CProgram(const CProgram&) = delete;
+  CProgram& operator=(const CProgram&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // The exit status, or -1 when the program has not ended within the time.
+  int WaitForEnd(std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ended_ && std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    return ended_ ? status_ : -1;
+  }
+  void Terminate() const { kill(pid_, SIGTERM); }
+  std::string Stderr() const {
+    std::ifstream in(stderrPath_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  std::string stderrPath_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+};
+
+// Whether some process holds a record lock on a lock file of the folder.
+bool LockHeld(const std::string& runtime) {
+  for (const fs::directory_entry& e : fs::directory_iterator(runtime)) {
+    const int fd = open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock probe = {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    if (held) return true;
+  }
+  return false;
+}
+
+TEST(Program, ASecondCopyIsRefusedWithStatusOneAndTheFirstEndsOnSigtermWithZero) {
+  CTempGameFolder f;
+  f.Write("game/init/mainControl.xtx", "mutexName boxTest\r\n");
+  f.Write("game/init/game.xtx", "");
+  f.Write("game/spt/project.xtx", "a\r\n");
+  f.MakeFolder("run");
+  f.MakeFolder("home");
+
+  CProgram first(f.Path(), "first");
+  ASSERT_TRUE(first.Started());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!LockHeld(f.Path() + "/run") && std::chrono::steady_clock::now() < limit) {
+    ASSERT_EQ(first.WaitForEnd(std::chrono::seconds(0)), -1) << first.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(LockHeld(f.Path() + "/run")) << first.Stderr();
+
+  CProgram second(f.Path(), "second");
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.WaitForEnd(std::chrono::seconds(60)), 1) << second.Stderr();
+  EXPECT_NE(second.Stderr().find("[Error] 二重起動はできません"), std::string::npos) << second.Stderr();
+
+  first.Terminate();
+  EXPECT_EQ(first.WaitForEnd(std::chrono::seconds(60)), 0) << first.Stderr();
+  EXPECT_FALSE(LockHeld(f.Path() + "/run"));
+}
+
+}  // namespace
+}  // namespace tsumugi

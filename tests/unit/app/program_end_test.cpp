@@ -1,0 +1,125 @@
+// How the program ends: the exit status of a refused start and of a game that
+// ran, the one save of the system file at the end, and SIGTERM while a box is
+// open or would open (the box closes, its text goes to stderr, the program
+// ends).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "app/Entry.h"
+#include "base/ByteOrder.h"
+#include "base/Cp932.h"
+#include "data/CCommonSystemFile.h"
+#include "support/TempGameFolder.h"
+#include "unit/app/GameRun.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::CFrameProbe;
+using testing::CTempGameFolder;
+
+std::string Utf8(const std::string& cp932) { return Cp932ToUtf8Lossy(cp932); }
+
+void WriteGame(const CTempGameFolder& f, const std::string& mainControl) {
+  f.Write("init/mainControl.xtx", mainControl);
+  f.Write("init/game.xtx", "");
+  f.Write("spt/project.xtx", "a\r\n");
+}
+
+int32_t SaveCounter(const CTempGameFolder& f) {
+  const std::string file = f.Read("sav/sysfile2.sav");
+  if (file.size() != 142272u) return -1;
+  return int32_t(ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + 64 + CCommonSystemFile::kSaveCounterOffset));
+}
+
+TEST(ProgramEnd, ARefusedStartEndsWithStatusOneAndAGameThatRanWithZero) {
+  struct {
+    const char* what;
+    std::string mainControl;
+    bool otherCopy;          // another copy holds the single-instance lock
+    EMessageBoxAnswer answer;  // to the first box
+    int status;
+    bool ran;
+  } const cases[] = {
+      {"ran", "", false, EMessageBoxAnswer::kOk, 0, true},
+      {"a second copy", "mutexName one\r\n", true, EMessageBoxAnswer::kOk, 1, false},
+      {"a window wider than the desktop", "windowSizeX 40000\r\n", false, EMessageBoxAnswer::kOk, 1, false},
+      {"Yes ends at a failed check", "needBpp 64\r\nbppErrorMustAbortFlag 0\r\n", false, EMessageBoxAnswer::kYes, 1,
+       false},
+      {"No goes on", "needBpp 64\r\nbppErrorMustAbortFlag 0\r\n", false, EMessageBoxAnswer::kNo, 0, true},
+  };
+  for (const auto& c : cases) {
+    CTempGameFolder f;
+    WriteGame(f, c.mainControl);
+    f.Write("sav/sysfile2.sav", std::string(142272, '\0'));  // no first-start box
+    ELockResult r;
+    auto held = c.otherCopy ? f.host.locks.Acquire("one", &r) : nullptr;
+    f.host.messageBoxes.ScriptAnswers({c.answer});
+    CFrameProbe probe({}, 2);
+    EXPECT_EQ(RunGame(nullptr), c.status) << c.what;
+    EXPECT_EQ(probe.Frames() > 0, c.ran) << c.what;
+  }
+}
+
+TEST(ProgramEnd, TheSystemFileIsSavedOnceAtTheEnd) {
+  CTempGameFolder f;
+  WriteGame(f, "");
+  {
+    CFrameProbe probe({}, 2);
+    ASSERT_EQ(RunGame(nullptr), 0);
+  }
+  const int32_t first = SaveCounter(f);
+  ASSERT_GT(first, 0);
+  {
+    CFrameProbe probe({}, 2);
+    ASSERT_EQ(RunGame(nullptr), 0);
+  }
+  EXPECT_EQ(SaveCounter(f), first + 1);
+}
+
+TEST(ProgramEnd, SigtermEndsTheProgramWithoutWaitingOnTheCannotSaveBox) {
+  CTempGameFolder f;
+  WriteGame(f, "");
+  f.Write("sav", "a file where the save folder belongs");
+  CFrameProbe probe(
+      [](CGameCallBack&, int frame) {
+        if (frame == 1) raise(SIGTERM);
+      },
+      50);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame(nullptr), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(probe.Frames(), 1);
+  // The start showed its box about the missing file; the failed save at the
+  // end, after SIGTERM, showed none and told stderr once.
+  const std::string notSaved = "saveできませんでした";
+  bool notFoundBox = false;
+  for (const SRecordedMessageBox& box : f.host.messageBoxes.Shown()) {
+    notFoundBox = notFoundBox || Utf8(box.text).find("見つかりません") != std::string::npos;
+    EXPECT_EQ(Utf8(box.text).find(notSaved), std::string::npos);
+  }
+  EXPECT_TRUE(notFoundBox);
+  const size_t at = err.find(notSaved);
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find(notSaved, at + 1), std::string::npos) << err;
+}
+
+TEST(ProgramEnd, SigtermWhileAStartUpBoxIsOpenEndsBeforeTheGameBegins) {
+  CTempGameFolder f;
+  WriteGame(f, "");
+  // The first start's box about the missing system file is open when SIGTERM comes.
+  f.host.messageBoxes.whileOpen = [](const SRecordedMessageBox&) { raise(SIGTERM); };
+  CFrameProbe probe({}, 50);
+  EXPECT_EQ(RunGame(nullptr), 0);
+  EXPECT_EQ(probe.Frames(), 0);
+  EXPECT_EQ(f.host.messageBoxes.Shown().size(), 1u);
+  EXPECT_EQ(f.host.windows.Window(), nullptr);
+  // The defaults written at the first start, and the one save of the end.
+  EXPECT_EQ(SaveCounter(f), 2);
+}
+
+}  // namespace
+}  // namespace tsumugi

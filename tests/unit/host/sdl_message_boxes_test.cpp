@@ -1,0 +1,141 @@
+// The program's message box in a window of SDL's dummy driver (opened there
+// for the test): Return, Escape and a click answer it; the game window's events
+// that are not input come back after it, its input does not; and SIGTERM closes
+// a box that is open.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "app/MessageLoop.h"
+#include "host/CMessageBoxDialog.h"
+#include "host/headless/HeadlessFonts.h"
+#include "host/sdl/SdlMessageBoxes.h"
+
+namespace tsumugi {
+namespace {
+
+// Keeps SDL's video up around a box, as the game window does.
+class CVideo {
+ public:
+  CVideo() { ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  ~CVideo() {
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+SDL_Event Key(uint32_t window, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = window;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  return e;
+}
+
+SDL_Event Button(uint32_t window, uint32_t type, int32_t x, int32_t y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = window;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+TEST(SdlMessageBoxes, KeysAndClicksAnswerTheBoxInItsOwnWindow) {
+  CVideo video;
+  if (!video.Ok()) GTEST_SKIP() << "no SDL video driver";
+  CHeadlessFonts fonts;
+  CMessageBoxDialog layout(&fonts, "?", EMessageBoxButtons::kYesNo, EMessageBoxIcon::kWarning);
+  const SMessageBoxRect no = layout.ButtonRect(1);
+  struct {
+    const char* what;
+    EMessageBoxButtons buttons;
+    std::vector<SDL_Event> (*events)(uint32_t window, const SMessageBoxRect& no);
+    EMessageBoxAnswer answer;
+  } const cases[] = {
+      {"Return", EMessageBoxButtons::kYesNo,
+       [](uint32_t w, const SMessageBoxRect&) { return std::vector<SDL_Event>{Key(w, SDLK_RETURN)}; },
+       EMessageBoxAnswer::kYes},
+      {"Escape", EMessageBoxButtons::kYesNo,
+       [](uint32_t w, const SMessageBoxRect&) { return std::vector<SDL_Event>{Key(w, SDLK_ESCAPE)}; },
+       EMessageBoxAnswer::kNo},
+      {"a click on No", EMessageBoxButtons::kYesNo,
+       [](uint32_t w, const SMessageBoxRect& r) {
+         return std::vector<SDL_Event>{Button(w, SDL_MOUSEBUTTONDOWN, r.x + 5, r.y + 5),
+                                       Button(w, SDL_MOUSEBUTTONUP, r.x + 6, r.y + 6)};
+       },
+       EMessageBoxAnswer::kNo},
+      {"the close box", EMessageBoxButtons::kOk,
+       [](uint32_t w, const SMessageBoxRect&) {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.windowID = w;
+         e.window.event = SDL_WINDOWEVENT_CLOSE;
+         return std::vector<SDL_Event>{e};
+       },
+       EMessageBoxAnswer::kOk},
+  };
+  for (const auto& c : cases) {
+    CSdlMessageBoxes boxes(&fonts);
+    const uint32_t game = 4000;  // a window id of the game's
+    boxes.SetTestHooks(true, [&](uint32_t window) {
+      SDL_Event exposed{};
+      exposed.type = SDL_WINDOWEVENT;
+      exposed.window.windowID = game;
+      exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+      SDL_PushEvent(&exposed);
+      SDL_Event typed = Key(game, SDLK_a);
+      SDL_PushEvent(&typed);
+      for (SDL_Event e : c.events(window, no)) SDL_PushEvent(&e);
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(boxes.Show("?", "Error", c.buttons, EMessageBoxIcon::kWarning), c.answer) << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Error] ?\n") << c.what;
+    int exposedEvents = 0;
+    int keys = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT && e.window.windowID == game && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        ++exposedEvents;
+      }
+      if (e.type == SDL_KEYDOWN || e.type == SDL_QUIT) ++keys;
+    }
+    EXPECT_EQ(exposedEvents, 1) << c.what;
+    EXPECT_EQ(keys, 0) << c.what;
+  }
+}
+
+TEST(SdlMessageBoxes, SigtermClosesAnOpenBox) {
+  CVideo video;
+  if (!video.Ok()) GTEST_SKIP() << "no SDL video driver";
+  CHeadlessFonts fonts;
+  CSdlMessageBoxes boxes(&fonts);
+  std::thread sender;
+  boxes.SetTestHooks(true, [&](uint32_t) {
+    sender = std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(getpid(), SIGTERM);
+    });
+  });
+  CCloseSignals signals;
+  const auto start = std::chrono::steady_clock::now();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(boxes.Show("?", "Error", EMessageBoxButtons::kYesNo, EMessageBoxIcon::kWarning), EMessageBoxAnswer::kNo);
+  ::testing::internal::GetCapturedStderr();
+  sender.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+}  // namespace
+}  // namespace tsumugi
