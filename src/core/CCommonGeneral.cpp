@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CGameCallBack.h"
+#include "core/CMiniGameStartAreas.h"
 #include "data/CNameList.h"
 #include "base/Text.h"
 #include "graphics/CPicture.h"
@@ -14,6 +15,7 @@
 #include "modes/gamesystem/CGameDatePrint.h"
 #include "ui/CAnimeLayer.h"
 #include "ui/CCommonBackButton.h"
+#include "ui/CCommonButtonGroup.h"
 #include "ui/CCommonUpdownBack.h"
 #include "ui/CMouseState.h"
 #include "ui/CUpDownPager.h"
@@ -349,7 +351,7 @@ int CCommonGeneral::DecodeButtonResult2(int32_t result) { return DecodeButtonRes
 int CCommonGeneral::DecodeButtonResult3(int32_t result) { return DecodeButtonResult(result); }
 
 int CCommonGeneral::CheckMiniGame() {
-  return miniGameFlag_ && game_ ? game_->CheckMiniGameButton(modeNumber_) : 0;
+  return miniGameFlag_ && game_ ? game_->CheckMiniGameArea(modeNumber_) : 0;
 }
 
 void CCommonGeneral::SetExitDone() { exitDoneMark_ = 1; }
@@ -421,7 +423,7 @@ int CCommonGeneral::ClassCalcu() {
     SetExitDone();
     return exitTarget_;
   }
-  if (miniGameFlag_ && game_ && game_->CheckMiniGameButton(modeNumber_)) {
+  if (miniGameFlag_ && game_ && game_->CheckMiniGameArea(modeNumber_)) {
     game_->SetModeReturnMode(40, modeNumber_);
     return ExitToMode(40);
   }
@@ -455,7 +457,12 @@ int CCommonGeneral::ClassPrint() {
   if (mustAllPrintFlag_) RequestFullRedraw();
   BeforePrint();
   const int result = Print();
-  // The mini-game start areas are drawn by the mini-game screen once it lands.
+  if (miniGameFlag_ && game_) {
+    // The start buttons of the mini-games over the screen that shows them.
+    CMiniGameStartAreas* areas = game_->GetMiniGameStartAreas();
+    CCommonButtonGroup* buttons = areas ? areas->AreaButtons() : nullptr;
+    if (buttons && areas->AppearMode() != -1) buttons->Print();
+  }
   AfterPrint();
   return result;
 }

@@ -7,8 +7,8 @@
 // accessors and setters and the shared empty hooks (CGameCallBack.cpp); the
 // setup lists, the boss-coming screen, the optional displays, the error lines
 // and the debug file (CGameCallBackSetup.cpp); window and full-screen switching
-// (CGameCallBackScreenMode.cpp); the services whose parts are not there yet
-// (CGameCallBackPending.cpp).
+// (CGameCallBackScreenMode.cpp); the mini-game start check
+// (CGameCallBackMiniGame.cpp).
 //
 // Every owned object is reached through a pointer that is null until the object
 // exists and null again once it is freed. Settings read from the setup list
@@ -30,6 +30,7 @@
 namespace tsumugi {
 
 class CAllEffectHolder;
+class CMiniGameStartAreas;
 class CAutoSaveNameLookup;
 class CAutoSaveSubData;
 class CBackScript;
@@ -442,6 +443,9 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int32_t GetCannotSkipFlag();
   virtual int32_t GetButtonOffFlag();
   virtual void ResetSkipAuto();
+  // 1 when a mini-game start area of `mode` was chosen this frame (its index is
+  // then the current mini-game); a live area under the pointer also sets the
+  // area-hover switch, which shows the drawn cursor in its pointing form.
   virtual int CheckMiniGameButton(int32_t mode);
   virtual int TrueHookA(int32_t x);
   virtual void SpareHookB();
@@ -732,6 +736,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void DropKeyLatches();
   // The mini-game screen shows no start areas (mode entry).
   void HideMiniGameStartAreas();
+  // The mini-game screen's start areas, null without that screen.
+  CMiniGameStartAreas* GetMiniGameStartAreas() const;
 
   // --- the effect manager (CGameCallBackEffects.cpp) ---------------------------------------
   // The owner of the layers and effects, with fade pictures 0 and 1: made for the
@@ -1193,6 +1199,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void DropLayerBuffers() { DiscardLayerBuffers(); }
   // The second screen-sized picture, shared by every mode.
   CPicture* GetScreenPicture2() { return GetWorkPicture(); }
+  // The start-area check of the mode base and the menus.
+  int CheckMiniGameArea(int32_t mode) { return CheckMiniGameButton(mode); }
+  // The musical-scale hover sound of the galleries.
+  void PlayPianoNote(int32_t n) { PlayScaleNote(n); }
   // "windowOffMouseButton": 0 left, 1 right, 2 middle button hides the window.
   int32_t GetWindowOffMouseButton() const { return config_.windowOffMouseButton; }
   // The message window frame while the game's message-window flag is on.

@@ -12,6 +12,7 @@
 #include "core/COmakeClassTable.h"
 #include "core/ModeNames.h"
 #include "core/OptionalModes.h"
+#include "data/CBasicSetup.h"
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
@@ -20,6 +21,7 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
 #include "modes/story/CCommonNameInput.h"
@@ -90,6 +92,8 @@ constexpr int32_t kCreationOrder[] = {1,  2,  4,  3,  12, 10, 22, 35, 41, 42, 43
                                       44, 46, 47, 48, 7,  14, 9,  13, 32, 27, 31, 30, 27, 29, 33,
                                       34, 24, 45, 15, 16, 17, 20, 18, 8,  23, 5,  6,  40};
 
+constexpr int32_t kMiniGameMode = 40;
+
 bool IsModeNumber(int32_t n) { return n >= 1 && n < CGameCallBack::kModeCount; }
 
 // The companion modes named in the row of a mode (none for a mode without a row).
@@ -116,6 +120,13 @@ void CGameCallBack::PrepareModeTables() {
     modeDisabled_[mode] = config_.optionalModeIsDefault[row] ? 0 : 1;
   }
   ReadClassDisable();
+  // With the mini-game screen available, its list gives the menus the count of
+  // start areas whose buttons come before theirs.
+  // A game without mini-games ships no such list and is told nothing.
+  if (!modeDisabled_[kMiniGameMode] && !miniGameList_ && SetupListPresent("miniGame")) {
+    LoadMiniGameSetupList("miniGame", 1024);
+    config_.ReadMiniGame(miniGameList_);
+  }
   companionTable_ = new COmakeClassTable(config_.useExtClass);
   companionTable_->Clear();
 }
@@ -167,6 +178,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 18: mode = new CCommonSelectScene(this); break;
     case 20: mode = new CCommonSelectSceneChara(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
+    case 40: mode = new CCommonMiniGame(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;
@@ -318,8 +330,5 @@ void CGameCallBack::DropKeyLatches() {
   returnLatch_ = 0;
   spaceLatch_ = 0;
 }
-
-// The mini-game screen's start areas land with the mini-game screen.
-void CGameCallBack::HideMiniGameStartAreas() {}
 
 }  // namespace tsumugi

@@ -178,7 +178,8 @@ int CGameCallBack::Frame(int32_t elapsed) {
   if (sceneSkipRequest_) DoSceneSkipButton();
   // Message cursor, when the message mode asked for it; the request is used up.
   PrintMessageCursor();
-  // Drawn mouse cursor, while the mouse is over the screen.
+  // Drawn mouse cursor, while the mouse is over the screen: in its pointing
+  // form (row 1) in a frame whose mini-game check found a start area under it.
   if (gameMouse_ && mouseState_ && mouseState_->x >= 0 && mouseState_->y >= 0 && mouseState_->x < gameWidth_ &&
       mouseState_->y < gameHeight_) {
     gameMouse_->AnimeStep(1);
@@ -186,9 +187,10 @@ int CGameCallBack::Frame(int32_t elapsed) {
       gameMouse_->AnimeStep(2);
       cursorExtraStep_ = 0;
     }
-    if (!hideCursor_) gameMouse_->Print(mouseState_->x, mouseState_->y, 0, 1);
+    if (!hideCursor_) gameMouse_->Print(mouseState_->x, mouseState_->y, miniGameHover_ ? 1 : 0, 1);
   }
   hideCursor_ = 0;
+  miniGameHover_ = 0;
   // Exit finished.
   FinishModeExit();
   // Boss screen.

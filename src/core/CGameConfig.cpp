@@ -117,6 +117,16 @@ const char* FindSetupValue(const CNameList* list, const char* key) {
   return slot < 0 ? nullptr : list->GetName(slot + 1);
 }
 
+void CGameConfig::ReadMiniGame(const CNameList* miniGameList) {
+  const CKeyReader miniGame(miniGameList);
+  miniGame.Int(areaButtonMode, "areaButtonMode");
+  // The area count defaults to the number of games, as the mini-game screen
+  // counts it, so that the menus' buttons always start past the area buttons'
+  // shared pictures.
+  miniGame.Int(miniGameCheckNumber, "addMiniGame");
+  miniGame.Int(miniGameCheckNumber, "miniGameCheckNumber");
+}
+
 void CGameConfig::Read(const CNameList* gameList, const CNameList* miniGameList, const SGameConfigInputs& inputs) {
   *this = CGameConfig{};
   const CKeyReader game(gameList);
@@ -398,9 +408,7 @@ void CGameConfig::Read(const CNameList* gameList, const CNameList* miniGameList,
     std::snprintf(key, sizeof key, "%sIsDefault", GetOptionalModeName(row));
     game.Int(optionalModeIsDefault[row], key);
   }
-  const CKeyReader miniGame(miniGameList);
-  miniGame.Int(areaButtonMode, "areaButtonMode");
-  miniGame.Int(miniGameCheckNumber, "miniGameCheckNumber");
+  ReadMiniGame(miniGameList);
   game.Int(noMessageWindowFlag, "noMessageWindowFlag");
 
   // Diagnostics.

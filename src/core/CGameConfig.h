@@ -54,6 +54,9 @@ struct CGameConfig {
   // Sets every field to its default, then reads both lists (either may be
   // null: its keys then keep their defaults).
   void Read(const CNameList* game, const CNameList* miniGame, const SGameConfigInputs& inputs = {});
+  // The two keys of "miniGame" the menus need: "areaButtonMode" and the area
+  // count "miniGameCheckNumber" (default "addMiniGame"); absent keys keep their values.
+  void ReadMiniGame(const CNameList* miniGame);
   // Hands the program-wide values that have an owner to it: the picture-pack
   // level, the load-error print switch (only ever turned on here) and the JPEG
   // transform switch.

@@ -5,6 +5,7 @@
 
 #include "base/Ownership.h"
 #include "core/CGameCallBack.h"
+#include "core/CMiniGameStartAreas.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CSceneCompletion.h"
@@ -129,9 +130,11 @@ void CCommonOmake::End() {
 
 int32_t CCommonOmake::FirstPicture() const { return FirstMenuPicture(game_, kFirstPicture); }
 
-// The mini-game screen shows its start areas itself; the menu has nothing to
-// draw for them while that screen is not part of the game.
-void CCommonOmake::ShowMiniGameAreas() {}
+// The menu is shown: the mini-game start areas of this screen become live.
+void CCommonOmake::ShowMiniGameAreas() {
+  CMiniGameStartAreas* areas = miniGameFlag_ && game_ ? game_->GetMiniGameStartAreas() : nullptr;
+  if (areas) areas->CheckAppearButton(kModeNumber);
+}
 
 int CCommonOmake::Init() {
   if (!game_ || !grid_) return 0;

@@ -7,6 +7,7 @@
 #include "base/TextCut.h"
 #include "core/CChoiceRecorder.h"
 #include "core/CGameCallBack.h"
+#include "core/CMiniGameStartAreas.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
 #include "modes/story/CAutoSelectRoute.h"
@@ -82,9 +83,11 @@ void CCommonTitle::End() {
 
 int32_t CCommonTitle::FirstPicture() const { return FirstMenuPicture(game_, kFirstTitlePicture); }
 
-// The mini-game screen's start areas are shown by that screen itself; the
-// title has nothing to draw for them while the screen is not part of the game.
-void CCommonTitle::ShowMiniGameAreas() {}
+// The menu is shown: the mini-game start areas of this screen become live.
+void CCommonTitle::ShowMiniGameAreas() {
+  CMiniGameStartAreas* areas = miniGameFlag_ && game_ ? game_->GetMiniGameStartAreas() : nullptr;
+  if (areas) areas->CheckAppearButton(kTitleMode);
+}
 
 int CCommonTitle::Init() {
   newGameRequest_ = 0;

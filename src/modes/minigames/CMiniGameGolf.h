@@ -1,0 +1,66 @@
+// Golf solitaire (type 7): 54 cards with two jokers, seven columns of five
+// face-up cards, a stock and one foundation. A column's top card goes onto the
+// foundation when its rank is one above or below (king and ace adjacent,
+// jokers matching anything); a click on the stock turns its top card over onto
+// the foundation. Seven empty columns clear the game; an empty stock with no
+// playable card ends it.
+#pragma once
+
+#include <cstdint>
+
+#include "modes/minigames/CCardSheet.h"
+#include "modes/minigames/CMiniGameBase.h"
+
+namespace tsumugi {
+
+class CMiniGameGolf : public CMiniGameBase {
+ public:
+  static constexpr int32_t kDeckSize = 54;
+  static constexpr int32_t kColumns = 7;
+  static constexpr int32_t kRows = 5;
+  static constexpr int32_t kTableau = kColumns * kRows;
+  // Places: the stock, the foundation, then 2 + 5c + r.
+  static constexpr int32_t kStock = 0;
+  static constexpr int32_t kFoundation = 1;
+  static constexpr int32_t kFirstTableau = 2;
+
+  enum EState { kIdle = 0, kDeal = 1, kPlay = 2, kDraw = 3 };
+
+  CMiniGameGolf(CAllMiniGame* set, int32_t count, const SMiniGameParam* params);
+
+  int Init() override;
+  int Calcu() override;
+  int Print() override;
+
+  // Whether the top card of column c may go onto the foundation.
+  bool IsPlayable(int32_t column) const;
+
+  using SPoint = CCardSheet::SPoint;
+
+  int32_t stockCount = 0;
+  int32_t deck[kDeckSize] = {};
+  int32_t foundation = -1;
+  int32_t tableau[kTableau] = {};
+  int32_t heights[kColumns] = {};
+  int32_t state = kIdle;
+  int32_t hover = -1;
+  int32_t previousHover = -1;
+  int32_t source = -1;
+  int32_t drawnCard = -1;
+  int32_t dealCounter = 0;
+  int32_t dealDuration = 50;
+  int32_t playCounter = 0;
+  int32_t playDuration = 20;
+  int32_t drawCounter = 0;
+  int32_t drawDuration = 10;
+  CCardSheet cards;
+  SPoint places[kFirstTableau + kTableau] = {};
+
+ private:
+  void CalcuIdle();
+  void EndMove();
+  void DrawPiles(int32_t percent, bool marks) const;
+  void DrawTableau(int32_t percent, int32_t skipped, bool marks) const;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,166 @@
+#include "modes/minigames/CMiniGamePuzzle9.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/CAllGeo.h"
+#include "graphics/CPicture.h"
+
+namespace tsumugi {
+
+void CMiniGamePuzzle9::Launch(int32_t k) {
+  SSprite& s = sprites[k];
+  const int32_t w = ScreenWidth();
+  const int32_t h = ScreenHeight();
+  const int32_t u = UnitX();
+  const int32_t v = UnitY();
+  const int32_t side = Random() % 4;
+  s.x = u + Random() % std::max(1, w + 2 * u);
+  s.y = v + Random() % std::max(1, h + 2 * v);
+  int32_t sign = Random() % 2;
+  s.speedX = (Random() % 7 + 3) * (2 * sign - 1);
+  sign = Random() % 2;
+  s.speedY = (Random() % 7 + 3) * (2 * sign - 1);
+  switch (side) {
+    case 0:
+      s.y = -v;
+      s.speedY = std::abs(s.speedY);
+      break;
+    case 1:
+      s.y = h + v;
+      s.speedY = -std::abs(s.speedY);
+      break;
+    case 2:
+      s.x = -u;
+      s.speedX = std::abs(s.speedX);
+      break;
+    default:
+      s.x = w + u;
+      s.speedX = -std::abs(s.speedX);
+      break;
+  }
+}
+
+void CMiniGamePuzzle9::NewSource(int32_t k) {
+  const int32_t u = UnitX();
+  const int32_t v = UnitY();
+  sprites[k].sourceX = u / 2 + 2 * u * (Random() % 4);
+  sprites[k].sourceY = v / 2 + 2 * v * (Random() % 4);
+}
+
+int32_t CMiniGamePuzzle9::DropCell(int32_t px, int32_t py) const {
+  const int32_t u2 = 2 * UnitX();
+  const int32_t v2 = 2 * UnitY();
+  if (px < 0 || py < 0 || u2 <= 0 || v2 <= 0) return -1;
+  if (px % u2 < UnitX() || py % v2 < UnitY()) return -1;
+  const int32_t column = px / u2;
+  const int32_t row = py / v2;
+  if (column > 2 || row > 2) return -1;
+  return column + 3 * row;
+}
+
+int CMiniGamePuzzle9::Init() {
+  for (int32_t& f : filled) f = 0;
+  for (int32_t k = 0; k < kTargets; ++k) {
+    SSprite& s = sprites[k];
+    s.moving = 1;
+    s.number = k;
+    s.pictureFlag = 0;
+    s.sourceX = TargetX(k);
+    s.sourceY = TargetY(k);
+    Launch(k);
+  }
+  for (int32_t k = kTargets; k < kSprites; ++k) {
+    SSprite& s = sprites[k];
+    s.moving = 1;
+    s.number = -1;
+    s.pictureFlag = 1;
+    NewSource(k);
+    Launch(k);
+  }
+  cleared = 0;
+  held = -1;
+  RequestFullRedraw();
+  return -1;
+}
+
+int CMiniGamePuzzle9::Calcu() {
+  if (cleared) return -1;
+  const int32_t w = ScreenWidth();
+  const int32_t h = ScreenHeight();
+  const int32_t u = UnitX();
+  const int32_t v = UnitY();
+  for (int32_t k = 0; k < kSprites; ++k) {
+    SSprite& s = sprites[k];
+    if (!s.moving) continue;
+    const int32_t nx = s.x + s.speedX;
+    const int32_t ny = s.y + s.speedY;
+    if (nx < -2 * u || nx > w + u || ny < -2 * v || ny > h + v) {
+      Launch(k);
+      if (s.number == -1) NewSource(k);
+    } else {
+      s.x = nx;
+      s.y = ny;
+    }
+  }
+  if (!LeftClicked()) return -1;
+  if (held == -1) {
+    const int32_t mx = MouseX();
+    const int32_t my = MouseY();
+    for (int32_t k = kSprites - 1; k >= 0; --k) {
+      SSprite& s = sprites[k];
+      if (s.moving && mx >= s.x && mx < s.x + u && my >= s.y && my < s.y + v) {
+        s.moving = 0;
+        held = k;
+        RequestSound(kSoundClick);
+        break;
+      }
+    }
+    return -1;
+  }
+  Drop();
+  return -1;
+}
+
+void CMiniGamePuzzle9::Drop() {
+  SSprite& s = sprites[held];
+  held = -1;
+  s.moving = 1;
+  const int32_t cell = DropCell(MouseX() - UnitX() / 2, MouseY() - UnitY() / 2);
+  if (cell < 0 || filled[cell]) return;
+  if (s.number != cell) {
+    RequestSound(kSoundBad);
+    return;
+  }
+  filled[cell] = 1;
+  s.number = -1;
+  NewSource(static_cast<int32_t>(&s - sprites));
+  Launch(static_cast<int32_t>(&s - sprites));
+  bool all = true;
+  for (int32_t f : filled) all = all && f;
+  if (all) cleared = 1;
+  RequestSound(all ? kSoundClear : kSoundGood);
+}
+
+int CMiniGamePuzzle9::Print() {
+  RequestFullRedraw();
+  PutFirstPicture();
+  if (cleared) return -1;
+  const int32_t u = UnitX();
+  const int32_t v = UnitY();
+  for (int32_t cell = 0; cell < kTargets; ++cell) {
+    if (!filled[cell]) TransBoxFill(TargetX(cell), TargetY(cell), u, v, 32, 64, 128, 80);
+  }
+  for (const SSprite& s : sprites) {
+    CPicture* picture = s.pictureFlag ? second_ : first_;
+    if (s.moving && picture) picture->TransPut0(s.x, s.y, s.sourceX, s.sourceY, u, v, 50);
+  }
+  if (held != -1) {
+    const SSprite& s = sprites[held];
+    CPicture* picture = s.pictureFlag ? second_ : first_;
+    if (picture) picture->Put(MouseX() - u / 2, MouseY() - v / 2, s.sourceX, s.sourceY, u, v, 0);
+  }
+  return -1;
+}
+
+}  // namespace tsumugi
