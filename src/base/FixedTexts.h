@@ -91,6 +91,9 @@ enum class EFixedText {
   kShopPointVarName,  // the shop's default point variable
   kObjectResultVarName,  // the object selection's default result variable
   kObjectAddResultVarName,  // the object selection's default add-item result variable
+  kSceneDataWarningCaption,  // caption of the scene gallery's table warnings
+  kSceneCharaCountMismatch,  // scene table and scene-voice list: "%d" characters against "%d"
+  kSceneCountMismatch,  // scene table and scene-voice list: character "%d" has "%d" scenes against "%d"
   kCount
 };
 
