@@ -101,7 +101,7 @@ CDataFileLayout::CDataFileLayout() {
   gameDatePrintFlag = GetInt("gameDatePrintFlag", 0);
   if (gameYearPrintFlag || gameDatePrintFlag) {
     gameDate = new CGameDatePrint();
-    gameDate->Init(list_, "game");
+    gameDate->Init(list_);
   }
 
   // Decoration, extra picture and special number.
