@@ -87,6 +87,16 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "バックスクリプトモード：%d",
     "曲：%d %d",
     "%s【%s】%s",
+    "エラー",
+    "変数名エラー",
+    "場所選択番号",
+    "キャラ選択番号",
+    "ゲーム内ポイント",
+    "汎用選択番号",
+    "汎用追加選択番号",
+    "データ警告",
+    "spt/scene.datとzuq/sceneVoice.xtxの登録人数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
+    "spt/scene.datとzuq/sceneVoice.xtxの%d番目のキャラのシーン数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

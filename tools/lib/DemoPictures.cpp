@@ -19,39 +19,6 @@ using namespace demo;
 constexpr int32_t kScreenW = 800;
 constexpr int32_t kScreenH = 600;
 
-// A vertical gradient from top to bottom colour, with a soft disc (a sun or moon),
-// drawn for a w x h screen: the disc's place and the hill line are given for
-// 800 x 600 and scaled to the screen.
-std::vector<uint32_t> Sky(int32_t w, int32_t h, uint32_t top, uint32_t bottom, int discX, int discY, int discR,
-                          uint32_t disc) {
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-  discX = discX * w / kScreenW;
-  discY = discY * h / kScreenH;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      auto mix = [&](int shift) {
-        int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
-        return a + (b - a) * y / (h - 1);
-      };
-      int r = mix(16), g = mix(8), b = mix(0);
-      double d = std::hypot(x - discX, y - discY);
-      if (d < discR + 20) {
-        double k = d <= discR ? 1.0 : 1.0 - (d - discR) / 20.0;
-        const int dr = static_cast<int>((disc >> 16) & 0xFF), dg = static_cast<int>((disc >> 8) & 0xFF),
-                  db = static_cast<int>(disc & 0xFF);
-        r += static_cast<int>((dr - r) * k);
-        g += static_cast<int>((dg - g) * k);
-        b += static_cast<int>((db - b) * k);
-      }
-      // A dark hill line along the bottom.
-      int hill = h - 90 * h / kScreenH + static_cast<int>(30 * std::sin(x * double(kScreenW) / w / 90.0));
-      if (y > hill) r /= 3, g /= 3, b /= 3;
-      px[static_cast<size_t>(y) * w + x] = Rgb(r, g, b);
-    }
-  }
-  return px;
-}
-
 // A standing figure: a head and a body as ellipses, the mask soft at the edge.
 SDwqPicture Character() {
   SDwqPicture p;
@@ -128,7 +95,11 @@ bool WriteDemoBackgrounds(const std::string& gameFolder, int32_t width, int32_t 
     p.kind = '5';
     p.width = width;
     p.height = height;
-    p.stream = EncodeJpeg(width, height, Sky(width, height, top, bottom, discX, discY, discR, disc).data(), jpeg);
+    // The disc keeps its place on the screen.
+    p.stream = EncodeJpeg(width, height,
+                          Sky(width, height, top, bottom, discX * width / kScreenW, discY * height / kScreenH, discR,
+                              disc).data(),
+                          jpeg);
     return p;
   };
   // Pictures stand in the folder named by the first two letters of their

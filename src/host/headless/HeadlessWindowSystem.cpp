@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 namespace tsumugi {
 
@@ -18,6 +19,7 @@ void DrawClientArea(const uint32_t* pixels, int32_t width, int32_t height, int32
                     int32_t left, int32_t top, int32_t right, int32_t bottom, SCapturedFrame* client) {
   const int64_t fitW = int64_t{fit.right} - fit.left, fitH = int64_t{fit.bottom} - fit.top;
   const bool unscaled = fitW == width && fitH == height;
+  std::vector<int32_t> columns;
   for (int32_t cy = top; cy < bottom; ++cy) {
     const int64_t sy = unscaled ? cy - fit.top : ((int64_t{cy} - fit.top) * 2 + 1) * height / (fitH * 2);
     const uint32_t* row = pixels + sy * pitch;
@@ -27,10 +29,13 @@ void DrawClientArea(const uint32_t* pixels, int32_t width, int32_t height, int32
       for (int32_t cx = left; cx < right; ++cx) out[cx] = in[cx] & 0x00FFFFFF;
       continue;
     }
-    for (int32_t cx = left; cx < right; ++cx) {
-      const int64_t sx = ((int64_t{cx} - fit.left) * 2 + 1) * width / (fitW * 2);
-      out[cx] = row[sx] & 0x00FFFFFF;
+    // The source column of every client column, worked out once for the area.
+    if (columns.empty()) {
+      columns.resize(size_t(std::max(right - left, 0)));
+      for (int32_t i = 0; i < right - left; ++i)
+        columns[size_t(i)] = int32_t(((int64_t{left} + i - fit.left) * 2 + 1) * width / (fitW * 2));
     }
+    for (int32_t i = 0; i < right - left; ++i) out[left + i] = row[columns[size_t(i)]] & 0x00FFFFFF;
   }
 }
 
@@ -50,11 +55,19 @@ void ClientSpan(int64_t from, int64_t to, int64_t frameSize, int64_t fitStart, i
 
 void DrawFrameIntoClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                          uint32_t border, SCapturedFrame* client) {
-  client->pixels.assign(size_t(std::max(client->width, 0)) * size_t(std::max(client->height, 0)), border);
+  const size_t count = size_t(std::max(client->width, 0)) * size_t(std::max(client->height, 0));
   client->fit = fit;
   client->border = border;
   int64_t fitW = int64_t{fit.right} - fit.left, fitH = int64_t{fit.bottom} - fit.top;
-  if (!pixels || width <= 0 || height <= 0 || fitW <= 0 || fitH <= 0) return;
+  const bool drawn = pixels && width > 0 && height > 0 && fitW > 0 && fitH > 0;
+  // The border shows only where the fit rectangle leaves the client uncovered.
+  const bool covered = drawn && fit.left <= 0 && fit.top <= 0 && fit.right >= client->width && fit.bottom >= client->height;
+  if (covered) {
+    client->pixels.resize(count);
+  } else {
+    client->pixels.assign(count, border);
+  }
+  if (!drawn) return;
   int32_t left = std::max(fit.left, 0), right = std::min(fit.right, client->width);
   int32_t top = std::max(fit.top, 0), bottom = std::min(fit.bottom, client->height);
   DrawClientArea(pixels, width, height, pitch, fit, left, top, right, bottom, client);
