@@ -36,12 +36,14 @@ namespace tsumugi::testing {
 
 // Modes of the demo.
 inline constexpr int32_t kTitle = 4, kLoad = 5, kSave = 6, kBackLog = 7, kChoice = 9, kMessage = 10, kMenu = 13;
+inline constexpr int32_t kExtras = 15, kNameEntry = 29;
 
 // The demo's screen layout (demo/game/init).
 inline constexpr SRect kTextArea{50, 448, 750, 560};        // "PrintMessage": four lines of 22 pixels
 inline constexpr SRect kNameArea{30, 386, 230, 426};        // "messageWindow": the name window
 inline constexpr SRect kSkyArea{0, 0, 800, 380};            // above the windows
 inline constexpr int32_t kStartButtonX = 400, kStartButtonY = 320;  // "title": the first button
+inline constexpr int32_t kNameOkX = 400, kNameOkY = 331;            // "nameInput": the OK button
 
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
@@ -137,6 +139,29 @@ class CDemoPlay {
       m->y = y;
     }
   }
+  // The name entry, which the story opens before its first page: types the
+  // name (UTF-8), one character every fourth frame, then clicks OK. True while
+  // the name entry is the current mode, so that a step leaves the frame to it.
+  bool AnswerNameEntry(const std::string& nameUtf8 = "ゆき") {
+    if (!game_ || game_->CurrentModeNumber() != kNameEntry) {
+      nameFrames_ = 0;
+      nameTyped_ = 0;
+      return false;
+    }
+    const std::string name = Utf8ToCp932(nameUtf8).value_or("");
+    ++nameFrames_;
+    if (nameFrames_ % 4 == 0 && nameTyped_ < name.size()) {
+      SWindowEvent e;
+      e.type = EWindowEvent::kChar;
+      const size_t length = IsCp932LeadByte(static_cast<uint8_t>(name[nameTyped_])) ? 2 : 1;
+      for (size_t i = 0; i < length && nameTyped_ + i < name.size(); ++i) e.text[i] = name[nameTyped_ + i];
+      folder.host.windows.Window()->PushEvent(e);
+      nameTyped_ += length;
+    }
+    if (nameTyped_ >= name.size() && nameFrames_ % 4 == 2) Click(kNameOkX, kNameOkY);
+    return true;
+  }
+
   // A key pressed now, seen by the next frame, and let go one frame later.
   void Key(int32_t code) {
     Push(EWindowEvent::kKeyDown, code);
@@ -243,6 +268,8 @@ class CDemoPlay {
   CGameCallBack* game_ = nullptr;
   int frame_ = 0;
   bool stopped_ = false;
+  int nameFrames_ = 0;
+  size_t nameTyped_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 

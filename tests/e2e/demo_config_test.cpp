@@ -2,9 +2,9 @@
 // host through the real entry point: the title's config button opens the
 // configuration, a drag on the music slider sets the music volume, the back
 // button returns to the title and the system file written at the close holds
-// the volume; then the story starts with the name entry laid out by the demo's
-// "nameInput", which takes a typed name, and its first page greets the player
-// by that name.
+// the volume; then the story starts with the name entry (the control script's
+// user command "nameinput", laid out by the demo's "nameInput"), which takes a
+// typed name, and its first page greets the player by that name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,8 +14,6 @@
 #include "base/Cp932.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
-#include "lib/ScriptAssembler.h"
-#include "lib/ToolFiles.h"
 #include "text/PlayerNames.h"
 
 namespace tsumugi {
@@ -23,14 +21,13 @@ namespace {
 
 using namespace testing;
 
-constexpr int32_t kConfig = 12, kNameEntry = 29;
+constexpr int32_t kConfig = 12;
 // "title": the third button (config) and "Config": the music slider's groove,
-// the back button; "nameInput": the OK button.
+// the back button.
 constexpr int32_t kConfigButtonX = 400, kConfigButtonY = 430;
 constexpr int32_t kMusicSliderX = 360, kMusicSliderY = 220, kSliderW = 300;
 constexpr SRect kMusicSlider{360, 210, 660, 230};
 constexpr int32_t kBackX = 700, kBackY = 558;
-constexpr int32_t kOkX = 400, kOkY = 331;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr SRect kDialogBorder{200, 200, 600, 203};  // "ni_dialog" at (200, 200), its top border
 constexpr uint32_t kDialogInk = 0xC8D2FA;
@@ -45,30 +42,11 @@ int RightmostColumn(const SCapturedFrame& frame, const SRect& r, uint32_t colour
   return -1;
 }
 
-// The story's start as it reads with the name entry called first and the
-// first page greeting the player by name: the demo's script with those two
-// changes, written over the game copy's "spt\start.spt".
-void WriteStartWithNameEntry(const std::filesystem::path& game) {
-  const auto source = tools::ReadWholeFile(std::string(TSUMUGI_SOURCE_DIR) + "/demo/game/spt/start.sps");
-  ASSERT_TRUE(source.has_value());
-  std::string text(source->begin(), source->end());
-  const std::string first = "  chapter = 1\n", greeting = "msg \"紬デモへようこそ。\"";
-  ASSERT_NE(text.find(first), std::string::npos);
-  text.insert(text.find(first) + first.size(), "  usercmd 1\n");
-  ASSERT_NE(text.find(greeting), std::string::npos);
-  text.replace(text.find(greeting), greeting.size(), "msg \"#名さん、紬デモへようこそ。\"");
-  const tools::SAssembled script = tools::AssembleScript(text, "start.sps");
-  ASSERT_TRUE(script.Ok());
-  ASSERT_TRUE(tools::WriteWholeFile((game / "spt" / "start.spt").string(), tools::ScriptFileBytes(script)));
-}
-
 // The bar's warm colour: strong red, little blue.
 bool BarColour(uint32_t c) { return (c >> 16 & 0xFF) >= 190 && (c & 0xFF) <= 90; }
 
 TEST(DemoConfig, MusicSliderDragReachesTheSystemFileAndTheNameEntryTakesATypedName) {
   CDemoPlay play;
-  ASSERT_NO_FATAL_FAILURE(WriteStartWithNameEntry(play.folder.Path()));
-  bool registered = false;
   enum EStage { kAtTitle, kInConfig, kBackAtTitle, kNaming, kReading, kDone } stage = kAtTitle;
   int stageFrames = 0;
   int barBefore = -1, barAfter = -1, groovePixels = -1;
@@ -86,9 +64,6 @@ TEST(DemoConfig, MusicSliderDragReachesTheSystemFileAndTheNameEntryTakesATypedNa
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
-        // The name entry's user command, "nameinput" of spt\command.xtx, switched
-        // on by "nameinputIsDefault", registered as the game's start-up would.
-        if (!registered) registered = g.RegisterUserCommand(kNameEntry, "nameinput") == 1;
         ++stageFrames;
         switch (stage) {
           case kAtTitle:
@@ -147,7 +122,7 @@ TEST(DemoConfig, MusicSliderDragReachesTheSystemFileAndTheNameEntryTakesATypedNa
               typed += name.substr(typed.size(), 2);
             }
             if (stageFrames == 20) typedPixels = CountColour(play.Shown(), kNameField, kWhite);
-            if (stageFrames == 24) play.Click(kOkX, kOkY);
+            if (stageFrames == 24) play.Click(kNameOkX, kNameOkY);
             return;
           case kReading:
             if (!play.PageWaiting()) return;
@@ -168,7 +143,6 @@ TEST(DemoConfig, MusicSliderDragReachesTheSystemFileAndTheNameEntryTakesATypedNa
       1500);
 
   ASSERT_EQ(stage, kDone) << "stopped at stage " << stage;
-  EXPECT_TRUE(registered);
   // The slider showed the stored volume, then followed the drag; the setting
   // changed at once.
   ASSERT_GE(musicAtOpen, 0);

@@ -1,6 +1,6 @@
 // The demo game's front end on the headless host: it starts in the empty
 // start-up mode, shows its logo, reaches the title, and a click on the title's
-// first button starts the story.
+// first button starts the story, which asks the player's name first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,8 +43,86 @@ TEST(DemoFrontEnd, StartsThroughLogoAndTitleIntoTheStory) {
   EXPECT_EQ(modes[0], 1);
   EXPECT_EQ(modes[1], 2);
   EXPECT_EQ(modes[2], 4);
-  EXPECT_EQ(modes[3], 10) << "the story's first message";
+  EXPECT_EQ(modes[3], 29) << "the name entry before the story's first page";
   EXPECT_GE(titleFrames, 25);
+}
+
+}  // namespace
+}  // namespace tsumugi
+
+#include "e2e/DemoPlay.h"
+
+namespace tsumugi {
+namespace {
+
+using namespace testing;
+
+// "title": five buttons of 200 x 40 from (300, 300), 55 pixels apart: start,
+// load, configuration, extras, quit. "omake": the CG gallery's button at
+// (300, 180) and the back button at (300, 500).
+constexpr int32_t kButtonLeft = 300, kButtonTop = 300, kButtonStep = 55, kButtonW = 200, kButtonH = 40;
+constexpr int32_t kExtrasButtonY = kButtonTop + 3 * kButtonStep + kButtonH / 2;
+constexpr int32_t kExtrasCgY = 200, kExtrasBackY = 520;
+
+// The label's ink on a button: its white pixels, how far they reach from the
+// leftmost to the rightmost, and the middle between those two.
+struct SInk {
+  int pixels = 0;
+  int span = 0;
+  int middle = -1;
+};
+SInk LabelInk(const SCapturedFrame& frame, int32_t top) {
+  SInk ink;
+  int left = kButtonW, right = -1;
+  for (int32_t y = top; y < top + kButtonH; ++y)
+    for (int32_t x = 0; x < kButtonW; ++x) {
+      const uint32_t c = frame.At(kButtonLeft + x, y);
+      if ((c >> 16 & 0xFF) < 240 || (c >> 8 & 0xFF) < 240 || (c & 0xFF) < 240) continue;
+      ++ink.pixels;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  ink.span = right - left;
+  ink.middle = (left + right) / 2;
+  return ink;
+}
+
+// The title's buttons carry their words, and its fourth button opens the
+// extras menu, whose galleries wait disabled and whose back button returns.
+TEST(DemoFrontEnd, TitleButtonsCarryWordsAndTheExtrasMenuOpens) {
+  CDemoPlay play;
+  std::vector<int32_t> modes;
+  SInk title[5];
+  int titleFrames = 0, extrasFrames = 0;
+  int32_t afterDisabledClick = -1;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+        if (mode == kTitle && ++titleFrames == 25) {
+          for (int i = 0; i < 5; ++i) title[i] = LabelInk(play.Shown(), kButtonTop + i * kButtonStep);
+          play.Click(kStartButtonX, kExtrasButtonY);
+        }
+        if (mode == kExtras) {
+          ++extrasFrames;
+          if (extrasFrames == 20) play.Click(kStartButtonX, kExtrasCgY);
+          if (extrasFrames == 30) {
+            afterDisabledClick = mode;
+            play.Click(kStartButtonX, kExtrasBackY);
+          }
+        }
+        if (mode == kTitle && extrasFrames > 0) play.Stop();
+      },
+      300);
+  for (int i = 0; i < 5; ++i) {
+    // A word of two to five characters of about 24 pixels, in the bar's middle.
+    EXPECT_GE(title[i].pixels, 250) << "button " << i + 1;
+    EXPECT_GE(title[i].span, 40) << "button " << i + 1;
+    EXPECT_NEAR(title[i].middle, kButtonW / 2, 8) << "button " << i + 1;
+  }
+  EXPECT_EQ(afterDisabledClick, kExtras) << "the CG gallery's button waits disabled";
+  const std::vector<int32_t> expected = {1, 2, kTitle, kExtras, kTitle};
+  EXPECT_EQ(modes, expected);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
+        if (play.AnswerNameEntry()) return;
         if (mode != lastMode) inMode = 0;
         lastMode = mode;
         ++inMode;
@@ -221,6 +222,76 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
     EXPECT_EQ(tools::DumpSaveSlot(play.folder.Path() + "/" + slot, sink, sink), 0);
     std::fclose(sink);
   }
+}
+
+// The load screen's first cell shows the quick slot ("quickLoadSelectOk" in
+// the demo's "load"): a click on it loads the quick save like any other slot.
+TEST(DemoSaveLoad, QuickSlotLoadsFromTheLoadScreen) {
+  constexpr int32_t kQuickCellX = 40 + 116, kQuickCellY = 70 + 75;  // "load": cell 0, the quick slot
+  CDemoPlay play;
+  enum EStage { kToFirstPage, kQuickSaved, kOnward, kInMenu, kInLoad, kLoaded } stage = kToFirstPage;
+  int inMode = 0, waited = 0;
+  int32_t lastMode = -1, modeAfterClick = -1;
+  std::string lastPage, savedPage, secondPage, loadedPage;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry()) return;
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode != lastMode) inMode = 0;
+        lastMode = mode;
+        ++inMode;
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        if (mode == kTitle) {
+          if (inMode == 25) play.Click(kStartButtonX, kStartButtonY);
+          return;
+        }
+        if (mode == kMenu) {
+          if (inMode == 30) play.Click(650, 75);  // "SystemMenu": item 2, the load screen
+          return;
+        }
+        if (mode == kLoad) {
+          if (inMode == 15) {
+            play.Click(kQuickCellX, kQuickCellY);
+            stage = kInLoad;
+          }
+          if (inMode == 60) play.Stop();  // the click did nothing
+          return;
+        }
+        // The quick save's page waits on a few frames before it is clicked on.
+        if (page.empty() || waited != (stage == kQuickSaved ? 8 : 3)) return;
+        switch (stage) {
+          case kToFirstPage:
+            savedPage = page;
+            play.Key('Q');
+            stage = kQuickSaved;
+            return;
+          case kQuickSaved:
+            play.Click(400, 300);
+            stage = kOnward;
+            return;
+          case kOnward:
+            secondPage = page;
+            play.Key('M');
+            stage = kInMenu;
+            return;
+          case kInLoad:
+            loadedPage = page;
+            modeAfterClick = mode;
+            stage = kLoaded;
+            play.Stop();
+            return;
+          default:
+            return;
+        }
+      },
+      1500);
+  ASSERT_TRUE(play.folder.Exists("sav/data0.sav"));
+  EXPECT_EQ(stage, kLoaded);
+  EXPECT_NE(secondPage, savedPage);
+  EXPECT_EQ(modeAfterClick, kMessage);
+  EXPECT_EQ(loadedPage, savedPage);
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       [&](CGameCallBack& g, int frame) {
         const int32_t mode = g.CurrentModeNumber();
         if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+        if (play.AnswerNameEntry()) return;
         if (mode == kTitle) {
           if (pages.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           // Three seconds on the title after the end: the music's fade runs out.
@@ -165,14 +166,15 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       },
       1500);
 
-  // Logo, title, the story with its choice, the title again.
-  const std::vector<int32_t> expectedModes = {1, 2, kTitle, kMessage, kBackLog, kMessage, kChoice, kMessage, kTitle};
+  // Logo, title, the name entry, the story with its choice, the title again.
+  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,  kNameEntry, kMessage,
+                                              kBackLog, kMessage, kChoice, kMessage,   kTitle};
   EXPECT_EQ(modes, expectedModes);
 
   const std::vector<std::string> expected = {
-      "紬デモへようこそ。",
+      "#名さん、紬デモへようこそ。",  // "#名": the name typed into the name entry
       "ここはスクリプトが最初に見せる、朝の空です。",
-      "ひかり\n「おはよう。今日はいい天気だね」",
+      "ひかり\n「おはよう、#名さん。今日はいい天気だね」",
       "近くの小川から、水の音が聞こえてくる。",
       "ひかり\n「でしょう？　散歩に行こうよ」",
       "いつの間にか、夕方になっていた。",

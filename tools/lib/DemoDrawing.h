@@ -1,9 +1,10 @@
 // Small drawing helpers shared by the demo game's picture writers: colours,
-// blank masked pictures, pixels and boxes, and writing a picture into the game
-// folder (its folders made as needed).
+// blank masked pictures, pixels and boxes, a backdrop, and writing a picture
+// into the game folder (its folders made as needed).
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -47,6 +48,26 @@ inline void Set(SDwqPicture& p, int x, int y, uint32_t colour, int alpha = 255) 
 inline void Box(SDwqPicture& p, int x, int y, int w, int h, uint32_t colour, int alpha = 255) {
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) Set(p, i, j, colour, alpha);
+}
+
+// A full-screen picture of 800 x 600: a diagonal blend between two colours
+// with rings around a centre.
+inline SDwqPicture RingBackdrop(uint32_t from, uint32_t to, int cx, int cy) {
+  constexpr int w = 800, h = 600;
+  SDwqPicture p = Blank(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int t = (x + y) * 100 / (w + h);
+      auto mix = [&](int shift) {
+        const int a = static_cast<int>(from >> shift & 0xFF), b = static_cast<int>(to >> shift & 0xFF);
+        return a + (b - a) * t / 100;
+      };
+      const double d = std::hypot(x - cx, y - cy);
+      const int ring = static_cast<int>(d) % 60 < 4 ? 30 : 0;
+      Set(p, x, y, Rgb(mix(16) + ring, mix(8) + ring, mix(0) + ring));
+    }
+  }
+  return p;
 }
 
 // Writes the picture, making its folders; the error names the file.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/DemoDrawing.h"
+#include "lib/DemoLabels.h"
 #include "lib/DwqWriter.h"
 #include "lib/OggFixtures.h"
 #include "lib/ToolFiles.h"
@@ -46,28 +47,6 @@ SDwqPicture Backdrop(uint32_t top, uint32_t bottom) {
       };
       const int stripe = (x + y) % 48 < 6 ? 14 : 0;
       Set(p, x, y, Rgb(mix(16) + stripe, mix(8) + stripe, mix(0) + stripe));
-    }
-  }
-  return p;
-}
-
-// A button sheet of four cells side by side (normal, pointed at, clicked,
-// disabled): a rounded bar with `marks` white squares on its left.
-SDwqPicture ButtonSheet(int w, int h, uint32_t colour, int marks) {
-  SDwqPicture p = Blank(w * 4, h);
-  const uint32_t looks[4] = {colour, Scale(colour, 135), Scale(colour, 70), Rgb(110, 110, 110)};
-  const double radius = h / 2.0;
-  for (int cell = 0; cell < 4; ++cell) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const double cx = x < radius ? radius : (x > w - radius ? w - radius : x);
-        const double d = std::hypot(x + 0.5 - cx, y + 0.5 - radius) - (radius - 1);
-        const int m = d <= 0 ? 255 : (d >= 1 ? 0 : static_cast<int>((1 - d) * 255));
-        uint32_t c = looks[cell];
-        const int markX = x - static_cast<int>(radius);
-        if (y >= h / 3 && y < h - h / 3 && markX >= 0 && markX < marks * 10 && markX % 10 < 6) c = Rgb(255, 255, 255);
-        Set(p, cell * w + x, y, c, m);
-      }
     }
   }
   return p;
@@ -162,6 +141,15 @@ SDwqPicture SlotFrame(uint32_t colour) {
   return p;
 }
 
+// The quick slot's frame: warmer, and named beside the thumbnail.
+SDwqPicture QuickSlotFrame() {
+  SDwqPicture p = SlotFrame(Rgb(110, 60, 40));
+  SLabelStyle style;
+  style.pixelSize = 15;
+  DrawLabel(p, 142, 34, 90, 24, "クイック", style);
+  return p;
+}
+
 std::vector<int16_t> Brook(int rate) {
   // One second whose partials all complete whole periods, so the loop joins
   // without a click: a murmur of three soft tones with a slow swell.
@@ -178,7 +166,17 @@ std::vector<int16_t> Brook(int rate) {
 
 }  // namespace
 
+// A screen's backdrop with its name in the top left corner.
+SDwqPicture Headed(SDwqPicture p, const char* heading) {
+  SLabelStyle style;
+  style.pixelSize = 32;
+  style.bold = true;
+  DrawLabelLeft(p, 40, 14, 48, heading, style);
+  return p;
+}
+
 bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
+  if (!LabelFontReady(error)) return false;
   const fs::path sys = gameFolder / "dwq" / "sys";
   struct {
     const char* name;
@@ -187,17 +185,17 @@ bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
       {"namewin", Panel(200, 40, Rgb(40, 50, 110), 200)},
       {"mes_cur", WaitCursor()},
       {"demo_mouse", MouseArrow()},
-      {"opt_button", ButtonSheet(72, 28, Rgb(70, 90, 150), 3)},
+      {"opt_button", ButtonSheet(72, 28, Rgb(70, 90, 150), "メニュー", false, 15)},
       {"sel_win", Panel(760, 180, Rgb(20, 40, 70), 190)},
       {"sel_cursor", ChoiceCursor()},
-      {"save_bg", Backdrop(Rgb(30, 60, 50), Rgb(90, 150, 120))},
-      {"load_bg", Backdrop(Rgb(30, 40, 80), Rgb(100, 120, 180))},
+      {"save_bg", Headed(Backdrop(Rgb(30, 60, 50), Rgb(90, 150, 120)), "セーブ")},
+      {"load_bg", Headed(Backdrop(Rgb(30, 40, 80), Rgb(100, 120, 180)), "ロード")},
       {"slot_base", SlotFrame(Rgb(30, 40, 70))},
-      {"slot_quick", SlotFrame(Rgb(110, 60, 40))},
+      {"slot_quick", QuickSlotFrame()},
       {"ta_sl_font", DigitStrip()},
-      {"sl_back", ButtonSheet(120, 36, Rgb(150, 60, 60), 1)},
-      {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), 1)},
-      {"sl_down", ButtonSheet(60, 36, Rgb(60, 110, 150), 2)},
+      {"sl_back", ButtonSheet(120, 36, Rgb(150, 60, 60), "戻る")},
+      {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), "前へ", false, 18)},
+      {"sl_down", ButtonSheet(60, 36, Rgb(60, 110, 150), "次へ", false, 18)},
   };
   for (const auto& p : pictures) {
     if (!Write(sys / (std::string(p.name) + ".dwq"), p.picture, error)) return false;

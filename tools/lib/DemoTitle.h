@@ -1,7 +1,7 @@
 // The demo game's front-end pictures, drawn by the build: the logo, the title
-// background and its buttons, and the system menu's base, items and yes/no
-// dialog. Buttons are sheets of four cells (normal, pointed at, clicked,
-// disabled) with a soft-edged mask.
+// background with the game's name and its labelled buttons, and the system
+// menu's base, items and yes/no dialog. Buttons are sheets of four cells
+// (normal, pointed at, clicked, disabled) with a soft-edged mask.
 #pragma once
 
 #include <string>

@@ -8,14 +8,15 @@
 .scenes morning
 
 ; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
-; the message screen shows it in the name window.
+; the message screen shows it in the name window. "#名" stands for the
+; player's given name, as the name entry took it.
 morning:
   chapter = 1
   capture                 ; the screen as it is, the start of the transition
   loaddwq 0, "bg01"       ; the morning sky on the bottom layer
   transition 1, 30        ; wipe kind 1 over 30 frames
   music 1, 0              ; the first music
-  msg "紬デモへようこそ。"
+  msg "#名さん、紬デモへようこそ。"
   msg "ここはスクリプトが最初に見せる、朝の空です。"
   capture
   loaddwq 5, "ta01"       ; a character in front
@@ -23,7 +24,7 @@ morning:
   se 0                    ; a chime as she arrives
   effect 5, 18            ; she hops: a shake on her layer, with its defaults
   voice "hk0001", 0       ; her voice, from the voice pack
-  msg "ひかり\r\n「おはよう。今日はいい天気だね」"
+  msg "ひかり\r\n「おはよう、#名さん。今日はいい天気だね」"
   se 2, 2, 0, 1           ; the brook, looping on channel 2
   effect 5, 127           ; a sepia tint on her, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"

@@ -7,6 +7,7 @@
   resetlayers             ; every layer cleared
   automode 0              ; messages wait for a click
   chapter = 0
+  usercmd 1               ; the name entry ("nameinput" of spt\command.xtx) asks the player's name
   call "start"            ; the first story script, one call depth below
   gamesEnded += 1
   endgame                 ; the system file is saved and the title comes back

@@ -313,6 +313,7 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
   });
   CScript& control = rig.Machine(0);
   ASSERT_EQ(control.LoadScript("spt\\sys.spt"), 1);
+  EXPECT_EQ(control.Exec(), 0x11110001) << "the name entry's user command first";
   EXPECT_EQ(control.Exec(), 0x5556000A);
   ASSERT_EQ(game.CallDepth(), 1);
   CScript& exec = rig.Machine(1);
@@ -335,7 +336,7 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330015 0 'bg01'",
       "22220005 2 1 30",
       "33330007 2 1 0",
-      "22220001 0 '紬デモへようこそ。'",
+      "22220001 0 '#名さん、紬デモへようこそ。'",
       "22220001 1 'ここはスクリプトが最初に見せる、朝の空です。'",
       "33330011 0",
       "33330015 5 'ta01'",
@@ -343,7 +344,7 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330009 1 0",
       "33330013 2 5 18",
       "33330008 2 2 0",
-      "22220001 2 'ひかり\r\n「おはよう。今日はいい天気だね」'",
+      "22220001 2 'ひかり\r\n「おはよう、#名さん。今日はいい天気だね」'",
       "33330009 4 2 2 0 1",
       "33330013 2 5 127",
       "22220001 3 '近くの小川から、水の音が聞こえてくる。'",
