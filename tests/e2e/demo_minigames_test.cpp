@@ -40,7 +40,7 @@ constexpr int32_t kExtras = 15, kMiniGame = 40;
 // buttons (the title's at (560, 530), the extras menu's from (560, 90) 48 apart,
 // 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
-constexpr int32_t kGames = 10;
+constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
 
 struct SPoint {
@@ -53,7 +53,8 @@ SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{730, 28} : SPoint{73
 // Plays one game after another: what to click this frame, from what the game shows.
 class CMiniGamePlayer {
  public:
-  explicit CMiniGamePlayer(CDemoPlay& play) : play_(play) {}
+  // The areas to play, in turn; after the last the player goes back to the title and stops.
+  CMiniGamePlayer(CDemoPlay& play, std::vector<int32_t> areas) : play_(play), areas_(std::move(areas)) {}
 
   void Step(CGameCallBack& g) {
     game_ = &g;
@@ -64,22 +65,23 @@ class CMiniGamePlayer {
       modeFrames_ = 0;
     }
     ++modeFrames_;
-    if (area_ >= kGames) {
+    if (index_ >= areas_.size()) {
       // Every game played: from the extras menu back to the title, then the end.
       if (mode == kExtras && modeFrames_ == 20) play_.Click(kTitleExtrasX, kExtrasBackY);
       if (mode == kTitle && modeFrames_ == 30) play_.Stop();
       return;
     }
+    const int32_t area = areas_[index_];
     if (mode == kTitle || mode == kExtras) {
       // The menus' buttons come in first; the start buttons show when they have.
       if (modeFrames_ != 30) return;
-      const bool titleGame = area_ == 0;
+      const bool titleGame = area == 0;
       if (mode == kTitle && !titleGame) {
         play_.Click(kTitleExtrasX, kTitleExtrasY);
       } else if (mode == kExtras && titleGame) {
         play_.Click(kTitleExtrasX, kExtrasBackY);
       } else {
-        const SPoint p = StartButton(area_);
+        const SPoint p = StartButton(area);
         play_.Click(p.x, p.y);
       }
       return;
@@ -87,43 +89,43 @@ class CMiniGamePlayer {
     if (mode != kMiniGame) return;
     auto* screen = dynamic_cast<CCommonMiniGame*>(g.GetModeObject(kMiniGame));
     if (!screen || modeFrames_ < 2) return;
-    if (screen->CurrentGame() != area_) {
-      ADD_FAILURE() << "area " << area_ << " started game " << screen->CurrentGame();
-      area_ = kGames;
+    if (screen->CurrentGame() != area) {
+      ADD_FAILURE() << "area " << area << " started game " << screen->CurrentGame();
+      index_ = areas_.size();
       return;
     }
     if (screen->DescriptionPage() < screen->DescriptionPageCount()) {
       if (modeFrames_ % 3 == 0) play_.Click(400, 300);
       return;
     }
-    CMiniGameBase* game = screen->Set()->Game(area_);
+    CMiniGameBase* game = screen->Set()->Game(area);
     if (!game) return;
     if (leaving_) return;
-    if (game->IsCleared() || giveUp_ || (area_ == 7 && painted_ >= 12)) {
+    if (game->IsCleared() || giveUp_ || (area == kColouring && painted_ >= 12)) {
       if (game->IsCleared() && afterClear_ == 0) {
-        cleared.push_back(area_);
+        cleared.push_back(area);
         rewardAfterClear.push_back(g.GetVar(kVariable));
       }
       // The congratulation bounces a while; then the exit.
       if (++afterClear_ < 10 && game->IsCleared()) return;
-      const SPoint p = ExitButton(area_);
+      const SPoint p = ExitButton(area);
       play_.Click(p.x, p.y);
       leaving_ = true;
-      nextArea_ = giveUp_ ? area_ : area_ + 1;
+      nextIndex_ = giveUp_ ? index_ : index_ + 1;
       return;
     }
     if (game->IsGameOver()) {
       giveUp_ = true;
       return;
     }
-    if (!Move(game)) giveUp_ = true;
+    if (!Move(game, area)) giveUp_ = true;
   }
 
   // Called when the mode changes away from the mini-game screen.
   void Left() {
     if (!leaving_) return;
-    if (nextArea_ == area_) ++retries;
-    area_ = nextArea_;
+    if (nextIndex_ == index_) ++retries;
+    index_ = nextIndex_;
     leaving_ = giveUp_ = false;
     afterClear_ = painted_ = 0;
     clicks_.clear();
@@ -140,13 +142,13 @@ class CMiniGamePlayer {
   };
 
   // One frame of play; false when the deal cannot be solved.
-  bool Move(CMiniGameBase* game) {
+  bool Move(CMiniGameBase* game, int32_t area) {
     if (!planned_) {
       planned_ = true;
       if (!Plan(game)) return false;
     }
     if (auto* jigsaw = dynamic_cast<CMiniGamePuzzle9*>(game)) return Catch(jigsaw);
-    if (area_ == 7) {
+    if (area == kColouring) {
       // Strokes across the picture with the left button held.
       CMouseState* m = game_->GetMouseState();
       m->leftDown = 1;
@@ -155,7 +157,12 @@ class CMiniGamePlayer {
       ++painted_;
       return true;
     }
-    if (!Idle(game) || clicks_.empty()) return true;
+    if (!Idle(game)) {
+      // An animation the game lets a click cut short.
+      if (Skippable(game)) play_.Click(5, 5);
+      return true;
+    }
+    if (clicks_.empty()) return true;
     SClick& next = clicks_.front();
     if (next.hoverFirst) {
       play_.Point(next.at.x, next.at.y);
@@ -175,6 +182,14 @@ class CMiniGamePlayer {
       return g->state == CMiniGameMahjongCommon::kPlay || g->state == CMiniGameMahjongCommon::kOpening;
     }
     return true;
+  }
+
+  static bool Skippable(CMiniGameBase* game) {
+    if (auto* g = dynamic_cast<CMiniGameNikaku*>(game)) {
+      return g->state == CMiniGameNikaku::kRemove || g->state == CMiniGameNikaku::kPreFall;
+    }
+    if (auto* g = dynamic_cast<CMiniGameKushi*>(game)) return g->state == CMiniGameKushi::kRemove;
+    return dynamic_cast<CMiniGameMahjongCommon*>(game) == nullptr;
   }
 
   void Add(int32_t x, int32_t y, bool hoverFirst = false) { clicks_.push_back({{x, y}, hoverFirst}); }
@@ -276,8 +291,9 @@ class CMiniGamePlayer {
   CGameCallBack* game_ = nullptr;
   int32_t lastMode_ = -1;
   int32_t modeFrames_ = 0;
-  int32_t area_ = 0;
-  int32_t nextArea_ = 0;
+  std::vector<int32_t> areas_;
+  size_t index_ = 0;
+  size_t nextIndex_ = 0;
   bool leaving_ = false;
   bool giveUp_ = false;
   bool planned_ = false;
@@ -286,14 +302,24 @@ class CMiniGamePlayer {
   std::deque<SClick> clicks_;
 };
 
-TEST(DemoMiniGames, EveryGameFromItsStartButtonToItsClearAndBack) {
-  CDemoPlay play;
-  CMiniGamePlayer player(play);
-  int32_t previousMode = -1;
-  uint32_t titleVisits = 0;
+// What a run of some games left: the player's record, the reward variable and
+// the first CG's flag at the end, and the system file written at the exit.
+struct SRun {
+  int code = -1;
+  std::vector<int32_t> modes, cleared, rewardAfterClear;
   int32_t variable = -1;
   int32_t cgSeen = -1;
-  const int code = play.Run(
+  int32_t savedVariable = -1;
+  int32_t savedFirstCgWord = -1;
+};
+
+SRun Play(const std::vector<int32_t>& areas) {
+  CDemoPlay play;
+  CMiniGamePlayer player(play, areas);
+  SRun run;
+  int32_t previousMode = -1;
+  uint32_t titleVisits = 0;
+  run.code = play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
         if (previousMode == kMiniGame && mode != kMiniGame) player.Left();
@@ -301,42 +327,70 @@ TEST(DemoMiniGames, EveryGameFromItsStartButtonToItsClearAndBack) {
         if (mode == kTitle && previousMode != kTitle) SystemRandom().Seed(4242 + titleVisits++);
         previousMode = mode;
         player.Step(g);
-        variable = g.GetVar(kVariable);
-        cgSeen = g.SystemFileObject()->CheckCGFlag(0, 0);
+        run.variable = g.GetVar(kVariable);
+        run.cgSeen = g.SystemFileObject()->CheckCGFlag(0, 0);
       },
-      30000);
-  EXPECT_EQ(code, 0);
+      8000);
+  run.modes = player.modes;
+  run.cleared = player.cleared;
+  run.rewardAfterClear = player.rewardAfterClear;
+  const std::string sys = play.folder.Read("sav/sysfile2.sav");
+  if (sys.size() == size_t(CCommonSystemFile::kFileSize)) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
+    const size_t vars = CCommonSystemFile::kLayout[CCommonSystemFile::kSystemVar].offset + CCommonSystemFile::kHeaderSize;
+    run.savedVariable = ReadLE32(bytes + vars + 4 * (kVariable - 200));
+    const size_t cgs = CCommonSystemFile::kLayout[CCommonSystemFile::kCgFlag].offset + CCommonSystemFile::kHeaderSize;
+    run.savedFirstCgWord = ReadLE32(bytes + cgs);
+  }
+  return run;
+}
+
+// The games cleared in order, each clear adding its bit at once, the bits in
+// the variable at the end and in the system file, every game left for the menu
+// it was started from, and the run ended on the title.
+void ExpectCleared(const SRun& run, const std::vector<int32_t>& cleared, int32_t firstMenu) {
   std::string trace = "modes:";
-  for (int32_t m : player.modes) trace += " " + std::to_string(m);
+  for (int32_t m : run.modes) trace += " " + std::to_string(m);
   SCOPED_TRACE(trace);
-  // Every game but the colouring toy cleared, each rewarding its own bit.
-  EXPECT_EQ(player.cleared, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 8, 9}));
-  // Each clear added its bit at once.
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.cleared, cleared);
   std::vector<int32_t> bits;
   int32_t value = 0;
-  for (int32_t area : player.cleared) bits.push_back(value |= 1 << area);
-  EXPECT_EQ(player.rewardAfterClear, bits);
-  EXPECT_EQ(variable, 0x3FF & ~(1 << 7));
-  EXPECT_EQ(cgSeen, 1);
-  // Golf from the title went back to the title, the others to the extras menu.
-  ASSERT_GE(player.modes.size(), 4u);
-  EXPECT_EQ(player.modes[0], 1);
+  for (int32_t area : cleared) bits.push_back(value |= 1 << area);
+  EXPECT_EQ(run.rewardAfterClear, bits);
+  EXPECT_EQ(run.variable, value);
+  EXPECT_EQ(run.savedVariable, value);
   std::vector<int32_t> afterGames;
-  for (size_t i = 1; i < player.modes.size(); ++i) {
-    if (player.modes[i - 1] == kMiniGame) afterGames.push_back(player.modes[i]);
+  for (size_t i = 1; i < run.modes.size(); ++i) {
+    if (run.modes[i - 1] == kMiniGame) afterGames.push_back(run.modes[i]);
   }
   ASSERT_FALSE(afterGames.empty());
-  EXPECT_EQ(afterGames.front(), kTitle);
-  for (size_t i = 1; i < afterGames.size(); ++i) EXPECT_EQ(afterGames[i], kExtras) << i;
-  EXPECT_EQ(player.modes.back(), kTitle);
-  // The system file written at the end holds the reward and the CG.
-  const std::string sys = play.folder.Read("sav/sysfile2.sav");
-  ASSERT_EQ(sys.size(), size_t(CCommonSystemFile::kFileSize));
-  const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
-  const size_t vars = CCommonSystemFile::kLayout[CCommonSystemFile::kSystemVar].offset + CCommonSystemFile::kHeaderSize;
-  EXPECT_EQ(ReadLE32(bytes + vars + 4 * (kVariable - 200)), 0x3FF & ~(1 << 7));
-  const size_t cgs = CCommonSystemFile::kLayout[CCommonSystemFile::kCgFlag].offset + CCommonSystemFile::kHeaderSize;
-  EXPECT_NE(ReadLE32(bytes + cgs), 0);
+  for (int32_t mode : afterGames) EXPECT_EQ(mode, firstMenu);
+  ASSERT_FALSE(run.modes.empty());
+  EXPECT_EQ(run.modes.back(), kTitle);
+}
+
+TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
+  const SRun run = Play({0});
+  ExpectCleared(run, {0}, kTitle);
+  EXPECT_EQ(run.cgSeen, 1);
+  EXPECT_NE(run.savedFirstCgWord, 0);
+}
+
+TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
+  const SRun run = Play({1, 2});
+  ExpectCleared(run, {1, 2}, kExtras);
+  EXPECT_EQ(run.cgSeen, 0);
+}
+
+TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
+  const SRun run = Play({3, 4, 5, 6, kColouring});
+  ExpectCleared(run, {3, 4, 5, 6}, kExtras);
+}
+
+TEST(DemoMiniGames, TheTilePairingGames) {
+  const SRun run = Play({8, 9});
+  ExpectCleared(run, {8, 9}, kExtras);
 }
 
 }  // namespace

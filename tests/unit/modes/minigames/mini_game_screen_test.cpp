@@ -178,6 +178,18 @@ TEST_F(MiniGameScreen, AreasCarryTheirDefaultsFromOneToTheNext) {
   EXPECT_EQ(screen->SoundNumber(4), 5);
 }
 
+TEST_F(MiniGameScreen, HugeAreasStayInsideTheNumbers) {
+  Open("addMiniGame 3\r\nminiGameCheckX1 2147483000\r\nminiGameCheckSizeX1 2147483647\r\n"
+       "miniGameDescNumber1 99999999\r\nsetCGNumber1 99999\r\nminiGameCheckNumber 3\r\n");
+  ASSERT_EQ(Screen()->AreaCount(), 3);
+  EXPECT_EQ(Screen()->Area(1)->x, 2147483647);
+  EXPECT_EQ(Screen()->Area(2)->x, 2147483647);
+  EXPECT_EQ(Screen()->Area(0)->descriptions.size(), 100u);
+  EXPECT_EQ(Screen()->Area(0)->cgRewards.size(), 127u);
+  Enter(kExtras);
+  EXPECT_EQ(Game().CheckMiniGameArea(kExtras), 0);
+}
+
 TEST_F(MiniGameScreen, AMissingFirstEntryMovesTheNextGameToIndexZero) {
   Open("addMiniGame 2\r\nminiGame2 4\r\nminiGameCheckMode1 4\r\n");
   EXPECT_EQ(Screen()->Set()->GameCount(), 1);
