@@ -328,6 +328,24 @@ bool WriteDemoMiniGames(const std::filesystem::path& gameFolder, std::string* er
       return false;
     }
   }
+  // The games show CGs the player has seen from "sys\%s" when the name starts
+  // with neither "ev", "bg" nor "ta": the gallery's CGs are given a copy there,
+  // the animated one its first frame.
+  const struct {
+    const char* from;
+    const char* to;
+  } copies[] = {{"cg/cg01a", "cg01a"}, {"cg/cg01b", "cg01b"}, {"cg/cg02", "cg02"},
+                {"cg/cg04", "cg04"},   {"bg/bganime1", "cg03"}};
+  for (const auto& c : copies) {
+    const std::filesystem::path from = gameFolder / "dwq" / (std::string(c.from) + ".dwq");
+    if (!std::filesystem::exists(from)) continue;
+    std::error_code ec;
+    std::filesystem::copy_file(from, sys / (std::string(c.to) + ".dwq"), std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      if (error) *error = "cannot copy " + from.string() + ": " + ec.message();
+      return false;
+    }
+  }
   // The sounds of "zuq\systemse.xtx", in its order: click, good, bad, clear, game over.
   const std::filesystem::path vaw = gameFolder / "vaw" / "sys";
   std::error_code ec;
