@@ -107,15 +107,7 @@ int CCommonPrintItem::Calcu() {
     if (cursorCell_ >= 0 && mouse_ && mouse_->leftClicked) chosen_ = e;
   }
   // 4. The tabs.
-  const int32_t t = StepTabs();
-  if (t >= 0) {
-    chosen_ = -1;
-    tab_ = t;
-    MakeList();
-    ResetBackAndPager();
-    SelectTab(t);
-    ReloadPictures();
-  }
+  StepTabs();
   return -1;
 }
 

@@ -45,9 +45,9 @@ class CCommonPrintItem : public CItemGridScreen {
  protected:
   std::string CellPicture(int32_t entry) const override;
   void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) override;
+  void MakeList() override;
 
  private:
-  void MakeList();
 
   std::unique_ptr<CItemList> items_;
   const char* suffix_ = nullptr;

@@ -183,13 +183,7 @@ void CCommonShop::Buy() {
   }
 }
 
-void CCommonShop::Rebuild() {
-  chosen_ = -1;
-  MakeList();
-  ResetBackAndPager();
-  SelectTab(tab_);
-  ReloadPictures();
-}
+void CCommonShop::Rebuild() { ShowTab(tab_); }
 
 int CCommonShop::Calcu() {
   if (!game_) return -1;
@@ -242,15 +236,7 @@ int CCommonShop::Calcu() {
     }
   }
   // 5. The tabs.
-  const int32_t t = StepTabs();
-  if (t >= 0) {
-    chosen_ = -1;
-    tab_ = t;
-    MakeList();
-    ResetBackAndPager();
-    SelectTab(t);
-    ReloadPictures();
-  }
+  StepTabs();
   return -1;
 }
 

@@ -56,12 +56,11 @@ class CCommonShop : public CItemGridScreen {
  protected:
   std::string CellPicture(int32_t entry) const override;
   void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) override;
+  void MakeList() override;
 
  private:
   // points := the point variable's value (0 without one).
   void ReadPoints();
-  // The shown items of the current tab; page 0.
-  void MakeList();
   // Buys the chosen entry's item when the limit and the points allow.
   void Buy();
   // Back to browsing on the current tab after a purchase or a cancel.

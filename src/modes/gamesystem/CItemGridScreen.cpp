@@ -194,7 +194,18 @@ int32_t CItemGridScreen::StepBackAndPager() {
 int32_t CItemGridScreen::StepTabs() {
   if (!tabs_) return -1;
   const int32_t t = DecodeButtonResult(tabs_->Calcu(input_));
-  return t >= 0 && t < tabCount_ ? t : -1;
+  if (t < 0 || t >= tabCount_) return -1;
+  ShowTab(t);
+  return t;
+}
+
+void CItemGridScreen::ShowTab(int32_t t) {
+  chosen_ = -1;
+  tab_ = t;
+  MakeList();
+  ResetBackAndPager();
+  SelectTab(t);
+  ReloadPictures();
 }
 
 void CItemGridScreen::PrintBackAndPager(bool shown) {

@@ -81,8 +81,13 @@ class CItemGridScreen : public CGameSystemScreen {
   // turned the page (1 is returned, chosen dropped, page, buttons, cell
   // pictures renewed).
   int32_t StepBackAndPager();
-  // The tab decided this frame (below the tab count), or -1.
+  // A tab decided this frame (below the tab count) is shown; -1 when none was.
   int32_t StepTabs();
+  // Tab t with nothing chosen: its list made again from page 0, the back and
+  // page buttons reset, the tab group on t, the pictures loaded again.
+  void ShowTab(int32_t t);
+  // The shown entries of the current tab, then StartPaging.
+  virtual void MakeList() = 0;
 
   // The drawing steps.
   void PrintBackAndPager(bool shown);
