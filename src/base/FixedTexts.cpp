@@ -87,6 +87,15 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "バックスクリプトモード：%d",
     "曲：%d %d",
     "%s【%s】%s",
+    "チャートオープン情報",
+    "チャートスロット番号",
+    "ワークスロット番号",
+    "ワークスロット番号２",
+    "\n\nFunction動作しました\n\n",
+    "\n\nExitGame動作しました\n",
+    "ＳＡＶＥ：%d",
+    "スロット%d（%d，%d）",
+    "initに自動セーブデータが設定されていません:モード %d(%s)",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -17,6 +17,7 @@
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
 #include "modes/extras/CCommonPrintCG.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/minigames/CCommonMiniGame.h"
@@ -174,6 +175,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 16: mode = new CCommonSelectCGChara(this); break;
     case 17: mode = new CCommonSelectCG(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
+    case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
