@@ -22,6 +22,8 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/gamesystem/CCommonSelectHeroin.h"
+#include "modes/gamesystem/CCommonSelectPlace.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
@@ -179,6 +181,9 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 18: mode = new CCommonSelectScene(this); break;
     case 20: mode = new CCommonSelectSceneChara(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
+    case 31: mode = new CCommonSelectHeroin(this); break;
+    case 22: mode = new CCommonSelectPlace(this, 0); break;
+    case 35: mode = new CCommonSelectPlace(this, 1); break;
     case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 25:
