@@ -17,6 +17,7 @@
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
 #include "modes/extras/CCommonPrintCG.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
@@ -189,6 +190,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 41: mode = new CCommonSelectObject(this); break;
     case 47: mode = new CCommonPrintItem(this); break;
     case 48: mode = new CCommonShop(this); break;
+    case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
