@@ -19,6 +19,7 @@
 #include "modes/extras/CCommonPrintCG.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/gamesystem/CCommonPrintStatus.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
@@ -175,6 +176,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 17: mode = new CCommonSelectCG(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
+    case 38: mode = new CCommonPrintStatus(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;
