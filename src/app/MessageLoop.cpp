@@ -201,7 +201,7 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
       }
       if (g_quitPosted) goto quit;
       now = Now();
-      if (Diff(now, periodStart) < frameTime - 5) {
+      if (Diff(now, periodStart) < int64_t{frameTime} - 5) {
         SleepOne();
         slept = true;
         continue;

@@ -91,6 +91,9 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "バックスクリプトモード：%d",
     "曲：%d %d",
     "%s【%s】%s",
+    "データ警告",
+    "spt/scene.datとzuq/sceneVoice.xtxの登録人数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
+    "spt/scene.datとzuq/sceneVoice.xtxの%d番目のキャラのシーン数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -88,6 +88,9 @@ enum class EFixedText {
   kTraceBackScriptLine,  // trace line: the back-script switch ("%d")
   kTraceMusicLine,  // the music numbers line: current and to restore ("%d %d")
   kDebugWindowTitle,  // debug mode's window title: script name and the two title texts ("%s", "%s", "%s")
+  kSceneDataWarningCaption,  // caption of the scene gallery's table warnings
+  kSceneCharaCountMismatch,  // scene table and scene-voice list: "%d" characters against "%d"
+  kSceneCountMismatch,  // scene table and scene-voice list: character "%d" has "%d" scenes against "%d"
   kCount
 };
 

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/Saturate.h"
+
 namespace tsumugi {
-namespace {
-
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 void CFrameSkipState::Advance(int32_t elapsed) {
-  lag = Saturate(int64_t{lag} + elapsed);
+  lag = SaturateInt32(int64_t{lag} + elapsed);
   consumed = 0;
   if (lag < frameTime) {
     skipCount = 0;
@@ -34,7 +29,7 @@ void CFrameSkipState::Reset() {
 
 int32_t CFrameSkipState::Take(int32_t limit) {
   const int32_t result = std::min(skipCount, limit);
-  lag = Saturate(std::max<int64_t>(int64_t{lag} - int64_t{result} * frameTime, -int64_t{frameTime}));
+  lag = SaturateInt32(std::max<int64_t>(int64_t{lag} - int64_t{result} * frameTime, -int64_t{frameTime}));
   consumed = 1;
   return result;
 }

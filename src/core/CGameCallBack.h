@@ -375,7 +375,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual void FrameStepHook13();
   virtual void FrameStepHook14();
   virtual void FrameStepHook15();
+  // The game's frame time; at most kMaxFrameTime, so that a frame time from a
+  // script, a slot or the setup list never stops the frames.
   virtual void SetFrameTime(int32_t ms);
+  static constexpr int32_t kMaxFrameTime = 1000;
   virtual void OnModeExit(int32_t target);
   virtual const char* GetSaveCaption();
   virtual int32_t GetClickToTitleFlag();

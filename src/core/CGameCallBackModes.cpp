@@ -19,6 +19,8 @@
 #include "modes/extras/CCommonPrintCG.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/extras/CCommonSelectScene.h"
+#include "modes/extras/CCommonSelectSceneChara.h"
 #include "modes/gamesystem/CCommonPrintStatus.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
@@ -174,6 +176,8 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 12: mode = new CCommonConfig(this); break;
     case 16: mode = new CCommonSelectCGChara(this); break;
     case 17: mode = new CCommonSelectCG(this); break;
+    case 18: mode = new CCommonSelectScene(this); break;
+    case 20: mode = new CCommonSelectSceneChara(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 38: mode = new CCommonPrintStatus(this); break;

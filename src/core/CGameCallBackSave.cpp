@@ -321,7 +321,12 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
   if (music == -1) {
     StopBGM(-1);
   } else {
-    PlayBGM(music, Word(chunk, gs::kMusicParameter), Word(chunk, gs::kMusicVolume) - GetSystemParam(100), -1, -1);
+    // The saved volume is a percent and the music plays at it: a damaged word
+    // is held to the percents first, and the offset from the setting is taken
+    // in a type that holds any difference of two words.
+    const int64_t volume = std::clamp<int64_t>(Word(chunk, gs::kMusicVolume), 1, 100);
+    const int64_t offset = std::clamp<int64_t>(volume - GetSystemParam(100), INT32_MIN, INT32_MAX);
+    PlayBGM(music, Word(chunk, gs::kMusicParameter), static_cast<int32_t>(offset), -1, -1);
   }
   // 12: scene skip.
   skipFlags_.sceneSkip = Word(chunk, gs::kSceneSkipFlag);

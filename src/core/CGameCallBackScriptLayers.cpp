@@ -12,21 +12,12 @@
 #include "effects/CAllEffectHolder.h"
 #include "effects/CLayerRecord.h"
 #include "graphics/CPicture.h"
+#include "graphics/PicturePath.h"
 #include "host/Host.h"
 
 namespace tsumugi {
 
 namespace {
-
-// The picture path of a formatted name "__\name...": its first two bytes become
-// the name's first two, so the picture is looked up in the folder named by the
-// first two characters of its name.
-std::string PicturePath(const char* name, const std::string& formatted) {
-  std::string path = formatted;
-  const size_t take = std::min<size_t>(2, std::strlen(name));
-  for (size_t i = 0; i < take && i < path.size(); ++i) path[i] = name[i];
-  return path;
-}
 
 std::string Format(const char* format, const char* name, const char* tag) {
   char buffer[512];

@@ -3,6 +3,7 @@
 // request, key tests with the game's combined key codes, the mode and scene
 // setters, the option-off variable, the value list, the frame time, the
 // start-up notice and the choice recorder of the automatic debug mode.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -118,6 +119,7 @@ void CGameCallBack::SetAutoMode(int32_t value) {
 }
 
 void CGameCallBack::SetFrameTime(int32_t ms) {
+  ms = std::min(ms, kMaxFrameTime);
   frameTime_ = ms;
   if (frameSkip_) frameSkip_->frameTime = ms;
 }

@@ -4,6 +4,7 @@
 // the "debug.txt" test.
 #include <png.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/ErrorReport.h"
@@ -77,7 +78,7 @@ void CGameCallBack::ReadGameConfig() {
   config_.Read(gameList_, miniGameList_, inputs);
   config_.ApplyProgramWide();
   layerCount_ = layerCountCopy_ = config_.layerExpand;
-  frameTime_ = defaultFrameTime_ = config_.frameTime;
+  frameTime_ = defaultFrameTime_ = std::min(config_.frameTime, kMaxFrameTime);
   floatingLayerFlash_ = config_.floatingLayerFlashFlag;
   SetVersion(config_.highVersion, config_.middleVersion, config_.lowVersion);
 }

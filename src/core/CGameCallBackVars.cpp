@@ -133,6 +133,9 @@ void CGameCallBack::BindSystemVarNames() {
   yearVar_ = varNameIndex_->Find("year");
   holidayVar_ = varNameIndex_->Find("holiday");
   weekVar_ = varNameIndex_->Find("week");
+  // The variable shown with each save slot; a name the list lacks gives none.
+  const char* special = config_.specialNumberForSaveVarName;
+  specialNumberVar_ = config_.specialNumberForSaveSetFlag && special ? varNameIndex_->Search(special) : -1;
 }
 
 void CGameCallBack::ClearSystemVarNumbers() {

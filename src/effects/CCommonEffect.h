@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "base/Saturate.h"
 #include "effects/CLayerRecord.h"
 
 namespace tsumugi {
@@ -66,12 +67,5 @@ class CCommonEffect {
 // factor drawn on each call, and within 0..99 the value mod 15 selects the
 // pattern and the value div 15 the easing. Results beyond int32 saturate.
 int32_t GetCurveValue(int32_t frame, int32_t total, int32_t from, int32_t to, int32_t period, int32_t type);
-
-// Saturating int32 conversion of a wide intermediate.
-inline int32_t SaturateInt32(int64_t v) {
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 }  // namespace tsumugi

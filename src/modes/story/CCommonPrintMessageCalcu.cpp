@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/Saturate.h"
 #include "core/CGameCallBack.h"
 #include "graphics/FullRedraw.h"
 #include "modes/story/CCommonPrintMessage.h"
@@ -210,7 +211,7 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
   }
 
   // 2.
-  voiceWaitLeft -= FrameDuration();
+  voiceWaitLeft = SaturateInt32(int64_t{voiceWaitLeft} - FrameDuration());
 
   // 3. The page is still being revealed.
   if (revealing) {
@@ -256,7 +257,7 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
   if (!AutoModeOn()) {
     autoWaitLeft = 1;
   } else {
-    autoWaitLeft -= FrameDuration();
+    autoWaitLeft = SaturateInt32(int64_t{autoWaitLeft} - FrameDuration());
     elapsed = autoWaitLeft < 1;
   }
 

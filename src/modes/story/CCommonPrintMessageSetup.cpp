@@ -488,6 +488,10 @@ void CCommonPrintMessage::OnRestart() {
     revealed[i] = 0;
     lineLength[i] = -1;
   }
+  // The page is drawn again from its first character, so it is being revealed
+  // again: the click-wait mark waits for its end, and a click shows it whole
+  // before the next one ends it, as on a page that has just arrived.
+  if (currentKind == kKindWindow || currentKind == kKindFull || currentKind == kKindContinue) revealing = 1;
 }
 
 void CCommonPrintMessage::PrepareSceneExit() {

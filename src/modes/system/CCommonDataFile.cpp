@@ -202,29 +202,17 @@ void CCommonDataFile::Print(int32_t kind, int32_t blink, int32_t slot, int32_t s
       if (L->kazariPrintFlag) PutPart(L->kazari, x + L->kazariPrintX, y + L->kazariPrintY, 0, 0, L->kazariSizeX, L->kazariSizeY, 1);
       const int32_t special = GameStatusInt(gs::kSpecialNumber);
       if (L->addPicPrintFlag && !(L->addPicWithSpecialFlag && special < L->specialNumberPrintLimit)) {
-        int32_t cx = 0, cy = 0;
-        if (L->addPicMultiFlag && special >= 0) {
-          const int32_t n = std::max(L->addPicMultiNumberX, 1);
-          cx = special % n;
-          cy = special / n;
-        }
-        PutPart(L->addPic, x + L->addPicPrintX, y + L->addPicPrintY, cx * L->addPicSizeX, cy * L->addPicSizeY,
-                L->addPicSizeX, L->addPicSizeY, 1);
+        PutSpecialCell(L->addPic, x + L->addPicPrintX, y + L->addPicPrintY, L->addPicSizeX, L->addPicSizeY,
+                       L->addPicMultiFlag, L->addPicMultiNumberX, special);
       }
       if (L->specialNumberPrintFlag && special >= L->specialNumberPrintLimit && L->specialNumberPrint)
         L->specialNumberPrint->Print(x + L->specialNumberPrintX, y + L->specialNumberPrintY, special);
-      if (L->saveTimePrintFlag && L->yearPrint && L->twoDigitPrint) {
-        const int32_t n = L->saveTimeFontNextX;
-        const int32_t bx = x + L->saveTimePrintX, by = y + L->saveTimePrintY;
-        const int32_t fx = L->saveTimeFontSizeX, fy = L->saveTimeFontSizeY;
-        L->yearPrint->Print(bx, by, GameStatusInt(gs::kSaveTime + 0));
-        PutPart(L->saveTimeFont, bx + 4 * n, by, 11 * fx, 0, fx, fy, 1);
-        L->twoDigitPrint->Print(bx + 5 * n, by, GameStatusInt(gs::kSaveTime + 4));
-        PutPart(L->saveTimeFont, bx + 7 * n, by, 11 * fx, 0, fx, fy, 1);
-        L->twoDigitPrint->Print(bx + 8 * n, by, GameStatusInt(gs::kSaveTime + 8));
-        L->twoDigitPrint->Print(bx + 11 * n, by, GameStatusInt(gs::kSaveTime + 16));
-        PutPart(L->saveTimeFont, bx + 13 * n, by, 10 * fx, 0, fx, fy, 1);
-        L->twoDigitPrint->Print(bx + 14 * n, by, GameStatusInt(gs::kSaveTime + 20));
+      if (L->saveTimePrintFlag) {
+        const int32_t fields[5] = {GameStatusInt(gs::kSaveTime + 0), GameStatusInt(gs::kSaveTime + 4),
+                                   GameStatusInt(gs::kSaveTime + 8), GameStatusInt(gs::kSaveTime + 16),
+                                   GameStatusInt(gs::kSaveTime + 20)};
+        PrintDateTime(L->yearPrint, L->twoDigitPrint, L->saveTimeFont, x + L->saveTimePrintX, y + L->saveTimePrintY,
+                      L->saveTimeFontNextX, L->saveTimeFontSizeX, L->saveTimeFontSizeY, fields);
       }
       if (L->gameDate && gameVar) {
         auto var = [this](int32_t v) { return v >= 0 && v < 2200 ? static_cast<int32_t>(ReadLE32(gameVar.get() + 32 + 4 * v)) : 0; };

@@ -191,6 +191,12 @@ void CCommonLoadSave::ReloadControlPictures() {
   SetBackButtonOffset();
   if (pageMode_ == 1) ReloadUpDownButtonPicture();
   for (CCommonButton* tab : tabs_) reload(tab);
+  // The dialogs' buttons draw from shared pictures that other screens reuse.
+  for (CCommonButtonGroup* dialog : {warningPrintFlag_ ? warningButtons_ : nullptr,
+                                     commentInputFlag_ ? commentButtons_ : nullptr}) {
+    if (dialog)
+      for (CCommonButton* b : dialog->buttons) reload(b);
+  }
 }
 
 void CCommonLoadSave::ResetPageControlsBase() {
@@ -361,9 +367,14 @@ void CCommonLoadSave::PrintPageControls(bool plain) {
 }
 
 int CCommonLoadSave::Print() {
-  // 1: the background.
+  // 1: the background: a configured back script's frame, else the screen
+  // picture when the frame is drawn whole.
   const bool full = FullRedrawPending();
-  if (full && !backScriptFlag_ && screenPicture_) screenPicture_->PutAll(0, 0, 0);
+  if (backScriptFlag_) {
+    PrintBackground();
+  } else if (full && screenPicture_) {
+    screenPicture_->PutAll(0, 0, 0);
+  }
   // 2: what lies under an open dialog.
   if (!full && !backScriptFlag_ && screenPicture_) {
     if (dialogState_ == 1) screenPicture_->Put(dialogX_, dialogY_, dialogX_, dialogY_, dialogSizeX_, dialogSizeY_, 0);

@@ -10,6 +10,8 @@
 #include "base/TextCut.h"
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
+#include "graphics/CommonPictures.h"
+#include "host/Clock.h"
 #include "host/Host.h"
 #include "modes/system/CCommonDataFile.h"
 #include "modes/system/CDataFileLayout.h"
@@ -23,15 +25,17 @@ namespace {
 // The text box's field of the save comment.
 constexpr int32_t kCommentField = 2;
 
-// A dialog's two buttons, moved by the dialog position; the second also
-// answers the cancel click.
+// A dialog's two buttons, moved by the dialog position and drawn from the
+// shared pictures firstPicture and firstPicture + 1 (loaded on every entry);
+// the second also answers the cancel click.
 CCommonButtonGroup* MakeDialogButtons(const CNameList* list, const char* ok, const char* cancel, int32_t x,
-                                      int32_t y) {
+                                      int32_t y, int32_t firstPicture) {
   auto* group = new CCommonButtonGroup();
   for (const char* name : {ok, cancel}) {
     auto* button = new CCommonButton(list, name, nullptr);
     button->printX += x;
     button->printY += y;
+    button->picture = GetCommonPicture(firstPicture + static_cast<int32_t>(group->buttons.size()));
     group->buttons.push_back(button);
   }
   group->buttons[0]->id = 0;
@@ -63,9 +67,10 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
     dialogY_ = readInt("dialogY", 160);
     dialogSizeX_ = readInt("dialogSizeX", 340);
     dialogSizeY_ = readInt("dialogSizeY", 145);
-    warningButtons_ = MakeDialogButtons(setupList_, "dialogOk", "dialogCancel", dialogX_, dialogY_);
+    warningButtons_ = MakeDialogButtons(setupList_, "dialogOk", "dialogCancel", dialogX_, dialogY_, 3);
   }
   commentInputFlag_ = readInt("commentInputFlag", 0);
+  specialLimit_ = readInt("textBoxSpecialNumberPrintLimit", -1);
   if (commentInputFlag_) {
     commentDialogName_ = readText("fileNameDialog2", "ta_dialog_4");
     commentDialogPicture_ = new CPicture();
@@ -78,7 +83,7 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
     textBoxPrintX_ = readInt("textBoxPrintX", 0);
     textBoxPrintY_ = readInt("textBoxPrintY", 0);
     commentLineIndex_ = readInt("saveCommentLineNumber", 1) - 1;
-    commentButtons_ = MakeDialogButtons(setupList_, "dialogOk2", "dialogCancel2", dialogX2_, dialogY2_);
+    commentButtons_ = MakeDialogButtons(setupList_, "dialogOk2", "dialogCancel2", dialogX2_, dialogY2_, 5);
     // The game's one text box; a box of the screen's own only when the game has none.
     textInput_ = game_ ? game_->GetTextInput() : nullptr;
     if (!textInput_) {
@@ -89,6 +94,7 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
     textInput_->noControlIme = readInt("notControlIME", textInput_->noControlIme);
     textInput_->LoadSetup("", kCommentField);
     textInput_->LoadSetup("textInput", kCommentField);
+    ReadCommentBoxSetup();
   }
   saveSound_ = readInt("saveSound", 1);
   warningSound_ = readInt("warningSound", -1);
@@ -112,6 +118,82 @@ CCommonSave::CCommonSave(CGameCallBack* game) : CCommonLoadSave(game, "save") {
 }
 
 CCommonSave::~CCommonSave() { CCommonSave::End(); }
+
+CPicture* CCommonSave::SystemStrip(const char* key, CPicture* fallback) {
+  const char* name = nullptr;
+  if (!GetSetupString(&name, key) || !name || !name[0]) return fallback;
+  return game_ ? game_->GetSystemPicture(name, 0) : fallback;
+}
+
+CCommonSave::SDigits CCommonSave::ReadDigits(const std::string& name, const char* stripKey, const SDigits& base) {
+  auto readInt = [this](const std::string& key, int32_t value) {
+    GetSetupInt(&value, key.c_str());
+    return value;
+  };
+  const std::string key = "textBox" + name;
+  SDigits d;
+  d.flag = readInt(key + "PrintFlag", 0);
+  d.x = readInt(key + "PrintX", base.x);
+  d.y = readInt(key + "PrintY", base.y);
+  d.strip = SystemStrip(stripKey, base.strip);
+  d.sizeX = readInt(key + "FontSizeX", base.sizeX);
+  d.sizeY = readInt(key + "FontSizeY", base.sizeY);
+  return d;
+}
+
+void CCommonSave::ReadCommentBoxSetup() {
+  auto readInt = [this](const char* key, int32_t value) {
+    GetSetupInt(&value, key);
+    return value;
+  };
+  // The time now.
+  date_ = ReadDigits("Date", "filenameTextBoxDate", SDigits());
+  date_.nextX = readInt("textBoxDateFontNextX", date_.sizeX);
+  const int32_t dateZeros = readInt("textBoxDateUpZeroFlag", 1);
+  dateYear_.Set(date_.strip, date_.sizeX, date_.sizeY, 4, date_.nextX, 1, 0);
+  dateTwoDigits_.Set(date_.strip, date_.sizeX, date_.sizeY, 2, date_.nextX, dateZeros, 0);
+  // The game year; its settings count only while it is shown.
+  gameYear_ = ReadDigits("GameYear", "filenameTextBoxGameYear", SDigits());
+  if (!gameYear_.flag) gameYear_ = SDigits();
+  gameYear_.nextX = readInt("textBoxGameyearFontNextX", gameYear_.sizeX);
+  gameYearPrint_.Set(gameYear_.strip, gameYear_.sizeX, gameYear_.sizeY, 4, gameYear_.nextX, 0, 0);
+  // The game date, month and day, by default right of the year in its strip and size.
+  SDigits afterYear = gameYear_;
+  afterYear.x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{gameYear_.x} + 5 * int64_t{gameYear_.nextX},
+                                                         INT32_MIN, INT32_MAX));
+  if (!gameYear_.flag) afterYear.sizeX = afterYear.sizeY = 0;
+  gameDate_ = ReadDigits("GameDate", "filenameTextBoxGameDate", afterYear);
+  gameDate_.nextX = readInt("textBoxGameDateFontNextX", gameDate_.sizeX);
+  const int32_t monthZeros = readInt("textBoxGameDateUpZeroFlag", 0);
+  const int32_t monthLeft = readInt("textBoxGameDateLeftFlag", 0);
+  const int32_t dayZeros = readInt("textBoxGameDateUpZeroFlag2", monthZeros);
+  const int32_t dayLeft = readInt("textBoxGameDateLeftFlag2", monthLeft);
+  // The variables are looked up only for a dialog that shows them (a game
+  // without them is told so once, by the lookup's box).
+  if ((gameYear_.flag || gameDate_.flag) && game_) {
+    yearVar_ = game_->GetVarNumber("year");
+    dateVar_ = game_->GetVarNumber("date");
+  }
+  gameMonthPrint_.Set(gameDate_.strip, gameDate_.sizeX, gameDate_.sizeY, 2, gameDate_.nextX, monthZeros, monthLeft);
+  gameDayPrint_.Set(gameDate_.strip, gameDate_.sizeX, gameDate_.sizeY, 2, gameDate_.nextX, dayZeros, dayLeft);
+  // A cell of an extra picture.
+  addPicFlag_ = readInt("textBoxAddPicPrintFlag", 0);
+  addPic_ = SystemStrip("filenameTextBoxAddPic", nullptr);
+  addPicWithSpecial_ = readInt("textBoxAddPicWithSpecialFlag", 0);
+  addPicX_ = readInt("textBoxAddPicPrintX", 0);
+  addPicY_ = readInt("textBoxAddPicPrintY", 0);
+  addPicSizeX_ = readInt("textBoxAddPicSizeX", 16);
+  addPicSizeY_ = readInt("textBoxAddPicSizeY", 16);
+  addPicMulti_ = readInt("textBoxAddPicMultiFlag", 0);
+  addPicPerRow_ = readInt("textBoxAddPicMultiNumberX", 1);
+  // The special number.
+  SDigits sixteen;
+  sixteen.sizeX = sixteen.sizeY = 16;
+  special_ = ReadDigits("SpecialNumber", "filenameTextBoxSpecialNumberFont", sixteen);
+  special_.nextX = readInt("textBoxSpecialNumberFontNextX", special_.sizeX);
+  const int32_t digits = std::clamp(readInt("textBoxSpecialNumberKeta", 2), 1, 10);
+  specialPrint_.Set(special_.strip, special_.sizeX, special_.sizeY, digits, special_.nextX, 0, 0);
+}
 
 void CCommonSave::End() {
   if (ownTextInput_ && game_ && game_->ActiveTextInput() == textInput_) game_->SetActiveTextInput(nullptr);
@@ -319,7 +401,37 @@ int CCommonSave::QuickSave() {
 // --- the comment dialog's content -------------------------------------------------------------
 
 void CCommonSave::PrintCommentBox() {
-  if (miniCGPrintFlag_ && miniCG_) miniCG_->Put(dialogX2_ + miniCGPrintX_, dialogY2_ + miniCGPrintY_, 0, 0, miniCG_->width, miniCG_->height, 0);
+  const int32_t x = dialogX2_, y = dialogY2_;
+  if (miniCGPrintFlag_ && miniCG_) miniCG_->Put(x + miniCGPrintX_, y + miniCGPrintY_, 0, 0, miniCG_->width, miniCG_->height, 0);
+  // The local date and time now.
+  if (date_.flag) {
+    SLocalTime now;
+    if (Host().clock) now = Host().clock->LocalTime();
+    const int32_t fields[5] = {now.year, now.month, now.day, now.hour, now.minute};
+    PrintDateTime(&dateYear_, &dateTwoDigits_, date_.strip, x + date_.x, y + date_.y, date_.nextX, date_.sizeX,
+                  date_.sizeY, fields);
+  }
+  // The game's year and date, with a slash between them when both show.
+  auto slash = [](const SDigits& d, int32_t px, int32_t py) {
+    if (d.strip && d.strip->loaded && d.sizeX > 0 && d.sizeY > 0)
+      d.strip->Put(px, py, 11 * d.sizeX, 0, d.sizeX, d.sizeY, 1);
+  };
+  if (gameYear_.flag && game_) {
+    gameYearPrint_.Print(x + gameYear_.x, y + gameYear_.y, yearVar_ >= 0 ? game_->GetVar(yearVar_) : 0);
+    if (gameDate_.flag) slash(gameYear_, x + gameYear_.x + 4 * gameYear_.sizeX, y + gameYear_.y);
+  }
+  if (gameDate_.flag && game_) {
+    const int32_t d = dateVar_ >= 0 ? game_->GetVar(dateVar_) : 0;
+    const int32_t dx = x + gameDate_.x, dy = y + gameDate_.y, m = gameDate_.nextX;
+    gameMonthPrint_.Print(dx, dy, d / 100);
+    slash(gameDate_, dx + 2 * m, dy);
+    gameDayPrint_.Print(dx + 3 * m, dy, d % 100);
+  }
+  // The special number and the extra picture's cell it picks.
+  const int32_t special = game_ ? game_->GetSpecialNumberForSave() : 0;
+  if (addPicFlag_ && !(addPicWithSpecial_ && special < specialLimit_))
+    PutSpecialCell(addPic_, x + addPicX_, y + addPicY_, addPicSizeX_, addPicSizeY_, addPicMulti_, addPicPerRow_, special);
+  if (special_.flag && special >= specialLimit_) specialPrint_.Print(x + special_.x, y + special_.y, special);
 }
 
 }  // namespace tsumugi

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modes/system/CCommonLoadSave.h"
+#include "ui/CNumberPrint.h"
 
 namespace tsumugi {
 
@@ -44,6 +45,14 @@ class CCommonSave : public CCommonLoadSave {
   void PlayVoiceFrom(const std::vector<std::string>& names, int32_t fixVar);
   void OpenWarning();
   void StartClickWait();
+  // The comment dialog's content keys, read when the comment entry is on.
+  void ReadCommentBoxSetup();
+  // A strip of the system-picture cache named by a key; the fallback without the key.
+  CPicture* SystemStrip(const char* key, CPicture* fallback);
+  struct SDigits;
+  // "textBox<name>PrintFlag" (0), "...PrintX", "...PrintY", "...FontSizeX",
+  // "...FontSizeY" and the strip of stripKey, the others defaulting to base's.
+  SDigits ReadDigits(const std::string& name, const char* stripKey, const SDigits& base);
 
   int32_t saveSound_ = 1;
   int32_t warningSound_ = -1;
@@ -60,6 +69,25 @@ class CCommonSave : public CCommonLoadSave {
   int32_t saveVoiceFixVar_ = -1, warningVoiceFixVar_ = -1;
   int32_t lastSaveFailed_ = 0;
   std::unique_ptr<CTextInput> ownTextInput_;
+
+  // The comment dialog's content, at positions inside the dialog. Strips and
+  // pictures belong to the game's system-picture cache; the printers are owned.
+  struct SDigits {
+    int32_t flag = 0, x = 0, y = 0, sizeX = 8, sizeY = 8, nextX = 8;
+    CPicture* strip = nullptr;
+  };
+  SDigits date_;  // the time now: year/month/day hour:minute
+  CNumberPrint dateYear_, dateTwoDigits_;
+  SDigits gameYear_;  // the variable "year"
+  CNumberPrint gameYearPrint_;
+  SDigits gameDate_;  // the variable "date": month * 100 + day
+  CNumberPrint gameMonthPrint_, gameDayPrint_;
+  int32_t addPicFlag_ = 0, addPicWithSpecial_ = 0, addPicX_ = 0, addPicY_ = 0;
+  int32_t addPicSizeX_ = 16, addPicSizeY_ = 16, addPicMulti_ = 0, addPicPerRow_ = 1;
+  CPicture* addPic_ = nullptr;
+  SDigits special_;
+  int32_t specialLimit_ = -1;
+  CNumberPrint specialPrint_;
 };
 
 }  // namespace tsumugi

@@ -105,7 +105,13 @@ CCommonSystemMenu::CCommonSystemMenu(CGameCallBack* game) : CCommonGeneral(game)
 
   if (warningPrintFlag_) {
     static const char* const kDialogNames[2] = {"dialogOk", "dialogCancel"};
-    dialog_ = new CCommonButtonGroup(setupList_, 2, backScriptFlag_ ? nullptr : screenPicture_, nullptr, kDialogNames);
+    // The buttons put back what lies under them only where the screen picture
+    // holds the dialog (it is copied in when the dialog opens). When the whole
+    // screen is drawn every frame (a back script, or "mustAllPrintFlag") the
+    // dialog is put over the screen picture each frame, and the picture under
+    // the buttons would show the story through the rectangles round them.
+    CPicture* dialogBack = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : screenPicture_;
+    dialog_ = new CCommonButtonGroup(setupList_, 2, dialogBack, nullptr, kDialogNames);
     for (int32_t i = 0; i < 2; ++i) {
       if (CCommonButton* button = dialog_->Button(i)) {
         button->printX += dialogX_;

@@ -274,4 +274,33 @@ void CDataFileLayout::Release() {
   list_ = nullptr;
 }
 
+void PrintDateTime(CNumberPrint* year, CNumberPrint* twoDigits, CPicture* font, int32_t x, int32_t y, int32_t step,
+                   int32_t cellX, int32_t cellY, const int32_t fields[5]) {
+  if (!year || !twoDigits) return;
+  auto mark = [&](int32_t at, int32_t cell) {
+    if (font && font->loaded && cellX > 0 && cellY > 0) font->Put(x + at * step, y, cell * cellX, 0, cellX, cellY, 1);
+  };
+  year->Print(x, y, fields[0]);
+  mark(4, 11);
+  twoDigits->Print(x + 5 * step, y, fields[1]);
+  mark(7, 11);
+  twoDigits->Print(x + 8 * step, y, fields[2]);
+  twoDigits->Print(x + 11 * step, y, fields[3]);
+  mark(13, 10);
+  twoDigits->Print(x + 14 * step, y, fields[4]);
+}
+
+void PutSpecialCell(CPicture* picture, int32_t x, int32_t y, int32_t sizeX, int32_t sizeY, int32_t multiFlag,
+                    int32_t perRow, int32_t special) {
+  if (!picture || !picture->loaded || sizeX <= 0 || sizeY <= 0) return;
+  int32_t cx = 0, cy = 0;
+  if (multiFlag && special >= 0) {
+    const int32_t n = std::max(perRow, 1);
+    cx = special % n;
+    cy = special / n;
+  }
+  picture->Put(x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{cx} * sizeX, INT32_MAX)),
+               static_cast<int32_t>(std::min<int64_t>(int64_t{cy} * sizeY, INT32_MAX)), sizeX, sizeY, 1);
+}
+
 }  // namespace tsumugi

@@ -123,4 +123,18 @@ class CDataFileLayout {
   int32_t pictureCount_ = 0;
 };
 
+// The save time as the slots show it, and the save screen's comment dialog the
+// time now: year/month/day hour:minute, the year at (x, y), a slash (cell 11
+// of the font) 4 steps on, the month at 5, a slash at 7, the day at 8, the
+// hour at 11, a colon (cell 10) at 13 and the minute at 14; the marks are put
+// with their key at the character size. Nothing without both printers.
+void PrintDateTime(CNumberPrint* year, CNumberPrint* twoDigits, CPicture* font, int32_t x, int32_t y, int32_t step,
+                   int32_t cellX, int32_t cellY, const int32_t fields[5]);
+// The cell of an extra picture that a special number picks: with the grid flag
+// the cell in column special mod cells-per-row and row special / cells-per-row
+// (the top-left one for a negative number), else the top-left one; put with
+// its key at (x, y). Nothing for a missing picture.
+void PutSpecialCell(CPicture* picture, int32_t x, int32_t y, int32_t sizeX, int32_t sizeY, int32_t multiFlag,
+                    int32_t perRow, int32_t special);
+
 }  // namespace tsumugi

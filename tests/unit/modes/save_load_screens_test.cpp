@@ -5,7 +5,9 @@
 // write that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@
 #include "text/CTextInput.h"
 #include "ui/CMouseState.h"
 #include "ui/CNotice.h"
+#include "lib/DwqWriter.h"
+#include "support/SolidPicture.h"
+#include "support/VarNames.h"
 #include "unit/core/ScriptGameRig.h"
 
 namespace tsumugi {
@@ -57,7 +62,7 @@ constexpr size_t kStatus = 96;
 class SaveLoadScreens : public ::testing::Test {
  protected:
   void Open(const std::string& game, const std::string& save = "", const std::string& load = "",
-            const std::string& dataFile = "") {
+            const std::string& dataFile = "", const std::function<void(CTempGameFolder&)>& more = {}) {
     story_ = nullptr;
     rig_.reset();
     rig_ = std::make_unique<CScriptGameRig>(game, [&](CTempGameFolder& f) {
@@ -65,6 +70,7 @@ class SaveLoadScreens : public ::testing::Test {
       if (!save.empty()) f.Write("init/save.xtx", save);
       if (!load.empty()) f.Write("init/load.xtx", load);
       if (!dataFile.empty()) f.Write("init/dataFile.xtx", dataFile);
+      if (more) more(f);
     });
     story_ = new CStoryMode(&Game(), 10);
     Game().SetModeObject(10, story_);
@@ -406,6 +412,104 @@ TEST_F(SaveLoadScreens, TheCommentEntryWritesItsOwnLineOnly) {
   Frame(Save(), CellX(1), CellY(1), true);
   ASSERT_EQ(Save().DialogState(), 2);
   EXPECT_STREQ(Game().GetTextInput()->text, "note");
+}
+
+// A strip of twelve 8 x 8 cells, cell c in the colour (10c + 5, 0, 77): digits,
+// then the colon (10) and the slash (11); and a grid of 4 x 3 cells, cell i in
+// (0, 20i + 10, 99).
+void WriteDialogStrips(CTempGameFolder& f) {
+  tools::SDwqPicture digits;
+  digits.width = 96;
+  digits.height = 8;
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 96; ++x) digits.pixels.push_back(uint32_t(10 * (x / 8) + 5) << 16 | 77);
+  digits.mask.assign(digits.pixels.size(), 255);
+  f.Write("dwq/sys/digits.dwq", tools::BuildDwq(digits));
+  tools::SDwqPicture cells;
+  cells.width = 32;
+  cells.height = 24;
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 32; ++x) cells.pixels.push_back(uint32_t(20 * (y / 8 * 4 + x / 8) + 10) << 8 | 99);
+  cells.mask.assign(cells.pixels.size(), 255);
+  f.Write("dwq/sys/cells.dwq", tools::BuildDwq(cells));
+  testing::WriteVarNames(f, {{0, "rnd"}, {1, "date"}, {2, "year"}, {3, "week"}, {4, "holiday"}, {1200, "days"}});
+}
+
+// What the strip cells at (x, y), (x + 8, y) ... read as: digits, ':' and '/';
+// a blank for anything else.
+std::string ReadStrip(int32_t x, int32_t y, int32_t cells) {
+  std::string text;
+  for (int32_t i = 0; i < cells; ++i) {
+    const uint32_t c = ScreenPixels.pixels[size_t(y + 3) * ScreenPixels.width + x + 8 * i + 3] & 0xFFFFFF;
+    const int32_t cell = (c & 0xFFFF) == 77 ? (int32_t(c >> 16) - 5) / 10 : -1;
+    text += cell >= 0 && cell <= 9 ? char('0' + cell) : cell == 10 ? ':' : cell == 11 ? '/' : ' ';
+  }
+  return text;
+}
+
+TEST_F(SaveLoadScreens, TheCommentDialogShowsTheTimeTheGameDateTheExtraCellAndTheSpecialNumber) {
+  // The dialog at its default (236, 160); everything below is placed inside it.
+  const std::string save =
+      "commentInputFlag 1\r\n"
+      "textBoxDatePrintFlag 1\r\ntextBoxDatePrintX 10\r\ntextBoxDatePrintY 10\r\nfilenameTextBoxDate digits\r\n"
+      "textBoxGameYearPrintFlag 1\r\ntextBoxGameYearPrintX 10\r\ntextBoxGameYearPrintY 30\r\n"
+      "filenameTextBoxGameYear digits\r\ntextBoxGameDatePrintFlag 1\r\n"
+      "textBoxAddPicPrintFlag 1\r\nfilenameTextBoxAddPic cells\r\ntextBoxAddPicPrintX 10\r\n"
+      "textBoxAddPicPrintY 50\r\ntextBoxAddPicSizeX 8\r\ntextBoxAddPicSizeY 8\r\ntextBoxAddPicMultiFlag 1\r\n"
+      "textBoxAddPicMultiNumberX 4\r\ntextBoxAddPicWithSpecialFlag 1\r\n"
+      "textBoxSpecialNumberPrintFlag 1\r\ntextBoxSpecialNumberPrintX 60\r\ntextBoxSpecialNumberPrintY 50\r\n"
+      "textBoxSpecialNumberFontSizeX 8\r\ntextBoxSpecialNumberFontSizeY 8\r\ntextBoxSpecialNumberKeta 3\r\n"
+      "filenameTextBoxSpecialNumberFont digits\r\ntextBoxSpecialNumberPrintLimit 5\r\n"
+      "dialogOk2Filename okbutton\r\ndialogOk2PrintX 200\r\ndialogOk2PrintY 100\r\ndialogOk2SizeX 40\r\n"
+      "dialogOk2SizeY 20\r\n";
+  Open("specialNumberForSaveSetFlag 1\r\nspecialNumberForSaveVarName days\r\n", save, "", "", [](CTempGameFolder& f) {
+    WriteDialogStrips(f);
+    testing::WriteSolidSystemPicture(f, "okbutton", 160, 20, 0x3070B0);
+  });
+  Folder().host.clock.SetLocalTime({2031, 11, 3, 1, 9, 7, 0, 0});
+  Game().SetVar(2, 2024);
+  Game().SetVar(1, 1225);
+  Game().SetVar(1200, 7);
+  Enter(Save());
+  Frame(Save(), CellX(1), CellY(1), true);
+  ASSERT_EQ(Save().DialogState(), 2);
+  // The time now with leading zeros; the game's year, then month and day.
+  EXPECT_EQ(ReadStrip(246, 170, 16), "2031/11/03 09:07");
+  EXPECT_EQ(ReadStrip(246, 190, 10), "2024/12/25");
+  // Special number 7: cell 7 of the grid (column 3, row 1), and "  7" right-aligned.
+  EXPECT_EQ(ScreenPixels.pixels[size_t(213) * ScreenPixels.width + 249] & 0xFFFFFF, uint32_t(150) << 8 | 99);
+  EXPECT_EQ(ReadStrip(296, 210, 3), "  7");
+  // The dialog's buttons draw from their own pictures.
+  EXPECT_EQ(ScreenPixels.pixels[size_t(265) * ScreenPixels.width + 441] & 0xFFFFFF, 0x3070B0u);
+  // Below the limit of 5 neither the number nor, with its flag, the cell shows.
+  Game().SetVar(1200, 3);
+  for (int32_t y = 210; y < 218; ++y) std::fill_n(ScreenPixels.pixels + size_t(y) * ScreenPixels.width + 246, 80, 0u);
+  Frame(Save(), 0, 0);
+  EXPECT_EQ(ScreenPixels.pixels[size_t(213) * ScreenPixels.width + 249] & 0xFFFFFF, 0u);
+  EXPECT_EQ(ReadStrip(296, 210, 3), "   ");
+}
+
+TEST_F(SaveLoadScreens, AConfiguredBackScriptDrawsItsFrameBehindBothScreens) {
+  static constexpr uint32_t kRed = 0xC02020;
+  const std::string back = "backScriptFlag 1\r\nbackScriptName sub\r\n";
+  Open("", back, back, "", [](CTempGameFolder& f) {
+    tools::SDwqPicture red;
+    red.width = 800;
+    red.height = 600;
+    red.pixels.assign(800 * 600, kRed);
+    red.mask.assign(red.pixels.size(), 255);
+    f.Write("dwq/bg/bgred.dwq", tools::BuildDwq(red));
+  });
+  rig_->WriteScript("  loaddwq 10, \"bgred\"\n  wait 0\n  wait 600\n  endcall\n", "sub");
+  Game().backScript = 1;
+  for (CCommonLoadSave* screen : {static_cast<CCommonLoadSave*>(&Save()), static_cast<CCommonLoadSave*>(&Load())}) {
+    Enter(*screen);
+    // Every frame, not only the one the script drew as it started.
+    std::fill_n(ScreenPixels.pixels, size_t(ScreenPixels.width) * ScreenPixels.height, 0u);
+    Frame(*screen, 0, 0);
+    // Outside the cells and the page controls the back script's layer shows.
+    EXPECT_EQ(ScreenPixels.pixels[size_t(50) * ScreenPixels.width + 20] & 0xFFFFFF, kRed) << screen->ModeNumber();
+  }
 }
 
 TEST_F(SaveLoadScreens, TheReplacementStringsTravelInTheirExtensionChunk) {

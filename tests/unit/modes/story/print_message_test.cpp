@@ -592,5 +592,38 @@ TEST(PrintMessageDraw, FullScreenCursorFollowsTheLastCharacter) {
   EXPECT_EQ(rig.Game().cursor.kind, -1);
 }
 
+TEST(PrintMessageDraw, APageRestartedByALoadAsksForTheCursorOnlyOnceItIsWholeAgain) {
+  CPrintMessageRig rig;
+  CMessageTestGame& game = rig.Game();
+  CCommonPrintMessage& m = rig.Mode();
+  rig.Enter();
+  // A page of a name and 30 characters at the default speed (3 a frame), shown whole and waiting.
+  game.SystemCommand(0x22220001, 1, "name\r\nabcdefghijklmnopqrstuvwxyz0123", 0);
+  rig.Step(50, true);
+  rig.Click();
+  ASSERT_EQ(m.revealing, 0);
+  rig.TakeScriptRun();
+  // A load puts the page back and draws it again from its first character.
+  m.OnRestart();
+  int frames = 0;
+  for (; frames < 20 && m.revealed[1] < 30; ++frames) {
+    game.cursor = {};
+    rig.Step(50, frames == 0);
+    if (m.revealed[1] < 30) {
+      EXPECT_EQ(game.cursor.kind, -1) << frames;
+    }
+  }
+  EXPECT_GT(frames, 2);
+  EXPECT_EQ(game.cursor.kind, 0);
+  // A click while it comes back shows it whole and does not end it.
+  m.OnRestart();
+  rig.Step(50, true);
+  rig.Click();
+  EXPECT_FALSE(rig.TakeScriptRun());
+  EXPECT_EQ(m.revealing, 0);
+  rig.Click();
+  EXPECT_TRUE(rig.TakeScriptRun());
+}
+
 }  // namespace
 }  // namespace tsumugi::testing
