@@ -7,52 +7,34 @@
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
-#include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/CStatusGraph.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
 #include "ui/CCommonButton.h"
-#include "ui/CCommonRadioButton.h"
 #include "ui/CCommonRadioButtonGroup.h"
+#include "modes/gamesystem/SetupKeys.h"
 
 namespace tsumugi {
-namespace {
-
-std::string Numbered(const char* format, int32_t a, int32_t b = 0) {
-  char key[96];
-  std::snprintf(key, sizeof key, format, a, b);
-  return key;
-}
-
-}  // namespace
-
-CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CCommonGeneral(game) {
+CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) {
   modeNumber_ = kModeNumber;
   LoadSetupListIfShipped(this, "PrintStatus", 1024);
   if (game_) printer_ = game_->GetMessagePrinter();
   ReadBackScriptSetup();
-  ReadMustAllPrintFlag();
-  mustAllPrintFlag_ = 1;
-  filenameBG_ = SetupTextOr(this, "filenameBG", nullptr);
+  ReadScreenSetup();
   const int32_t count = std::clamp(SetupIntOr(this, "setNumber", 1), 0, kMaxSets);
-  offsets_.checkX = SetupIntOr(this, "checkPrintDeltaX", 100);
-  offsets_.checkY = SetupIntOr(this, "checkPrintDeltaY", 0);
-  offsets_.upX = SetupIntOr(this, "upPrintDeltaX", 150);
-  offsets_.upY = SetupIntOr(this, "upPrintDeltaY", 0);
-  offsets_.downX = SetupIntOr(this, "downPrintDeltaX", 150);
-  offsets_.downY = SetupIntOr(this, "downPrintDeltaY", 50);
+  ReadOffsets();
 
   for (int32_t i = 0; i < count; ++i) {
     auto set = std::make_unique<CStatusGraph>();
-    set->Load(setupList_, Numbered("set%d", i + 1).c_str());
+    set->Load(setupList_, SetupKey("set%d", i + 1).c_str());
     for (CStatusGraph::SGraph& g : set->graphs) g.var = ResolveVar(game_, g.varName);
     sets_.push_back(std::move(set));
   }
   homeX_.resize(static_cast<size_t>(count));
   homeY_.resize(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    homeX_[static_cast<size_t>(i)] = SetupIntOr(this, Numbered("setPlaceX%d", i + 1).c_str(), 100 * i);
-    homeY_[static_cast<size_t>(i)] = SetupIntOr(this, Numbered("setPlaceY%d", i + 1).c_str(), 0);
+    homeX_[static_cast<size_t>(i)] = SetupIntOr(this, SetupKey("setPlaceX%d", i + 1).c_str(), 100 * i);
+    homeY_[static_cast<size_t>(i)] = SetupIntOr(this, SetupKey("setPlaceY%d", i + 1).c_str(), 0);
   }
   layoutCount_ = std::clamp(SetupIntOr(this, "setPlaceSetNumber", 1), 1, kMaxLayouts);
   layoutX_.resize(static_cast<size_t>(layoutCount_) * static_cast<size_t>(count));
@@ -60,19 +42,19 @@ CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CCommonGeneral(gam
   for (int32_t k = 0; k < layoutCount_; ++k) {
     for (int32_t j = 0; j < count; ++j) {
       const size_t at = static_cast<size_t>(k) * static_cast<size_t>(count) + static_cast<size_t>(j);
-      layoutX_[at] = SetupIntOr(this, Numbered("setPlaceSetX%d_%d", k + 1, j + 1).c_str(), homeX_[static_cast<size_t>(j)]);
-      layoutY_[at] = SetupIntOr(this, Numbered("setPlaceSetY%d_%d", k + 1, j + 1).c_str(), homeY_[static_cast<size_t>(j)]);
+      layoutX_[at] = SetupIntOr(this, SetupKey("setPlaceSetX%d_%d", k + 1, j + 1).c_str(), homeX_[static_cast<size_t>(j)]);
+      layoutY_[at] = SetupIntOr(this, SetupKey("setPlaceSetY%d_%d", k + 1, j + 1).c_str(), homeY_[static_cast<size_t>(j)]);
     }
   }
 
   CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
   slots_.Reset(count);
   for (int32_t i = 0; i < count; ++i) {
-    const char* name = SetupTextOr(this, Numbered("controlVarName%d", i + 1).c_str(), nullptr);
+    const char* name = SetupTextOr(this, SetupKey("controlVarName%d", i + 1).c_str(), nullptr);
     const int32_t var = name ? ResolveVar(game_, name) : -1;
     const CSlotControls::SPictures pictures{4 * i + 3, 4 * i + 4, 4 * i + 5, 4 * i + 6};
-    slots_.SetControl(i, var, setupList_, back, Numbered("onOff%dButton", i + 1).c_str(),
-                      Numbered("up%d", i + 1).c_str(), Numbered("down%d", i + 1).c_str(), pictures);
+    slots_.SetControl(i, var, setupList_, back, SetupKey("onOff%dButton", i + 1).c_str(),
+                      SetupKey("up%d", i + 1).c_str(), SetupKey("down%d", i + 1).c_str(), pictures);
   }
 
   useRadio_ = SetupIntOr(this, "useRadio", 0);
@@ -87,14 +69,7 @@ CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CCommonGeneral(gam
   if (layoutName) layoutVar_ = ResolveVar(game_, layoutName);
   effectTime_ = SetupIntOr(this, "effectTime", 0);
 
-  ReadFreePrintSetup();
-  CreateBackButton();
-  ReadDisableQuickButton();
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
-  ReadGameDateLayerSetup();
-  CreateAnimeLayer();
+  ReadBaseSetup();
 }
 
 CCommonPrintStatus::~CCommonPrintStatus() {
@@ -166,45 +141,19 @@ void CCommonPrintStatus::PlaceButtons() {
   if (radio_) radio_->SetSelect(GetPlaceSet());
 }
 
-void CCommonPrintStatus::UserCommand(int32_t, const int32_t*) { openedByCommand_ = 1; }
-
 int CCommonPrintStatus::Init() {
-  if (!backScriptFlag_ && screenPicture_ && filenameBG_) {
-    screenPicture_->LoadDWQ((std::string("sys\\") + filenameBG_).c_str(), 0);
-  }
+  LoadBackground();
   effectCounter_ = 0;
   ReadOrder();
   ReadValues();
-  if (backButton_) {
-    backButton_->Init();
-    ReloadButtonSheet(backButton_);
-  }
+  ReloadBackAndRadio(radio_);
   slots_.ReloadPictures();
-  if (radio_) {
-    for (int32_t j = 0; j < radio_->Count(); ++j) {
-      if (CCommonRadioButton* member = radio_->Member(j)) {
-        ReloadButtonSheet(member->Button(0));
-        ReloadButtonSheet(member->Button(1));
-      }
-    }
-  }
   PlaceButtons();
   return 0;
 }
 
 int CCommonPrintStatus::Calcu() {
-  if (backButton_ && DecodeButtonResult(backButton_->Calcu(input_)) == 0) {
-    // Opened by the story's command, the screen hands the story back: the
-    // script's next request takes the screen away.
-    if (openedByCommand_ && game_) {
-      openedByCommand_ = 0;
-      backButton_->Init();
-      game_->SetScriptRun(1);
-      return -1;
-    }
-    if (game_) game_->RequestReloadAfterLoad();
-    return ExitToMode(returnMode_);
-  }
+  if (const int back = BackStep(); back != kStay) return back;
   if (effectCounter_ < effectTime_) return -1;
   if (slots_.CalcuChecks(this, input_) || slots_.CalcuPagers(this, input_)) {
     WriteOrder();

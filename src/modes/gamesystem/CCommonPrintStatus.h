@@ -11,8 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CCommonGeneral.h"
-#include "modes/gamesystem/CSlotControls.h"
+#include "modes/gamesystem/CSlotScreen.h"
 
 namespace tsumugi {
 
@@ -20,7 +19,7 @@ class CCommonRadioButtonGroup;
 class CMessagePrinter;
 class CStatusGraph;
 
-class CCommonPrintStatus : public CCommonGeneral {
+class CCommonPrintStatus : public CSlotScreen {
  public:
   static constexpr int32_t kModeNumber = 38;
   static constexpr int32_t kMaxSets = 48;  // four shared pictures each
@@ -34,7 +33,6 @@ class CCommonPrintStatus : public CCommonGeneral {
   int Print() override;
   int Init() override;
   int PrintAll() override;
-  void UserCommand(int32_t argc, const int32_t* argv) override;
   void End() override;
 
   // The layout index: the layout variable's value held to the layouts there
@@ -62,7 +60,6 @@ class CCommonPrintStatus : public CCommonGeneral {
   void PlaceButtons();
 
   std::vector<std::unique_ptr<CStatusGraph>> sets_;
-  CSlotControls slots_;
   std::vector<int32_t> homeX_, homeY_;
   CCommonRadioButtonGroup* radio_ = nullptr;  // owned
   int32_t useRadio_ = 0;
@@ -72,9 +69,6 @@ class CCommonPrintStatus : public CCommonGeneral {
   CMessagePrinter* printer_ = nullptr;  // the game's, unused here
   int32_t effectTime_ = 0;
   int32_t effectCounter_ = 0;
-  CSlotControls::SOffsets offsets_;
-  const char* filenameBG_ = nullptr;
-  int32_t openedByCommand_ = 0;
 };
 
 }  // namespace tsumugi
