@@ -21,6 +21,8 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/gamesystem/CCommonCardSystem.h"
+#include "modes/gamesystem/CCommonPrintParty.h"
 #include "modes/gamesystem/CCommonPrintStatus.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
@@ -181,6 +183,8 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 23: mode = new CCommonPrintCG(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 38: mode = new CCommonPrintStatus(this); break;
+    case 45: mode = new CCommonCardSystem(this); break;
+    case 49: mode = new CCommonPrintParty(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;
