@@ -16,6 +16,7 @@
 #include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
 #include "lib/DemoScreens.h"
+#include "lib/DemoStatus.h"
 #include "lib/DemoSounds.h"
 #include "lib/DemoSystemFile.h"
 #include "lib/DemoTables.h"
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
       !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
-      !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoSystemFile(loose, &error)) {
+      !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoStatusPictures(loose, &error) ||
+      !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;
   }
