@@ -24,6 +24,8 @@
 #include "modes/gamesystem/CCommonCardSystem.h"
 #include "modes/gamesystem/CCommonPrintParty.h"
 #include "modes/gamesystem/CCommonPrintStatus.h"
+#include "modes/gamesystem/CCommonSelectHeroin.h"
+#include "modes/gamesystem/CCommonSelectPlace.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
@@ -181,6 +183,9 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 18: mode = new CCommonSelectScene(this); break;
     case 20: mode = new CCommonSelectSceneChara(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
+    case 31: mode = new CCommonSelectHeroin(this); break;
+    case 22: mode = new CCommonSelectPlace(this, 0); break;
+    case 35: mode = new CCommonSelectPlace(this, 1); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 38: mode = new CCommonPrintStatus(this); break;
     case 45: mode = new CCommonCardSystem(this); break;

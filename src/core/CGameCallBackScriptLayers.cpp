@@ -71,7 +71,11 @@ void CGameCallBack::ScriptLoadPicture(int32_t layer, const char* name, bool prel
   const std::string base = PicturePath(name, Format("__\\%s", name, ""));
   const char* caption = preload ? "SystemCommand PRELOADDWQ ERROR" : "SystemCommand LOADDWQ ERROR";
   if (!picture) return;
+  // A layer a selection screen fills itself keeps its picture; the record
+  // below is still set up.
+  const bool keepPicture = (AutoPictureFlag(pictureLayer) & 1) != 0;
   if (preload) {
+    if (keepPicture) return;
     if (!picture->LoadDWQ(base.c_str())) ShowMessageBox(base, caption);
     return;
   }
@@ -97,7 +101,9 @@ void CGameCallBack::ScriptLoadPicture(int32_t layer, const char* name, bool prel
       }
     }
   }
-  if (!variant.empty()) {
+  if (keepPicture) {
+    // Nothing is loaded.
+  } else if (!variant.empty()) {
     if (!picture->LoadDWQ(variant.c_str())) {
       if (config_.varControlLoadDWQErrorPrint != 0 || !picture->LoadDWQ(base.c_str())) {
         ShowMessageBox(config_.varControlLoadDWQErrorPrint != 0 ? variant : base, caption);

@@ -46,7 +46,7 @@ CCommonCardSystem::CCommonCardSystem(CGameCallBack* game) : CCommonGeneral(game)
     flags_[f] = SetupIntOr(this, c.flagKey, 0);
     if (!flags_[f] || !game_) continue;
     game_->RegisterUserFunction(kModeNumber, SetupTextOr(this, c.functionKey, c.functionDefault), f);
-    vars_[f] = ResolveVar(game_, SetupTextOr(this, c.varKey, FixedText(c.varDefault).c_str()));
+    vars_[f] = ScriptVarNumber(game_, SetupTextOr(this, c.varKey, FixedText(c.varDefault).c_str()));
   }
   const int32_t width = SetupIntOr(this, "cardSizeX", 100);
   const int32_t height = SetupIntOr(this, "cardSizeY", 200);

@@ -76,7 +76,7 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
   for (bool more = true; more;) {
     const char* name = nullptr;
     more = plates_->NextVarName(&name);
-    if (name) plates_->SetVarNumber(ResolveVar(game_, name));
+    if (name) plates_->SetVarNumber(ScriptVarNumber(game_, name));
   }
 
   // Shared pictures in the order the buttons are made, from 1.
@@ -88,7 +88,7 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
   for (int32_t k = 0; k < elementCount; ++k) {
     SElement& e = elements_[static_cast<size_t>(k)];
     const char* name = SetupTextOr(this, SetupKey("paramOffVarName%d", k + 1).c_str(), nullptr);
-    e.var = name ? ResolveVar(game_, name) : -1;
+    e.var = name ? ScriptVarNumber(game_, name) : -1;
     if (e.var < 0) continue;
     e.button = MakeCheck(setupList_, back, SetupKey("paramOff%dButton", k + 1), picture);
     picture += 2;
@@ -96,7 +96,7 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
   slots_.Reset(slotCount);
   for (int32_t i = 0; i < slotCount; ++i) {
     const char* name = SetupTextOr(this, SetupKey("controlVarName%d", i + 1).c_str(), nullptr);
-    const int32_t var = name ? ResolveVar(game_, name) : -1;
+    const int32_t var = name ? ScriptVarNumber(game_, name) : -1;
     if (var < 0) continue;
     const CSlotControls::SPictures pictures{picture, picture + 1, picture + 2, picture + 3};
     picture += 4;
@@ -112,7 +112,7 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
       p.y = SetupIntOr(this, SetupKey("set%d_%dPrintY", k + 1, j + 1).c_str(), 100 * j);
     }
   const char* layoutName = SetupTextOr(this, "setPlaceSelectVarName", nullptr);
-  if (layoutName) layoutVar_ = ResolveVar(game_, layoutName);
+  if (layoutName) layoutVar_ = ScriptVarNumber(game_, layoutName);
   useRadio_ = SetupIntOr(this, "useRadio", 0);
   if (useRadio_ && layoutCount_ > 1) {
     radio_ = new CCommonRadioButtonGroup(setupList_, "radio", back, layoutCount_);
@@ -129,7 +129,7 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
   for (int32_t e = 0; e < etcCount; ++e) {
     SEtc& x = etc_[static_cast<size_t>(e)];
     const char* name = SetupTextOr(this, SetupKey("etc%dControlVarName", e + 1).c_str(), nullptr);
-    x.var = name ? ResolveVar(game_, name) : -1;
+    x.var = name ? ScriptVarNumber(game_, name) : -1;
     if (x.var < 0) continue;
     x.button = MakeCheck(setupList_, back, SetupKey("etc%dOnOffButton", e + 1), picture);
     picture += 2;

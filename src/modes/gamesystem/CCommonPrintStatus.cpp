@@ -27,7 +27,7 @@ CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) 
   for (int32_t i = 0; i < count; ++i) {
     auto set = std::make_unique<CStatusGraph>();
     set->Load(setupList_, SetupKey("set%d", i + 1).c_str());
-    for (CStatusGraph::SGraph& g : set->graphs) g.var = ResolveVar(game_, g.varName);
+    for (CStatusGraph::SGraph& g : set->graphs) g.var = ScriptVarNumber(game_, g.varName);
     sets_.push_back(std::move(set));
   }
   homeX_.resize(static_cast<size_t>(count));
@@ -51,7 +51,7 @@ CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) 
   slots_.Reset(count);
   for (int32_t i = 0; i < count; ++i) {
     const char* name = SetupTextOr(this, SetupKey("controlVarName%d", i + 1).c_str(), nullptr);
-    const int32_t var = name ? ResolveVar(game_, name) : -1;
+    const int32_t var = name ? ScriptVarNumber(game_, name) : -1;
     const CSlotControls::SPictures pictures{4 * i + 3, 4 * i + 4, 4 * i + 5, 4 * i + 6};
     slots_.SetControl(i, var, setupList_, back, SetupKey("onOff%dButton", i + 1).c_str(),
                       SetupKey("up%d", i + 1).c_str(), SetupKey("down%d", i + 1).c_str(), pictures);
@@ -66,7 +66,7 @@ CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) 
     }
   }
   const char* layoutName = SetupTextOr(this, "setPlaceSelectvarName", nullptr);
-  if (layoutName) layoutVar_ = ResolveVar(game_, layoutName);
+  if (layoutName) layoutVar_ = ScriptVarNumber(game_, layoutName);
   effectTime_ = SetupIntOr(this, "effectTime", 0);
 
   ReadBaseSetup();

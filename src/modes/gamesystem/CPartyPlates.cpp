@@ -135,13 +135,13 @@ void CPartyPlates::ResolveVars(CGameCallBack* game) {
   for (int32_t i = 0; i < MemberCount(); ++i) {
     for (int32_t k = 1; k <= statusCount; ++k) {
       const char* name = ReadSetupText(setupList, SetupKey("party%d_%dVar", i + 1, k), nullptr);
-      if (name) members[static_cast<size_t>(i)].vars[static_cast<size_t>(k)] = ResolveVar(game, name);
+      if (name) members[static_cast<size_t>(i)].vars[static_cast<size_t>(k)] = ScriptVarNumber(game, name);
     }
   }
   for (int32_t e = 0; e < ExtraCount(); ++e)
-    extras[static_cast<size_t>(e)].var = ResolveVar(game, ReadSetupText(setupList, SetupKey("etc%dVar", e + 1), unnamed));
+    extras[static_cast<size_t>(e)].var = ScriptVarNumber(game, ReadSetupText(setupList, SetupKey("etc%dVar", e + 1), unnamed));
   for (int32_t j = 0; j < PrintCount(); ++j)
-    printVars[static_cast<size_t>(j)] = ResolveVar(game, ReadSetupText(setupList, SetupKey("print%dVar", j + 1), unnamed));
+    printVars[static_cast<size_t>(j)] = ScriptVarNumber(game, ReadSetupText(setupList, SetupKey("print%dVar", j + 1), unnamed));
 }
 
 void CPartyPlates::Refresh(CGameCallBack* game) {

@@ -12,8 +12,6 @@
 
 namespace tsumugi {
 
-void CSlotScreen::UserCommand(int32_t, const int32_t*) { openedByCommand_ = 1; }
-
 void CSlotScreen::ReadScreenSetup() {
   ReadMustAllPrintFlag();
   mustAllPrintFlag_ = 1;
@@ -63,8 +61,8 @@ void CSlotScreen::ReloadBackAndRadio(CCommonRadioButtonGroup* radio) {
 int CSlotScreen::BackStep() {
   if (!backButton_ || DecodeButtonResult(backButton_->Calcu(input_)) != 0) return kStay;
   // The script's next request takes the screen away.
-  if (openedByCommand_ && game_) {
-    openedByCommand_ = 0;
+  if (UserCommandMark() && game_) {
+    SetUserCommandMark(0);
     backButton_->Init();
     game_->SetScriptRun(1);
     return -1;

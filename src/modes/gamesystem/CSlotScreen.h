@@ -16,9 +16,6 @@ class CSlotScreen : public CCommonGeneral {
  public:
   explicit CSlotScreen(CGameCallBack* game) : CCommonGeneral(game) {}
 
-  // The story's command opened the screen: its back button hands the story back.
-  void UserCommand(int32_t argc, const int32_t* argv) override;
-
  protected:
   static constexpr int kStay = -2;
   // "mustAllPrintFlag" read and then always on, and "filenameBG".
@@ -35,15 +32,14 @@ class CSlotScreen : public CCommonGeneral {
   // The back button and both states of every radio member loaded again.
   void ReloadBackAndRadio(CCommonRadioButtonGroup* radio);
   // The back button's step: kStay when it was not decided, else what Calcu
-  // returns: after the story's command the screen lets the script run again
-  // and stays; otherwise the story is put back at the end of the frame and the
+  // returns: opened by the story's command, the screen lets the script run
+  // again and stays; otherwise the story is put back at the end of the frame and the
   // screen leaves to its return mode.
   int BackStep();
 
   CSlotControls slots_;
   CSlotControls::SOffsets offsets_;
   const char* filenameBG_ = nullptr;
-  int32_t openedByCommand_ = 0;
 };
 
 }  // namespace tsumugi

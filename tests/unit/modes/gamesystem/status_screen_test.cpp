@@ -179,7 +179,7 @@ TEST_F(StatusScreen, BackLeavesToTheReturnModeOrHandsTheStoryBack) {
   EXPECT_EQ(rig.Mode(), 26);
   // Opened by the story's command: the script runs again and the screen stays
   // until the script's next request.
-  status->UserCommand(0, nullptr);
+  status->SetUserCommandMark(1);
   rig.Enter(38);
   rig.Frame();
   const int32_t resumed = rig.Game().scriptResumed;
