@@ -13,6 +13,7 @@
 #include "lib/DemoConfig.h"
 #include "lib/DemoExtras.h"
 #include "lib/DemoGallery.h"
+#include "lib/DemoMiniGames.h"
 #include "lib/DemoMovie.h"
 #include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
       !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoGallery(loose, &error) ||
       !tools::WriteDemoStatusPictures(loose, &error) ||
+      !tools::WriteDemoMiniGames(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;

@@ -101,6 +101,15 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "データ警告",
     "spt/scene.datとzuq/sceneVoice.xtxの登録人数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
     "spt/scene.datとzuq/sceneVoice.xtxの%d番目のキャラのシーン数が違います\n\nscene.dat=%d\nsceneVoice.xtx=%d",
+    "チャートオープン情報",
+    "チャートスロット番号",
+    "ワークスロット番号",
+    "ワークスロット番号２",
+    "\n\nFunction動作しました\n\n",
+    "\n\nExitGame動作しました\n",
+    "ＳＡＶＥ：%d",
+    "スロット%d（%d，%d）",
+    "initに自動セーブデータが設定されていません:モード %d(%s)",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -17,15 +17,19 @@
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
 #include "modes/extras/CCommonPrintCG.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
 #include "modes/gamesystem/CCommonCardSystem.h"
+#include "modes/gamesystem/CCommonPrintItem.h"
 #include "modes/gamesystem/CCommonPrintParty.h"
 #include "modes/gamesystem/CCommonPrintStatus.h"
 #include "modes/gamesystem/CCommonSelectHeroin.h"
+#include "modes/gamesystem/CCommonSelectObject.h"
 #include "modes/gamesystem/CCommonSelectPlace.h"
+#include "modes/gamesystem/CCommonShop.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
@@ -186,6 +190,10 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 31: mode = new CCommonSelectHeroin(this); break;
     case 22: mode = new CCommonSelectPlace(this, 0); break;
     case 35: mode = new CCommonSelectPlace(this, 1); break;
+    case 41: mode = new CCommonSelectObject(this); break;
+    case 47: mode = new CCommonPrintItem(this); break;
+    case 48: mode = new CCommonShop(this); break;
+    case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 38: mode = new CCommonPrintStatus(this); break;
     case 45: mode = new CCommonCardSystem(this); break;

@@ -19,19 +19,17 @@
 namespace tsumugi {
 namespace {
 
-constexpr int32_t kSystemMenuMode = 13, kConfigMode = 12, kBackLogMode = 7;
+constexpr int32_t kBackLogMode = 7;
 constexpr int32_t kDecideKey = 13, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31;
 // The first story layer whose picture a place button takes, and the last.
 constexpr int32_t kFirstButtonLayer = 3, kLastButtonLayer = 15;
-
-bool PressedOrBusy(ButtonResult r) { return ButtonIs(r, kButtonPressed) || ButtonIs(r, kButtonBusy); }
 
 int32_t Mod(int64_t a, int64_t m) { return m > 0 ? static_cast<int32_t>((a % m + m) % m) : 0; }
 
 }  // namespace
 
 CCommonSelectPlace::CCommonSelectPlace(CGameCallBack* game, int32_t variant)
-    : CCommonGeneral(game), variant_(variant != 0 ? 1 : 0) {
+    : CGameSystemScreen(game), variant_(variant != 0 ? 1 : 0) {
   modeNumber_ = variant_ ? 35 : 22;
   LoadSetupListIfShipped(this, variant_ ? "SelectPlace2" : "SelectPlace", 256);
   ReadBackScriptSetup();
@@ -100,13 +98,7 @@ CCommonSelectPlace::CCommonSelectPlace(CGameCallBack* game, int32_t variant)
     button->picture = !backScriptFlag_ && layer <= kLastButtonLayer ? StoryLayerPicture(game_, layer)
                                                                     : GetCommonPicture(shared++);
   }
-  ReadDisableQuickButton();
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
-  ReadGameDateLayerSetup();
-  CreateAnimeLayer();
-  mustAllPrintFlag_ = 1;
+  ReadScreenTailSetup();
 }
 
 CCommonSelectPlace::~CCommonSelectPlace() { CCommonSelectPlace::End(); }
@@ -198,26 +190,12 @@ int CCommonSelectPlace::Init() {
   return 0;
 }
 
-int CCommonSelectPlace::OpenSystem(int32_t mode) {
-  resume_ = 0;
-  if (mode != kSystemMenuMode) game_->SetModeReturnMode(mode, modeNumber_);
-  return ExitToMode(game_->OpenSystemMode(mode, modeNumber_));
-}
-
 int CCommonSelectPlace::Calcu() {
   // After a choice the screen only waits for the script to move on.
   if (!game_ || left_) return -1;
   // 1. The in-game buttons.
-  const ButtonResult bar = game_->CalcuGameButtons();
-  if (bar != kButtonNothing) {
-    switch (DecodeButtonResult(bar)) {
-      case 0: return OpenSystem(kSystemMenuMode);
-      case 1: return OpenSystem(kConfigMode);
-      case 2: return OpenSystem(kBackLogMode);
-      default: break;
-    }
-    if (PressedOrBusy(bar)) return -1;
-  }
+  const int32_t bar = StepGameButtons();
+  if (bar != kBarIdle) return bar;
   // 2. The place buttons, without input for the first frames.
   ButtonResult r = kButtonNothing;
   if (inputCountdown_ > 0) {
@@ -342,17 +320,13 @@ void CCommonSelectPlace::CalcuPlaceAnime() {
 }
 
 int CCommonSelectPlace::Print() {
-  RequestFullRedraw();
   WriteScriptVar(game_, onButtonVar_, hovered_ + 1);
   if (autoPictures_.on) AutoPicLoad(hovered_ + 1, true);
-  PrintBackground();
-  if (gameLayerFirst_) PrintGameDate();
-  if (animeLayerFirst_) CalcuAnimeLayer();
+  PrintUnderParts();
   if (charaFlag_ && !charaPrintUpper_) CalcuPlaceAnime();
   if (buttons_) buttons_->Print();
   if (charaFlag_ && charaPrintUpper_) CalcuPlaceAnime();
-  if (!gameLayerFirst_) PrintGameDate();
-  if (!animeLayerFirst_) CalcuAnimeLayer();
+  PrintOverParts();
   if (game_) game_->RequestOptionButton();
   return -1;
 }

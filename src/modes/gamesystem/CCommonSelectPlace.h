@@ -13,15 +13,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/CCommonGeneral.h"
 #include "modes/gamesystem/CAutoPictureLayers.h"
+#include "modes/gamesystem/CGameSystemScreen.h"
 
 namespace tsumugi {
 
 class CCommonButtonGroup;
 class CPicture;
 
-class CCommonSelectPlace : public CCommonGeneral {
+class CCommonSelectPlace : public CGameSystemScreen {
  public:
   // variant 0: mode 22; variant 1: mode 35.
   CCommonSelectPlace(CGameCallBack* game, int32_t variant);
@@ -72,8 +72,6 @@ class CCommonSelectPlace : public CCommonGeneral {
     return i >= 0 && i < static_cast<int32_t>(places_.size()) ? &places_[static_cast<size_t>(i)] : nullptr;
   }
   bool Shown(int32_t i) const;
-  // Leaves for a system screen (13, 12 or 7) from this mode; the script keeps waiting.
-  int OpenSystem(int32_t mode);
   // The decide and direction keys.
   void KeyStep();
 
