@@ -34,9 +34,9 @@
   level3 = 7
   gold = 120
   msg "ひかり\r\n「ねえ、今の私たちの様子を見てみようよ」"
-  usercmd 2                   ; "printstatus": the status screen
+  usercmd 7                   ; "printstatus": the status screen
   msg "ひかり\r\n「次は、みんなの顔ぶれだね」"
-  usercmd 3                   ; "printparty": the party screen
+  usercmd 8                   ; "printparty": the party screen
   userfn 8 1                  ; "appearcard": card 1 appears
   userfn 9 1                  ; "enablecard": and may be played
   userfn 10 1                 ; "onokcard": it is placed
