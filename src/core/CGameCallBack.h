@@ -347,6 +347,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int ComposeScreen();
   // Composes screen rows top .. top + rows - 1 onto the back surface.
   int ComposeScreenRows(int32_t top, int32_t rows);
+  // Composes the screen rectangle (x, y, w, h) onto the back surface.
+  int ComposeScreenArea(int32_t x, int32_t y, int32_t w, int32_t h);
   virtual void PresentScreen();
   virtual int IsVoiceTimerRunning();
   virtual const char* GetSaveHeaderName();

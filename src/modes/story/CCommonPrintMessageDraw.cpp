@@ -225,6 +225,9 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
                          namePicSizeY * (index / columns), namePicSizeX, namePicSizeY, 1);
       }
     } else {
+      // The name is set in its own size: the size a line or another screen
+      // selected last is not the name's.
+      if (printer->renderer) printer->renderer->FontReady = 0;
       printer->PrintMessageSized(x, nameY, lines[0], nameFontSize, colour >> 16 & 0xFF, colour >> 8 & 0xFF,
                                  colour & 0xFF, nameSpace, nameFontSize, nameShadeColor);
     }
