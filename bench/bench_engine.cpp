@@ -21,7 +21,8 @@
 //
 // --frames prints, for each size, a checksum of every picture the window
 // showed, frame by frame (the play is the same every time), so that a change
-// of the drawing can be shown to show the same frames.
+// of the drawing can be shown to show the same frames; the checksums' work
+// then counts in the processor time of the pages.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,11 +108,12 @@ class CPlayer {
   void Step(CGameCallBack& g) {
     const double start = Now();
     if (lastProbe_ > 0) {
-      result.frameMs.push_back(start - lastProbe_ - ownMs_);
+      // From the end of the benchmark's work in the last step: its own work
+      // lies outside.
+      result.frameMs.push_back(start - lastProbe_);
       result.frameMode.push_back(lastMode_);
     }
     lastMode_ = g.CurrentModeNumber();
-    ownMs_ = 0;
     game_ = &g;
     // The window keeps the one picture it shows, as a real window does.
     if (++frame_ == 1) host_.windows.Window()->KeepFrames(1);
@@ -120,7 +122,6 @@ class CPlayer {
     Act(g);
     if (frame_ >= kMaxFrames) Close();
     lastProbe_ = Now();
-    ownMs_ = lastProbe_ - start;
   }
 
   SPlayResult result;
@@ -227,7 +228,7 @@ class CPlayer {
   CHeadlessHost& host_;
   CGameCallBack* game_ = nullptr;
   int frame_ = 0;
-  double lastProbe_ = 0, ownMs_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
+  double lastProbe_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
   int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0;
   size_t typed_ = 0;
   bool closed_ = false;
