@@ -84,6 +84,14 @@ enum class EFixedText {
   kTraceBackScriptLine,  // trace line: the back-script switch ("%d")
   kTraceMusicLine,  // the music numbers line: current and to restore ("%d %d")
   kDebugWindowTitle,  // debug mode's window title: script name and the two title texts ("%s", "%s", "%s")
+  kHintSelectLabel,  // the hint selection's fixed label
+  kHintPageLabel,  // the hint page's fixed label
+  kZukanFlagVarName,  // the picture book's default seen-flag variable
+  kZukanNumberVarName,  // the picture book's default return variable
+  kMovieNumberVarName,  // the movie screen's default movie variable
+  kUnknownEntry,  // an extras entry not yet known (double-byte text)
+  kVoiceFileNotFound,  // voice library: a voice file not in the voice flag table ("%s", "%d", "%d")
+  kVoiceControlVarNotFound,  // voice library: an unknown control variable ("%s", "%d", "%d")
   kCount
 };
 

@@ -16,9 +16,17 @@
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
+#include "modes/extras/CCommonListenVoice.h"
+#include "modes/extras/CCommonPrintAchievement.h"
 #include "modes/extras/CCommonPrintCG.h"
+#include "modes/extras/CCommonPrintHint.h"
+#include "modes/extras/CCommonPrintMovie.h"
+#include "modes/extras/CCommonPrintResult.h"
+#include "modes/extras/CCommonPrintTerm.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/extras/CCommonSelectHint.h"
+#include "modes/extras/CCommonSelectZukan.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
@@ -175,6 +183,14 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 17: mode = new CCommonSelectCG(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
+    case 24: mode = new CCommonSelectZukan(this); break;
+    case 36: mode = new CCommonSelectHint(this); break;
+    case 39: mode = new CCommonPrintHint(this); break;
+    case 42: mode = new CCommonPrintAchievement(this); break;
+    case 33: mode = new CCommonPrintResult(this); break;
+    case 27: mode = new CCommonPrintMovie(this); break;
+    case 43: mode = new CCommonPrintTerm(this); break;
+    case 44: mode = new CCommonListenVoice(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;

@@ -1,0 +1,68 @@
+// The lists of the extras screens from outside: the bytes are written as a
+// text list and read the way each screen reads it (the results' descriptions,
+// the glossary's terms, a voice library's entries, the music room's tracks).
+// Nothing may read past the list or make an entry that points outside it.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/CNameList.h"
+#include "host/headless/HeadlessHost.h"
+#include "modes/extras/CCommonListenVoice.h"
+#include "modes/extras/CCommonPrintResult.h"
+#include "modes/extras/CCommonPrintTerm.h"
+#include "modes/extras/CVoiceFlagTable.h"
+
+namespace {
+
+tsumugi::CHeadlessHost& FuzzHost() {
+  static tsumugi::CHeadlessHost* host = [] {
+    char pattern[] = "/tmp/tsumugi-fuzz-XXXXXX";
+    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+    auto* h = new tsumugi::CHeadlessHost();
+    h->Install();
+    return h;
+  }();
+  return *host;
+}
+
+bool WriteInput(const uint8_t* data, size_t size) {
+  FILE* f = std::fopen("fuzz.xtx", "wb");
+  if (!f) return false;
+  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzHost().messageBoxes.Clear();
+  if (!WriteInput(data, size)) return 0;
+  tsumugi::CNameList list(1000);
+  list.LoadFile("fuzz.xtx", 0, 0);
+
+  for (int32_t i = 0; i < 8; ++i) {
+    const auto d = tsumugi::CCommonPrintResult::ReadDescription(list, i, 6);
+    if (d.lines.size() != 6 || d.length != static_cast<int32_t>(d.joined.size() / 2)) std::abort();
+    const std::string part = tsumugi::CCommonPrintResult::VisiblePart(d.joined, i, 33);
+    if (part.size() > d.joined.size()) std::abort();
+  }
+
+  const auto terms = tsumugi::CCommonPrintTerm::ReadTerms(list);
+  if (terms.size() != static_cast<size_t>(list.Count() / 4)) std::abort();
+  const auto shown = tsumugi::CCommonPrintTerm::BuildTermList(terms, {0, 3});
+  if (shown.size() > terms.size()) std::abort();
+
+  tsumugi::CVoiceFlagTable table;
+  const auto bytes = tsumugi::CVoiceFlagTable::Bytes(tsumugi::CVoiceFlagTable::Sorted({{"a", 1}, {"b", 2}, {"b", 3}}));
+  table.LoadBytes(bytes.data(), bytes.size());
+  const auto entries = tsumugi::CCommonListenVoice::ReadEntries(
+      list, table, [](const char* name) { return name && name[0] == 'v' ? 1500 : -1; }, nullptr);
+  for (const auto& e : entries) {
+    if (e.found && (e.first < 0 || e.last >= table.Count() || e.first > e.last)) std::abort();
+  }
+  return 0;
+}
