@@ -11,6 +11,7 @@
 
 #include "data/CNameList.h"
 #include "host/headless/HeadlessHost.h"
+#include "modes/extras/CCommonListenBGM.h"
 #include "modes/extras/CCommonListenVoice.h"
 #include "modes/extras/CCommonPrintResult.h"
 #include "modes/extras/CCommonPrintTerm.h"
@@ -63,6 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       list, table, [](const char* name) { return name && name[0] == 'v' ? 1500 : -1; }, nullptr);
   for (const auto& e : entries) {
     if (e.found && (e.first < 0 || e.last >= table.Count() || e.first > e.last)) std::abort();
+  }
+
+  // The list read as a track list, with itself as the music list, in both text modes.
+  for (int32_t codeByte : {1, 2}) {
+    const auto tracks = tsumugi::CCommonListenBGM::ReadTracks(
+        list, &list, {1, codeByte == 1 ? 1 : 0, "???", codeByte, "_"}, [](const char*) { return -1; });
+    if (tracks.size() != static_cast<size_t>(list.Count() / 8)) std::abort();
+    // A music number is -1 or an entry of the music list (a number the cells give may pass its end).
+    for (const auto& t : tracks) {
+      if (t.musicNumber < -1 || t.nameLength < 0 || t.lockedLength < 0) std::abort();
+    }
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
+#include "modes/extras/CCommonListenBGM.h"
 #include "modes/extras/CCommonListenVoice.h"
 #include "modes/extras/CCommonPrintAchievement.h"
 #include "modes/extras/CCommonPrintCG.h"
@@ -191,6 +192,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 27: mode = new CCommonPrintMovie(this); break;
     case 43: mode = new CCommonPrintTerm(this); break;
     case 44: mode = new CCommonListenVoice(this); break;
+    case 8: mode = new CCommonListenBGM(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;
