@@ -1,7 +1,5 @@
 // Text lists from outside: the bytes are written to a list file and loaded plain
 // and scrambled, then looked up.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,33 +7,11 @@
 
 #include "data/CNameList.h"
 #include "data/HostPath.h"
-#include "host/headless/HeadlessHost.h"
-
-namespace {
-
-tsumugi::CHeadlessHost& FuzzHost() {
-  static tsumugi::CHeadlessHost* host = [] {
-    char pattern[] = "/tmp/tsumugi-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
-    auto* h = new tsumugi::CHeadlessHost();
-    h->Install();
-    return h;
-  }();
-  return *host;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen("fuzz.xtx", "wb");
-  if (!f) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
+#include "FuzzTempHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzHost().messageBoxes.Clear();
-  if (!WriteInput(data, size)) return 0;
+  tsumugi::fuzzing::FuzzTempHost().messageBoxes.Clear();
+  if (!tsumugi::fuzzing::WriteFuzzInput("fuzz.xtx", data, size)) return 0;
   for (int scrambled = 0; scrambled < 2; ++scrambled) {
     tsumugi::CNameList list(scrambled ? 1 : 1000);  // the small one grows while reading
     list.LoadFile("fuzz.xtx", scrambled, 0);

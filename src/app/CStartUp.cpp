@@ -43,6 +43,11 @@ static_assert(CStartUp::kMaxScreenSide <= CMyDirectDraw::kMaxSide && CStartUp::k
 CStartUp* CStartUp::Current() { return g_startUp; }
 
 int32_t CStartUp::ReadInt(const CNameList* list, const char* key, int32_t defaultValue) {
+  const int32_t value = ReadWholeInt(list, key, defaultValue);
+  return value > kSetupNumberLimit ? kSetupNumberLimit : value < -kSetupNumberLimit ? -kSetupNumberLimit : value;
+}
+
+int32_t CStartUp::ReadWholeInt(const CNameList* list, const char* key, int32_t defaultValue) {
   if (!list) return defaultValue;
   int i = list->SearchName(key);
   if (i < 0) return defaultValue;
@@ -237,8 +242,8 @@ bool CStartUp::CheckMMX() {
 
 bool CStartUp::CheckWindowSize() {
   // Sizes of 0 or below keep their defaults: every later division is by them.
-  gameWidth_ = ReadInt(mainControl_.get(), "windowSizeX", 800);
-  gameHeight_ = ReadInt(mainControl_.get(), "windowSizeY", 600);
+  gameWidth_ = ReadWholeInt(mainControl_.get(), "windowSizeX", 800);
+  gameHeight_ = ReadWholeInt(mainControl_.get(), "windowSizeY", 600);
   if (gameWidth_ <= 0) gameWidth_ = 800;
   if (gameHeight_ <= 0) gameHeight_ = 600;
   // The window-size choice: the first size until the configuration keeps another.
@@ -308,7 +313,7 @@ bool CStartUp::CheckSystem() {
   if (!CheckMutex()) return false;
   checksPassed_ = true;
 
-  randomSeed_ = ReadInt(mainControl_.get(), "initRandomSeed", -1);
+  randomSeed_ = ReadWholeInt(mainControl_.get(), "initRandomSeed", -1);
   if (randomSeed_ == -1) {
     SystemRandom().Seed(static_cast<uint32_t>(Host().clock ? Host().clock->UnixSeconds() : 0));
   } else if (randomSeed_ > 0) {
@@ -405,8 +410,10 @@ IWindow* CStartUp::CreateGameWindow(void*, void*) {
   const int32_t outerHeight = clientHeight;
   int saved[2] = {0, 0};
   if (systemFile_) systemFile_->GetDataPair(saved);
-  int32_t x = saved[0] + clientWidth <= desktopWidth_ ? saved[0] : desktopWidth_ - outerWidth;
-  int32_t y = saved[1] + clientHeight <= desktopHeight_ ? saved[1] : desktopHeight_ - outerHeight;
+  // The saved position is the system file's: taken in a type that holds it
+  // with the window's size added.
+  const int32_t x = int64_t{saved[0]} + clientWidth <= desktopWidth_ ? saved[0] : desktopWidth_ - outerWidth;
+  const int32_t y = int64_t{saved[1]} + clientHeight <= desktopHeight_ ? saved[1] : desktopHeight_ - outerHeight;
   const bool fullScreen = systemFile_ && systemFile_->GetInt(CCommonSystemFile::kFullScreenOffset) != 0;
 
   SWindowSettings settings;

@@ -62,8 +62,12 @@ class CStartUp {
 
   // When "mainControl" holds key, stores its value in *text and returns 1.
   int GetMainControlText(const char** text, const char* key) const;
-  // The integer value of key in list, or the default when absent.
+  // The integer value of key in list, or the default when absent; held to the
+  // range of every setup number (kSetupNumberLimit).
   static int32_t ReadInt(const CNameList* list, const char* key, int32_t defaultValue);
+  // The same over the whole 32-bit range: the random seed, and the game size
+  // that the window-size check refuses as written.
+  static int32_t ReadWholeInt(const CNameList* list, const char* key, int32_t defaultValue);
 
   CCommonSystemFile* SystemFile() const { return systemFile_; }
   // The save at the end of the game, with error messages. The system file is

@@ -84,6 +84,16 @@ enum class EFixedText {
   kTraceBackScriptLine,  // trace line: the back-script switch ("%d")
   kTraceMusicLine,  // the music numbers line: current and to restore ("%d %d")
   kDebugWindowTitle,  // debug mode's window title: script name and the two title texts ("%s", "%s", "%s")
+  kItemErrorName,  // an item list's name that the file does not give
+  kItemVarNameError,  // an item list's variable name that the file does not give
+  kPlaceResultVarName,  // the place selection's default result variable
+  kPlaceCharaVarName,  // the place selection's default character result variable
+  kShopPointVarName,  // the shop's default point variable
+  kObjectResultVarName,  // the object selection's default result variable
+  kObjectAddResultVarName,  // the object selection's default add-item result variable
+  kSceneDataWarningCaption,  // caption of the scene gallery's table warnings
+  kSceneCharaCountMismatch,  // scene table and scene-voice list: "%d" characters against "%d"
+  kSceneCountMismatch,  // scene table and scene-voice list: character "%d" has "%d" scenes against "%d"
   kHintSelectLabel,  // the hint selection's fixed label
   kHintPageLabel,  // the hint page's fixed label
   kZukanFlagVarName,  // the picture book's default seen-flag variable

@@ -28,6 +28,11 @@ int32_t TextToInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+int32_t SetupTextToInt(std::string_view text) {
+  const int32_t value = TextToInt(text);
+  return value > kSetupNumberLimit ? kSetupNumberLimit : value < -kSetupNumberLimit ? -kSetupNumberLimit : value;
+}
+
 std::string FormatNumbers(std::string_view format, std::initializer_list<int32_t> numbers) {
   std::string out;
   auto next = numbers.begin();

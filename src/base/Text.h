@@ -13,6 +13,13 @@ namespace tsumugi {
 // Values beyond the 32-bit range are clamped to it.
 int32_t TextToInt(std::string_view text);
 
+// The range every number of a setup list is held to: far beyond any position,
+// size, time, count or colour part a game gives, and small enough that sums
+// and small multiples of such numbers stay within 32 bits.
+inline constexpr int32_t kSetupNumberLimit = 1 << 20;
+// A number of a setup list: TextToInt held to -kSetupNumberLimit..kSetupNumberLimit.
+int32_t SetupTextToInt(std::string_view text);
+
 // Fills the "%d" fields of a message that may come from a setup list with the
 // numbers in order. Only "%d" (with optional flags and width) and "%%" are
 // conversions; anything else is copied as it stands, so a list's text can never

@@ -220,7 +220,7 @@ CPicture* CCommonGeneral::ButtonBackground(const char* useKey) const {
 void CCommonGeneral::ReadCommonThenOwn(const CNameList* common, const char* key, int32_t* value) const {
   if (common) {
     const int slot = common->SearchName(key);
-    if (slot >= 0) *value = TextToInt(common->GetName(slot + 1));
+    if (slot >= 0) *value = SetupTextToInt(common->GetName(slot + 1));
   }
   GetSetupInt(value, key);
 }
@@ -480,7 +480,7 @@ int CCommonGeneral::LoadSetupList(const char* name, int32_t pairs) {
 int CCommonGeneral::GetSetupInt(int32_t* out, const char* key) const {
   const char* text = nullptr;
   if (!GetSetupString(&text, key)) return 0;
-  *out = TextToInt(text);
+  *out = SetupTextToInt(text);
   return 1;
 }
 

@@ -166,6 +166,10 @@ class CCommonGeneral {
   int IsFading() const { return enterCounter_ > 0 || exitCounter_ > 0 ? 1 : 0; }
   int ExitDoneMark() const { return exitDoneMark_; }
   void ClearExitDoneMark() { exitDoneMark_ = 0; }
+  // 1 once a script user command opened the mode; a screen that lets the
+  // script run again clears it.
+  int32_t UserCommandMark() const { return userCommandMark_; }
+  void SetUserCommandMark(int32_t mark) { userCommandMark_ = mark; }
   int32_t ExitTarget() const { return exitTarget_; }
   int BackScriptFlag() const { return backScriptFlag_; }
   const CNameList* SetupList() const { return setupList_; }
@@ -282,6 +286,7 @@ class CCommonGeneral {
   int32_t* freePrint_ = nullptr;  // 256 entries, owned
   int32_t exitTarget_ = -1;
   int32_t exitDoneMark_ = 0;
+  int32_t userCommandMark_ = 0;
 };
 
 }  // namespace tsumugi

@@ -289,7 +289,7 @@ void CCommonGeneral::ReadGameDateLayerSetup() {
   if (!gameDateLayerPrintFlag_) return;
   if (!gameDate_) {
     gameDate_ = new (std::nothrow) CGameDatePrint();
-    if (gameDate_) gameDate_->Init(setupList_, "game");
+    if (gameDate_) gameDate_->Init(setupList_);
   }
   if (game_) {
     yearVar_ = game_->GetVarNumber("year");
@@ -298,12 +298,13 @@ void CCommonGeneral::ReadGameDateLayerSetup() {
   GetSetupInt(&gameLayerFirst_, "gameLayerFirst");
 }
 
-// The date as month x 100 + day; a variable the game does not know reads 0.
+// The date as month x 100 + day at the display's own origin; a variable the
+// game does not know reads 0.
 void CCommonGeneral::PrintGameDate() {
   if (!gameDateLayerPrintFlag_ || !gameDate_ || !game_) return;
   const int32_t year = yearVar_ >= 0 ? game_->GetVar(yearVar_) : 0;
   const int32_t date = dateVar_ >= 0 ? game_->GetVar(dateVar_) : 0;
-  gameDate_->Print(year, date / 100, date % 100, 0, 0);
+  gameDate_->Print(year, date / 100, date % 100, gameDate_->datePrintX, gameDate_->datePrintY);
 }
 
 void CCommonGeneral::CreateAnimeLayer() {

@@ -602,9 +602,18 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void SetQuickLoadPending() { quickLoadPending_ = 1; }
   int32_t QuickLoadPending() const { return quickLoadPending_; }
 
+  // The auto-picture flag word of story layer n (0-31): with bit 0 set the
+  // script's picture loads leave that layer's picture alone, while a selection
+  // screen loads pictures into it itself. Other layers have none.
+  void SetAutoPictureFlag(int32_t layer, int32_t value) {
+    if (layer >= 0 && layer < 32) autoPictureFlags_[layer] = value;
+  }
+  int32_t AutoPictureFlag(int32_t layer) const { return layer >= 0 && layer < 32 ? autoPictureFlags_[layer] : 0; }
+
  protected:
   int32_t titleEnteredThisRun_ = 0;
   int32_t backLogModeTable_[256] = {};
+  int32_t autoPictureFlags_[32] = {};
 
  public:
   // --- debug variable overlay and codec error screen (CGameCallBackDebugView.cpp) -----------

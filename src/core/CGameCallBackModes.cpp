@@ -28,6 +28,13 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectHint.h"
 #include "modes/extras/CCommonSelectZukan.h"
+#include "modes/extras/CCommonSelectScene.h"
+#include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/gamesystem/CCommonPrintItem.h"
+#include "modes/gamesystem/CCommonSelectHeroin.h"
+#include "modes/gamesystem/CCommonSelectObject.h"
+#include "modes/gamesystem/CCommonSelectPlace.h"
+#include "modes/gamesystem/CCommonShop.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/story/CCommonKanjiInput.h"
@@ -182,7 +189,15 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 12: mode = new CCommonConfig(this); break;
     case 16: mode = new CCommonSelectCGChara(this); break;
     case 17: mode = new CCommonSelectCG(this); break;
+    case 18: mode = new CCommonSelectScene(this); break;
+    case 20: mode = new CCommonSelectSceneChara(this); break;
     case 23: mode = new CCommonPrintCG(this); break;
+    case 31: mode = new CCommonSelectHeroin(this); break;
+    case 22: mode = new CCommonSelectPlace(this, 0); break;
+    case 35: mode = new CCommonSelectPlace(this, 1); break;
+    case 41: mode = new CCommonSelectObject(this); break;
+    case 47: mode = new CCommonPrintItem(this); break;
+    case 48: mode = new CCommonShop(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 24: mode = new CCommonSelectZukan(this); break;
     case 36: mode = new CCommonSelectHint(this); break;

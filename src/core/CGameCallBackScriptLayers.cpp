@@ -12,21 +12,12 @@
 #include "effects/CAllEffectHolder.h"
 #include "effects/CLayerRecord.h"
 #include "graphics/CPicture.h"
+#include "graphics/PicturePath.h"
 #include "host/Host.h"
 
 namespace tsumugi {
 
 namespace {
-
-// The picture path of a formatted name "__\name...": its first two bytes become
-// the name's first two, so the picture is looked up in the folder named by the
-// first two characters of its name.
-std::string PicturePath(const char* name, const std::string& formatted) {
-  std::string path = formatted;
-  const size_t take = std::min<size_t>(2, std::strlen(name));
-  for (size_t i = 0; i < take && i < path.size(); ++i) path[i] = name[i];
-  return path;
-}
 
 std::string Format(const char* format, const char* name, const char* tag) {
   char buffer[512];
@@ -80,7 +71,11 @@ void CGameCallBack::ScriptLoadPicture(int32_t layer, const char* name, bool prel
   const std::string base = PicturePath(name, Format("__\\%s", name, ""));
   const char* caption = preload ? "SystemCommand PRELOADDWQ ERROR" : "SystemCommand LOADDWQ ERROR";
   if (!picture) return;
+  // A layer a selection screen fills itself keeps its picture; the record
+  // below is still set up.
+  const bool keepPicture = (AutoPictureFlag(pictureLayer) & 1) != 0;
   if (preload) {
+    if (keepPicture) return;
     if (!picture->LoadDWQ(base.c_str())) ShowMessageBox(base, caption);
     return;
   }
@@ -106,7 +101,9 @@ void CGameCallBack::ScriptLoadPicture(int32_t layer, const char* name, bool prel
       }
     }
   }
-  if (!variant.empty()) {
+  if (keepPicture) {
+    // Nothing is loaded.
+  } else if (!variant.empty()) {
     if (!picture->LoadDWQ(variant.c_str())) {
       if (config_.varControlLoadDWQErrorPrint != 0 || !picture->LoadDWQ(base.c_str())) {
         ShowMessageBox(config_.varControlLoadDWQErrorPrint != 0 ? variant : base, caption);

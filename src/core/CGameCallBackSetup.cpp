@@ -44,7 +44,7 @@ int LoadSetupListInto(CNameList** list, int32_t slots, const char* listName) {
 int CGameCallBack::GetInitGameInt(int32_t* value, const char* key) const {
   const char* text = FindSetupValue(gameList_, key);
   if (!text || !value) return 0;
-  *value = TextToInt(text);
+  *value = SetupTextToInt(text);
   return 1;
 }
 
@@ -58,7 +58,7 @@ int CGameCallBack::GetInitGameString(const char** text, const char* key) const {
 int CGameCallBack::GetInitMiniGameInt(int32_t* value, const char* key) const {
   const char* text = FindSetupValue(miniGameList_, key);
   if (!text || !value) return 0;
-  *value = TextToInt(text);
+  *value = SetupTextToInt(text);
   return 1;
 }
 

@@ -163,7 +163,7 @@ void CGameCallBack::ApplyWindowPercent() {
   // The opacity the message window shows: 100 less the window percent.
   // Without a message window there is nothing to apply.
   if (!messageWindow_) return;
-  messageWindow_->opacity = std::clamp(100 - GetSystemParam(106), 0, 100);
+  messageWindow_->opacity = static_cast<int32_t>(std::clamp<int64_t>(100 - int64_t{GetSystemParam(106)}, 0, 100));
 }
 
 void CGameCallBack::SetMessageWindowSetting(int32_t value) {

@@ -99,6 +99,7 @@ void CGameCallBack::UserCommand(int32_t number, int32_t count, const int32_t* va
     CCommonGeneral* mode = GetModeObject(entry.mode);
     if (!mode) continue;
     RestoreScreen();
+    mode->SetUserCommandMark(1);
     mode->UserCommand(count, values);
     SetNextMode(entry.mode);
     return;

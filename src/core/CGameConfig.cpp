@@ -42,7 +42,7 @@ class CKeyReader {
     return value != nullptr;
   }
   static bool Store(int32_t& field, const char* value) {
-    if (value) field = TextToInt(value);
+    if (value) field = SetupTextToInt(value);
     return value != nullptr;
   }
 

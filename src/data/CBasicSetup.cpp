@@ -41,7 +41,7 @@ int CBasicSetup::GetSetupString(const char** out, const char* key) const {
 int CBasicSetup::GetSetupInt(int32_t* out, const char* key) const {
   const char* text = nullptr;
   if (!out || !GetSetupString(&text, key)) return 0;
-  *out = TextToInt(text);
+  *out = SetupTextToInt(text);
   return 1;
 }
 

@@ -103,6 +103,17 @@ int CNameList::LoadFile(const char* name, int scrambled, int quiet) {
   return 1;
 }
 
+int CNameList::LoadBytes(const char* data, size_t size, int scrambled) {
+  if (size == 0) return 1;
+  if (!data || size > static_cast<size_t>(kMaxFileSize)) return 0;
+  auto work = AllocateZeroed(size + 2);
+  if (!work) return 0;
+  std::memcpy(work.get(), data, size);
+  if (scrambled) ScrambleListBytes(reinterpret_cast<uint8_t*>(work.get()), size);
+  Tokenize(work.get(), size);
+  return 1;
+}
+
 void CNameList::Tokenize(const char* data, size_t size) {
   size_t pos = 0;
   while (pos < size) {

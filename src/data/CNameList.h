@@ -4,6 +4,7 @@
 // scans of the slots and never allocate.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace tsumugi {
@@ -36,6 +37,10 @@ class CNameList {
   // no box. 1 when the file was opened (also when empty or when a token was too
   // long), 0 when it is missing or its buffer cannot be had.
   int LoadFile(const char* name, int scrambled, int quiet);
+  // Appends the tokens of a list file's bytes held in memory (scrambled != 0:
+  // the ".fxf" form), as LoadFile does with the file's bytes. 0 when the
+  // bytes are too many or their buffer cannot be had.
+  int LoadBytes(const char* data, size_t size, int scrambled);
   // Appends the setup list "name": "init2\name.fxf" when the game ships scrambled
   // setup lists and has this one, else "init\name.xtx".
   int LoadSetupFile(const char* listName);

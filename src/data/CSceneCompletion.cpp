@@ -1,5 +1,6 @@
 #include "data/CSceneCompletion.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/CCommonSystemFile.h"
@@ -55,7 +56,9 @@ int32_t CSceneCompletion::GetCharaPercent(int32_t c) const {
   const int32_t n = sceneList_ ? sceneList_->SceneCount(c) : 0;
   int64_t seen = 0;
   for (int32_t s = 0; s < n; ++s) seen += IsSeen(c, s);
-  return CompletionPercent(seen, n);
+  // The remainder is below the scene count; the high word holds at most 0x7FFF of it.
+  const int64_t remainder = std::min<int64_t>(seen * 100 % std::max(n, 1), 0x7FFF);
+  return CompletionPercent(seen, n) | static_cast<int32_t>(remainder << 16);
 }
 
 void CSceneCompletion::MarkAllSeen() {

@@ -34,6 +34,8 @@ class CSceneCompletion {
   // outside the character's.
   int IsSeen(int32_t c, int32_t s) const;
   int32_t GetTotalPercent() const;
+  // Low word: the character's seen percentage (the percentage rule above);
+  // high word: the remainder of seen * 100 / scenes (held to 0x7FFF).
   int32_t GetCharaPercent(int32_t c) const;
   // Sets the film bit of every entry above 0 of every scene.
   void MarkAllSeen();

@@ -52,7 +52,7 @@ const char* CSetupList::Find(const char* key) const {
 int CSetupList::GetInt(int* value, const char* key) const {
   const char* text = Find(key);
   if (!text || !value) return 0;
-  *value = TextToInt(text);
+  *value = SetupTextToInt(text);
   return 1;
 }
 

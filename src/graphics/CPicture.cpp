@@ -1,5 +1,6 @@
 #include "graphics/CPicture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -264,20 +265,18 @@ int CPicture::GetScreenRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (int64_t{w} > width || int64_t{h} > height || pixelCapacity < int64_t{width} * height * 4) return 0;
   // Picture pixel (i, j) takes screen pixel (x + i, y + j); columns and rows
   // that fall off the screen are left as they were.
-  int32_t i0 = x < 0 ? -x : 0;
-  int32_t j0 = y < 0 ? -y : 0;
-  int32_t i1 = w;
-  int32_t j1 = h;
-  if (int64_t{x} + i1 > ScreenPixels.width) i1 = ScreenPixels.width - x;
-  if (int64_t{y} + j1 > ScreenPixels.height) j1 = ScreenPixels.height - y;
+  // Taken in 64 bits: the position may be anywhere in the 32-bit range.
+  const int64_t i0 = x < 0 ? -int64_t{x} : 0;
+  const int64_t j0 = y < 0 ? -int64_t{y} : 0;
+  const int64_t i1 = std::min<int64_t>(w, int64_t{ScreenPixels.width} - x);
+  const int64_t j1 = std::min<int64_t>(h, int64_t{ScreenPixels.height} - y);
   hasMask = 0;
   name[0] = '\0';
   path[0] = '\0';
   if (i0 >= i1 || j0 >= j1) return 0;
   uint32_t* dst = Pixels32();
-  for (int32_t j = j0; j < j1; ++j) {
-    std::memcpy(dst + int64_t{j} * width + i0,
-                ScreenPixels.pixels + int64_t{y + j} * ScreenPixels.width + (x + i0),
+  for (int64_t j = j0; j < j1; ++j) {
+    std::memcpy(dst + j * width + i0, ScreenPixels.pixels + (y + j) * ScreenPixels.width + (x + i0),
                 static_cast<size_t>(i1 - i0) * 4);
   }
   return 1;

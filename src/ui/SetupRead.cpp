@@ -16,7 +16,7 @@ const char* FindValue(const CNameList* list, const std::string& key) {
 
 int32_t ReadSetupInt(const CNameList* list, const std::string& key, int32_t def) {
   const char* value = FindValue(list, key);
-  return value ? TextToInt(value) : def;
+  return value ? SetupTextToInt(value) : def;
 }
 
 const char* ReadSetupText(const CNameList* list, const std::string& key, const char* def) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "lib/DwqWriter.h"
 
@@ -66,6 +67,66 @@ inline SDwqPicture RingBackdrop(uint32_t from, uint32_t to, int cx, int cy) {
       const int ring = static_cast<int>(d) % 60 < 4 ? 30 : 0;
       Set(p, x, y, Rgb(mix(16) + ring, mix(8) + ring, mix(0) + ring));
     }
+  }
+  return p;
+}
+
+// A w x h vertical gradient from top to bottom colour with a soft disc (a sun
+// or moon) and a dark hill line along the bottom, as pixels row by row.
+inline std::vector<uint32_t> Sky(int w, int h, uint32_t top, uint32_t bottom, int discX, int discY, int discR,
+                                 uint32_t disc) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto mix = [&](int shift) {
+        int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
+        return a + (b - a) * y / (h - 1);
+      };
+      int r = mix(16), g = mix(8), b = mix(0);
+      double d = std::hypot(x - discX, y - discY);
+      if (d < discR + 20) {
+        double k = d <= discR ? 1.0 : 1.0 - (d - discR) / 20.0;
+        const int dr = static_cast<int>((disc >> 16) & 0xFF), dg = static_cast<int>((disc >> 8) & 0xFF),
+                  db = static_cast<int>(disc & 0xFF);
+        r += static_cast<int>((dr - r) * k);
+        g += static_cast<int>((dg - g) * k);
+        b += static_cast<int>((db - b) * k);
+      }
+      int hill = h - 90 + static_cast<int>(30 * std::sin(x / 90.0));
+      if (y > hill) r /= 3, g /= 3, b /= 3;
+      px[static_cast<size_t>(y) * w + x] = Rgb(r, g, b);
+    }
+  }
+  return px;
+}
+
+// Seven-segment digits 0-9, then a colon (cell 10) and a slash (cell 11),
+// each w x h, white on transparent; with percent also a percent sign (cell 12).
+inline SDwqPicture DigitStrip(int w, int h, bool percent = false) {
+  SDwqPicture p = Blank(w * (percent ? 13 : 12), h);
+  // Segments a (top), b (top right), c (bottom right), d (bottom), e (bottom
+  // left), f (top left), g (middle), one bit each.
+  const int segments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const uint32_t ink = Rgb(255, 255, 255);
+  for (int d = 0; d < 10; ++d) {
+    const int x0 = d * w + 1, mid = h / 2;
+    const int s = segments[d];
+    if (s & 0x01) Box(p, x0 + 1, 0, w - 4, 2, ink);
+    if (s & 0x02) Box(p, x0 + w - 4, 1, 2, mid - 1, ink);
+    if (s & 0x04) Box(p, x0 + w - 4, mid, 2, mid - 1, ink);
+    if (s & 0x08) Box(p, x0 + 1, h - 2, w - 4, 2, ink);
+    if (s & 0x10) Box(p, x0 - 1 + 1, mid, 2, mid - 1, ink);
+    if (s & 0x20) Box(p, x0 - 1 + 1, 1, 2, mid - 1, ink);
+    if (s & 0x40) Box(p, x0 + 1, mid - 1, w - 4, 2, ink);
+  }
+  Box(p, 10 * w + w / 2 - 1, h / 3 - 1, 2, 2, ink);
+  Box(p, 10 * w + w / 2 - 1, h * 2 / 3, 2, 2, ink);
+  for (int y = 0; y < h; ++y) Box(p, 11 * w + (h - 1 - y) * (w - 2) / h, y, 2, 1, ink);
+  if (percent) {
+    // The slash between a small ring above and one below.
+    for (int y = 0; y < h; ++y) Box(p, 12 * w + (h - 1 - y) * (w - 2) / h, y, 2, 1, ink);
+    Box(p, 12 * w + 1, 1, 4, 4, ink);
+    Box(p, 12 * w + w - 5, h - 5, 4, 4, ink);
   }
   return p;
 }

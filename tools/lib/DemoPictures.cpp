@@ -19,34 +19,6 @@ using namespace demo;
 constexpr int32_t kScreenW = 800;
 constexpr int32_t kScreenH = 600;
 
-// A vertical gradient from top to bottom colour, with a soft disc (a sun or moon).
-std::vector<uint32_t> Sky(uint32_t top, uint32_t bottom, int discX, int discY, int discR, uint32_t disc) {
-  std::vector<uint32_t> px(static_cast<size_t>(kScreenW) * kScreenH);
-  for (int y = 0; y < kScreenH; ++y) {
-    for (int x = 0; x < kScreenW; ++x) {
-      auto mix = [&](int shift) {
-        int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
-        return a + (b - a) * y / (kScreenH - 1);
-      };
-      int r = mix(16), g = mix(8), b = mix(0);
-      double d = std::hypot(x - discX, y - discY);
-      if (d < discR + 20) {
-        double k = d <= discR ? 1.0 : 1.0 - (d - discR) / 20.0;
-        const int dr = static_cast<int>((disc >> 16) & 0xFF), dg = static_cast<int>((disc >> 8) & 0xFF),
-                  db = static_cast<int>(disc & 0xFF);
-        r += static_cast<int>((dr - r) * k);
-        g += static_cast<int>((dg - g) * k);
-        b += static_cast<int>((db - b) * k);
-      }
-      // A dark hill line along the bottom.
-      int hill = kScreenH - 90 + static_cast<int>(30 * std::sin(x / 90.0));
-      if (y > hill) r /= 3, g /= 3, b /= 3;
-      px[static_cast<size_t>(y) * kScreenW + x] = Rgb(r, g, b);
-    }
-  }
-  return px;
-}
-
 // A standing figure: a head and a body as ellipses, the mask soft at the edge.
 SDwqPicture Character() {
   SDwqPicture p;
@@ -123,7 +95,7 @@ bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
   day.height = kScreenH;
   SJpegFixtureOptions jpeg;
   jpeg.quality = 90;
-  day.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60,
+  day.stream = EncodeJpeg(kScreenW, kScreenH, Sky(kScreenW, kScreenH, Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60,
                                                    Rgb(255, 250, 220)).data(), jpeg);
   // Pictures stand in the folder named by the first two letters of their
   // names, where the script's picture commands look for them.
@@ -138,7 +110,7 @@ bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
   evening.kind = '5';
   evening.width = kScreenW;
   evening.height = kScreenH;
-  evening.stream = EncodeJpeg(kScreenW, kScreenH, Sky(Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80,
+  evening.stream = EncodeJpeg(kScreenW, kScreenH, Sky(kScreenW, kScreenH, Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80,
                                                        Rgb(255, 200, 120)).data(), jpeg);
   std::vector<uint8_t> eveningBytes = BuildDwq(evening, error);
   if (eveningBytes.empty()) return false;

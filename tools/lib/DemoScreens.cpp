@@ -107,32 +107,6 @@ SDwqPicture ChoiceCursor() {
   return p;
 }
 
-// Seven-segment digits 0-9, then a colon (cell 10) and a slash (cell 11),
-// each kDemoDigitW x kDemoDigitH, white on transparent.
-SDwqPicture DigitStrip() {
-  const int w = kDemoDigitW, h = kDemoDigitH;
-  SDwqPicture p = Blank(w * 12, h);
-  // Segments a (top), b (top right), c (bottom right), d (bottom), e (bottom
-  // left), f (top left), g (middle), one bit each.
-  const int segments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-  const uint32_t ink = Rgb(255, 255, 255);
-  for (int d = 0; d < 10; ++d) {
-    const int x0 = d * w + 1, mid = h / 2;
-    const int s = segments[d];
-    if (s & 0x01) Box(p, x0 + 1, 0, w - 4, 2, ink);
-    if (s & 0x02) Box(p, x0 + w - 4, 1, 2, mid - 1, ink);
-    if (s & 0x04) Box(p, x0 + w - 4, mid, 2, mid - 1, ink);
-    if (s & 0x08) Box(p, x0 + 1, h - 2, w - 4, 2, ink);
-    if (s & 0x10) Box(p, x0 - 1 + 1, mid, 2, mid - 1, ink);
-    if (s & 0x20) Box(p, x0 - 1 + 1, 1, 2, mid - 1, ink);
-    if (s & 0x40) Box(p, x0 + 1, mid - 1, w - 4, 2, ink);
-  }
-  Box(p, 10 * w + w / 2 - 1, h / 3 - 1, 2, 2, ink);
-  Box(p, 10 * w + w / 2 - 1, h * 2 / 3, 2, 2, ink);
-  for (int y = 0; y < h; ++y) Box(p, 11 * w + (h - 1 - y) * (w - 2) / h, y, 2, 1, ink);
-  return p;
-}
-
 // The frame drawn under a save slot: a translucent card with a border, the
 // thumbnail's place cut out darker.
 SDwqPicture SlotFrame(uint32_t colour) {
@@ -192,7 +166,7 @@ bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
       {"load_bg", Headed(Backdrop(Rgb(30, 40, 80), Rgb(100, 120, 180)), "ロード")},
       {"slot_base", SlotFrame(Rgb(30, 40, 70))},
       {"slot_quick", QuickSlotFrame()},
-      {"ta_sl_font", DigitStrip()},
+      {"ta_sl_font", DigitStrip(kDemoDigitW, kDemoDigitH)},
       {"sl_back", ButtonSheet(120, 36, Rgb(150, 60, 60), "戻る")},
       {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), "前へ", false, 18)},
       {"sl_down", ButtonSheet(60, 36, Rgb(60, 110, 150), "次へ", false, 18)},

@@ -111,9 +111,7 @@ void PrintChunks(const C& slot, FILE* out) {
                ReadLE32(info + C::kInfoCutin));
 
   std::fprintf(out, "GAMESTATUS\n");
-  const uint8_t* g = slot.Chunk(C::kGameStatus);
-  for (const SStatusFieldName& field : StatusFieldNames()) PrintField(out, g, field);
-  PrintUnnamedBytes(out, g);
+  PrintGameStatus(slot.Chunk(C::kGameStatus), out);
 
   const int64_t pixels = int64_t{shape.thumbnailWidth} * shape.thumbnailHeight;
   int64_t lit = 0;
@@ -178,6 +176,11 @@ void PrintChunks(const C& slot, FILE* out) {
 }
 
 }  // namespace
+
+void PrintGameStatus(const uint8_t* status, FILE* out) {
+  for (const SStatusFieldName& field : StatusFieldNames()) PrintField(out, status, field);
+  PrintUnnamedBytes(out, status);
+}
 
 const std::vector<SStatusFieldName>& StatusFieldNames() {
   static const std::vector<SStatusFieldName> names = {

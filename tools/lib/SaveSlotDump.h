@@ -2,6 +2,7 @@
 // "GAMESTATUS" field by name and what the other chunks hold.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct SStatusFieldName {
 
 // Every named field of "GAMESTATUS", in offset order.
 const std::vector<SStatusFieldName>& StatusFieldNames();
+
+// Prints every named field of a 7,088-byte "GAMESTATUS" block, and whether
+// its unnamed bytes are zero.
+void PrintGameStatus(const uint8_t* status, FILE* out);
 
 // Prints the slot file at hostPath to out, problems to err. 0 for a sound slot,
 // 1 for a damaged one (the chunks found before the damage are still listed), 2

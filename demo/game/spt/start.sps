@@ -4,7 +4,9 @@
 .var kindness = 101     ; grows with the friendly answers
 .var answer = 102       ; the last answer chosen
 
-; Scene replay starts at "morning" (entry 1) or "evening" (entry 2).
+; Scene replay starts at "morning" (entry 1), "evening" (entry 2) or "chilly"
+; (entry 3). Each scene marks its film as seen, and the pictures the story
+; stands for mark their CGs in the gallery ("cgflag LIST, CELL", from 1).
 .scenes morning
 
 ; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
@@ -12,6 +14,8 @@
 ; player's given name, as the name entry took it.
 morning:
   chapter = 1
+  filmflag 1
+  cgflag 2, 1             ; the scenery gallery's morning sky
   capture                 ; the screen as it is, the start of the transition
   loaddwq 0, "bg01"       ; the morning sky on the bottom layer
   transition 1, 30        ; wipe kind 1 over 30 frames
@@ -25,6 +29,7 @@ morning:
   effect 5, 18            ; she hops: a shake on her layer, with its defaults
   voice "hk0001", 0       ; her voice, from the voice pack
   msg "ひかり\r\n「おはよう、#名さん。今日はいい天気だね」"
+  cgflag 1, 1             ; her morning in the CG gallery
   se 2, 2, 0, 1           ; the brook, looping on channel 2
   effect 5, 127           ; a sepia tint on her, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
@@ -34,10 +39,12 @@ morning:
       answer = 1
       kindness += 10
       msg "ひかり\r\n「でしょう？　散歩に行こうよ」"
+      cgflag 1, 2         ; the variant: she turns to the sun
     }
     case 2 {
       answer = 2
       msg "ひかり\r\n「じゃあ、上着を取ってこよう」"
+      gosub chilly
     }
   }
   gosub evening
@@ -53,6 +60,10 @@ morning:
 ; The evening: the second background comes from the picture pack.
 evening:
   chapter = 2
+  filmflag 2
+  cgflag 1, 3             ; the evening walk, wider than the screen
+  cgflag 1, 4             ; the fireflies, an animated CG
+  cgflag 2, 2             ; the scenery gallery's evening sky
   capture
   clearlayer 5
   loaddwq 0, "bg02"
@@ -62,4 +73,14 @@ evening:
   effect 0, 126, 4        ; the evening sky softly blurred
   msg "いつの間にか、夕方になっていた。"
   nextscene               ; scene replay ends or moves on here
+  return
+
+; The chilly morning: only the second answer reaches it.
+chilly:
+  filmflag 3
+  capture
+  loaddwq 0, "bg01"
+  transition 0, 10
+  msg "ひかり\r\n「風が冷たいね。急いで戻ろう」"
+  nextscene
   return

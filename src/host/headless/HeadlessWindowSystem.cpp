@@ -6,26 +6,38 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 namespace tsumugi {
 
 void DrawFrameIntoClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                          uint32_t border, SCapturedFrame* client) {
-  client->pixels.assign(size_t(std::max(client->width, 0)) * size_t(std::max(client->height, 0)), border);
+  const size_t count = size_t(std::max(client->width, 0)) * size_t(std::max(client->height, 0));
   client->fit = fit;
   client->border = border;
   int64_t fitW = int64_t{fit.right} - fit.left, fitH = int64_t{fit.bottom} - fit.top;
-  if (!pixels || width <= 0 || height <= 0 || fitW <= 0 || fitH <= 0) return;
+  const bool drawn = pixels && width > 0 && height > 0 && fitW > 0 && fitH > 0;
+  // The border shows only where the fit rectangle leaves the client uncovered.
+  const bool covered = drawn && fit.left <= 0 && fit.top <= 0 && fit.right >= client->width && fit.bottom >= client->height;
+  if (covered) {
+    client->pixels.resize(count);
+  } else {
+    client->pixels.assign(count, border);
+  }
+  if (!drawn) return;
   int32_t left = std::max(fit.left, 0), right = std::min(fit.right, client->width);
   int32_t top = std::max(fit.top, 0), bottom = std::min(fit.bottom, client->height);
+  if (left >= right) return;
+  // The source column of every client column, worked out once for the frame.
+  std::vector<int32_t> columnMap(size_t(right - left));
+  int32_t* columns = columnMap.data();
+  const int32_t n = right - left;
+  for (int32_t i = 0; i < n; ++i) columns[i] = int32_t(((int64_t{left} + i - fit.left) * 2 + 1) * width / (fitW * 2));
   for (int32_t cy = top; cy < bottom; ++cy) {
     int64_t sy = ((int64_t{cy} - fit.top) * 2 + 1) * height / (fitH * 2);
     const uint32_t* row = pixels + sy * pitch;
-    uint32_t* out = client->pixels.data() + size_t(cy) * size_t(client->width);
-    for (int32_t cx = left; cx < right; ++cx) {
-      int64_t sx = ((int64_t{cx} - fit.left) * 2 + 1) * width / (fitW * 2);
-      out[cx] = row[sx] & 0x00FFFFFF;
-    }
+    uint32_t* out = client->pixels.data() + size_t(cy) * size_t(client->width) + left;
+    for (int32_t i = 0; i < n; ++i) out[i] = row[columns[i]] & 0x00FFFFFF;
   }
 }
 

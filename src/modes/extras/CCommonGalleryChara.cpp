@@ -1,6 +1,7 @@
 #include "modes/extras/CCommonGalleryChara.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/CGameCallBack.h"
 #include "ui/CMouseState.h"
@@ -114,6 +115,16 @@ int32_t CCommonGalleryChara::PlaceX(int32_t j) const {
 
 int32_t CCommonGalleryChara::PlaceY(int32_t j) const {
   return j >= 0 && j < static_cast<int32_t>(placeY_.size()) ? placeY_[static_cast<size_t>(j)] : 0;
+}
+
+void CCommonGalleryChara::ReadCustomPlace(int32_t j) {
+  int32_t x = PlaceX(j), y = PlaceY(j);
+  char key[48];
+  std::snprintf(key, sizeof key, "printX%d", j + 1);
+  GetSetupInt(&x, key);
+  std::snprintf(key, sizeof key, "printY%d", j + 1);
+  GetSetupInt(&y, key);
+  SetPlace(j, x, y);
 }
 
 bool CCommonGalleryChara::Selectable(int32_t) const { return true; }

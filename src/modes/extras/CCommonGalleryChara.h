@@ -83,6 +83,9 @@ class CCommonGalleryChara : public CCommonGeneral {
   // Cell j as hovered or chosen: restored, its hover image and percentage, the cursor.
   void PrintCursor(int32_t j);
   void SetPlace(int32_t j, int32_t x, int32_t y);
+  // The place of j from "printX%d" and "printY%d" (j + 1); an absent key keeps
+  // that coordinate.
+  void ReadCustomPlace(int32_t j);
 
   int32_t count_ = 1;
   int32_t pictureMode_ = kNoImages;

@@ -114,6 +114,15 @@ void CCommonGalleryGrid::ReadGridSetup(const char* bgDefault, const char* titleD
   states_.assign(static_cast<size_t>(CellsPerPage()), kNoItem);
 }
 
+void CCommonGalleryGrid::CreateGridButtons() {
+  CreateBackButton();
+  CreateUpDownButton();
+  CreateUpDownBack();
+  ReadBGMSetup();
+  ReadFadeSetup();
+  ReadEnterExitVoiceSetup();
+}
+
 int32_t CCommonGalleryGrid::CellState(int32_t cell) const {
   return cell >= 0 && cell < static_cast<int32_t>(states_.size()) ? states_[static_cast<size_t>(cell)] : kNoItem;
 }

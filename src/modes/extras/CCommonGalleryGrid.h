@@ -64,6 +64,9 @@ class CCommonGalleryGrid : public CCommonGeneral {
   // when "addPicFlag" is set. The page display and the cell pictures are made
   // here too. titleDefault: the default of "filenameAdd".
   void ReadGridSetup(const char* bgDefault, const char* titleDefault);
+  // The back and page buttons joined as one part, then the base's music, fade
+  // and enter and exit voice keys: the last step of both constructors.
+  void CreateGridButtons();
 
   // --- what the screen supplies ---------------------------------------------------------
   // The items of the current character.

@@ -15,6 +15,7 @@
 #include "effects/CAllEffectHolder.h"
 #include "effects/library/CEffectAnimation.h"
 #include "graphics/CPicture.h"
+#include "graphics/PicturePath.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Window.h"
 #include "modes/extras/CCGVoiceList.h"
@@ -138,14 +139,15 @@ void CCommonPrintCG::LoadCG(int fromFade, int32_t previous) {
   CPicture* first = nullptr;
   if (!anime_) {
     for (int32_t i = 0; name && name[0] && i < tiles; ++i) {
-      char path[320];
+      // The tiles stand in the folder of the name's first two characters.
+      char formatted[320];
       if (i == 0) {
-        std::snprintf(path, sizeof path, "__\\%s", name);
+        std::snprintf(formatted, sizeof formatted, "__\\%s", name);
       } else {
-        std::snprintf(path, sizeof path, "__\\%s_%d", name, i + 1);
+        std::snprintf(formatted, sizeof formatted, "__\\%s_%d", name, i + 1);
       }
       CPicture* target = fromFade && i == 0 ? work_.get() : LayerPicture(i);
-      if (target) target->LoadDWQ(path, 0);
+      if (target) target->LoadDWQ(PicturePath(name, formatted).c_str(), 0);
       tileTrans_[i] = IsTransparentName(name);
     }
     first = fromFade ? work_.get() : LayerPicture(0);

@@ -56,12 +56,7 @@ CCommonSelectCG::CCommonSelectCG(CGameCallBack* game) : CCommonGalleryGrid(game)
                                       "differenceFontSizeY", "differenceFontNextX", 21, 27, CNumberPrint::kStepIsWidth},
                                      kCountDigits);
   }
-  CreateBackButton();
-  CreateUpDownButton();
-  CreateUpDownBack();
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
+  CreateGridButtons();
 }
 
 CCommonSelectCG::~CCommonSelectCG() { CCommonSelectCG::End(); }

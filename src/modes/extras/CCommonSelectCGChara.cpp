@@ -21,15 +21,8 @@ CCommonSelectCGChara::CCommonSelectCGChara(CGameCallBack* game) : CCommonGallery
   appearPercent_.assign(static_cast<size_t>(count_), 0);
   appearVar_.assign(static_cast<size_t>(count_), -1);
   for (int32_t j = 0; j < count_; ++j) {
+    if (custom) ReadCustomPlace(j);
     char key[48];
-    if (custom) {
-      int32_t x = PlaceX(j), y = PlaceY(j);
-      std::snprintf(key, sizeof key, "printX%d", j + 1);
-      GetSetupInt(&x, key);
-      std::snprintf(key, sizeof key, "printY%d", j + 1);
-      GetSetupInt(&y, key);
-      SetPlace(j, x, y);
-    }
     std::snprintf(key, sizeof key, "charaAppearPercent%d", j + 1);
     GetSetupInt(&appearPercent_[static_cast<size_t>(j)], key);
     std::snprintf(key, sizeof key, "charaAppearVarName%d", j + 1);

@@ -202,11 +202,11 @@ void CSoftKeyboard::ReadSlotLists() {
     auto list = ReadTokens(pass == 0 ? "zuq\\softkeysize.xtx" : "zuq\\softkeypoint.xtx");
     const int groups = list->Count() / 4;
     for (int g = 0; g < groups; ++g) {
-      const int32_t col = TextToInt(list->GetName(4 * g)) - 1;
-      const int32_t row = TextToInt(list->GetName(4 * g + 1)) - 1;
+      const int32_t col = SetupTextToInt(list->GetName(4 * g)) - 1;
+      const int32_t row = SetupTextToInt(list->GetName(4 * g + 1)) - 1;
       if (col < 0 || col >= kColumns || row < 0 || row >= kRows) continue;
-      const int32_t a = TextToInt(list->GetName(4 * g + 2));
-      const int32_t b = TextToInt(list->GetName(4 * g + 3));
+      const int32_t a = SetupTextToInt(list->GetName(4 * g + 2));
+      const int32_t b = SetupTextToInt(list->GetName(4 * g + 3));
       if (pass == 0) {
         slotW[row][col] = a;
         slotH[row][col] = b;
@@ -233,8 +233,8 @@ void CSoftKeyboard::ReadKeys() {
     auto list = ReadTokens("zuq\\softkeycustom.xtx");
     const int groups = list->Count() / 4;
     for (int g = 0; g < groups; ++g) {
-      const int32_t keyPage = TextToInt(list->GetName(4 * g));
-      AddKey(keyPage - 1, TextToInt(list->GetName(4 * g + 1)) - 1, TextToInt(list->GetName(4 * g + 2)) - 1,
+      const int32_t keyPage = SetupTextToInt(list->GetName(4 * g));
+      AddKey(keyPage - 1, SetupTextToInt(list->GetName(4 * g + 1)) - 1, SetupTextToInt(list->GetName(4 * g + 2)) - 1,
              list->GetName(4 * g + 3));
       pageCount = std::max(pageCount, keyPage);
     }
@@ -320,7 +320,7 @@ void CSoftKeyboard::ReadCommands() {
         if (std::strcmp(n.utf8, token) == 0) c.command = n.code, named = true;
       }
     }
-    if (!named && token[0] >= '0' && token[0] <= '9') c.command = TextToInt(token);
+    if (!named && token[0] >= '0' && token[0] <= '9') c.command = SetupTextToInt(token);
     CopyCp932Cut(c.label, sizeof c.label, list->GetName(2 * i + 1), 14);
     commands.push_back(c);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Saturate.h"
 #include "core/CGameCallBack.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
@@ -77,7 +78,7 @@ int32_t CCommonConfig::RowPosition(int32_t i) const {
   const SRow& row = rows_[i];
   switch (i) {
     case kRowMessageSpeed: return game_->GetSystemParam(105);
-    case kRowWindowPercent: return 100 - game_->GetSystemParam(106);
+    case kRowWindowPercent: return SaturateInt32(100 - int64_t{game_->GetSystemParam(106)});
     case kRowAutoSpeed: return game_->GetSystemParam(107);
     case kRowTotal: return game_->GetSystemParam(108);
     default: break;

@@ -217,7 +217,8 @@ void CCommonDataFile::Print(int32_t kind, int32_t blink, int32_t slot, int32_t s
       if (L->gameDate && gameVar) {
         auto var = [this](int32_t v) { return v >= 0 && v < 2200 ? static_cast<int32_t>(ReadLE32(gameVar.get() + 32 + 4 * v)) : 0; };
         const int32_t date = var(dateVar_);
-        L->gameDate->Print(var(yearVar_), date / 100, date % 100, x, y);
+        L->gameDate->Print(var(yearVar_), date / 100, date % 100, x + L->gameDate->datePrintX,
+                           y + L->gameDate->datePrintY);
       }
       // 12-13: the caption and the comment lines through the game's printer.
       if (CMessagePrinter* printer = game_ ? game_->GetMessagePrinter() : nullptr) {

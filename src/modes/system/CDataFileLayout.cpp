@@ -29,7 +29,7 @@ int32_t CDataFileLayout::GetInt(const char* key, int32_t defaultValue) const {
   const int slot = list_->SearchName(key);
   if (slot < 0) return defaultValue;
   const char* value = list_->GetName(slot + 1);
-  return value ? TextToInt(value) : defaultValue;
+  return value ? SetupTextToInt(value) : defaultValue;
 }
 
 const char* CDataFileLayout::GetString(const char* key, const char* defaultValue) const {
@@ -101,7 +101,7 @@ CDataFileLayout::CDataFileLayout() {
   gameDatePrintFlag = GetInt("gameDatePrintFlag", 0);
   if (gameYearPrintFlag || gameDatePrintFlag) {
     gameDate = new CGameDatePrint();
-    gameDate->Init(list_, "game");
+    gameDate->Init(list_);
   }
 
   // Decoration, extra picture and special number.

@@ -72,6 +72,9 @@ TEST(GameWindow, SizeAndPositionInsideTheDesktop) {
       {"", 1800, 100, 1120, 100, 800, 600},  // flush with the desktop's right edge
       {"", 0, 1000, 0, 480, 800, 600},
       {"", -30, -40, 0, 0, 800, 600},
+      // A damaged system file: the position is pulled inside without overflowing.
+      {"", INT32_MAX, INT32_MAX, 1120, 480, 800, 600},
+      {"", INT32_MIN, INT32_MIN, 0, 0, 800, 600},
       {"realWindowSizeX1 1024\r\nrealWindowSizeY1 768\r\n", 0, 0, 0, 0, 1024, 768},
       // Sizes of 0 or below keep their defaults.
       {"windowSizeX 0\r\nwindowSizeY -3\r\nrealWindowSizeX1 0\r\n", 0, 0, 0, 0, 800, 600},

@@ -163,7 +163,9 @@ TEST(StartUp, RandomSeedFromTheSetupList) {
     const char* mainControl;
     uint32_t state;
   } cases[] = {{"initRandomSeed 0\r\n", 77}, {"initRandomSeed 1234\r\n", 1234},
-               {"initRandomSeed -5\r\n", 77}, {"", 1775044800u}};
+               {"initRandomSeed -5\r\n", 77}, {"", 1775044800u},
+               // The seed is the one start-up number read over the whole 32-bit range.
+               {"initRandomSeed 2000000000\r\n", 2000000000u}};
   for (auto& c : cases) {
     CTempGameFolder f;
     f.Write("init/mainControl.xtx", c.mainControl);

@@ -317,7 +317,7 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
   EXPECT_EQ(control.Exec(), 0x5556000A);
   ASSERT_EQ(game.CallDepth(), 1);
   CScript& exec = rig.Machine(1);
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 60; ++i) {
     const int r = exec.Exec();
     if (r == 0x22220006) {
       const int32_t body = exec.SearchCase(1);
@@ -332,6 +332,8 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330012 0",
       "3333001E 0",
       "5556000A 0 'start'",
+      "3333001A 1 1",
+      "33330018 2 2 1",
       "33330011 0",
       "33330015 0 'bg01'",
       "22220005 2 1 30",
@@ -345,11 +347,17 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330013 2 5 18",
       "33330008 2 2 0",
       "22220001 2 'ひかり\r\n「おはよう、#名さん。今日はいい天気だね」'",
+      "33330018 2 1 1",
       "33330009 4 2 2 0 1",
       "33330013 2 5 127",
       "22220001 3 '近くの小川から、水の音が聞こえてくる。'",
       "22220006 6 2 0 3 4 0 0 0",
       "22220001 4 'ひかり\r\n「でしょう？　散歩に行こうよ」'",
+      "33330018 2 1 2",
+      "3333001A 1 2",
+      "33330018 2 1 3",
+      "33330018 2 1 4",
+      "33330018 2 2 2",
       "33330011 0",
       "33330014 1 5",
       "33330015 0 'bg02'",

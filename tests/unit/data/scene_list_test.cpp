@@ -170,8 +170,9 @@ TEST_F(SceneCompletion, SeenNeedsEveryFilmBitOfTheScene) {
 }
 
 TEST_F(SceneCompletion, PercentagesCountSeenScenes) {
-  // One of three scenes of character 0 (the one without film bits).
-  EXPECT_EQ(completion_.GetCharaPercent(0), 33);
+  // One of three scenes of character 0 (the one without film bits): 33 %, and
+  // the remainder of 100 / 3 in the high word.
+  EXPECT_EQ(completion_.GetCharaPercent(0), 1 << 16 | 33);
   EXPECT_EQ(completion_.GetCharaPercent(1), 0);
   EXPECT_EQ(completion_.GetCharaPercent(5), 0);
   EXPECT_EQ(completion_.GetTotalPercent(), 25);
@@ -200,13 +201,14 @@ TEST_F(SceneCompletion, ManyScenesFollowTheRule) {
   CSceneCompletion completion;
   completion.Init(&systemFile_, &list);
   struct {
-    int seen, percent;
-  } steps[] = {{1, 1}, {299, 99}, {300, 100}};
+    int seen, percent, remainder;
+  } steps[] = {{1, 1, 100}, {299, 99, 200}, {300, 100, 0}};
   int set = 0;
   for (const auto& step : steps) {
     for (; set < step.seen; ++set) systemFile_.SetFilmFlag(1, set);
     EXPECT_EQ(completion.GetTotalPercent(), step.percent) << step.seen;
-    EXPECT_EQ(completion.GetCharaPercent(0), step.percent) << step.seen;
+    EXPECT_EQ(completion.GetCharaPercent(0) & 0xFFFF, step.percent) << step.seen;
+    EXPECT_EQ(completion.GetCharaPercent(0) >> 16, step.remainder) << step.seen;
   }
 }
 

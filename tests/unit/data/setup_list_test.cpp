@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/CStartUp.h"
+#include "base/Text.h"
+#include "data/CBasicSetup.h"
 #include "data/CNameList.h"
 #include "data/CSetupList.h"
 #include "data/HostPath.h"
 #include "data/ListScramble.h"
 #include "support/TempGameFolder.h"
+#include "ui/SetupRead.h"
 
 namespace tsumugi {
 namespace {
@@ -64,6 +68,33 @@ TEST_F(SetupList, ReadsKeysWithDefaultsKeptWhenAbsent) {
   EXPECT_EQ(list.GetString(&text, "last"), 0);
   EXPECT_STREQ(text, "default");
   EXPECT_TRUE(Boxes().empty());
+}
+
+// Every shared reader of setup numbers holds them to the setup range, so that
+// the sums and small multiples the screens make of them stay within 32 bits;
+// every number a game gives stands as it is.
+TEST_F(SetupList, NumbersAreHeldToTheSetupRange) {
+  folder->Write("init/n.xtx", "max 2147483647\nmin -2147483648\nsane 100000\nneg -240\nedge 1048576\nover 1048577\n");
+  CSetupList list;
+  ASSERT_EQ(list.LoadSetupFile("n"), 1);
+  CBasicSetup basic;
+  ASSERT_EQ(basic.LoadSetup("n"), 1);
+  const struct {
+    const char* key;
+    int32_t value;
+  } cases[] = {{"max", kSetupNumberLimit}, {"min", -kSetupNumberLimit}, {"sane", 100000},
+               {"neg", -240},              {"edge", 1048576},            {"over", kSetupNumberLimit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(IntOf(list, c.key), c.value);
+    int32_t v = 0;
+    EXPECT_EQ(basic.GetSetupInt(&v, c.key), 1);
+    EXPECT_EQ(v, c.value);
+    EXPECT_EQ(ReadSetupInt(basic.setupList.get(), c.key, 0), c.value);
+    EXPECT_EQ(CStartUp::ReadInt(basic.setupList.get(), c.key, 0), c.value);
+  }
+  // The start-up's whole reads (the random seed, the game size) keep the written number.
+  EXPECT_EQ(CStartUp::ReadWholeInt(basic.setupList.get(), "max", 0), 2147483647);
 }
 
 TEST_F(SetupList, SecondLoadAppendsAndReleaseEmpties) {

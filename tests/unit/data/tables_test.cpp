@@ -385,7 +385,8 @@ TEST(DemoTables, SceneTableAndListsAgree) {
   std::string error;
   ASSERT_TRUE(tools::WriteDemoTables(folder.Path(), &error)) << error;
   // The demo's text lists as the build turns them into code page 932.
-  for (const char* list : {"spt/project.xtx", "spt/cglist01.xtx", "zuq/sceneVoice.xtx", "zuq/saijitsu.xtx"}) {
+  for (const char* list :
+       {"spt/project.xtx", "spt/cglist01.xtx", "spt/cglist02.xtx", "zuq/sceneVoice.xtx", "zuq/saijitsu.xtx"}) {
     auto bytes = tools::ReadWholeFile(std::string(TSUMUGI_SOURCE_DIR) + "/demo/game/" + list);
     ASSERT_TRUE(bytes) << list;
     auto cp932 = Utf8ToCp932(std::string(bytes->begin(), bytes->end()));
@@ -396,10 +397,10 @@ TEST(DemoTables, SceneTableAndListsAgree) {
   ASSERT_EQ(scenes.Load(), 1);
   EXPECT_TRUE(scenes.Problem().empty());
   ASSERT_EQ(scenes.CharaCount(), 1);
-  ASSERT_EQ(scenes.SceneCount(0), 2);
+  ASSERT_EQ(scenes.SceneCount(0), 3);
   CNameList project;
   ASSERT_EQ(project.LoadFile("spt\\project.xtx", 0, 0), 1);
-  for (int32_t s = 0; s < 2; ++s) {
+  for (int32_t s = 0; s < 3; ++s) {
     EXPECT_STREQ(project.GetName(scenes.ScriptNumber(0, s)), "start");
     EXPECT_EQ(scenes.EntryCount(0, s), 1);
     EXPECT_EQ(scenes.Entry(0, s, 0), s + 1);
@@ -413,8 +414,13 @@ TEST(DemoTables, SceneTableAndListsAgree) {
   EXPECT_GT(holidays.Load(), 0);
   CCommonSystemFile systemFile("sysfile2");
   systemFile.SetFlagSizes(64, 20, 20);
-  CCGList cgList(&systemFile, 1);
-  EXPECT_GT(cgList.CellCount(0), 0);
+  // Her pictures (with a variant, tiles and an animation) and the story's skies.
+  CCGList cgList(&systemFile, 2);
+  EXPECT_EQ(cgList.CellCount(0), 5);
+  EXPECT_EQ(cgList.CellCount(1), 2);
+  EXPECT_EQ(cgList.GetPrintParam(2, 0, 2), 2) << "the panorama's two tiles";
+  EXPECT_EQ(cgList.IsAnime(0, 3), 1);
+  EXPECT_STREQ(cgList.GetName(0, 3, 1), "cg03");
   EXPECT_TRUE(folder.host.messageBoxes.Shown().empty());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/CPicture.h"
@@ -102,6 +104,10 @@ TEST_F(PictureOnScreen, CapturesTheScreen) {
   ASSERT_EQ(p.GetScreenRect(-1, 0, 4, 3), 1);
   EXPECT_EQ(p.Pixels32()[0], 0xABCDEFu);
   EXPECT_EQ(p.Pixels32()[1], screen_[0]);
+  // Origins anywhere in the 32-bit range capture nothing off the screen.
+  for (const auto& [x, y] : {std::pair{INT32_MIN, 0}, {0, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}, {-4, 0}, {16, 0}}) {
+    EXPECT_EQ(p.GetScreenRect(x, y, 4, 3), 0) << x << ", " << y;
+  }
 
   CPicture whole;
   ASSERT_EQ(whole.GetScreen(), 1);

@@ -104,6 +104,8 @@ TEST_F(UserCommands, ACommandGoesToTheFirstModeAndAFunctionToEveryMode) {
   EXPECT_EQ(b->commands, (std::vector<std::vector<int32_t>>{{5, 6}}));
   EXPECT_TRUE(a->commands.empty());
   EXPECT_EQ(game.NextMode(), 61);
+  EXPECT_EQ(b->UserCommandMark(), 1) << "the mode knows a script opened it";
+  EXPECT_EQ(a->UserCommandMark(), 0);
   EXPECT_EQ(game.skipFlags_.fastForward + game.skipFlags_.companion + game.skipFlags_.filmSkip +
                 game.skipFlags_.stopAtUnread,
             0);

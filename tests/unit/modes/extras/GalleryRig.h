@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/CGame.h"
+#include "data/CSceneCompletion.h"
 #include "ui/CMouseState.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
@@ -32,6 +33,22 @@ class CGalleryGame : public CGame {
   }
   void PlaySystemVoice(const char* name) override { voices.emplace_back(name ? name : ""); }
   void PlayScaleNote(int32_t n) override { notes.push_back(n); }
+  // A replay start as the scene gallery asks for it: the chosen scene, the
+  // hidden layers and the scene mode at that moment.
+  int StartScene() override {
+    replays.push_back({GetSceneCompletion() ? GetSceneCompletion()->ReplayChara() : -1,
+                       GetSceneCompletion() ? GetSceneCompletion()->ReplayScene() : -1, LayerOffMask(),
+                       IsSceneMode()});
+    return replayStarts;
+  }
+  void StopBGM(int32_t fade) override { musicStops.push_back(fade); }
+  struct SReplay {
+    int32_t chara, scene, hidden, sceneMode;
+    bool operator==(const SReplay&) const = default;
+  };
+  std::vector<SReplay> replays;
+  int replayStarts = 1;
+  std::vector<int32_t> musicStops;
   std::vector<int32_t> sounds;
   std::vector<std::string> voices;
   std::vector<int32_t> notes;

@@ -33,25 +33,25 @@ constexpr uint32_t kP1 = 0x100000, kP2 = 0x200000, kQ = 0x300000;
 
 class CGViewer : public ::testing::Test {
  protected:
-  // Cells: 0 p1, 1 @p2 (a variant of p1), 2 q, 3 wide (1000 pixels, no
+  // Cells: 0 p1, 1 @p2 (a variant of p1), 2 qq, 3 wide (1000 pixels, no
   // direction), 4 right (1000 pixels, moving from the origin), 5 a 2 x 2 tile
   // CG, 6 a CG asking for 5 x 5 tiles, 7 an animation of frames 3-6, 8 a
-  // transparent CG.
+  // transparent CG. Tiles stand in the folder of their name's first two letters.
   void Open(const std::string& keys, const std::string& game = "") {
     gallery.Open(game, [&](CTempGameFolder& f) {
       f.Write("init/PrintCG.xtx", keys);
-      f.Write("spt/cglist01.xtx", "p1 @p2 q wide [" RIGHT "1]right [" RIGHT "2" DOWN "2]tile [" RIGHT "5" DOWN
+      f.Write("spt/cglist01.xtx", "p1 @p2 qq wide [" RIGHT "1]right [" RIGHT "2" DOWN "2]tile [" RIGHT "5" DOWN
                                   "5]huge #3/4anim ta_cut");
-      WriteSolidPicture(f, "__/p1", 800, 600, kP1);
-      WriteSolidPicture(f, "__/p2", 800, 600, kP2);
-      WriteSolidPicture(f, "__/q", 800, 600, kQ);
-      WriteSolidPicture(f, "__/wide", 1000, 600, 0x404040);
-      WriteSolidPicture(f, "__/right", 1000, 600, 0x505050);
+      WriteSolidPicture(f, "p1/p1", 800, 600, kP1);
+      WriteSolidPicture(f, "p2/p2", 800, 600, kP2);
+      WriteSolidPicture(f, "qq/qq", 800, 600, kQ);
+      WriteSolidPicture(f, "wi/wide", 1000, 600, 0x404040);
+      WriteSolidPicture(f, "ri/right", 1000, 600, 0x505050);
       for (int i = 0; i < 4; ++i) {
-        WriteSolidPicture(f, i == 0 ? "__/tile" : "__/tile_" + std::to_string(i + 1), 400, 300, 0x010101u * (i + 1));
+        WriteSolidPicture(f, i == 0 ? "ti/tile" : "ti/tile_" + std::to_string(i + 1), 400, 300, 0x010101u * (i + 1));
       }
       for (int i = 3; i <= 6; ++i) WriteSolidPicture(f, "bg/bganime" + std::to_string(i), 800, 600, 0x000100u * i);
-      WriteSolidPicture(f, "__/ta_cut", 800, 600, 0xFFFFFF, 0, 0, 400, 600);
+      WriteSolidPicture(f, "ta/ta_cut", 800, 600, 0xFFFFFF, 0, 0, 400, 600);
     });
     viewer = gallery.Mode<CCommonPrintCG>(23);
     ASSERT_NE(viewer, nullptr);

@@ -1,0 +1,57 @@
+// Mode 47, "printitem" (setup list "PrintItem"): the items the player can hold
+// on a paged, tabbed grid, each shown by its level (the value of its script
+// variable, 0 = not held), with a detail plate that shows the chosen item's
+// description for its level. Items and levels come from the held-item list
+// (CItemList). The screen changes nothing; the back button first closes the
+// plate, then leaves for the return mode.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modes/gamesystem/CItemGridScreen.h"
+
+namespace tsumugi {
+
+class CItemList;
+
+class CCommonPrintItem : public CItemGridScreen {
+ public:
+  static constexpr int32_t kModeNumber = 47;
+
+  struct SEntry {
+    int32_t item = 0;
+    int32_t level = 0;
+  };
+
+  explicit CCommonPrintItem(CGameCallBack* game);
+  ~CCommonPrintItem() override;
+
+  int Init() override;
+  int Calcu() override;
+  int Print() override;
+  int PrintAll() override;
+  void End() override;
+
+  int32_t EntryCount() const override { return static_cast<int32_t>(entries_.size()); }
+  const SEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
+  const CItemList* Items() const { return items_.get(); }
+  // The name of an entry at its level; none for a level outside 0-15 or an
+  // item outside the table ("エラー" then).
+  const char* LevelName(int32_t entry) const;
+
+ protected:
+  std::string CellPicture(int32_t entry) const override;
+  void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) override;
+  void MakeList() override;
+
+ private:
+
+  std::unique_ptr<CItemList> items_;
+  const char* suffix_ = nullptr;
+  std::vector<SEntry> entries_;
+};
+
+}  // namespace tsumugi

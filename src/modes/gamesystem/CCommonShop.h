@@ -1,0 +1,92 @@
+// Mode 48, "shop" (setup list "shop"): a paged, tabbed grid of items the
+// player buys with points held in a script variable ("pointVarName"). The
+// items come from the shop list (CItemList); which items are on sale, how many
+// of each the player owns and the points are script variables, and a purchase
+// writes straight back into them. Choosing a cell opens the detail plate with
+// the item's description, "ok" to buy and "cancel" to put it back. The back
+// button leaves; opened by a script user command it lets the script go on
+// instead and the screen stays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modes/gamesystem/CItemGridScreen.h"
+
+namespace tsumugi {
+
+class CCommonButton;
+class CItemList;
+class CNumberPrint;
+class CPicture;
+
+class CCommonShop : public CItemGridScreen {
+ public:
+  static constexpr int32_t kModeNumber = 48;
+
+  // One shown item: its index in the table and what its variables said.
+  struct SEntry {
+    int32_t item = 0;
+    int32_t onSale = 0;
+    int32_t owned = 0;
+    int32_t selectable = 0;
+    int32_t soldOut = 0;
+  };
+
+  explicit CCommonShop(CGameCallBack* game);
+  ~CCommonShop() override;
+
+  int Init() override;
+  int Calcu() override;
+  int Print() override;
+  int PrintAll() override;
+  void End() override;
+
+  int32_t EntryCount() const override { return static_cast<int32_t>(entries_.size()); }
+  const SEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
+  int32_t Points() const { return points_; }
+  bool Viewed(int32_t item) const;
+  const CItemList* Items() const { return items_.get(); }
+  CCommonButton* OkButton() const { return ok_.get(); }
+  CCommonButton* CancelButton() const { return cancel_.get(); }
+
+ protected:
+  std::string CellPicture(int32_t entry) const override;
+  void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) override;
+  void MakeList() override;
+
+ private:
+  // points := the point variable's value (0 without one).
+  void ReadPoints();
+  // Buys the chosen entry's item when the limit and the points allow.
+  void Buy();
+  // Back to browsing on the current tab after a purchase or a cancel.
+  void Rebuild();
+  // The variable that holds item i's viewed bit, -1 for none.
+  int32_t ViewedVar(int32_t item) const;
+
+  std::unique_ptr<CItemList> items_;
+  int32_t canSelectLimit_ = 0;
+  int32_t canSelectNoPoint_ = 0;
+  const char* notAppearName_ = nullptr;
+  int32_t pointVar_ = -1;
+  int32_t points_ = 0;
+  int32_t newMarkFlag_ = 0, newMarkX_ = 0, newMarkY_ = 0;
+  int32_t soldOutFlag_ = 0, soldOutX_ = 0, soldOutY_ = 0;
+  std::unique_ptr<CPicture> newMark_;
+  std::unique_ptr<CPicture> soldOut_;
+  std::unique_ptr<CNumberPrint> gamePoint_;
+  std::unique_ptr<CNumberPrint> pricePoint_;
+  int32_t gamePointX_ = 400, gamePointY_ = 550;
+  int32_t pricePointX_ = 50, pricePointY_ = 0;
+  std::vector<int32_t> viewedVars_;  // one per block of 32 items
+  std::vector<uint8_t> viewed_;      // per item, as of the last entry
+  std::unique_ptr<CCommonButton> ok_;
+  std::unique_ptr<CCommonButton> cancel_;
+  std::vector<SEntry> entries_;
+};
+
+}  // namespace tsumugi
