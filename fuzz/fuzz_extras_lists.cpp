@@ -2,46 +2,21 @@
 // text list and read the way each screen reads it (the results' descriptions,
 // the glossary's terms, a voice library's entries, the music room's tracks).
 // Nothing may read past the list or make an entry that points outside it.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzTempHost.h"
 #include "data/CNameList.h"
-#include "host/headless/HeadlessHost.h"
 #include "modes/extras/CCommonListenBGM.h"
 #include "modes/extras/CCommonListenVoice.h"
 #include "modes/extras/CCommonPrintResult.h"
 #include "modes/extras/CCommonPrintTerm.h"
 #include "modes/extras/CVoiceFlagTable.h"
 
-namespace {
-
-tsumugi::CHeadlessHost& FuzzHost() {
-  static tsumugi::CHeadlessHost* host = [] {
-    char pattern[] = "/tmp/tsumugi-fuzz-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
-    auto* h = new tsumugi::CHeadlessHost();
-    h->Install();
-    return h;
-  }();
-  return *host;
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen("fuzz.xtx", "wb");
-  if (!f) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzHost().messageBoxes.Clear();
-  if (!WriteInput(data, size)) return 0;
+  tsumugi::fuzzing::FuzzTempHost().messageBoxes.Clear();
+  if (!tsumugi::fuzzing::WriteFuzzInput("fuzz.xtx", data, size)) return 0;
   tsumugi::CNameList list(1000);
   list.LoadFile("fuzz.xtx", 0, 0);
 
