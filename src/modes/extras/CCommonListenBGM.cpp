@@ -231,7 +231,7 @@ CCommonListenBGM::CCommonListenBGM(CGameCallBack* game) : CCommonGeneral(game) {
   GetSetupInt(&spectrumPrintFlag_, "spectrumPrintFlag");
 
   CNameList list(kListSlots);
-  list.LoadFile("zuq\\listenbgmlist.xtx", 0, 0);
+  list.LoadFile("zuq\\listenbgmlist.xtx", 0, 1);  // a missing list: an empty room
   tracks_ = ReadTracks(list, game_ ? game_->GetMusicList() : nullptr,
                        {checkListen_, useCannotByList, cannotName, codeByte, replaceChara},
                        [this](const char* name) { return ScreenVarNumber(game_, name); });

@@ -74,7 +74,7 @@ CCommonListenVoice::CCommonListenVoice(CGameCallBack* game) : CCommonExtrasList(
     char name[64];
     std::snprintf(name, sizeof name, "zuq\\charaVoiceList%d.xtx", c + 1);
     CNameList list(1000);
-    list.LoadFile(name, 0, 0);
+    list.LoadFile(name, 0, 1);  // a missing list: no entries
     const auto report = [&](EProblem problem, const char* token, int32_t entry) {
       if (boxes >= kMaxErrorBoxes) return;
       ++boxes;

@@ -111,7 +111,7 @@ CCommonPrintResult::CCommonPrintResult(CGameCallBack* game) : CCommonGeneral(gam
   ReadMustAllPrintFlag();
 
   CNameList list(kListSlots);
-  list.LoadFile(SetupTextOr(this, "resultDescName", "zuq\\resultDesc.xtx"), 0, 0);
+  list.LoadFile(SetupTextOr(this, "resultDescName", "zuq\\resultDesc.xtx"), 0, 1);  // missing: no descriptions
   descriptions_.reserve(static_cast<size_t>(count_));
   for (int32_t i = 0; i < count_; ++i) descriptions_.push_back(ReadDescription(list, i, blockMax_));
   states_.assign(static_cast<size_t>(count_), 0);

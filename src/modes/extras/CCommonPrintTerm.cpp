@@ -83,7 +83,7 @@ CCommonPrintTerm::CCommonPrintTerm(CGameCallBack* game) : CCommonExtrasList(game
     }
   }
   CNameList list(1000);
-  list.LoadFile("spt\\termList.xtx", 0, 0);
+  list.LoadFile("spt\\termList.xtx", 0, 1);  // a missing list: no terms
   terms_ = ReadTerms(list);
   CreateTabs("termType", tabs);
   CreateBackButton();
@@ -162,7 +162,7 @@ int CCommonPrintTerm::Calcu() {
         char name[256];
         std::snprintf(name, sizeof name, "zuq\\term\\%s.xtx", t.file.c_str());
         description_ = std::make_unique<CNameList>(0);
-        description_->LoadFile(name, 0, 0);
+        description_->LoadFile(name, 0, 1);  // a missing file: an empty description
         ++descriptionLoads_;
       }
     }
