@@ -14,6 +14,7 @@
 #include "lib/DemoExtras.h"
 #include "lib/DemoExtrasScreens.h"
 #include "lib/DemoGallery.h"
+#include "lib/DemoMiniGames.h"
 #include "lib/DemoMovie.h"
 #include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
       !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
-      !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoExtrasScreens(loose, &error) || !tools::WriteDemoGallery(loose, &error) ||
+      !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoExtrasScreens(loose, &error) ||
+      !tools::WriteDemoGallery(loose, &error) || !tools::WriteDemoMiniGames(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;

@@ -94,6 +94,15 @@ enum class EFixedText {
   kSceneDataWarningCaption,  // caption of the scene gallery's table warnings
   kSceneCharaCountMismatch,  // scene table and scene-voice list: "%d" characters against "%d"
   kSceneCountMismatch,  // scene table and scene-voice list: character "%d" has "%d" scenes against "%d"
+  kChartOpenVarName,  // the route chart's default chart-unlock variable
+  kChartSlotVarName,  // the route chart's default current-block variable
+  kChartWorkVarName,  // the route chart's default previous-block variable
+  kChartWorkVarName2,  // the route chart's default displayed-chart variable
+  kChartFunctionTrace,  // debug output: a chart script function ran
+  kChartExitGameTrace,  // debug output: the chart's return-to-title hook ran
+  kChartEditSaved,  // the chart edit mode's save message ("%d": the chart from 0)
+  kChartEditDrag,  // the chart edit mode's drag line ("%d": id, x, y)
+  kChartAutoExtDataNotSet,  // the game lists no save data for the chart ("%d": its mode, "%s": its name)
   kHintSelectLabel,  // the hint selection's fixed label
   kHintPageLabel,  // the hint page's fixed label
   kZukanFlagVarName,  // the picture book's default seen-flag variable

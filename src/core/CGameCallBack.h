@@ -324,6 +324,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual void ReadExtData(const uint8_t* body, int32_t n);
   virtual void WriteExtDataOther(uint8_t* body, int32_t n);
   virtual void ReadExtDataOther(const uint8_t* body, int32_t n);
+  // The size of a mode's extension chunk (the route chart, mode 34, declares
+  // its own at construction); a warning box when the game's setup lists no
+  // save data for that mode.
+  virtual void SetChartAutoExtData(int32_t mode, int32_t size);
   virtual int32_t GetVersion();
   virtual void SetVersion(int32_t major, int32_t minor, int32_t patch);
   // --- music list and volumes --------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "modes/extras/CCommonPrintMovie.h"
 #include "modes/extras/CCommonPrintResult.h"
 #include "modes/extras/CCommonPrintTerm.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectHint.h"
@@ -198,6 +199,7 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 41: mode = new CCommonSelectObject(this); break;
     case 47: mode = new CCommonPrintItem(this); break;
     case 48: mode = new CCommonShop(this); break;
+    case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
     case 24: mode = new CCommonSelectZukan(this); break;
     case 36: mode = new CCommonSelectHint(this); break;

@@ -122,6 +122,21 @@ void CGameCallBack::SetupAutoExtData() {
   }
 }
 
+void CGameCallBack::SetChartAutoExtData(int32_t mode, int32_t size) {
+  for (int32_t i = 0; autoExtModes_ && i < autoExtModeCount_; ++i) {
+    if (autoExtModes_[i] != mode) continue;
+    const int32_t held = std::clamp(size, 0, 16 * 1024 * 1024);
+    if (extDataSizes_) extDataSizes_[i] = held;
+    for (int32_t m : {5, 6})
+      if (auto* screen = dynamic_cast<CCommonLoadSave*>(GetModeObject(m))) screen->SetExtValueAll(i, held);
+    return;
+  }
+  std::string text = FormatNumbers(FixedText(EFixedText::kChartAutoExtDataNotSet), {mode});
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, GetModeName(mode));
+  ShowMessageBox(text, "Error", EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+}
+
 // --- quick save and quick load ----------------------------------------------------------
 
 int CGameCallBack::QuickSaveLoad(int32_t command) {

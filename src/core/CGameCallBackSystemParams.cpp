@@ -11,6 +11,7 @@
 #include "data/CCommonSystemFile.h"
 #include "data/CResultData.h"
 #include "host/Window.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "platform/CMixerControl.h"
 #include "platform/CMusicPlayer.h"
 #include "text/CCommonMessageWindow.h"
@@ -236,6 +237,9 @@ void CGameCallBack::SaveSystemData() {
   SetPlayerName(family, given);
   if (systemFile_) systemFile_->Save(0);
   if (config_.resultFlag && resultData_) resultData_->Save();
+  // The route chart's seen parts and passed links go with the system file.
+  if (auto* chart = dynamic_cast<CCommonChartMenu*>(GetModeObject(CCommonChartMenu::kModeNumber)))
+    chart->SaveProgressFiles();
   AfterSaveSystemDataHook();
 }
 

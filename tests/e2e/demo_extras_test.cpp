@@ -33,9 +33,10 @@ using namespace testing;
 
 constexpr int32_t kMusicRoom = 8, kZukan = 24, kMovie = 27, kResults = 33, kHints = 36, kHintPage = 39;
 constexpr int32_t kAchievements = 42, kGlossary = 43, kVoices = 44;
-// "title": the extras button. "omake": three columns of 200 x 40 buttons, 55 apart.
+// "title": the extras button. "omake": 200 x 40 buttons 55 apart, the extras
+// screens' in a column on the left, the galleries' and the music room's in the middle.
 constexpr int32_t kTitleExtrasY = 300 + 3 * 55 + 20;
-constexpr int32_t kLeftX = 160, kCentreX = 400, kRightX = 640;
+constexpr int32_t kLeftX = 160, kCentreX = 400;
 int32_t RowY(int32_t row) { return 180 + 55 * row + 20; }
 constexpr int32_t kExtrasBackY = 520;
 // At 1024 points the interleaved left and right values put the tone of
@@ -111,7 +112,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
          }
          return f > 35 && g.CurrentModeNumber() != kZukan;
        }},
-      {kAchievements, kRightX, RowY(0),
+      {kAchievements, kLeftX, RowY(4),
        [&](CGameCallBack& g, int f) {
          if (f == 15) {
            check(Near(at(170, 200), Rgb(80, 80, 90)), "the first achievement not reached yet");
@@ -121,7 +122,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
          }
          return f > 15 && g.CurrentModeNumber() != kAchievements;
        }},
-      {kResults, kRightX, RowY(1),
+      {kResults, kLeftX, RowY(5),
        [&](CGameCallBack& g, int f) {
          if (f == 15) {
            check(Near(at(200, 300), Rgb(150, 110, 50)), "the new result's dialog");
@@ -161,7 +162,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
          }
          return f > 20 && g.CurrentModeNumber() != kVoices;
        }},
-      {kGlossary, kRightX, RowY(2),
+      {kGlossary, kLeftX, RowY(6),
        [&](CGameCallBack& g, int f) {
          auto* glossary = dynamic_cast<CCommonPrintTerm*>(g.GetModeObject(kGlossary));
          CCommonSystemFile* file = g.SystemFileObject();

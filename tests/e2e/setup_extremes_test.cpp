@@ -125,11 +125,12 @@ std::vector<SListLine> SplitList(const std::string& bytes) {
   return lines;
 }
 
-// The list with line n's value replaced.
+// The list with line n's value replaced; with n past the last line, the value
+// of every numeric line.
 std::string WithValue(const std::vector<SListLine>& lines, size_t n, int64_t value) {
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i != n) {
+    if ((n < lines.size() && i != n) || lines[i].valueAt == std::string::npos) {
       out += lines[i].text;
       continue;
     }
@@ -150,11 +151,12 @@ void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<
       g.ApplyModeChange();
       SetAllPrintFlag();
     };
-    auto story = [&g, &enter] {
-      enter(kTitle);
+    auto story = [&g] {
       g.StartGame(0, 0, -1, 0);
       g.SetScriptRun(1);
     };
+    // Only the last frame is kept of what the window shows.
+    if (frame == 1) play.folder.host.windows.Window()->KeepFrames(1);
     // The pointer sweeps the screen, clicking every third frame.
     const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
     play.Point(x, y);
@@ -183,16 +185,13 @@ void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<
         break;
       case ETour::kLoad:
       case ETour::kConfig:
-        if (frame == 1) enter(kTitle);
-        if (frame == 2) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
+        if (frame == 1) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
         break;
       case ETour::kExtras:
-        if (frame == 1) enter(kTitle);
-        if (frame == 2) enter(kExtrasMode);
+        if (frame == 1) enter(kExtrasMode);
         break;
       case ETour::kSettings:
-        if (frame == 1) enter(kTitle);
-        if (frame == 2) enter(g.OpenSystemMode(kConfigMode, kTitle));
+        if (frame == 1) enter(g.OpenSystemMode(kConfigMode, kTitle));
         if (frame == 8) story();
         break;
     }
@@ -237,12 +236,15 @@ TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
       << "the tour of " << list.name << " does not reach its screen";
   const std::string systemFile = play.folder.Read("sav/sysfile2.sav");
 
+  // Each numeric key alone, then all of them at once (sums and products of
+  // two keys).
   int cases = 0;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    if (lines[n].valueAt == std::string::npos) continue;
+  for (size_t n = 0; n <= lines.size(); ++n) {
+    if (n < lines.size() && lines[n].valueAt == std::string::npos) continue;
     ++cases;
+    const std::string key = n < lines.size() ? lines[n].key : std::string("every key");
     // Named on stderr first: a sanitizer ends the process at its first report.
-    std::fprintf(stderr, "case: %s %s %lld\n", list.name, lines[n].key.c_str(), static_cast<long long>(value.value));
+    std::fprintf(stderr, "case: %s %s %lld\n", list.name, key.c_str(), static_cast<long long>(value.value));
     play.folder.Write(listPath, WithValue(lines, n, value.value));
     play.folder.Write("sav/sysfile2.sav", systemFile);
     play.folder.host.messageBoxes.Clear();
@@ -256,10 +258,10 @@ TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
         },
         TourFrames(list.tour));
     EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty())
-        << list.name << " " << lines[n].key << " " << value.value << ": neither ran nor said why";
+        << list.name << " " << key << " " << value.value << ": neither ran nor said why";
   }
   play.folder.Write(listPath, original);
-  EXPECT_GT(cases, 0);
+  EXPECT_GT(cases, 1);
 }
 
 // The fields of the system file's settings that the game reads, set in turn to
@@ -333,18 +335,21 @@ TEST_P(SystemFileExtremes, EveryFieldStartsClean) {
   const std::string systemFile = play.folder.Read("sav/sysfile2.sav");
   ASSERT_EQ(systemFile.size(), static_cast<size_t>(SF::kFileSize));
 
-  for (size_t n = first; n < end; ++n) {
-    const auto& field = kSystemFields[n];
-    std::fprintf(stderr, "case: system file %s %lld\n", field.name, static_cast<long long>(value.value));
+  // Each field of the half alone, then all of them at once.
+  for (size_t n = first; n <= end; ++n) {
+    const char* name = n < end ? kSystemFields[n].name : "every field of the half";
+    std::fprintf(stderr, "case: system file %s %lld\n", name, static_cast<long long>(value.value));
     std::string bytes = systemFile;
-    WriteLE32(reinterpret_cast<uint8_t*>(bytes.data()) + SF::kLayout[SF::kSystemData].offset + field.offset,
-              static_cast<int32_t>(value.value));
+    for (size_t f = n < end ? n : first; f < (n < end ? n + 1 : end); ++f) {
+      WriteLE32(reinterpret_cast<uint8_t*>(bytes.data()) + SF::kLayout[SF::kSystemData].offset + kSystemFields[f].offset,
+                static_cast<int32_t>(value.value));
+    }
     play.folder.Write("sav/sysfile2.sav", bytes);
     play.folder.host.messageBoxes.Clear();
     ResetProcessFileState();
     modes.clear();
     play.Run(tour, kSettingsTourFrames);
-    EXPECT_FALSE(modes.empty()) << field.name << ": the game did not run";
+    EXPECT_FALSE(modes.empty()) << name << ": the game did not run";
   }
 }
 

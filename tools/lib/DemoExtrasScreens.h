@@ -11,12 +11,12 @@
 namespace tsumugi::tools {
 
 // The variables and marks the shipped system file starts the extras with
-// (persistent variables 201-205, achievement values, glossary marks).
-inline constexpr int kDemoHintGroup1Var = 201;
-inline constexpr int kDemoHintGroup2Var = 202;
-inline constexpr int kDemoHintMorningVar = 203;
-inline constexpr int kDemoZukanSeenVar = 204;
-inline constexpr int kDemoZukanNumberVar = 205;
+// (persistent variables 202-206, achievement values, glossary marks).
+inline constexpr int kDemoHintGroup1Var = 202;
+inline constexpr int kDemoHintGroup2Var = 203;
+inline constexpr int kDemoHintMorningVar = 204;
+inline constexpr int kDemoZukanSeenVar = 205;
+inline constexpr int kDemoZukanNumberVar = 206;
 inline constexpr int kDemoZukanSeenAtStart = 0b1101;  // entries 1, 3 and 4
 
 // Writes the files under gameFolder. False, with the reason in *error, when

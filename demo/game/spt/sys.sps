@@ -3,8 +3,8 @@
 ; new game begins; the story itself lives in the scripts it calls.
 .var chapter = 100      ; story variable: the chapter reached (cleared by a new game)
 .var gamesEnded = 200   ; persistent variable: kept in the system file
-.var hintGroup2 = 202   ; the extras' hint group "夕方のヒント" shows
-.var hintMorning = 203  ; the morning hint of the first group shows
+.var hintGroup2 = 203   ; the extras' hint group "夕方のヒント" shows
+.var hintMorning = 204  ; the morning hint of the first group shows
 
   resetlayers             ; every layer cleared
   automode 0              ; messages wait for a click

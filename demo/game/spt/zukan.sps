@@ -2,7 +2,7 @@
 ; book's page; while an entry is open ("図鑑番号" above 0) layer 1 shows its
 ; picture over the whole screen. The book restarts the script when an entry
 ; opens or closes, so it draws the new state at once.
-.var zukanNumber = 205
+.var zukanNumber = 206
 
   loaddwq 0, "bgzukan"
   clearlayer 1

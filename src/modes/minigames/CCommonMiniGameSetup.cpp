@@ -1,5 +1,6 @@
 // The mini-game screen's set-up from the list "miniGame" and its release.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace tsumugi {
 namespace {
 
 constexpr int32_t kExtrasMode = 15;
-constexpr int32_t kMaxDescriptionPages = 1000;
+constexpr int32_t kMaxDescriptionPages = 100;
 constexpr int32_t kMaxGameEntries = 1000;
 constexpr const char* kParamKeyNames[] = {"nextX", "nextY", "startX", "startY"};
 
@@ -184,8 +185,8 @@ void CCommonMiniGame::ReadAreas() {
       pair.number = SetupIntOr(this, Key("setSceneParam%d_%d", n, k).c_str(), 0);
       area.sceneRewards.push_back(pair);
     }
-    // The next area starts where this one ends.
-    running.x += running.width;
+    // The next area starts where this one ends (held inside the int range).
+    running.x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{running.x} + running.width, INT32_MIN, INT32_MAX));
   }
 }
 

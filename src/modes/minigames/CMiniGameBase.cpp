@@ -1,5 +1,7 @@
 #include "modes/minigames/CMiniGameBase.h"
 
+#include <algorithm>
+
 #include "base/SystemRandom.h"
 #include "ui/CMouseState.h"
 #include "graphics/FullRedraw.h"
@@ -40,9 +42,12 @@ void CMiniGameBase::TakeContext() {
   secondScreen_ = set_->secondScreenPicture;
 }
 
+// Positions and pitches are held to a million pixels either way, so the
+// layouts' sums and products stay inside the numbers whatever a list says.
 int32_t CMiniGameBase::ParamOr(int32_t key, int32_t def) const {
+  constexpr int32_t kLimit = 1000000;
   for (const SMiniGameParam& p : params_) {
-    if (p.key == key) return p.value;
+    if (p.key == key) return std::clamp(p.value, -kLimit, kLimit);
   }
   return def;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/Saturate.h"
 #include "core/CGameCallBack.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
@@ -212,7 +213,7 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
     const int32_t pad = nameCenterFlag != 0 ? std::max(nameLengthMax - m, 0) : 0;
     const int32_t cw = TextSettings.DoubleByte() ? nameFontSize : nameFontSize / 2;
     const int32_t d = nameCenterFlag == 1 ? 2 : 1;
-    const int32_t x = nameX + (cw + nameSpace) * pad / d;
+    const int32_t x = SaturateInt32(nameX + int64_t{cw + nameSpace} * pad / d);
     int32_t colour = nameColorR << 16 | nameColorG << 8 | nameColorB;
     if (nameColorList) colour = static_cast<int32_t>(nameColorList->GetColour(lines[0]));
     const int32_t index = nameColorList ? nameColorList->Find(lines[0]) : -1;

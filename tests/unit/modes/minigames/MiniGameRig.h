@@ -83,6 +83,9 @@ class CMiniGameRig {
         cards(SheetPicture(13, 5, cardWidth, cardHeight)),
         tiles(SheetPicture(9, 7, tile, tile)) {
     input.mouse = &mouse;
+    // No full redraw left over from an earlier test.
+    FullRedraw = {};
+    DirtyRectList.fullRedraw = 0;
     set = std::make_unique<CAllMiniGame>(&input, kRigWidth, kRigHeight);
     set->SetPictureSet(CAllMiniGame::kSetTrump, cards.get(), cardWidth, cardHeight);
     set->SetPictureSet(CAllMiniGame::kSetMahjong, tiles.get(), tile, tile);

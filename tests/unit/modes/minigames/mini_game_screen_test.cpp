@@ -6,6 +6,8 @@
 // picked), the rewards of a clear and the way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,6 +178,20 @@ TEST_F(MiniGameScreen, AreasCarryTheirDefaultsFromOneToTheNext) {
   EXPECT_EQ(screen->SoundNumber(0), 3);
   EXPECT_EQ(screen->SoundNumber(1), -1);  // 0 is no sound
   EXPECT_EQ(screen->SoundNumber(4), 5);
+}
+
+TEST_F(MiniGameScreen, HugeAreasStayInsideTheNumbers) {
+  Open("addMiniGame 3\r\nminiGameCheckX1 2147483000\r\nminiGameCheckSizeX1 2147483647\r\n"
+       "miniGameDescNumber1 99999999\r\nsetCGNumber1 99999\r\nminiGameCheckNumber 3\r\n");
+  ASSERT_EQ(Screen()->AreaCount(), 3);
+  // However large the numbers the list gives, the areas follow on without wrapping.
+  const int64_t step = int64_t{Screen()->Area(0)->x} + Screen()->Area(0)->width;
+  EXPECT_EQ(Screen()->Area(1)->x, std::min<int64_t>(step, INT32_MAX));
+  EXPECT_GE(Screen()->Area(2)->x, Screen()->Area(1)->x);
+  EXPECT_EQ(Screen()->Area(0)->descriptions.size(), 100u);
+  EXPECT_EQ(Screen()->Area(0)->cgRewards.size(), 127u);
+  Enter(kExtras);
+  EXPECT_EQ(Game().CheckMiniGameArea(kExtras), 0);
 }
 
 TEST_F(MiniGameScreen, AMissingFirstEntryMovesTheNextGameToIndexZero) {

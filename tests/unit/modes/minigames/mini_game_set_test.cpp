@@ -48,6 +48,21 @@ TEST(MiniGameSet, TheFirstPairOfAKeyCountsAndTheCallersArrayMayGo) {
   EXPECT_EQ(monte->stockX, 9 + 7 * 70);
 }
 
+TEST(MiniGameSet, ParametersAreHeldToAMillionPixels) {
+  CMiniGameRig rig;
+  const std::vector<SMiniGameParam> huge = {{0, 2147483647}, {1, 2147483647}, {2, -2147483647 - 1}, {3, 2147483647}};
+  auto* monte = rig.Make<CMiniGameMonte>(5, huge);
+  EXPECT_EQ(monte->nextX, 1000000);
+  EXPECT_EQ(monte->startX, -1000000);
+  EXPECT_EQ(monte->stockX, 6000000);
+  auto* pyramid = rig.Make<CMiniGamePyramid>(6, huge);
+  for (CMiniGameBase* game : {static_cast<CMiniGameBase*>(monte), static_cast<CMiniGameBase*>(pyramid)}) {
+    rig.Enter(game, 3);
+    for (int32_t i = 0; i < 5; ++i) rig.ClickFrame(game, 400, 300);
+  }
+  EXPECT_EQ(pyramid->places[CMiniGamePyramid::kFirstCard + 27].x, -1000000 + 12 * 1000000);
+}
+
 TEST(MiniGameSet, TheCardSheetIsNarrowBelowThirteenCardWidths) {
   CMiniGameRig rig(40, 60);
   EXPECT_EQ(rig.set->narrow[0], 0);

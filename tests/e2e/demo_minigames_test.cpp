@@ -1,0 +1,397 @@
+// The demo's mini-games played through input on the headless host: the title's
+// start button opens golf, the extras menu's column of buttons the other nine;
+// each game's description page is clicked away, the deal is solved from what
+// the game shows (a deal that cannot be solved is left and started again) and
+// played to its clear as a player clicks, the colouring toy is painted and
+// left; then the reward bits and the unlocked CG are found in the game and in
+// the system file on disk, and every exit led back to the screen it came from.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ByteOrder.h"
+#include "base/SystemRandom.h"
+#include "data/CCommonSystemFile.h"
+#include "e2e/DemoPlay.h"
+#include "modes/minigames/CAllMiniGame.h"
+#include "modes/minigames/CCommonMiniGame.h"
+#include "modes/minigames/CMiniGameChange.h"
+#include "modes/minigames/CMiniGameCross.h"
+#include "modes/minigames/CMiniGameGolf.h"
+#include "modes/minigames/CMiniGameKushi.h"
+#include "modes/minigames/CMiniGameMonte.h"
+#include "modes/minigames/CMiniGameNikaku.h"
+#include "modes/minigames/CMiniGamePuzzle9.h"
+#include "modes/minigames/CMiniGamePyramid.h"
+#include "modes/minigames/CMiniGameSlide16.h"
+#include "support/MiniGameSolvers.h"
+
+namespace tsumugi {
+namespace {
+
+using namespace testing;
+
+constexpr int32_t kExtras = 15, kMiniGame = 40;
+// "title": the extras button; "omake": its back button; "miniGame": the start
+// buttons (the title's at (560, 530), the extras menu's from (560, 90) 48 apart,
+// 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
+constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
+constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
+constexpr int32_t kVariable = 201;  // "miniGamesCleared"
+
+struct SPoint {
+  int32_t x, y;
+};
+
+SPoint StartButton(int32_t area) { return area == 0 ? SPoint{670, 550} : SPoint{670, 110 + 48 * (area - 1)}; }
+SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{730, 28} : SPoint{730, 572}; }
+
+// Plays one game after another: what to click this frame, from what the game shows.
+class CMiniGamePlayer {
+ public:
+  // The areas to play, in turn; after the last the player goes back to the title and stops.
+  CMiniGamePlayer(CDemoPlay& play, std::vector<int32_t> areas) : play_(play), areas_(std::move(areas)) {}
+
+  void Step(CGameCallBack& g) {
+    game_ = &g;
+    const int32_t mode = g.CurrentModeNumber();
+    if (mode != lastMode_) {
+      modes.push_back(mode);
+      lastMode_ = mode;
+      modeFrames_ = 0;
+    }
+    ++modeFrames_;
+    if (index_ >= areas_.size()) {
+      // Every game played: from the extras menu back to the title, then the end.
+      if (mode == kExtras && modeFrames_ == 20) play_.Click(kTitleExtrasX, kExtrasBackY);
+      if (mode == kTitle && modeFrames_ == 30) play_.Stop();
+      return;
+    }
+    const int32_t area = areas_[index_];
+    if (mode == kTitle || mode == kExtras) {
+      // The menus' buttons come in first; the start buttons show when they have.
+      if (modeFrames_ != 30) return;
+      const bool titleGame = area == 0;
+      if (mode == kTitle && !titleGame) {
+        play_.Click(kTitleExtrasX, kTitleExtrasY);
+      } else if (mode == kExtras && titleGame) {
+        play_.Click(kTitleExtrasX, kExtrasBackY);
+      } else {
+        const SPoint p = StartButton(area);
+        play_.Click(p.x, p.y);
+      }
+      return;
+    }
+    if (mode != kMiniGame) return;
+    auto* screen = dynamic_cast<CCommonMiniGame*>(g.GetModeObject(kMiniGame));
+    if (!screen || modeFrames_ < 2) return;
+    if (screen->CurrentGame() != area) {
+      ADD_FAILURE() << "area " << area << " started game " << screen->CurrentGame();
+      index_ = areas_.size();
+      return;
+    }
+    if (screen->DescriptionPage() < screen->DescriptionPageCount()) {
+      if (modeFrames_ % 3 == 0) play_.Click(400, 300);
+      return;
+    }
+    CMiniGameBase* game = screen->Set()->Game(area);
+    if (!game) return;
+    if (leaving_) return;
+    if (game->IsCleared() || giveUp_ || (area == kColouring && painted_ >= 12)) {
+      if (game->IsCleared() && afterClear_ == 0) {
+        cleared.push_back(area);
+        rewardAfterClear.push_back(g.GetVar(kVariable));
+      }
+      // The congratulation bounces a while; then the exit.
+      if (++afterClear_ < 10 && game->IsCleared()) return;
+      const SPoint p = ExitButton(area);
+      play_.Click(p.x, p.y);
+      leaving_ = true;
+      nextIndex_ = giveUp_ ? index_ : index_ + 1;
+      return;
+    }
+    if (game->IsGameOver()) {
+      giveUp_ = true;
+      return;
+    }
+    if (!Move(game, area)) giveUp_ = true;
+  }
+
+  // Called when the mode changes away from the mini-game screen.
+  void Left() {
+    if (!leaving_) return;
+    if (nextIndex_ == index_) ++retries;
+    index_ = nextIndex_;
+    leaving_ = giveUp_ = false;
+    afterClear_ = painted_ = 0;
+    clicks_.clear();
+    planned_ = false;
+  }
+
+  std::vector<int32_t> modes, cleared, rewardAfterClear;
+  int32_t retries = 0;
+
+ private:
+  struct SClick {
+    SPoint at;
+    bool hoverFirst;
+  };
+
+  // One frame of play; false when the deal cannot be solved.
+  bool Move(CMiniGameBase* game, int32_t area) {
+    if (!planned_) {
+      planned_ = true;
+      if (!Plan(game)) return false;
+    }
+    if (auto* jigsaw = dynamic_cast<CMiniGamePuzzle9*>(game)) return Catch(jigsaw);
+    if (area == kColouring) {
+      // Strokes across the picture with the left button held.
+      CMouseState* m = game_->GetMouseState();
+      m->leftDown = 1;
+      play_.Point(200 + 30 * painted_, 200 + 10 * painted_);
+      if (painted_ == 0) m->leftClicked = 1;
+      ++painted_;
+      return true;
+    }
+    if (!Idle(game)) {
+      // An animation the game lets a click cut short.
+      if (Skippable(game)) play_.Click(5, 5);
+      return true;
+    }
+    if (clicks_.empty()) return true;
+    SClick& next = clicks_.front();
+    if (next.hoverFirst) {
+      play_.Point(next.at.x, next.at.y);
+      next.hoverFirst = false;
+      return true;
+    }
+    play_.Click(next.at.x, next.at.y);
+    clicks_.pop_front();
+    return true;
+  }
+
+  static bool Idle(CMiniGameBase* game) {
+    if (auto* g = dynamic_cast<CMiniGameGolf*>(game)) return g->state == CMiniGameGolf::kIdle;
+    if (auto* g = dynamic_cast<CMiniGamePyramid*>(game)) return g->state == CMiniGamePyramid::kIdle;
+    if (auto* g = dynamic_cast<CMiniGameMonte*>(game)) return g->state == CMiniGameMonte::kIdle;
+    if (auto* g = dynamic_cast<CMiniGameMahjongCommon*>(game)) {
+      return g->state == CMiniGameMahjongCommon::kPlay || g->state == CMiniGameMahjongCommon::kOpening;
+    }
+    return true;
+  }
+
+  static bool Skippable(CMiniGameBase* game) {
+    if (auto* g = dynamic_cast<CMiniGameNikaku*>(game)) {
+      return g->state == CMiniGameNikaku::kRemove || g->state == CMiniGameNikaku::kPreFall;
+    }
+    if (auto* g = dynamic_cast<CMiniGameKushi*>(game)) return g->state == CMiniGameKushi::kRemove;
+    return dynamic_cast<CMiniGameMahjongCommon*>(game) == nullptr;
+  }
+
+  void Add(int32_t x, int32_t y, bool hoverFirst = false) { clicks_.push_back({{x, y}, hoverFirst}); }
+
+  // The clicks of a solution of the deal the game shows.
+  bool Plan(CMiniGameBase* game) {
+    if (auto* g = dynamic_cast<CMiniGameGolf*>(game)) {
+      auto plan = SolveGolf(*g);
+      if (!plan) return false;
+      for (int32_t place : *plan) Add(g->places[place].x + 10, g->places[place].y + 10);
+      return true;
+    }
+    if (auto* g = dynamic_cast<CMiniGamePyramid*>(game)) {
+      auto plan = SolvePyramid(*g);
+      if (!plan) return false;
+      for (const auto& move : *plan) {
+        for (int32_t place : move) Add(g->places[place].x + 10, g->places[place].y + 10, true);
+      }
+      return true;
+    }
+    if (auto* g = dynamic_cast<CMiniGameMonte*>(game)) {
+      auto plan = SolveMonte(*g);
+      if (!plan) return false;
+      for (const auto& move : *plan) {
+        for (int32_t cell : move) {
+          if (cell == CMiniGameMonte::kStockHover) {
+            Add(g->stockX + 10, g->stockY + 10, true);
+          } else {
+            Add(g->startX + cell % 6 * g->nextX + 10, g->startY + cell / 6 * g->nextY + 10, true);
+          }
+        }
+      }
+      return true;
+    }
+    if (auto* g = dynamic_cast<CMiniGameChange*>(game)) {
+      for (int32_t cell : SolveChange(*g)) Add(cell % 4 * 200 + 10, cell / 4 * 150 + 10);
+      return true;
+    }
+    if (auto* g = dynamic_cast<CMiniGameSlide16*>(game)) {
+      auto lines = SolveSlide16(*g);
+      if (!lines) return false;
+      for (int32_t line : *lines) {
+        int32_t cells[4];
+        CMiniGameSlide16::LineCells(line, cells);
+        Add(cells[0] % 4 * 200 + 10, cells[0] / 4 * 150 + 10);
+      }
+      return true;
+    }
+    if (auto* g = dynamic_cast<CMiniGameCross*>(game)) {
+      auto clicks = SolveCross(*g);
+      if (!clicks) return false;
+      for (int32_t cell : *clicks) Add(cell % 8 * 100 + 10, cell / 8 * 75 + 10);
+      return true;
+    }
+    auto* tiles = dynamic_cast<CMiniGameMahjongCommon*>(game);
+    if (!tiles) return true;
+    std::optional<std::vector<std::pair<int32_t, int32_t>>> pairs;
+    if (auto* g = dynamic_cast<CMiniGameNikaku*>(game)) pairs = SolveNikaku(*g);
+    if (auto* g = dynamic_cast<CMiniGameKushi*>(game)) pairs = SolveKushi(*g, SystemRandom().State());
+    if (!pairs) return false;
+    Add(1, 1);  // the opening shown at once
+    for (const auto& [a, b] : *pairs) {
+      for (int32_t cell : {a, b}) {
+        Add(tiles->startX + cell % 20 * tiles->tileWidth + tiles->tileWidth / 2,
+            tiles->startY + cell / 20 * tiles->tileHeight + tiles->tileHeight / 2, true);
+      }
+    }
+    return true;
+  }
+
+  // The jigsaw: a true piece caught where it will be this frame, then dropped on its cell.
+  bool Catch(CMiniGamePuzzle9* game) {
+    const int32_t u = game->UnitX(), v = game->UnitY();
+    if (game->held >= 0) {
+      const auto& s = game->sprites[game->held];
+      play_.Click(game->TargetX(s.number) + u / 2, game->TargetY(s.number) + v / 2);
+      return true;
+    }
+    for (int32_t k = 0; k < CMiniGamePuzzle9::kSprites; ++k) {
+      const auto& s = game->sprites[k];
+      if (!s.moving || s.number < 0) continue;
+      const int32_t x = s.x + s.speedX + u / 2, y = s.y + s.speedY + v / 2;
+      if (x < 0 || y < 0 || x >= 800 || y >= 600 || (x >= 660 && y >= 544)) continue;
+      // No sprite above it in the order of the catch under that point.
+      bool covered = false;
+      for (int32_t j = k + 1; j < CMiniGamePuzzle9::kSprites && !covered; ++j) {
+        const auto& o = game->sprites[j];
+        const int32_t ox = o.x + o.speedX, oy = o.y + o.speedY;
+        covered = o.moving && x >= ox && x < ox + u && y >= oy && y < oy + v;
+      }
+      if (covered) continue;
+      play_.Click(x, y);
+      return true;
+    }
+    return true;
+  }
+
+  CDemoPlay& play_;
+  CGameCallBack* game_ = nullptr;
+  int32_t lastMode_ = -1;
+  int32_t modeFrames_ = 0;
+  std::vector<int32_t> areas_;
+  size_t index_ = 0;
+  size_t nextIndex_ = 0;
+  bool leaving_ = false;
+  bool giveUp_ = false;
+  bool planned_ = false;
+  int32_t afterClear_ = 0;
+  int32_t painted_ = 0;
+  std::deque<SClick> clicks_;
+};
+
+// What a run of some games left: the player's record, the reward variable and
+// the first CG's flag at the end, and the system file written at the exit.
+struct SRun {
+  int code = -1;
+  std::vector<int32_t> modes, cleared, rewardAfterClear;
+  int32_t variable = -1;
+  int32_t cgSeen = -1;
+  int32_t savedVariable = -1;
+  int32_t savedFirstCgWord = -1;
+};
+
+SRun Play(const std::vector<int32_t>& areas) {
+  CDemoPlay play;
+  CMiniGamePlayer player(play, areas);
+  SRun run;
+  int32_t previousMode = -1;
+  uint32_t titleVisits = 0;
+  run.code = play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (previousMode == kMiniGame && mode != kMiniGame) player.Left();
+        // Every visit of the title starts the generator anew, so the deals are the same at every run.
+        if (mode == kTitle && previousMode != kTitle) SystemRandom().Seed(4242 + titleVisits++);
+        previousMode = mode;
+        player.Step(g);
+        run.variable = g.GetVar(kVariable);
+        run.cgSeen = g.SystemFileObject()->CheckCGFlag(0, 0);
+      },
+      8000);
+  run.modes = player.modes;
+  run.cleared = player.cleared;
+  run.rewardAfterClear = player.rewardAfterClear;
+  const std::string sys = play.folder.Read("sav/sysfile2.sav");
+  if (sys.size() == size_t(CCommonSystemFile::kFileSize)) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
+    const size_t vars = CCommonSystemFile::kLayout[CCommonSystemFile::kSystemVar].offset + CCommonSystemFile::kHeaderSize;
+    run.savedVariable = ReadLE32(bytes + vars + 4 * (kVariable - 200));
+    const size_t cgs = CCommonSystemFile::kLayout[CCommonSystemFile::kCgFlag].offset + CCommonSystemFile::kHeaderSize;
+    run.savedFirstCgWord = ReadLE32(bytes + cgs);
+  }
+  return run;
+}
+
+// The games cleared in order, each clear adding its bit at once, the bits in
+// the variable at the end and in the system file, every game left for the menu
+// it was started from, and the run ended on the title.
+void ExpectCleared(const SRun& run, const std::vector<int32_t>& cleared, int32_t firstMenu) {
+  std::string trace = "modes:";
+  for (int32_t m : run.modes) trace += " " + std::to_string(m);
+  SCOPED_TRACE(trace);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.cleared, cleared);
+  std::vector<int32_t> bits;
+  int32_t value = 0;
+  for (int32_t area : cleared) bits.push_back(value |= 1 << area);
+  EXPECT_EQ(run.rewardAfterClear, bits);
+  EXPECT_EQ(run.variable, value);
+  EXPECT_EQ(run.savedVariable, value);
+  std::vector<int32_t> afterGames;
+  for (size_t i = 1; i < run.modes.size(); ++i) {
+    if (run.modes[i - 1] == kMiniGame) afterGames.push_back(run.modes[i]);
+  }
+  ASSERT_FALSE(afterGames.empty());
+  for (int32_t mode : afterGames) EXPECT_EQ(mode, firstMenu);
+  ASSERT_FALSE(run.modes.empty());
+  EXPECT_EQ(run.modes.back(), kTitle);
+}
+
+TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
+  const SRun run = Play({0});
+  ExpectCleared(run, {0}, kTitle);
+  EXPECT_EQ(run.cgSeen, 1);
+  EXPECT_NE(run.savedFirstCgWord, 0);
+}
+
+TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
+  const SRun run = Play({1, 2});
+  ExpectCleared(run, {1, 2}, kExtras);
+  EXPECT_EQ(run.cgSeen, 0);
+}
+
+TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
+  const SRun run = Play({3, 4, 5, 6, kColouring});
+  ExpectCleared(run, {3, 4, 5, 6}, kExtras);
+}
+
+TEST(DemoMiniGames, TheTilePairingGames) {
+  const SRun run = Play({8, 9});
+  ExpectCleared(run, {8, 9}, kExtras);
+}
+
+}  // namespace
+}  // namespace tsumugi

@@ -1,0 +1,372 @@
+#include "lib/DemoMiniGames.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "lib/DemoDrawing.h"
+#include "lib/DemoLabels.h"
+#include "lib/ToolFiles.h"
+#include "lib/VawWriter.h"
+
+namespace tsumugi::tools {
+
+using namespace demo;
+
+namespace {
+
+constexpr int kCardWidth = 96, kCardHeight = 144;
+constexpr int kTileWidth = 36, kTileHeight = 44;
+constexpr int kRate = 22050;
+
+// The coverage (0-255) of a shape given as "inside" over a w x h cell, four
+// samples per pixel so the edges are soft; drawn in the colour.
+void Shape(SDwqPicture& p, int x0, int y0, int w, int h, uint32_t colour, const std::function<bool(double, double)>& inside) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int hits = 0;
+      for (int s = 0; s < 4; ++s) hits += inside(x + 0.25 + 0.5 * (s & 1), y + 0.25 + 0.5 * (s >> 1)) ? 1 : 0;
+      if (hits == 0) continue;
+      const size_t i = static_cast<size_t>(y0 + y) * p.width + x0 + x;
+      const int a = hits * 255 / 4;
+      auto mix = [&](int shift) {
+        const int under = static_cast<int>(p.pixels[i] >> shift & 0xFF), over = static_cast<int>(colour >> shift & 0xFF);
+        return under + (over - under) * a / 255;
+      };
+      p.pixels[i] = Rgb(mix(16), mix(8), mix(0));
+      p.mask[i] = static_cast<uint8_t>(std::max<int>(p.mask[i], a));
+    }
+  }
+}
+
+// A rounded rectangle (radius r) filled in the colour at alpha.
+void RoundBox(SDwqPicture& p, int x0, int y0, int w, int h, int r, uint32_t colour, int alpha = 255) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double cx = std::clamp<double>(x + 0.5, r, w - r), cy = std::clamp<double>(y + 0.5, r, h - r);
+      if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r) Set(p, x0 + x, y0 + y, colour, alpha);
+    }
+  }
+}
+
+// One of the four suits centred on (cx, cy), size pixels across.
+void Suit(SDwqPicture& p, int cx, int cy, int size, int suit, uint32_t colour) {
+  const double s = size / 2.0;
+  auto heart = [](double x, double y) {  // y upwards, the shape about 2.4 wide
+    const double a = x * x + y * y - 1;
+    return a * a * a - x * x * y * y * y <= 0;
+  };
+  std::function<bool(double, double)> inside;
+  switch (suit) {
+    case 0:  // spade: a heart upside down on a stem
+      inside = [&](double x, double y) {
+        const double u = (x - s) / s * 1.25, v = (y - s * 0.9) / s * 1.25;
+        return heart(u, v) || (std::abs(x - s) < (y - s) * 0.35 && y < 2 * s);
+      };
+      break;
+    case 1:  // heart
+      inside = [&](double x, double y) { return heart((x - s) / s * 1.25, -(y - s * 1.05) / s * 1.25); };
+      break;
+    case 2:  // diamond
+      inside = [&](double x, double y) { return std::abs(x - s) / (s * 0.75) + std::abs(y - s) / s <= 1; };
+      break;
+    default:  // club: three leaves on a stem
+      inside = [&](double x, double y) {
+        const double r = s * 0.42;
+        return std::hypot(x - s, y - s * 0.55) < r || std::hypot(x - s * 0.55, y - s * 1.2) < r ||
+               std::hypot(x - s * 1.45, y - s * 1.2) < r || (std::abs(x - s) < (y - s) * 0.3 && y < 2 * s);
+      };
+      break;
+  }
+  Shape(p, cx - size / 2, cy - size / 2, size, size, colour, inside);
+}
+
+// A card's cell of the sheet at column c, row r.
+void CardFace(SDwqPicture& p, int c, int r, const char* rank, int suit) {
+  const int x = c * kCardWidth, y = r * kCardHeight;
+  RoundBox(p, x + 2, y + 2, kCardWidth - 4, kCardHeight - 4, 10, Rgb(60, 60, 70));
+  RoundBox(p, x + 4, y + 4, kCardWidth - 8, kCardHeight - 8, 8, Rgb(250, 248, 240));
+  const uint32_t ink = suit == 1 || suit == 2 ? Rgb(200, 30, 40) : Rgb(25, 25, 35);
+  SLabelStyle style;
+  style.pixelSize = 26;
+  style.bold = true;
+  style.colour = ink;
+  style.shadow = false;
+  DrawLabel(p, x + 6, y + 8, 36, 30, rank, style);
+  DrawLabel(p, x + kCardWidth - 42, y + kCardHeight - 38, 36, 30, rank, style);
+  Suit(p, x + 20, y + 50, 20, suit, ink);
+  Suit(p, x + kCardWidth / 2, y + kCardHeight / 2 + 8, 46, suit, ink);
+}
+
+SDwqPicture CardSheet() {
+  SDwqPicture p = Blank(13 * kCardWidth, 5 * kCardHeight);
+  static const char* const kRanks[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+  for (int suit = 0; suit < 4; ++suit) {
+    for (int rank = 0; rank < 13; ++rank) CardFace(p, rank, suit, kRanks[rank], suit);
+  }
+  const int y = 4 * kCardHeight;
+  SLabelStyle joker;
+  joker.pixelSize = 20;
+  joker.bold = true;
+  joker.shadow = false;
+  for (int k = 0; k < 2; ++k) {  // the two jokers
+    const int x = k * kCardWidth;
+    RoundBox(p, x + 2, y + 2, kCardWidth - 4, kCardHeight - 4, 10, Rgb(60, 60, 70));
+    RoundBox(p, x + 4, y + 4, kCardWidth - 8, kCardHeight - 8, 8, Rgb(250, 248, 240));
+    joker.colour = k == 0 ? Rgb(120, 40, 160) : Rgb(200, 90, 20);
+    DrawLabel(p, x, y + 20, kCardWidth, 30, "JOKER", joker);
+    Shape(p, x + 23, y + 60, 50, 50, joker.colour, [](double px, double py) {
+      const double a = std::atan2(py - 25, px - 25), d = std::hypot(px - 25, py - 25);
+      return d < 12 + 12 * std::pow(std::abs(std::cos(2.5 * a)), 3);
+    });
+  }
+  {  // the back
+    const int x = 2 * kCardWidth;
+    RoundBox(p, x + 2, y + 2, kCardWidth - 4, kCardHeight - 4, 10, Rgb(240, 240, 250));
+    RoundBox(p, x + 7, y + 7, kCardWidth - 14, kCardHeight - 14, 6, Rgb(40, 70, 150));
+    for (int j = 10; j < kCardHeight - 10; ++j) {
+      for (int i = 10; i < kCardWidth - 10; ++i) {
+        if ((i + j) % 12 < 2 || (i - j + 240) % 12 < 2) Set(p, x + i, y + j, Rgb(90, 130, 210));
+      }
+    }
+  }
+  {  // the empty place: a faint outline
+    const int x = 3 * kCardWidth;
+    RoundBox(p, x + 2, y + 2, kCardWidth - 4, kCardHeight - 4, 10, Rgb(230, 230, 230), 160);
+    RoundBox(p, x + 6, y + 6, kCardWidth - 12, kCardHeight - 12, 7, Rgb(0, 0, 0), 0);
+    RoundBox(p, x + 6, y + 6, kCardWidth - 12, kCardHeight - 12, 7, Rgb(0, 60, 20), 60);
+  }
+  // The hover and selection frames and the exhausted stock's cross.
+  for (int k = 0; k < 2; ++k) {
+    const int x = (4 + k) * kCardWidth;
+    const uint32_t colour = k == 0 ? Rgb(255, 220, 60) : Rgb(60, 230, 255);
+    RoundBox(p, x, y, kCardWidth, kCardHeight, 12, colour);
+    RoundBox(p, x + 5, y + 5, kCardWidth - 10, kCardHeight - 10, 8, colour, k == 0 ? 0 : 50);
+  }
+  Shape(p, 6 * kCardWidth, y, kCardWidth, kCardHeight, Rgb(220, 40, 40), [](double px, double py) {
+    const double u = px - kCardWidth / 2.0, v = (py - kCardHeight / 2.0) * kCardWidth / kCardHeight;
+    return std::abs(u) < 36 && std::abs(v) < 36 && (std::abs(u - v) < 7 || std::abs(u + v) < 7);
+  });
+  return p;
+}
+
+// A tile of the sheet at column c, row r: ivory on a darker base, the label
+// (and a small mark under it) in the ink.
+void Tile(SDwqPicture& p, int c, int r, const char* label, const char* mark, uint32_t ink, uint32_t face) {
+  const int x = c * kTileWidth, y = r * kTileHeight;
+  RoundBox(p, x + 1, y + 1, kTileWidth - 2, kTileHeight - 2, 5, Rgb(70, 110, 80));
+  RoundBox(p, x + 1, y + 1, kTileWidth - 2, kTileHeight - 6, 5, face);
+  SLabelStyle style;
+  style.pixelSize = mark ? 18 : 22;
+  style.bold = true;
+  style.colour = ink;
+  style.shadow = false;
+  DrawLabel(p, x, y + (mark ? 3 : 8), kTileWidth, 22, label, style);
+  if (mark) {
+    style.pixelSize = 14;
+    DrawLabel(p, x, y + 22, kTileWidth, 16, mark, style);
+  }
+}
+
+SDwqPicture TileSheet() {
+  SDwqPicture p = Blank(9 * kTileWidth, 7 * kTileHeight);
+  const uint32_t ivory = Rgb(248, 244, 228);
+  static const char* const kKanji[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const char* const kDigits[9] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  static const char* const kMarks[3] = {"萬", "索", "筒"};
+  const uint32_t inks[3] = {Rgb(170, 30, 30), Rgb(30, 120, 50), Rgb(30, 60, 160)};
+  for (int suit = 0; suit < 3; ++suit) {
+    for (int n = 0; n < 9; ++n) Tile(p, n, suit, suit == 0 ? kKanji[n] : kDigits[n], kMarks[suit], inks[suit], ivory);
+  }
+  static const char* const kHonours[7] = {"東", "南", "西", "北", "白", "發", "中"};
+  const uint32_t honourInks[7] = {Rgb(30, 30, 40),   Rgb(30, 30, 40),  Rgb(30, 30, 40), Rgb(30, 30, 40),
+                                  Rgb(120, 140, 160), Rgb(30, 120, 50), Rgb(190, 30, 30)};
+  for (int k = 0; k < 7; ++k) Tile(p, k, 3, kHonours[k], nullptr, honourInks[k], ivory);
+  static const char* const kFlowers[8] = {"春", "夏", "秋", "冬", "梅", "蘭", "菊", "竹"};
+  for (int k = 0; k < 8; ++k) Tile(p, k, 4, kFlowers[k], nullptr, k < 4 ? Rgb(150, 40, 150) : Rgb(30, 110, 110), ivory);
+  // The fourth copies of the threes and fives: the same tile in red.
+  for (int suit = 0; suit < 3; ++suit) {
+    for (int k = 0; k < 2; ++k) {
+      const int n = k == 0 ? 2 : 4;
+      Tile(p, 2 * suit + k, 5, suit == 0 ? kKanji[n] : kDigits[n], kMarks[suit], Rgb(220, 40, 40), Rgb(255, 236, 230));
+    }
+  }
+  // The face-down tile (and removed place) and the hint tile.
+  RoundBox(p, 1, 6 * kTileHeight + 1, kTileWidth - 2, kTileHeight - 2, 5, Rgb(40, 110, 70));
+  RoundBox(p, 4, 6 * kTileHeight + 4, kTileWidth - 8, kTileHeight - 10, 4, Rgb(70, 150, 100));
+  Tile(p, 8, 6, "？", nullptr, Rgb(120, 70, 0), Rgb(255, 220, 90));
+  return p;
+}
+
+// The picture the games show while no CG has been seen: bands of colour with
+// shapes and the engine's name, so that every piece of it looks different.
+SDwqPicture GamePicture() {
+  SDwqPicture p = RingBackdrop(Rgb(250, 170, 60), Rgb(60, 120, 220), 200, 450);
+  for (int k = 0; k < 8; ++k) {
+    const int cx = 70 + (k % 4) * 220, cy = 100 + (k / 4) * 400;
+    const uint32_t colour = Rgb(60 + 15 * k, 200 - 12 * k, 120 + (k % 3) * 50);
+    Shape(p, cx - 45, cy - 45, 90, 90, colour, [k](double x, double y) {
+      const double u = x - 45, v = y - 45;
+      switch (k % 3) {
+        case 0: return std::hypot(u, v) < 40;
+        case 1: return std::abs(u) + std::abs(v) < 42;
+        default: return std::abs(u) < 36 && std::abs(v) < 36;
+      }
+    });
+  }
+  SLabelStyle title;
+  title.pixelSize = 96;
+  title.bold = true;
+  DrawLabel(p, 0, 230, 800, 130, "つむぎ", title);
+  return p;
+}
+
+struct SGame {
+  const char* name;
+  const char* button;  // the start button's picture
+  const char* page;    // the description page's picture
+  std::vector<const char*> lines;
+};
+
+const SGame kGames[] = {
+    {"ゴルフ", "mg_start1", "mg_desc1",
+     {"列のいちばん手前のカードを、台札より一つ大きいか", "一つ小さいカードなら台札に重ねられます。",
+      "キングとエースはつながり、ジョーカーは何にでも重なります。", "山札をクリックすると一枚めくって台札にします。",
+      "七つの列をすべて片付ければクリアです。"}},
+    {"ピラミッド", "mg_start2", "mg_desc2",
+     {"上に重なっていないカードを二枚選び、", "合わせて13になれば取り除けます（J 11、Q 12、K 13）。",
+      "キングは一枚で取り除けます。", "山札は一枚ずつめくれ、めくった札は一度だけ戻せます。",
+      "ピラミッドをすべて崩せばクリアです。"}},
+    {"モンテカルロ", "mg_start3", "mg_desc3",
+     {"縦・横・斜めに隣り合う同じ数のカードを", "二枚ずつ取り除きます。", "山札をクリックすると札が前に詰まり、",
+      "空いた所に山札から配られます。", "場も山札もなくなればクリアです。"}},
+    {"入れ替えパズル", "mg_start4", "mg_desc4",
+     {"マスをクリックすると絵の一片を持ち上げ、", "次にクリックしたマスの一片と入れ替えます。",
+      "何も持たずに、すべての片が元の場所に", "戻ればクリアです。"}},
+    {"スライドパズル", "mg_start5", "mg_desc5",
+     {"外側の辺にある列の始まりのマスをクリックすると、", "まん中の二列と二行が輪のように一つずれます。",
+      "絵を元どおりにそろえればクリアです。"}},
+    {"十字反転", "mg_start6", "mg_desc6",
+     {"マスをクリックすると、そのマスと上下左右が", "二枚の絵の間で入れ替わります。",
+      "すべてのマスを同じ絵にそろえればクリアです。"}},
+    {"ジグソー", "mg_start7", "mg_desc7",
+     {"漂っている絵の欠片をクリックでつかみ、", "もう一度クリックして置きます。",
+      "正しい枠に置けば埋まります。", "九つの枠をすべて埋めればクリアです。"}},
+    {"ぬりえ", "mg_start8", "mg_desc8",
+     {"左ボタンで絵を塗り、右ボタンで元に戻します。", "終わったら「やめる」で戻ります。"}},
+    {"二角取り", "mg_start9", "mg_desc9",
+     {"同じ牌を二つ選び、曲がり二回までの線で", "結べれば取り除けます。盤の外も通れます。",
+      "春夏秋冬梅蘭菊竹の牌を取ると、牌が下に落ちます。", "中ボタンか左下の「？」でヒント（六回まで）。",
+      "すべての牌を取ればクリアです。"}},
+    {"串刺し", "mg_start10", "mg_desc10",
+     {"同じ行か列で、間がすき間なく牌で埋まった", "同じ牌を二つ選ぶと、間の牌ごと取り除けます。",
+      "斜めに隣り合う同じ牌も取れます。", "一つだけ残った牌には、取った牌が上から戻ります。",
+      "すべての牌を取ればクリアです。"}},
+};
+
+SDwqPicture DescriptionPage(const SGame& game) {
+  SDwqPicture p = RingBackdrop(Rgb(20, 60, 70), Rgb(60, 120, 110), 650, 120);
+  SLabelStyle heading;
+  heading.pixelSize = 44;
+  heading.bold = true;
+  DrawLabel(p, 0, 60, 800, 70, game.name, heading);
+  SLabelStyle text;
+  text.pixelSize = 24;
+  for (size_t i = 0; i < game.lines.size(); ++i) DrawLabelLeft(p, 90, 190 + static_cast<int>(i) * 48, 40, game.lines[i], text);
+  SLabelStyle hint;
+  hint.pixelSize = 22;
+  hint.colour = Rgb(255, 230, 150);
+  DrawLabel(p, 0, 520, 800, 40, "クリックで始めます", hint);
+  return p;
+}
+
+SDwqPicture Congratulation() {
+  SDwqPicture p = Blank(280, 90);
+  RoundBox(p, 0, 0, 280, 90, 30, Rgb(160, 90, 10));
+  RoundBox(p, 5, 5, 270, 80, 26, Rgb(255, 200, 60));
+  SLabelStyle style;
+  style.pixelSize = 52;
+  style.bold = true;
+  style.colour = Rgb(200, 40, 40);
+  DrawLabel(p, 0, 10, 280, 70, "クリア！", style);
+  return p;
+}
+
+int16_t Clip(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32767.0, 32767.0))); }
+
+// Notes one after another (frequency in Hz, length in seconds), each dying away.
+std::vector<uint8_t> Notes(std::initializer_list<std::pair<double, double>> notes, double level) {
+  std::vector<uint8_t> bytes;
+  for (const auto& [frequency, length] : notes) {
+    const int frames = static_cast<int>(kRate * length);
+    for (int i = 0; i < frames; ++i) {
+      const double t = double(i) / kRate;
+      const double v = std::sin(2 * std::numbers::pi * frequency * t) * std::exp(-6 * t / length) * level;
+      const auto s = static_cast<uint16_t>(Clip(v * std::min(1.0, t * 300)));
+      bytes.push_back(static_cast<uint8_t>(s & 0xFF));
+      bytes.push_back(static_cast<uint8_t>(s >> 8));
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool WriteDemoMiniGames(const std::filesystem::path& gameFolder, std::string* error) {
+  if (!LabelFontReady(error)) return false;
+  const std::filesystem::path sys = gameFolder / "dwq" / "sys";
+  if (!Write(sys / "mg_trump.dwq", CardSheet(), error) || !Write(sys / "mg_mahjong.dwq", TileSheet(), error) ||
+      !Write(sys / "mg_picture.dwq", GamePicture(), error) || !Write(sys / "mg_congra.dwq", Congratulation(), error) ||
+      !Write(sys / "mg_exit.dwq", ButtonSheet(120, 36, Rgb(150, 60, 60), "やめる"), error)) {
+    return false;
+  }
+  for (const SGame& game : kGames) {
+    if (!Write(sys / (std::string(game.page) + ".dwq"), DescriptionPage(game), error) ||
+        !Write(sys / (std::string(game.button) + ".dwq"), ButtonSheet(220, 40, Rgb(70, 100, 160), game.name), error)) {
+      return false;
+    }
+  }
+  // The games show CGs the player has seen from "sys\%s" when the name starts
+  // with neither "ev", "bg" nor "ta": the gallery's CGs are given a copy there,
+  // the animated one its first frame.
+  const struct {
+    const char* from;
+    const char* to;
+  } copies[] = {{"cg/cg01a", "cg01a"}, {"cg/cg01b", "cg01b"}, {"cg/cg02", "cg02"},
+                {"cg/cg04", "cg04"},   {"bg/bganime1", "cg03"}};
+  for (const auto& c : copies) {
+    const std::filesystem::path from = gameFolder / "dwq" / (std::string(c.from) + ".dwq");
+    if (!std::filesystem::exists(from)) continue;
+    std::error_code ec;
+    std::filesystem::copy_file(from, sys / (std::string(c.to) + ".dwq"), std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      if (error) *error = "cannot copy " + from.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  // The sounds of "zuq\systemse.xtx", in its order: click, good, bad, clear, game over.
+  const std::filesystem::path vaw = gameFolder / "vaw" / "sys";
+  std::error_code ec;
+  std::filesystem::create_directories(vaw, ec);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> pcm;
+  } sounds[] = {
+      {"mg_click", Notes({{1800, 0.04}}, 14000)},
+      {"mg_good", Notes({{880, 0.08}, {1320, 0.14}}, 14000)},
+      {"mg_bad", Notes({{180, 0.18}}, 16000)},
+      {"mg_clear", Notes({{660, 0.1}, {830, 0.1}, {990, 0.1}, {1320, 0.4}}, 15000)},
+      {"mg_over", Notes({{440, 0.2}, {330, 0.2}, {220, 0.5}}, 15000)},
+  };
+  for (const auto& s : sounds) {
+    if (!WriteWholeFile((vaw / (std::string(s.name) + ".vaw")).string(), BuildPcmVaw(1, kRate, 16, s.pcm))) {
+      if (error) *error = "cannot write the sound " + std::string(s.name);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tsumugi::tools
