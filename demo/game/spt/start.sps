@@ -3,6 +3,8 @@
 .var chapter = 100      ; the chapter reached
 .var kindness = 101     ; grows with the friendly answers
 .var answer = 102       ; the last answer chosen
+.var date = 1           ; the game date the message screen shows: month x 100 + day
+.var year = 2           ; and its year
 
 ; Scene replay starts at "morning" (entry 1), "evening" (entry 2) or "chilly"
 ; (entry 3). Each scene marks its film as seen, and the pictures the story
@@ -14,6 +16,8 @@
 ; player's given name, as the name entry took it.
 morning:
   chapter = 1
+  year = 2025
+  date = 401
   filmflag 1
   cgflag 2, 1             ; the scenery gallery's morning sky
   capture                 ; the screen as it is, the start of the transition
@@ -35,7 +39,7 @@ morning:
   effect 5, 127           ; a sepia tint on her, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
   termflag 2              ; the glossary knows the brook from now on
-  choice "「そうだね」", "「少し寒いかな」"
+  choice "「そうだね」", "「少し寒いかな」", "「寄り道していこう」"
   {
     case 1 {
       answer = 1
@@ -47,6 +51,10 @@ morning:
       answer = 2
       msg "ひかり\r\n「じゃあ、上着を取ってこよう」"
       gosub chilly
+    }
+    case 3 {
+      answer = 3
+      call "select"       ; the detour through the game-system screens
     }
   }
   gosub evening
