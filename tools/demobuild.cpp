@@ -20,6 +20,7 @@
 #include "lib/DemoPictures.h"
 #include "lib/DemoScreens.h"
 #include "lib/DemoSelect.h"
+#include "lib/DemoStatus.h"
 #include "lib/DemoSounds.h"
 #include "lib/DemoSystemFile.h"
 #include "lib/DemoTables.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
       !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoExtrasScreens(loose, &error) ||
       !tools::WriteDemoGallery(loose, &error) || !tools::WriteDemoSelectPictures(loose, &error) ||
+      !tools::WriteDemoStatusPictures(loose, &error) ||
       !tools::WriteDemoMiniGames(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());

@@ -31,7 +31,10 @@
 #include "modes/extras/CCommonSelectZukan.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/gamesystem/CCommonCardSystem.h"
 #include "modes/gamesystem/CCommonPrintItem.h"
+#include "modes/gamesystem/CCommonPrintParty.h"
+#include "modes/gamesystem/CCommonPrintStatus.h"
 #include "modes/gamesystem/CCommonSelectHeroin.h"
 #include "modes/gamesystem/CCommonSelectObject.h"
 #include "modes/gamesystem/CCommonSelectPlace.h"
@@ -210,6 +213,9 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 43: mode = new CCommonPrintTerm(this); break;
     case 44: mode = new CCommonListenVoice(this); break;
     case 8: mode = new CCommonListenBGM(this); break;
+    case 38: mode = new CCommonPrintStatus(this); break;
+    case 45: mode = new CCommonCardSystem(this); break;
+    case 49: mode = new CCommonPrintParty(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;

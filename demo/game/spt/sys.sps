@@ -9,6 +9,9 @@
   resetlayers             ; every layer cleared
   automode 0              ; messages wait for a click
   chapter = 0
+  v154 = -2               ; the status screen's pie, radar and line start off the story's overlay
+  v155 = -3
+  v156 = -4
   usercmd 1               ; the name entry ("nameinput" of spt\command.xtx) asks the player's name
   call "start"            ; the first story script, one call depth below
   gamesEnded += 1
@@ -17,8 +20,8 @@
   ; 0 to 100), the third result ("setresult" 3) and the glossary's evening.
   hintMorning = 1
   hintGroup2 = 1
-  userfn 8, 2
+  userfn 11, 2
   userfn 7, 0, 100
-  userfn 9, 3
+  userfn 12, 3
   termflag 3
   endgame                 ; the system file is saved and the title comes back
