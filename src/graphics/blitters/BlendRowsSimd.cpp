@@ -87,6 +87,12 @@ TSUMUGI_DISPATCH(CrossFadePaletteRow,
 TSUMUGI_DISPATCH(WeightedSumRow,
                  (uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t wx, int32_t wy),
                  (out, x, y, n, wx, wy))
+TSUMUGI_DISPATCH(MaskWipeRow,
+                 (uint32_t* out, const uint32_t* from, const uint32_t* to, const uint32_t* mask, int32_t n,
+                  SMaskRamp ramp),
+                 (out, from, to, mask, n, ramp))
+TSUMUGI_DISPATCH(TowardsProductRow, (uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t u),
+                 (out, x, y, n, u))
 TSUMUGI_DISPATCH(YuvRow, (uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n, const YuvTable& table),
                  (d, s, m, n, table))
 
