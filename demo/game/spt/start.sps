@@ -61,6 +61,7 @@ morning:
   } else {
     msg "少し遅れて、後を追った。"
   }
+  call "party"            ; the party's stats, the status and party screens, a card
   wait 30
   music -1, 30            ; the music fades out
   endcall
