@@ -206,6 +206,15 @@ void GreyMaskRow(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n) {
   }
 }
 
+void LumaRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) d[i] = Luma(s[i]) * 0x010101u;
+}
+
+void ScaleChannelsRow(uint32_t* d, const uint32_t* s, int32_t n, int32_t kb, int32_t kg, int32_t kr) {
+  const uint32_t k[4] = {static_cast<uint32_t>(kb), static_cast<uint32_t>(kg), static_cast<uint32_t>(kr), 0};
+  for (int32_t i = 0; i < n; ++i) d[i] = PerByte([&](int c) { return (Byte(s[i], c) * k[c]) >> 8; });
+}
+
 void RedKeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
   for (int32_t i = 0; i < n; ++i)
     if (s[i] != key) d[i] = s[i] & 0x00FF0000u;

@@ -60,6 +60,10 @@ TSUMUGI_DISPATCH(GreyPaletteKeyRow,
                  (uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n, uint8_t keyIndex),
                  (d, idx, palette, n, keyIndex))
 TSUMUGI_DISPATCH(GreyMaskRow, (uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n), (d, s, m, n))
+TSUMUGI_DISPATCH(LumaRow, (uint32_t* d, const uint32_t* s, int32_t n), (d, s, n))
+TSUMUGI_DISPATCH(ScaleChannelsRow,
+                 (uint32_t* d, const uint32_t* s, int32_t n, int32_t kb, int32_t kg, int32_t kr),
+                 (d, s, n, kb, kg, kr))
 TSUMUGI_DISPATCH(RedKeyRow, (uint32_t* d, const uint32_t* s, int32_t n, uint32_t key), (d, s, n, key))
 TSUMUGI_DISPATCH(RedPaletteKeyRow,
                  (uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n, uint8_t keyIndex),

@@ -498,6 +498,11 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
       {"GreyKeyRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(GreyKeyRow, d, r.s.data(), n, key); }},
       {"GreyMaskRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(GreyMaskRow, d, r.s.data(), r.m.data(), n); }},
+      {"LumaRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(LumaRow, d, r.s.data(), n); }},
+      {"ScaleChannelsRow",
+       [&](int form, SRandomRow& r, uint32_t* d, int n) {
+         BOTH(ScaleChannelsRow, d, r.s.data(), n, wa, wb, 256 - wa);
+       }},
       {"RedKeyRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(RedKeyRow, d, r.s.data(), n, key); }},
       {"RedMaskRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(RedMaskRow, d, r.s.data(), r.m.data(), n); }},
