@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define TSUMUGI_PLAIN_LOOP __attribute__((target_clones("avx2", "default"))) static
+#define TSUMUGI_PLAIN_LOOP __attribute__((target_clones("avx2", "default"))) inline
 #else
-#define TSUMUGI_PLAIN_LOOP static
+#define TSUMUGI_PLAIN_LOOP inline
 #endif
 
 namespace tsumugi::bench::plain {
@@ -102,6 +102,36 @@ TSUMUGI_PLAIN_LOOP void LayerSepiaMask(uint32_t* d, const uint32_t* s, const uin
     const uint32_t k = m[i], t = TowardsTint(s[i], w, tint);
     const uint32_t v = k == 255 ? t : Toned(t, d[i], k);
     d[i] = k == 0 ? d[i] : v;
+  }
+}
+
+// The whole-screen filters, in place.
+TSUMUGI_PLAIN_LOOP void Grey(uint32_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) p[i] = Luma(p[i]) * 0x010101u;
+}
+
+TSUMUGI_PLAIN_LOOP void Nega(uint32_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) p[i] ^= 0x00FFFFFFu;
+}
+
+// Red, green and blue by kr, kg, kb (0-256), X cleared.
+TSUMUGI_PLAIN_LOOP void Multi(uint32_t* p, size_t n, uint32_t kr, uint32_t kg, uint32_t kb) {
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = p[i];
+    p[i] = ((Ch(v, 16) * kr) >> 8) << 16 | ((Ch(v, 8) * kg) >> 8) << 8 | ((Ch(v, 0) * kb) >> 8);
+  }
+}
+
+// Per channel (B, G, R) min(255, v + add) then max(0, v - sub); X untouched.
+TSUMUGI_PLAIN_LOOP void AddSub(uint32_t* p, size_t n, const int32_t add[3], const int32_t sub[3]) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t out = p[i] & 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+      int32_t v = static_cast<int32_t>(Ch(p[i], 8 * c)) + add[c];
+      v = (v > 255 ? 255 : v) - sub[c];
+      out |= static_cast<uint32_t>(v < 0 ? 0 : v) << (8 * c);
+    }
+    p[i] = out;
   }
 }
 

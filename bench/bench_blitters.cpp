@@ -12,16 +12,16 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PairedCases.h"
 #include "PlainPeers.h"
 #include "effects/wipes/WipeKinds.h"
 #include "graphics/CAllPicture.h"
@@ -172,23 +172,15 @@ struct SFrame {
       blend::simd::MaskWipeRow(screen.data() + at, a.data() + at, b.data() + at, wipeMask.data() + at, w, ramp);
     }
   }
+  void Copy() { std::memcpy(screen.data(), b.data(), b.size() * 4); }
+  std::vector<uint32_t>& Screen() { return screen; }
   void Wipe(int32_t kind) { kinds->DrawKind(kind, from.get(), to.get(), kWipePos, kWipeMax, nullptr, nullptr); }
   void Composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* to = nullptr) {
     pixman_image_composite32(op, src, mask, to ? to : dst, 0, 0, 0, 0, 0, 0, w, h);
   }
 };
 
-// A case: our drawing and its peer over the same screen. truePeer is false
-// where no library has the operation; peerName then names the nearest one
-// measured. samePixels: the peer is a plain loop that must give our pixels.
-struct SCase {
-  std::string name;
-  std::function<void(SFrame&)> ours;
-  std::function<void(SFrame&)> peer;
-  std::string peerName;
-  bool truePeer = true;
-  bool samePixels = false;
-};
+using SCase = bench::SPairedCase<SFrame>;
 
 #define ALL 0, 0, 0, 0, f.w, f.h
 
@@ -353,118 +345,19 @@ std::vector<SCase> Cases() {
 
 #undef ALL
 
-// The best time of one call, in microseconds.
-struct SBest {
-  template <class F>
-  void Time(F f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    benchmark::ClobberMemory();
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    if (us < best_) best_ = us;
-  }
-  double us_min() const { return best_; }
-
- private:
-  double best_ = 1e30;
-};
-
-// The three measurements of a case take turns in every iteration, so that a
-// busy machine disturbs them alike; each keeps its best call.
-struct SResult {
-  double ours = 0, peer = 0, copy = 0;
-};
-
-std::string SizeTag(int32_t w, int32_t h) {
-  char tag[32];
-  std::snprintf(tag, sizeof tag, "%dx%d", w, h);
-  return tag;
-}
-
-// Whether a plain-loop peer gives our pixels from the same screen.
-bool SamePixels(SFrame& f, const SCase& c) {
-  f.Show();
-  const std::vector<uint32_t> start = f.screen;
-  c.ours(f);
-  const std::vector<uint32_t> ours = f.screen;
-  f.screen = start;
-  c.peer(f);
-  const bool same = f.screen == ours;
-  f.screen = start;
-  return same;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   auto blitters = std::make_unique<CAllPicture>();
-  const struct {
-    int32_t w, h;
-  } sizes[] = {{800, 600}, {1920, 1080}};
-  std::vector<std::unique_ptr<SFrame>> frames;
-  const std::vector<SCase> cases = Cases();
-  std::map<std::string, SResult> results;
-  std::vector<std::string> differing;
-  for (const auto& size : sizes) {
-    frames.push_back(std::make_unique<SFrame>(size.w, size.h));
-    SFrame* f = frames.back().get();
-    f->MakeWipeSides();
-    const std::string tag = SizeTag(size.w, size.h);
-    for (const SCase& c : cases) {
-      if (c.samePixels && !SamePixels(*f, c)) differing.push_back(c.name + "/" + tag);
-      SResult* result = &results[c.name + "/" + tag];
-      benchmark::RegisterBenchmark((c.name + "/" + tag).c_str(), [f, &c, result](benchmark::State& st) {
-        SBest ours, peer, copy;
-        int turn = 0;
-        for (auto _ : st) {
-          f->Show();
-          // Each iteration starts with the next of the three.
-          for (int k = 0; k < 3; ++k) {
-            switch ((turn + k) % 3) {
-              case 0:
-                ours.Time([&] { c.ours(*f); });
-                break;
-              case 1:
-                peer.Time([&] { c.peer(*f); });
-                break;
-              default:
-                copy.Time([&] { std::memcpy(f->screen.data(), f->b.data(), f->b.size() * 4); });
-                break;
-            }
-          }
-          ++turn;
-          st.SetIterationTime(ours.us_min() * 1e-6);
-        }
-        *result = {ours.us_min(), peer.us_min(), copy.us_min()};
-        st.counters["tsumugi_us"] = result->ours;
-        st.counters["peer_us"] = result->peer;
-        st.counters["x_peer"] = result->peer / result->ours;
-        st.counters["memcpy_us"] = result->copy;
-      })->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.02);
-    }
+  bench::CPairedBench<SFrame> paired("blitter", Cases());
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
+    auto frame = std::make_unique<SFrame>(w, h);
+    frame->MakeWipeSides();
+    paired.Add(std::move(frame), bench::SizeTag(w, h));
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  std::printf("\n%-32s %-10s %10s %10s %8s %10s %9s  %s\n", "blitter", "size", "us", "peer us", "x peer", "memcpy us",
-              "memcpy/us", "peer");
-  for (const auto& size : sizes) {
-    const std::string tag = SizeTag(size.w, size.h);
-    for (const SCase& c : cases) {
-      const SResult& r = results[c.name + "/" + tag];
-      if (r.ours <= 0) continue;
-      std::printf("%-32s %-10s %10.1f %10.1f %8.2f %10.1f %9.2f  %s%s\n", c.name.c_str(), tag.c_str(), r.ours, r.peer,
-                  r.peer / r.ours, r.copy, r.copy / r.ours, c.truePeer ? "" : "NO TRUE PEER; nearest: ",
-                  c.peerName.c_str());
-    }
-  }
-  std::printf(
-      "Best single call of each, the three taking turns in rotation. x peer: the peer's time over ours (above 1: "
-      "faster than the peer); memcpy/us: a memcpy of one screen over ours (1 is the bandwidth bound). A plain loop "
-      "is the same colour work written as a straightforward loop, built with the same optimisation and instruction "
-      "sets.\n");
-  for (const std::string& name : differing)
-    std::printf("WARNING: the plain loop of %s does not give our pixels; its ratio is not a fair one.\n", name.c_str());
+  paired.PrintTable();
   return 0;
 }
