@@ -134,7 +134,12 @@ void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
   const int64_t areaW = a.right - a.left, areaH = a.bottom - a.top;
   const CBlurResultCache::EUse use = kept_.Decide(layer, key, input, size_t(areaW * areaH));
   uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(areaW * areaH));
-  if (use == CBlurResultCache::EUse::kFill) std::fill(result, result + areaW * areaH, kSkipped);
+  // The kept result onto the screen: every pixel a window reached.
+  auto putRow = [&](int32_t y) {
+    const uint32_t* from = result + (y - a.top) * areaW;
+    uint32_t* row = screenfx::ScreenRow(y) + a.left;
+    for (int64_t x = 0; x < areaW; ++x) row[x] = from[x] == kSkipped ? row[x] : from[x];
+  };
   if (use != CBlurResultCache::EUse::kReplay) {
     if (static_cast<int64_t>(sums_.size()) < n) sums_.resize(n);
     uint64_t* col = sums_.data();
@@ -151,18 +156,16 @@ void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
         addRow(int64_t{y} + a.afterY, true);
       }
       uint32_t* row = result ? result + (y - a.top) * areaW : screenfx::ScreenRow(y) + a.left;
+      // A row filled into the result is put while it is at hand.
+      if (result) std::fill(row, row + areaW, kSkipped);
       uint64_t sum = 0;
       for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
       CountedRow(row, col, a.right - a.left, a.beforeX + a.afterX + 1, sum, reciprocal_);
+      if (result) putRow(y);
     }
+    return;
   }
-  if (!result) return;
-  // The kept result: every pixel a window reached.
-  for (int32_t y = a.top; y < a.bottom; ++y) {
-    const uint32_t* from = result + (y - a.top) * areaW;
-    uint32_t* row = screenfx::ScreenRow(y) + a.left;
-    for (int64_t x = 0; x < areaW; ++x) row[x] = from[x] == kSkipped ? row[x] : from[x];
-  }
+  for (int32_t y = a.top; y < a.bottom; ++y) putRow(y);
 }
 
 }  // namespace tsumugi

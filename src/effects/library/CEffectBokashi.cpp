@@ -99,9 +99,11 @@ void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
       uint64_t sum = 0;
       for (int32_t c = 0; c < u; ++c) sum += col[c];
       ScaledRow(row, col, starts_.data(), W, u, sum, f);
+      // A row filled into the result is put while it is at hand.
+      if (result) std::memcpy(screenfx::ScreenRow(j), row, size_t(W) * 4);
     }
+    return;
   }
-  if (!result) return;
   for (int32_t j = 0; j < H; ++j) std::memcpy(screenfx::ScreenRow(j), result + size_t(j) * size_t(W), size_t(W) * 4);
 }
 
