@@ -10,6 +10,7 @@
 
 #include "base/Cp932.h"
 #include "data/ListScramble.h"
+#include "lib/DemoChart.h"
 #include "lib/DemoConfig.h"
 #include "lib/DemoExtras.h"
 #include "lib/DemoGallery.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
       !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoGallery(loose, &error) ||
-      !tools::WriteDemoMiniGames(loose, &error) ||
+      !tools::WriteDemoMiniGames(loose, &error) || !tools::WriteDemoChartPictures(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;

@@ -75,7 +75,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   int backlogTextPixels = 0;
   std::string lastPage;
   int choiceCursorPixels = 0;
-  SCapturedFrame beforeWipe, midWipe, afterWipe;
+  SCapturedFrame beforeWipe, chartShown, midWipe, afterWipe;
   struct {
     int32_t effect5 = -1, effect0 = -1, active5 = -1;
     std::string picture0, picture5;
@@ -91,6 +91,9 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
         const int32_t mode = g.CurrentModeNumber();
         if (modes.empty() || modes.back() != mode) modes.push_back(mode);
         if (play.AnswerNameEntry()) return;
+        // The route chart after the choice: the screen the evening's transition starts from.
+        if (mode == kChart && pages.size() == 5) chartShown = play.Shown();
+        if (play.AnswerChart()) return;
         if (mode == kTitle) {
           if (pages.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           // Three seconds on the title after the end: the music's fade runs out.
@@ -166,9 +169,10 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       },
       1500);
 
-  // Logo, title, the name entry, the story with its choice, the title again.
-  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,  kNameEntry, kMessage,
-                                              kBackLog, kMessage, kChoice, kMessage,   kTitle};
+  // Logo, title, the name entry, the story with its choice and the route
+  // chart after it and after the evening, the title again.
+  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,  kNameEntry, kMessage, kBackLog, kMessage,
+                                              kChoice,  kMessage, kChart,  kMessage,   kChart,   kMessage, kTitle};
   EXPECT_EQ(modes, expectedModes);
 
   const std::vector<std::string> expected = {
@@ -198,15 +202,18 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   // The history shows the four pages read so far (about 60 characters).
   EXPECT_GE(backlogTextPixels, 50 * 300);
 
-  // The evening transition halfway: part of the sky is still the morning, part
-  // already the evening; the two skies differ everywhere.
+  // The evening transition halfway: part of the screen is still the route
+  // chart it starts from, part already the evening; the two skies differ
+  // everywhere, and the chart differs from the evening almost everywhere.
   ASSERT_GT(midWipe.width, 0);
   ASSERT_GT(afterWipe.width, 0);
+  ASSERT_GT(chartShown.width, 0);
   EXPECT_LT(CloseSkyPixels(beforeWipe, afterWipe), kSkySamples / 50);
-  const int asMorning = CloseSkyPixels(midWipe, beforeWipe), asEvening = CloseSkyPixels(midWipe, afterWipe);
-  EXPECT_GT(asMorning, kSkySamples / 10);
+  EXPECT_LT(CloseSkyPixels(chartShown, afterWipe), kSkySamples / 10);
+  const int asChart = CloseSkyPixels(midWipe, chartShown), asEvening = CloseSkyPixels(midWipe, afterWipe);
+  EXPECT_GT(asChart, kSkySamples / 10);
   EXPECT_GT(asEvening, kSkySamples / 10);
-  EXPECT_GT(asMorning + asEvening, kSkySamples * 8 / 10);
+  EXPECT_GT(asChart + asEvening, kSkySamples * 8 / 10);
 
   // The layers and their effects.
   EXPECT_EQ(brook.picture0, "bg\\bg01");

@@ -3,11 +3,18 @@
 .var chapter = 100      ; the chapter reached
 .var kindness = 101     ; grows with the friendly answers
 .var answer = 102       ; the last answer chosen
+.var chartslot = 110    ; the route chart's current block
+.var chartwork = 111    ; the block the story came from
+.var chartshow = 113    ; 1 while the story plays from the title (not in a scene replay)
+.var chartwalk = 114    ; the chart's walk (block 2) is open
+.var chartcoat = 115    ; the chart's coat (block 3) is open
 
 ; Scene replay starts at "morning" (entry 1), "evening" (entry 2) or "chilly"
 ; (entry 3). Each scene marks its film as seen, and the pictures the story
 ; stands for mark their CGs in the gallery ("cgflag LIST, CELL", from 1).
 .scenes morning
+; The label table in this order, so that the scene entries stay where they are.
+.labels morning, evening, chilly, ask, again
 
 ; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
 ; the message screen shows it in the name window. "#名" stands for the
@@ -33,6 +40,7 @@ morning:
   se 2, 2, 0, 1           ; the brook, looping on channel 2
   effect 5, 127           ; a sepia tint on her, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
+ask:
   choice "「そうだね」", "「少し寒いかな」"
   {
     case 1 {
@@ -47,7 +55,33 @@ morning:
       gosub chilly
     }
   }
+  ; The route chart (init\selectchart.xtx, chart\chart1.xtx): the morning
+  ; (block 1) leads to the walk (2) or the coat (3), whichever the answer
+  ; opened. The chart records the route and goes on there, or takes the
+  ; story back to the morning's choice.
+  if chartshow {
+    chartwalk = answer == 1
+    chartcoat = answer == 2
+    usercmd 2             ; "selectchart" (spt\command.xtx)
+  }
+again:
+  if chartshow && chartslot == 1 {
+    ; Back at the morning: its sky and her again, and the choice asked again.
+    kindness = 0
+    answer = 0
+    capture
+    clearlayer 0
+    loaddwq 0, "bg01"
+    loaddwq 5, "ta01"
+    transition 0, 20
+    jump ask
+  }
   gosub evening
+  if chartshow {
+    usercmd 2             ; the chart again: on to the end (block 4), or back
+    if chartslot == 1
+      jump again
+  }
   if kindness >= 10 {
     msg "二人は並んで歩き出した。"
   } else {

@@ -3,11 +3,14 @@
 ; new game begins; the story itself lives in the scripts it calls.
 .var chapter = 100      ; story variable: the chapter reached (cleared by a new game)
 .var gamesEnded = 200   ; persistent variable: kept in the system file
+.var chartshow = 113    ; story variable: 1 while the story plays from its start
 
   resetlayers             ; every layer cleared
   automode 0              ; messages wait for a click
   chapter = 0
   usercmd 1               ; the name entry ("nameinput" of spt\command.xtx) asks the player's name
+  chartshow = 1           ; the route chart follows the story (not a scene replay)
   call "start"            ; the first story script, one call depth below
+  chartshow = 0
   gamesEnded += 1
   endgame                 ; the system file is saved and the title comes back
