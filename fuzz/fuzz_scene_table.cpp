@@ -3,6 +3,7 @@
 // handed out must lie whole inside the table, the counts must agree with the
 // records, and marking everything seen must leave the percent at 100 (when
 // there are scenes and their films fit the flag table).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -49,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t before = completion.GetTotalPercent();
   if (before < 0 || before > 100) std::abort();
   for (int32_t c = 0; c < list.CharaCount(); ++c) {
-    const int32_t p = completion.GetCharaPercent(c);
-    if (p < 0 || p > 100) std::abort();
+    // The low word is the percentage, the high word the remainder of its division.
+    const int32_t word = completion.GetCharaPercent(c);
+    const int32_t p = word & 0xFFFF, remainder = word >> 16;
+    if (p < 0 || p > 100 || remainder < 0 || remainder >= std::max(list.SceneCount(c), 1)) std::abort();
   }
   completion.MarkAllSeen();
   // A scene is seen once marked unless one of its films lies outside the flag

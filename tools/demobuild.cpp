@@ -19,6 +19,7 @@
 #include "lib/DemoMusic.h"
 #include "lib/DemoPictures.h"
 #include "lib/DemoScreens.h"
+#include "lib/DemoSelect.h"
 #include "lib/DemoSounds.h"
 #include "lib/DemoSystemFile.h"
 #include "lib/DemoTables.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
       !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoGallery(loose, &error) ||
+      !tools::WriteDemoSelectPictures(loose, &error) ||
       !tools::WriteDemoMiniGames(loose, &error) || !tools::WriteDemoChartPictures(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());

@@ -11,6 +11,7 @@
 #include "app/CStartUp.h"
 #include "app/MessageLoop.h"
 #include "core/CGame.h"
+#include "data/AtomicFile.h"
 #include "data/HostPath.h"
 #include "host/CloseRequest.h"
 #include "host/Host.h"
@@ -78,6 +79,9 @@ int RunGame(const char* gameFolder) {
       }
     }
     startUp.reset();
+    // Every write still on its way to the disk ends before the program does
+    // (and before the working folder changes back).
+    FinishPendingWrites();
   }
 
   if (!g_previousWorkingFolder.empty()) {

@@ -2,6 +2,7 @@
 // executable's own folder).
 #include "app/Entry.h"
 #include "base/ErrorReport.h"
+#include "data/AtomicFile.h"
 #include "host/MessageBoxErrorReports.h"
 #include "host/sdl/SdlHost.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   // boxes write their line to stderr themselves.
   tsumugi::CMessageBoxErrorReports errorReports(false);
   tsumugi::SetErrorReportSink(&errorReports);
+  // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
+  tsumugi::SetBackgroundWrites(true);
   const int status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
   tsumugi::SetErrorReportSink(nullptr);
   return status;

@@ -60,7 +60,7 @@ bool AppendFileAtomically(const char* nameCp932, const std::string& bytes) {
   // A missing file is a new, empty log; an existing one that cannot be read
   // whole is kept as it is rather than replaced by a shorter one.
   if (std::optional<std::string> path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting)) {
-    FILE* f = std::fopen(path->c_str(), "rb");
+    FILE* f = OpenHostFile(*path, "rb");
     if (!f) return false;
     char buffer[4096];
     size_t got = 0;

@@ -305,6 +305,10 @@ void CCommonGeneral::PrintGameDate() {
   const int32_t year = yearVar_ >= 0 ? game_->GetVar(yearVar_) : 0;
   const int32_t date = dateVar_ >= 0 ? game_->GetVar(dateVar_) : 0;
   gameDate_->Print(year, date / 100, date % 100, gameDate_->datePrintX, gameDate_->datePrintY);
+  // A screen that presents only what changed shows a new date too.
+  int32_t left = 0, top = 0, w = 0, h = 0;
+  gameDate_->Area(gameDate_->datePrintX, gameDate_->datePrintY, &left, &top, &w, &h);
+  if (w > 0 && h > 0) AddDirtyRect(left, top, w, h);
 }
 
 void CCommonGeneral::CreateAnimeLayer() {

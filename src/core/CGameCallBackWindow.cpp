@@ -15,6 +15,7 @@
 #include "core/CGameCallBack.h"
 #include "core/PlayerNames.h"
 #include "core/WindowLog.h"
+#include "data/AtomicFile.h"
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
@@ -233,6 +234,8 @@ int CGameCallBack::Frame(int32_t elapsed) {
   // What the script machines recorded goes out as error lines; in debug mode
   // the window title names the current script.
   ReportScriptErrors();
+  // Saves whose last steps failed on the writer thread are reported now.
+  ReportFinishedWrites();
   UpdateDebugTitle();
   ++framesSinceModeChange_;
   pendingWheelSwitch_ = 0;
@@ -324,7 +327,11 @@ int CGameCallBack::ComposeScreenRows(int32_t top, int32_t rows) {
   screenConverter_->screenWidth = ScreenPixels.width;
   screenConverter_->screenHeight = ScreenPixels.height;
   // The back surface of this host is always 32-bit, whatever the desktop reports.
+  // Only what differs from the frame it holds is written, and noted for the
+  // presentation.
+  screenConverter_->changes = &directDraw_->BackSurfaceChanges();
   screenConverter_->Convert(32, 0, top, ScreenPixels.width, rows);
+  screenConverter_->changes = nullptr;
   return directDraw_->Unlock();
 }
 

@@ -1,43 +1,37 @@
 #include "data/AtomicFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "base/Cp932.h"
+#include "data/CPendingWrites.h"
 #include "data/HostPath.h"
 
 namespace tsumugi {
 namespace {
 
-bool Fail(const char* nameCp932, const char* step, int error) {
-  std::fprintf(stderr, "cannot write %s: %s failed: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(), step,
-               std::strerror(error));
-  return false;
-}
+bool g_background = false;
 
-// Makes the rename itself durable. Best effort: the file is already in place.
-void SyncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+bool Fail(const char* nameCp932, const char* step, int error) {
+  CPendingWrites::SayFailed(nameCp932, step, error);
+  return false;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size) {
+void SetBackgroundWrites(bool on) { g_background = on; }
+bool BackgroundWrites() { return g_background; }
+
+bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, std::function<void()> onLateFailure) {
   if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL);
   std::optional<std::string> target = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kCreate);
   if (!target) return Fail(nameCp932, "resolving the name", ENOENT);
-  const std::string temp = *target + ".tmp";
+  CPendingWrites& pending = CPendingWrites::Instance();
+  // A later write of a file waits for the earlier one: they share the temporary file.
+  pending.WaitFor(*target);
+  const std::string temp = CPendingWrites::TempPathOf(*target);
 
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return Fail(nameCp932, "creating the temporary file", errno);
@@ -48,24 +42,24 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size) {
     step = "writing";
   } else if (std::fflush(f) != 0) {
     step = "flushing";
-  } else if (fsync(fileno(f)) != 0) {
-    step = "syncing";
-  }
-  if (step) error = errno;
-  if (std::fclose(f) != 0 && !step) {
-    step = "closing";
-    error = errno;
-  }
-  if (!step && std::rename(temp.c_str(), target->c_str()) != 0) {
-    step = "renaming over the old file";
-    error = errno;
   }
   if (step) {
+    error = errno;
+    std::fclose(f);
     std::remove(temp.c_str());
     return Fail(nameCp932, step, error);
   }
-  SyncFolderOf(*target);
+  CPendingWrites::SWrite write{f, temp, *target, nameCp932, std::move(onLateFailure)};
+  if (!g_background) return CPendingWrites::Finish(write);
+  pending.Add(std::move(write));
   return true;
+}
+
+void ReportFinishedWrites() { CPendingWrites::Instance().ReportFinished(); }
+
+void FinishPendingWrites() {
+  CPendingWrites::Instance().WaitForAll();
+  CPendingWrites::Instance().ReportFinished();
 }
 
 }  // namespace tsumugi

@@ -1,16 +1,39 @@
 // Writing player data so that a crash, a full disk or an I/O error never costs the
 // previous file: the bytes go to "<target>.tmp" in the same folder, every write is
 // checked, the file is flushed to the disk, closed and renamed over the target.
+//
+// The bytes are written and flushed when the game saves; the slow last steps
+// (the sync to the disk, the close and the rename) run on the writer thread
+// (CPendingWrites) once the program switches background writes on. A file with a
+// pending write already reads as the new one; a later write of the same file
+// waits for the earlier one; the program waits for every pending write before
+// it ends.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace tsumugi {
 
 // nameCp932 is a player-data name (the save folder name, '\', the file name).
-// True when the whole file is in place. On failure the temporary file is removed,
-// the old file stays as it was, a line naming the cause goes to stderr, and false
-// is returned.
-bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size);
+// True when the file is in place, or written and handed to the writer thread.
+// On failure the temporary file is removed, the old file stays as it was, a
+// line naming the cause goes to stderr, and false is returned. A failure of
+// the steps on the writer thread is reported later, on the frame thread, by
+// onLateFailure (see ReportFinishedWrites).
+bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size,
+                         std::function<void()> onLateFailure = {});
+
+// Whether the last steps of a write run on the writer thread (the program
+// switches it on); off (the default), every write is whole when
+// WriteFileAtomically returns.
+void SetBackgroundWrites(bool on);
+bool BackgroundWrites();
+
+// Runs the late reports of the writes that failed on the writer thread since
+// the last call; the frame routine calls it once a frame.
+void ReportFinishedWrites();
+// Waits until every pending write has ended, then runs the late reports.
+void FinishPendingWrites();
 
 }  // namespace tsumugi

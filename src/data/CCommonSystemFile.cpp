@@ -495,8 +495,13 @@ int CCommonSystemFile::Save(int showError) {
   PrepareSave();
   MakeSaveFolderName();
   if (keepDamagedFile_) KeepDamagedFile();
-  if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size())) {
+  // A failure that shows only once the file is synced to the disk is reported
+  // as this one is.
+  auto lateFailure = [showError] {
     if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
+  };
+  if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size(), lateFailure)) {
+    lateFailure();
     return 0;
   }
   return 1;

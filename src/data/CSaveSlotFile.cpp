@@ -10,6 +10,8 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
+#include "base/FixedTexts.h"
 #include "base/TextCut.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
@@ -337,7 +339,13 @@ bool CSaveSlotFile::Write(const char* nameCp932, std::string* problem) {
   if (Host().clock) now = Host().clock->LocalTime();
   StampSave(now);
   std::vector<uint8_t> bytes = Serialize();
-  if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size())) {
+  // A failure that shows only once the file is synced to the disk comes after
+  // the save screen saw the slot written: the player is told then, as the save
+  // screen tells of a failed save.
+  auto lateFailure = [] {
+    ReportError(FixedText(EFixedText::kSaveSlotWriteFailed), "Error", EErrorReportIcon::kWarning);
+  };
+  if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size(), lateFailure)) {
     if (problem)
       *problem = Describe("the save file %s could not be written; the previous file is kept",
                           nameCp932 ? Cp932ToUtf8Lossy(nameCp932).c_str() : "(no name)");

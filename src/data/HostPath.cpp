@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "base/Cp932.h"
+#include "data/CPendingWrites.h"
 
 namespace tsumugi {
 namespace {
@@ -153,16 +155,32 @@ std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, 
       path = Join(path, *found);
       continue;
     }
-    if (mode != EPathMode::kCreate || i + 1 != parts.size()) return std::nullopt;
+    if (i + 1 != parts.size()) return std::nullopt;
     // A new entry is named in the UTF-8 form the rest of the system uses on disk.
     auto utf8 = Cp932ToUtf8(parts[i]);
     path = Join(path, utf8 ? std::string_view(*utf8) : parts[i]);
+    // A new file whose write is still pending exists already.
+    if (mode != EPathMode::kCreate && !(use == EPathUse::kPlayerData && CPendingWrites::Instance().Pending(path))) {
+      return std::nullopt;
+    }
   }
   return path;
 }
 
 FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
-  FILE* f = std::fopen(hostPath.c_str(), mode);
+  // A file with a pending write reads as the new file; any other open waits
+  // for the write to end.
+  FILE* f = nullptr;
+  CPendingWrites& pending = CPendingWrites::Instance();
+  if (pending.Any()) {
+    bool isPending = false;
+    if (mode[0] == 'r' && !std::strchr(mode, '+')) {
+      f = pending.OpenLatest(hostPath, mode, &isPending);
+    } else {
+      pending.WaitFor(hostPath);
+    }
+  }
+  if (!f) f = std::fopen(hostPath.c_str(), mode);
   if (!f) return nullptr;
   struct stat st {};
   if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -176,7 +194,7 @@ FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
 bool GamePathExists(std::string_view name, EPathUse use) {
   auto path = ResolveHostPath(name, use, EPathMode::kExisting);
   struct stat st {};
-  return path && lstat(path->c_str(), &st) == 0;
+  return path && (lstat(path->c_str(), &st) == 0 || CPendingWrites::Instance().Pending(*path));
 }
 
 bool MakeGameFolder(std::string_view name, EPathUse use, unsigned permissions) {

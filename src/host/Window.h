@@ -24,6 +24,14 @@ struct SRect {
   int32_t bottom = 0;
 };
 
+// What changed in a frame since the window was given it last: rectangles of
+// the frame (right and bottom exclusive, inside the frame), or everything.
+struct SFrameChanges {
+  bool whole = true;
+  const SRect* rects = nullptr;
+  int32_t count = 0;
+};
+
 struct SDesktopMetrics {
   int32_t bitsPerPixel = 32;  // bytes per pixel x 8
   int32_t left = 0;           // the virtual screen spanning every monitor
@@ -114,8 +122,20 @@ class IWindow {
   // whole-number scale on the display keeps its pixels sharp (nearest pixel);
   // any other scale is filtered linearly, so text stays smooth. waitVBlank:
   // show it at the display's next refresh.
+  //
+  // changes tells what differs from the frame the window was given last. The
+  // window takes only those rectangles anew and, when there are none, shows
+  // nothing new at all; it shows the whole frame again when the changes say
+  // whole, when the frame's memory, size, pitch, fit or border differ from the
+  // last one, and when what it showed was lost: the window exposed, resized,
+  // switched between window and full screen, or its drawing device reset.
   virtual void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
-                       const SRect& fit, uint32_t border, bool waitVBlank) = 0;
+                       const SRect& fit, uint32_t border, bool waitVBlank, const SFrameChanges& changes) = 0;
+  // The same for a frame that may have changed everywhere.
+  void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+               uint32_t border, bool waitVBlank) {
+    Present(pixels, width, height, pitch, fit, border, waitVBlank, SFrameChanges{});
+  }
   // True once after what the window showed was lost (the drawing device was
   // reset), so the next frame is drawn whole.
   virtual bool TakeContentLost() = 0;

@@ -7,6 +7,7 @@
 
 #include "data/FileOpen.h"
 #include "host/Window.h"
+#include "platform/CScreenConverter.h"
 
 namespace tsumugi {
 namespace {
@@ -86,6 +87,7 @@ CMyDirectDraw::CMyDirectDraw(IWindow* window, void* instance, int32_t width, int
   is555_ = rgbBitCount_ == 16 && greenMask_ == 0x03E0;
   standardOrder24_ = !(rgbBitCount_ == 24 && redMask_ == 0xFF);
   standardOrder32_ = !(rgbBitCount_ == 32 && redMask_ == 0xFF);
+  changes_.Reset(width, height);
   ready_ = 1;
   ClearBackSurface();
   UpdateWindowMetrics();
@@ -169,7 +171,7 @@ int CMyDirectDraw::Present() {
   s.clipRight = displayClipWidth_;
   s.clipBottom = displayClipHeight_;
   if (!ClipToWindow(&s)) return 0;
-  return ShowOnWindow(s, true, 0);
+  return ShowOnWindow(s, true, 0, true);
 }
 
 int CMyDirectDraw::PresentRect(int32_t x, int32_t y, int32_t w, int32_t h, int waitVBlank) {
@@ -221,7 +223,7 @@ int CMyDirectDraw::DoPresentStretch(int32_t dstX, int32_t dstY, int32_t dstW, in
     s.clipBottom = clipBottom_;
   }
   if (!ClipToWindow(&s)) return 0;
-  ShowOnWindow(s, moved, waitVBlank);
+  ShowOnWindow(s, moved, waitVBlank, false);
   // The result of the blit itself is not reported.
   return 1;
 }
@@ -250,9 +252,11 @@ bool CMyDirectDraw::ClipToWindow(SStretch* s) const {
 }
 
 // Moves the clipped destination back into the client area and hands the source
-// rectangle to the window. A source reaching past the back surface is cut to it,
-// the destination by the same share, so nothing outside the surface is read.
-int CMyDirectDraw::ShowOnWindow(const SStretch& s, bool moved, int waitVBlank) {
+// rectangle to the window with what changed in it (everything when whole). A
+// source reaching past the back surface is cut to it, the destination by the
+// same share, so nothing outside the surface is read. The changes handed over
+// are then forgotten.
+int CMyDirectDraw::ShowOnWindow(const SStretch& s, bool moved, int waitVBlank, bool whole) {
   int64_t dx = s.dstX, dy = s.dstY, dr = s.dstRight, db = s.dstBottom;
   if (moved) {
     int64_t offX = Add32(frameWidth_, windowLeft_);
@@ -284,16 +288,51 @@ int CMyDirectDraw::ShowOnWindow(const SStretch& s, bool moved, int waitVBlank) {
   if (sx >= sr || sy >= sb || dx >= dr || dy >= db) return 0;
   auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   SRect fit{clamp32(dx), clamp32(dy), clamp32(dr), clamp32(db)};
+  SFrameChanges changes;
+  changes.whole = whole || !changes_.Collect(static_cast<int32_t>(sx), static_cast<int32_t>(sy),
+                                             static_cast<int32_t>(sr - sx), static_cast<int32_t>(sb - sy),
+                                             &changedRects_);
+  if (!changes.whole) {
+    changes.rects = changedRects_.data();
+    changes.count = static_cast<int32_t>(changedRects_.size());
+  }
   // The window shows the frame at its next refresh when asked to; there is no
   // separate wait for the vertical blank before it.
   primary_->Present(backSurface_.get() + sy * width_ + sx, static_cast<int32_t>(sr - sx),
-                    static_cast<int32_t>(sb - sy), width_, fit, OuterFillColor(), waitVBlank != 0);
+                    static_cast<int32_t>(sb - sy), width_, fit, OuterFillColor(), waitVBlank != 0, changes);
+  changes_.Clear();
   return 1;
 }
 
 int CMyDirectDraw::PresentWindowCopy(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
   if (!window_ || !pixels || width <= 0 || height <= 0 || pitch < width) return 0;
-  window_->Present(pixels, width, height, pitch, SRect{0, 0, width, height}, OuterFillColor(), false);
+  // The window is told what differs from the frame it was shown last, found
+  // against a copy of that frame.
+  SFrameChanges changes;
+  if (windowCopyWidth_ != width || windowCopyHeight_ != height) {
+    windowCopy_.assign(size_t(width) * size_t(height), 0);
+    windowCopyWidth_ = width;
+    windowCopyHeight_ = height;
+    windowCopyChanges_.Reset(width, height);
+    for (int32_t row = 0; row < height; ++row) {
+      std::memcpy(windowCopy_.data() + size_t(row) * size_t(width), pixels + int64_t{row} * pitch, size_t(width) * 4);
+    }
+  } else {
+    CSurfaceChanges& found = windowCopyChanges_;
+    found.Clear();
+    for (int32_t row = 0; row < height; ++row) {
+      int32_t first = 0, end = 0;
+      if (CopyChangedRow(reinterpret_cast<uint8_t*>(windowCopy_.data() + size_t(row) * size_t(width)),
+                         pixels + int64_t{row} * pitch, width, &first, &end)) {
+        found.AddRowSpan(row, first, end);
+      }
+    }
+    found.Collect(0, 0, width, height, &changedRects_);
+    changes.whole = false;
+    changes.rects = changedRects_.data();
+    changes.count = static_cast<int32_t>(changedRects_.size());
+  }
+  window_->Present(pixels, width, height, pitch, SRect{0, 0, width, height}, OuterFillColor(), false, changes);
   return 1;
 }
 
@@ -373,6 +412,7 @@ void CMyDirectDraw::ClearBackSurface() {
     uint32_t* line = reinterpret_cast<uint32_t*>(lockedPointer_ + int64_t{row} * lockedPitch_);
     std::fill(line, line + width_, border);
   }
+  changes_.MarkWhole();
   Unlock();
 }
 

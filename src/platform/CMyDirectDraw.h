@@ -9,12 +9,20 @@
 // the window clip (the desktop area a presentation may cover) with the source
 // cut in proportion, and moved back into the client area.
 //
+// The wrapper keeps a record of the back surface's changes since the last
+// presentation (the converter notes what it wrote into it); a presentation
+// hands the window only those, so a frame that changed nothing shows nothing
+// new.
+//
 // With "notUseDirectDraw" the wrapper makes nothing and every operation returns
 // at once; the frame is then shown unscaled by PresentWindowCopy.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/CSurfaceChanges.h"
 
 namespace tsumugi {
 
@@ -88,13 +96,16 @@ class CMyDirectDraw {
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
+  // What changed in the back surface since the last presentation; the
+  // converter notes its writes here between Lock and Unlock.
+  CSurfaceChanges& BackSurfaceChanges() { return changes_; }
 
  private:
   struct SStretch;
   bool PrimaryLost();
   int RestoreStep();
   bool ClipToWindow(SStretch* s) const;
-  int ShowOnWindow(const SStretch& s, bool moved, int waitVBlank);
+  int ShowOnWindow(const SStretch& s, bool moved, int waitVBlank, bool whole);
 
   int32_t width_ = 0;
   int32_t height_ = 0;
@@ -134,6 +145,13 @@ class CMyDirectDraw {
   uint32_t rgbBitCount_ = 0;
   // "notUseDirectDraw" as it was when the wrapper was built.
   bool off_ = false;
+  CSurfaceChanges changes_;
+  std::vector<SRect> changedRects_;
+  // The plain frame path's copy of the frame last shown, to find what changed.
+  std::vector<uint32_t> windowCopy_;
+  int32_t windowCopyWidth_ = 0;
+  int32_t windowCopyHeight_ = 0;
+  CSurfaceChanges windowCopyChanges_;
 };
 
 }  // namespace tsumugi

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/CSurfaceChanges.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
@@ -17,6 +19,25 @@ int HasMMX() {
 #else
   return 0;
 #endif
+}
+
+bool CopyChangedRow(uint8_t* dst, const uint32_t* src, int32_t n, int32_t* first, int32_t* end) {
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(src);
+  const size_t bytes = size_t(n) * 4;
+  if (n <= 0 || std::memcmp(dst, s, bytes) == 0) return false;
+  // Blocks of 64 pixels from either end, then single pixels.
+  constexpr int32_t kBlock = 64;
+  int32_t a = 0;
+  while (a + kBlock <= n && std::memcmp(dst + size_t(a) * 4, s + size_t(a) * 4, kBlock * 4) == 0) a += kBlock;
+  while (a < n && std::memcmp(dst + size_t(a) * 4, s + size_t(a) * 4, 4) == 0) ++a;
+  int32_t b = n;
+  while (b - kBlock >= a && std::memcmp(dst + size_t(b - kBlock) * 4, s + size_t(b - kBlock) * 4, kBlock * 4) == 0)
+    b -= kBlock;
+  while (b > a && std::memcmp(dst + size_t(b - 1) * 4, s + size_t(b - 1) * 4, 4) == 0) --b;
+  std::memcpy(dst + size_t(a) * 4, s + size_t(a) * 4, size_t(b - a) * 4);
+  *first = a;
+  *end = b;
+  return true;
 }
 
 // A rectangle after clipping: source position in the screen, destination
@@ -98,9 +119,14 @@ uint8_t* CScreenConverter::DestinationRow(const SSpan& span, int32_t row, int32_
   return surface + (int64_t{span.dy} + row) * (surfacePitch / 4 * 4) + int64_t{span.dx} * bytesPerPixel;
 }
 
+void CScreenConverter::NoteWritten(const SSpan& span) const {
+  if (changes) changes->AddRect(span.dx, span.dy, span.w, span.h);
+}
+
 int CScreenConverter::To16(int32_t x, int32_t y, int32_t w, int32_t h) {
   SSpan span;
   if (!ClipSpan(x, y, w, h, &span)) return 0;
+  NoteWritten(span);
   // Whole groups of 8 only: a width left short of a multiple of 8 by the clip
   // loses its last pixels.
   int32_t pixels = span.w / 8 * 8;
@@ -122,6 +148,7 @@ int CScreenConverter::To16(int32_t x, int32_t y, int32_t w, int32_t h) {
 int CScreenConverter::To24(int32_t x, int32_t y, int32_t w, int32_t h) {
   SSpan span;
   if (!ClipSpan(x, y, w, h, &span)) return 0;
+  NoteWritten(span);
   int32_t pixels = span.w / 8 * 8;
   for (int32_t row = 0; row < span.h; ++row) {
     const uint32_t* src = SourceRow(span, row);
@@ -141,8 +168,18 @@ int CScreenConverter::To32(int32_t x, int32_t y, int32_t w, int32_t h) {
   SSpan span;
   if (!ClipSpan(x, y, w, h, &span)) return 0;
   if (standardOrder32) {
+    if (!changes) {
+      for (int32_t row = 0; row < span.h; ++row) {
+        std::memcpy(DestinationRow(span, row, 4), SourceRow(span, row), size_t(span.w) * 4);
+      }
+      return 1;
+    }
+    // Only what differs from the surface is written, and noted.
     for (int32_t row = 0; row < span.h; ++row) {
-      std::memcpy(DestinationRow(span, row, 4), SourceRow(span, row), size_t(span.w) * 4);
+      int32_t first = 0, end = 0;
+      if (CopyChangedRow(DestinationRow(span, row, 4), SourceRow(span, row), span.w, &first, &end)) {
+        changes->AddRowSpan(span.dy + row, span.dx + first, span.dx + end);
+      }
     }
     return 1;
   }
@@ -156,6 +193,7 @@ int CScreenConverter::To32(int32_t x, int32_t y, int32_t w, int32_t h) {
     ++span.w;
   }
   if ((span.w & 1) != 0 && span.sx + span.w < screenWidth && span.dx + span.w < clipWidth) ++span.w;
+  NoteWritten(span);
   for (int32_t row = 0; row < span.h; ++row) {
     const uint32_t* src = SourceRow(span, row);
     uint8_t* dst = DestinationRow(span, row, 4);

@@ -10,8 +10,15 @@
 
 namespace tsumugi {
 
+class CSurfaceChanges;
+
 // 1 when the processor has MMX (CPUID leaf 1, EDX bit 23), else 0.
 int HasMMX();
+
+// Copies the pixels of a row of n 4-byte pixels that differ between src and dst
+// (dst need not be aligned), from the first that differs to the last; gives
+// those columns as [*first, *end), or false when the row is the same.
+bool CopyChangedRow(uint8_t* dst, const uint32_t* src, int32_t n, int32_t* first, int32_t* end);
 
 class CScreenConverter {
  public:
@@ -45,12 +52,17 @@ class CScreenConverter {
   int32_t is565 = 1;
   int32_t standardOrder24 = 1;
   int32_t standardOrder32 = 1;
+  // Where the conversions note what they wrote (null: not noted). The 32-bit
+  // standard-order copy then writes only the pixels that differ from what the
+  // surface holds, and notes only those.
+  CSurfaceChanges* changes = nullptr;
 
  private:
   struct SSpan;
   bool ClipSpan(int32_t x, int32_t y, int32_t w, int32_t h, SSpan* span) const;
   const uint32_t* SourceRow(const SSpan& span, int32_t row) const;
   uint8_t* DestinationRow(const SSpan& span, int32_t row, int32_t bytesPerPixel) const;
+  void NoteWritten(const SSpan& span) const;
 };
 
 }  // namespace tsumugi

@@ -60,6 +60,17 @@ inline int CountColour(const SCapturedFrame& frame, const SRect& r, uint32_t col
   return CountPixels(frame, r, [colour](uint32_t c) { return c == colour; });
 }
 
+// A round button drawn whole over what lies under it: each corner of its
+// rectangle (game coordinates) shows the ground as it is a few pixels beside
+// the button on the same row.
+inline void ExpectCornersShowTheGround(const SCapturedFrame& frame, const SRect& b) {
+  auto at = [&](int32_t x, int32_t y) { return frame.At(frame.fit.left + x, frame.fit.top + y) & 0xFFFFFF; };
+  for (int32_t y : {b.top, b.bottom - 1}) {
+    EXPECT_EQ(at(b.left, y), at(b.left - 8, y)) << b.left << "," << y;
+    EXPECT_EQ(at(b.right - 1, y), at(b.right + 7, y)) << b.right - 1 << "," << y;
+  }
+}
+
 // What a save keeps of the story, as the running game shows it.
 struct SStoryState {
   std::string page;

@@ -24,7 +24,7 @@ namespace {
 // (300, 110), the walk (2) at (160, 280), the coat (3) at (440, 280), the way
 // home (4) at (300, 450); the map is 1860 high, the mini map's area 120 x 180
 // at (30, 180).
-constexpr int32_t kChartSlot = 110, kChartWork = 111;
+constexpr int32_t kChartSlot = 140, kChartWork = 141;
 constexpr int32_t kBlockX[5] = {0, 500, 360, 640, 500}, kBlockY[5] = {0, 110, 280, 280, 450};
 constexpr uint32_t kCursorColour = 0xFFE65A;  // the cursor frame over the current block, and its dot
 constexpr uint32_t kNextLink = 0xBFD9FF;       // a link from the current block to a next one

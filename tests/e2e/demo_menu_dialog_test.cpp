@@ -34,16 +34,7 @@ TEST(DemoMenuDialog, TheYesNoDialogShowsItsPanelRoundItsButtons) {
         ++menuFrames;
         if (menuFrames == 30) play.Click(kMenuTitleX, kMenuTitleY);
         if (menuFrames == 45) {
-          const SCapturedFrame& f = play.Shown();
-          auto at = [&](int32_t x, int32_t y) { return f.At(f.fit.left + x, f.fit.top + y) & 0xFFFFFF; };
-          for (const SRect& b : {kYes, kNo}) {
-            // The buttons are round bars: each corner shows the panel as it is
-            // a few pixels beside the button on the same row.
-            for (int32_t y : {b.top, b.bottom - 1}) {
-              EXPECT_EQ(at(b.left, y), at(b.left - 8, y)) << b.left << "," << y;
-              EXPECT_EQ(at(b.right - 1, y), at(b.right + 7, y)) << b.right - 1 << "," << y;
-            }
-          }
+          for (const SRect& b : {kYes, kNo}) ExpectCornersShowTheGround(play.Shown(), b);
           checked = true;
           play.Stop();
         }

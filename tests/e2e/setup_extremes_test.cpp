@@ -151,11 +151,12 @@ void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<
       g.ApplyModeChange();
       SetAllPrintFlag();
     };
-    auto story = [&g, &enter] {
-      enter(kTitle);
+    auto story = [&g] {
       g.StartGame(0, 0, -1, 0);
       g.SetScriptRun(1);
     };
+    // Only the last frame is kept of what the window shows.
+    if (frame == 1) play.folder.host.windows.Window()->KeepFrames(1);
     // The pointer sweeps the screen, clicking every third frame.
     const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
     play.Point(x, y);
@@ -184,16 +185,13 @@ void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<
         break;
       case ETour::kLoad:
       case ETour::kConfig:
-        if (frame == 1) enter(kTitle);
-        if (frame == 2) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
+        if (frame == 1) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
         break;
       case ETour::kExtras:
-        if (frame == 1) enter(kTitle);
-        if (frame == 2) enter(kExtrasMode);
+        if (frame == 1) enter(kExtrasMode);
         break;
       case ETour::kSettings:
-        if (frame == 1) enter(kTitle);
-        if (frame == 2) enter(g.OpenSystemMode(kConfigMode, kTitle));
+        if (frame == 1) enter(g.OpenSystemMode(kConfigMode, kTitle));
         if (frame == 8) story();
         break;
     }

@@ -86,35 +86,40 @@ SDwqPicture WindowFrame() {
 
 }  // namespace
 
-bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
+bool WriteDemoBackgrounds(const std::string& gameFolder, int32_t width, int32_t height, std::string* error) {
   const std::filesystem::path dwq = std::filesystem::path(gameFolder) / "dwq";
-
-  SDwqPicture day;
-  day.kind = '5';
-  day.width = kScreenW;
-  day.height = kScreenH;
-  SJpegFixtureOptions jpeg;
-  jpeg.quality = 90;
-  day.stream = EncodeJpeg(kScreenW, kScreenH, Sky(kScreenW, kScreenH, Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60,
-                                                   Rgb(255, 250, 220)).data(), jpeg);
+  auto sky = [&](uint32_t top, uint32_t bottom, int discX, int discY, int discR, uint32_t disc) {
+    SJpegFixtureOptions jpeg;
+    jpeg.quality = 90;
+    SDwqPicture p;
+    p.kind = '5';
+    p.width = width;
+    p.height = height;
+    // The disc keeps its place on the screen.
+    p.stream = EncodeJpeg(width, height,
+                          Sky(width, height, top, bottom, discX * width / kScreenW, discY * height / kScreenH, discR,
+                              disc).data(),
+                          jpeg);
+    return p;
+  };
   // Pictures stand in the folder named by the first two letters of their
   // names, where the script's picture commands look for them.
+  const SDwqPicture day = sky(Rgb(90, 150, 230), Rgb(200, 230, 255), 620, 140, 60, Rgb(255, 250, 220));
   if (!Write(dwq / "bg" / "bg01.dwq", day, error)) return false;
+  // The evening background lives only in the picture pack "bg", level 0.
+  const SDwqPicture evening = sky(Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80, Rgb(255, 200, 120));
+  std::vector<uint8_t> eveningBytes = BuildDwq(evening, error);
+  if (eveningBytes.empty()) return false;
+  return WritePicturePack(dwq.string(), "bg", 0, {{"bg02", eveningBytes}}, {}, error);
+}
+
+bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
+  const std::filesystem::path dwq = std::filesystem::path(gameFolder) / "dwq";
   if (!Write(dwq / "ta" / "ta01.dwq", Character(), error)) return false;
   SDwqPicture event = EventPicture(error);
   if (event.stream.empty() || !Write(dwq / "ev" / "ev01a.dwq", event, error)) return false;
   if (!Write(dwq / "sys" / "window.dwq", WindowFrame(), error)) return false;
-
-  // The evening background lives only in the picture pack "bg", level 0.
-  SDwqPicture evening;
-  evening.kind = '5';
-  evening.width = kScreenW;
-  evening.height = kScreenH;
-  evening.stream = EncodeJpeg(kScreenW, kScreenH, Sky(kScreenW, kScreenH, Rgb(60, 40, 110), Rgb(250, 150, 90), 200, 420, 80,
-                                                       Rgb(255, 200, 120)).data(), jpeg);
-  std::vector<uint8_t> eveningBytes = BuildDwq(evening, error);
-  if (eveningBytes.empty()) return false;
-  return WritePicturePack(dwq.string(), "bg", 0, {{"bg02", eveningBytes}}, {}, error);
+  return WriteDemoBackgrounds(gameFolder, kScreenW, kScreenH, error);
 }
 
 }  // namespace tsumugi::tools

@@ -4,6 +4,7 @@
 // window frame, and a second background inside a picture pack.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tsumugi::tools {
@@ -11,5 +12,9 @@ namespace tsumugi::tools {
 // Writes the pictures under gameFolder/dwq (host path). False, with the reason
 // in *error, when one cannot be written.
 bool WriteDemoPictures(const std::string& gameFolder, std::string* error);
+
+// Writes the two backgrounds alone (the morning sky and the evening sky of the
+// picture pack) at another screen size, over the ones WriteDemoPictures wrote.
+bool WriteDemoBackgrounds(const std::string& gameFolder, int32_t width, int32_t height, std::string* error);
 
 }  // namespace tsumugi::tools

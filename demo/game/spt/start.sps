@@ -3,11 +3,13 @@
 .var chapter = 100      ; the chapter reached
 .var kindness = 101     ; grows with the friendly answers
 .var answer = 102       ; the last answer chosen
-.var chartslot = 110    ; the route chart's current block
-.var chartwork = 111    ; the block the story came from
-.var chartshow = 113    ; 1 while the story plays from the title (not in a scene replay)
-.var chartwalk = 114    ; the chart's walk (block 2) is open
-.var chartcoat = 115    ; the chart's coat (block 3) is open
+.var date = 1           ; the game date the message screen shows: month x 100 + day
+.var year = 2           ; and its year
+.var chartslot = 140    ; the route chart's current block
+.var chartwork = 141    ; the block the story came from
+.var chartshow = 143    ; 1 while the story plays from the title (not in a scene replay)
+.var chartwalk = 144    ; the chart's walk (block 2) is open
+.var chartcoat = 145    ; the chart's coat (block 3) is open
 
 ; Scene replay starts at "morning" (entry 1), "evening" (entry 2) or "chilly"
 ; (entry 3). Each scene marks its film as seen, and the pictures the story
@@ -21,6 +23,8 @@
 ; player's given name, as the name entry took it.
 morning:
   chapter = 1
+  year = 2025
+  date = 401
   filmflag 1
   cgflag 2, 1             ; the scenery gallery's morning sky
   capture                 ; the screen as it is, the start of the transition
@@ -41,7 +45,7 @@ morning:
   effect 5, 127           ; a sepia tint on her, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
 ask:
-  choice "「そうだね」", "「少し寒いかな」"
+  choice "「そうだね」", "「少し寒いかな」", "「寄り道していこう」"
   {
     case 1 {
       answer = 1
@@ -54,18 +58,23 @@ ask:
       msg "ひかり\r\n「じゃあ、上着を取ってこよう」"
       gosub chilly
     }
+    case 3 {
+      answer = 3
+      call "select"       ; the detour through the game-system screens
+    }
   }
   ; The route chart (init\selectchart.xtx, chart\chart1.xtx): the morning
   ; (block 1) leads to the walk (2) or the coat (3), whichever the answer
   ; opened. The chart records the route and goes on there, or takes the
-  ; story back to the morning's choice.
-  if chartshow {
+  ; story back to the morning's choice. The detour (answer 3) is not one of
+  ; the chart's routes: the chart stays closed on it.
+  if chartshow && answer != 3 {
     chartwalk = answer == 1
     chartcoat = answer == 2
-    usercmd 2             ; "selectchart" (spt\command.xtx)
+    usercmd 7             ; "selectchart" (spt\command.xtx)
   }
 again:
-  if chartshow && chartslot == 1 {
+  if chartshow && answer != 3 && chartslot == 1 {
     ; Back at the morning: its sky and her again, and the choice asked again.
     kindness = 0
     answer = 0
@@ -77,8 +86,8 @@ again:
     jump ask
   }
   gosub evening
-  if chartshow {
-    usercmd 2             ; the chart again: on to the end (block 4), or back
+  if chartshow && answer != 3 {
+    usercmd 7             ; the chart again: on to the end (block 4), or back
     if chartslot == 1
       jump again
   }

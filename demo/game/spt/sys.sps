@@ -3,7 +3,7 @@
 ; new game begins; the story itself lives in the scripts it calls.
 .var chapter = 100      ; story variable: the chapter reached (cleared by a new game)
 .var gamesEnded = 200   ; persistent variable: kept in the system file
-.var chartshow = 113    ; story variable: 1 while the story plays from its start
+.var chartshow = 143    ; story variable: 1 while the story plays from its start
 
   resetlayers             ; every layer cleared
   automode 0              ; messages wait for a click

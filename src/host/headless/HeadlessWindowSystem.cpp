@@ -10,6 +10,49 @@
 
 namespace tsumugi {
 
+namespace {
+
+// Draws client pixels [left, right) x [top, bottom), which lie inside the fit
+// rectangle and the client area, from the frame: each takes the frame pixel
+// under its centre. At the frame's own size that is a plain row copy.
+void DrawClientArea(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                    int32_t left, int32_t top, int32_t right, int32_t bottom, SCapturedFrame* client) {
+  const int64_t fitW = int64_t{fit.right} - fit.left, fitH = int64_t{fit.bottom} - fit.top;
+  const bool unscaled = fitW == width && fitH == height;
+  std::vector<int32_t> columns;
+  for (int32_t cy = top; cy < bottom; ++cy) {
+    const int64_t sy = unscaled ? cy - fit.top : ((int64_t{cy} - fit.top) * 2 + 1) * height / (fitH * 2);
+    const uint32_t* row = pixels + sy * pitch;
+    uint32_t* out = client->pixels.data() + size_t(cy) * size_t(client->width);
+    if (unscaled) {
+      const uint32_t* in = row - fit.left;
+      for (int32_t cx = left; cx < right; ++cx) out[cx] = in[cx] & 0x00FFFFFF;
+      continue;
+    }
+    // The source column of every client column, worked out once for the area.
+    if (columns.empty()) {
+      columns.resize(size_t(std::max(right - left, 0)));
+      for (int32_t i = 0; i < right - left; ++i)
+        columns[size_t(i)] = int32_t(((int64_t{left} + i - fit.left) * 2 + 1) * width / (fitW * 2));
+    }
+    for (int32_t i = 0; i < right - left; ++i) out[left + i] = row[columns[size_t(i)]] & 0x00FFFFFF;
+  }
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// The client columns (or rows) whose centres fall on frame pixels [from, to):
+// client c shows frame pixel ((c - fitStart) x 2 + 1) x frameSize / (2 x fitSize).
+void ClientSpan(int64_t from, int64_t to, int64_t frameSize, int64_t fitStart, int64_t fitSize, int64_t clientSize,
+                int32_t* outFrom, int32_t* outTo) {
+  const int64_t lo = fitStart + CeilDiv(2 * from * fitSize - frameSize, 2 * frameSize);
+  const int64_t hi = fitStart + CeilDiv(2 * to * fitSize - frameSize, 2 * frameSize);
+  *outFrom = static_cast<int32_t>(std::max<int64_t>({lo, fitStart, 0}));
+  *outTo = static_cast<int32_t>(std::min<int64_t>({hi, fitStart + fitSize, clientSize}));
+}
+
+}  // namespace
+
 void DrawFrameIntoClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                          uint32_t border, SCapturedFrame* client) {
   const size_t count = size_t(std::max(client->width, 0)) * size_t(std::max(client->height, 0));
@@ -27,18 +70,22 @@ void DrawFrameIntoClient(const uint32_t* pixels, int32_t width, int32_t height, 
   if (!drawn) return;
   int32_t left = std::max(fit.left, 0), right = std::min(fit.right, client->width);
   int32_t top = std::max(fit.top, 0), bottom = std::min(fit.bottom, client->height);
-  if (left >= right) return;
-  // The source column of every client column, worked out once for the frame.
-  std::vector<int32_t> columnMap(size_t(right - left));
-  int32_t* columns = columnMap.data();
-  const int32_t n = right - left;
-  for (int32_t i = 0; i < n; ++i) columns[i] = int32_t(((int64_t{left} + i - fit.left) * 2 + 1) * width / (fitW * 2));
-  for (int32_t cy = top; cy < bottom; ++cy) {
-    int64_t sy = ((int64_t{cy} - fit.top) * 2 + 1) * height / (fitH * 2);
-    const uint32_t* row = pixels + sy * pitch;
-    uint32_t* out = client->pixels.data() + size_t(cy) * size_t(client->width) + left;
-    for (int32_t i = 0; i < n; ++i) out[i] = row[columns[i]] & 0x00FFFFFF;
-  }
+  DrawClientArea(pixels, width, height, pitch, fit, left, top, right, bottom, client);
+}
+
+SRect UpdateFrameInClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                          const SRect& changed, SCapturedFrame* client) {
+  const int64_t fitW = int64_t{fit.right} - fit.left, fitH = int64_t{fit.bottom} - fit.top;
+  if (!pixels || width <= 0 || height <= 0 || fitW <= 0 || fitH <= 0) return {};
+  const int64_t x0 = std::clamp<int64_t>(changed.left, 0, width), x1 = std::clamp<int64_t>(changed.right, 0, width);
+  const int64_t y0 = std::clamp<int64_t>(changed.top, 0, height), y1 = std::clamp<int64_t>(changed.bottom, 0, height);
+  if (x0 >= x1 || y0 >= y1) return {};
+  SRect area;
+  ClientSpan(x0, x1, width, fit.left, fitW, client->width, &area.left, &area.right);
+  ClientSpan(y0, y1, height, fit.top, fitH, client->height, &area.top, &area.bottom);
+  if (area.left >= area.right || area.top >= area.bottom) return {};
+  DrawClientArea(pixels, width, height, pitch, fit, area.left, area.top, area.right, area.bottom, client);
+  return area;
 }
 
 CHeadlessWindow::CHeadlessWindow(const SWindowSettings& settings)
@@ -70,6 +117,7 @@ void CHeadlessWindow::SetIcon(const uint32_t* pixels, int32_t width, int32_t hei
 void CHeadlessWindow::SetClientSize(int32_t width, int32_t height) {
   clientWidth = std::max(width, 0);
   clientHeight = std::max(height, 0);
+  showWhole_ = true;
 }
 
 void CHeadlessWindow::GetClientSize(int32_t* width, int32_t* height) const {
@@ -78,15 +126,50 @@ void CHeadlessWindow::GetClientSize(int32_t* width, int32_t* height) const {
 }
 
 void CHeadlessWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
-                              const SRect& fit, uint32_t border, bool waitVBlank) {
+                              const SRect& fit, uint32_t border, bool waitVBlank, const SFrameChanges& changes) {
   ++presentCount_;
-  SCapturedFrame frame;
+  border &= 0x00FFFFFF;
+  const bool sameFrame = !frames_.empty() && !showWhole_ && pixels == lastPixels_ && width == lastWidth_ &&
+                         height == lastHeight_ && pitch == lastPitch_ && fit.left == lastFit_.left &&
+                         fit.top == lastFit_.top && fit.right == lastFit_.right && fit.bottom == lastFit_.bottom &&
+                         border == lastBorder_ && frames_.back().width == clientWidth &&
+                         frames_.back().height == clientHeight;
+  const bool whole = !sameFrame || changes.whole;
+  // The picture to draw: the one kept, updated in place, or a new one that
+  // starts as the last (its memory taken from the oldest when that goes).
+  if (keepFrames_ != 1 || frames_.empty()) {
+    SCapturedFrame next;
+    if (keepFrames_ != 0 && frames_.size() >= keepFrames_) {
+      next.pixels = std::move(frames_.front().pixels);
+      frames_.pop_front();
+    }
+    if (!whole) next.pixels = frames_.back().pixels;
+    frames_.push_back(std::move(next));
+  }
+  SCapturedFrame& frame = frames_.back();
   frame.width = clientWidth;
   frame.height = clientHeight;
   frame.waitVBlank = waitVBlank;
-  DrawFrameIntoClient(pixels, width, height, pitch, fit, border & 0x00FFFFFF, &frame);
-  frames_.push_back(std::move(frame));
-  if (keepFrames_ != 0 && frames_.size() > keepFrames_) frames_.pop_front();
+  frame.fit = fit;
+  frame.border = border;
+  lastUpdate_.clear();
+  lastUpdateWhole_ = whole;
+  if (whole) {
+    DrawFrameIntoClient(pixels, width, height, pitch, fit, border, &frame);
+    lastUpdate_.push_back(SRect{0, 0, clientWidth, clientHeight});
+  } else {
+    for (int32_t i = 0; i < changes.count && changes.rects; ++i) {
+      const SRect drawn = UpdateFrameInClient(pixels, width, height, pitch, fit, changes.rects[i], &frame);
+      if (drawn.left < drawn.right && drawn.top < drawn.bottom) lastUpdate_.push_back(drawn);
+    }
+  }
+  showWhole_ = false;
+  lastPixels_ = pixels;
+  lastWidth_ = width;
+  lastHeight_ = height;
+  lastPitch_ = pitch;
+  lastFit_ = fit;
+  lastBorder_ = border;
 }
 
 void CHeadlessWindow::KeepFrames(size_t count) {
@@ -105,6 +188,8 @@ bool CHeadlessWindow::PollEvent(SWindowEvent* event) {
   if (events_.empty()) return false;
   *event = events_.front();
   events_.pop_front();
+  // The desktop drew over the window or changed its size: it is shown whole again.
+  if (event->type == EWindowEvent::kPaint || event->type == EWindowEvent::kResized) showWhole_ = true;
   return true;
 }
 

@@ -3,7 +3,8 @@
 // client-area pictures (the frame scaled into its fit rectangle by the nearest
 // pixel at every scale, the border colour around it), answers
 // mouse and key queries from values the test sets, and plays back a scripted
-// event queue.
+// event queue. Like a real window it takes anew only what a presentation says
+// changed, and it records what that was.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,12 @@ struct SCapturedFrame {
 // under its centre), cut to the client area.
 void DrawFrameIntoClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                          uint32_t border, SCapturedFrame* client);
+// Draws again the client pixels that show the frame rectangle changed (frame
+// coordinates, inside the frame) of a client picture DrawFrameIntoClient made
+// with the same frame geometry; gives the client rectangle drawn (empty when
+// none of it shows).
+SRect UpdateFrameInClient(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                          const SRect& changed, SCapturedFrame* client);
 
 class CHeadlessWindow final : public IWindow {
  public:
@@ -47,6 +54,7 @@ class CHeadlessWindow final : public IWindow {
   // is, as a host that cannot give the window the whole desktop does.
   void SetFullScreen(bool on) override {
     if (on && refuseFullScreen) return;
+    if (on != fullScreen) showWhole_ = true;
     fullScreen = on;
   }
   bool IsFullScreen() const override { return fullScreen; }
@@ -59,8 +67,9 @@ class CHeadlessWindow final : public IWindow {
   void GetClientSize(int32_t* width, int32_t* height) const override;
   bool HasFocus() const override { return focus; }
   void SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override;
+  using IWindow::Present;
   void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
-               uint32_t border, bool waitVBlank) override;
+               uint32_t border, bool waitVBlank, const SFrameChanges& changes) override;
   bool TakeContentLost() override;
   bool PollEvent(SWindowEvent* event) override;
   void PostEvent(const SWindowEvent& event) override;
@@ -73,14 +82,23 @@ class CHeadlessWindow final : public IWindow {
   // Queues an event as the user would cause it.
   void PushEvent(const SWindowEvent& event) { PostEvent(event); }
   size_t PendingEvents() const;
-  // Makes the next TakeContentLost answer true.
-  void LoseContent() { contentLost_ = true; }
+  // Makes the next TakeContentLost answer true; what the window showed is gone.
+  void LoseContent() {
+    contentLost_ = true;
+    showWhole_ = true;
+  }
   // Frames presented so far, and the last ones kept (oldest first).
   uint64_t PresentCount() const { return presentCount_; }
   const std::deque<SCapturedFrame>& Frames() const { return frames_; }
   const SCapturedFrame* LastFrame() const { return frames_.empty() ? nullptr : &frames_.back(); }
   // How many frames are kept (0: all); older ones are dropped. Default 16.
+  // With 1 the one kept picture is updated in place.
   void KeepFrames(size_t count);
+  // What the last presentation drew anew in the client area: nothing (the
+  // frame changed nothing), some rectangles, or the whole client area
+  // (LastUpdateWhole).
+  const std::vector<SRect>& LastUpdate() const { return lastUpdate_; }
+  bool LastUpdateWhole() const { return lastUpdateWhole_; }
   // Writes the last frame as an RGB PNG file at a host path; false when there is
   // no frame or the file cannot be written (an old file then stays as it was).
   bool SavePng(const std::string& hostPath) const;
@@ -118,6 +136,16 @@ class CHeadlessWindow final : public IWindow {
   size_t keepFrames_ = 16;
   uint64_t presentCount_ = 0;
   bool contentLost_ = false;
+  // The next presentation shows the whole frame: the window was exposed,
+  // resized, switched or lost what it showed.
+  bool showWhole_ = true;
+  // The geometry of the frame shown last.
+  const uint32_t* lastPixels_ = nullptr;
+  int32_t lastWidth_ = 0, lastHeight_ = 0, lastPitch_ = 0;
+  SRect lastFit_;
+  uint32_t lastBorder_ = 0;
+  std::vector<SRect> lastUpdate_;
+  bool lastUpdateWhole_ = false;
 };
 
 class CHeadlessWindowSystem final : public IWindowSystem {

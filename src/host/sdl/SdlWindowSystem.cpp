@@ -45,8 +45,9 @@ class CSdlWindow final : public IWindow {
   void GetClientSize(int32_t* width, int32_t* height) const override;
   bool HasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
   void SetIcon(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override;
+  using IWindow::Present;
   void Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
-               uint32_t border, bool waitVBlank) override;
+               uint32_t border, bool waitVBlank, const SFrameChanges& changes) override;
   bool TakeContentLost() override;
   bool PollEvent(SWindowEvent* event) override;
   void PostEvent(const SWindowEvent& event) override;
@@ -76,6 +77,14 @@ class CSdlWindow final : public IWindow {
   int vsync_ = -1;  // unknown until the first presentation
   int scaleMode_ = -1;  // the texture's SDL_ScaleMode, unknown until set
   bool contentLost_ = false;
+  // The next presentation draws the window anew from the whole frame: the
+  // window was exposed, resized or switched, or the texture is new or lost.
+  bool showWhole_ = true;
+  // The frame the texture holds, as it was given.
+  const uint32_t* lastPixels_ = nullptr;
+  int32_t lastPitch_ = 0;
+  SRect lastFit_;
+  uint32_t lastBorder_ = 0;
   // The pointer as the mouse events left it (client coordinates).
   bool pointerKnown_ = false;
   bool pointerInside_ = false;
@@ -149,6 +158,7 @@ void CSdlWindow::SetVisible(bool visible) {
 }
 
 void CSdlWindow::SetFullScreen(bool fullScreen) {
+  showWhole_ = true;
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
   ApplyLogicalSize();
@@ -191,6 +201,7 @@ void CSdlWindow::SetIcon(const uint32_t* pixels, int32_t width, int32_t height, 
 void CSdlWindow::SetClientSize(int32_t width, int32_t height) {
   clientWidth_ = std::max<int32_t>(width, 1);
   clientHeight_ = std::max<int32_t>(height, 1);
+  showWhole_ = true;
   if (!IsFullScreen()) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
   ApplyLogicalSize();
 }
@@ -201,13 +212,11 @@ void CSdlWindow::GetClientSize(int32_t* width, int32_t* height) const {
 }
 
 void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
-                         uint32_t border, bool waitVBlank) {
+                         uint32_t border, bool waitVBlank, const SFrameChanges& changes) {
   if (vsync_ != int(waitVBlank)) {
     SDL_RenderSetVSync(renderer_, waitVBlank ? 1 : 0);
     vsync_ = waitVBlank;
   }
-  SDL_SetRenderDrawColor(renderer_, Uint8(border >> 16), Uint8(border >> 8), Uint8(border), 255);
-  SDL_RenderClear(renderer_);
   bool hasFrame = pixels && width > 0 && height > 0 && pitch >= width && fit.right > fit.left &&
                   fit.bottom > fit.top;
   if (hasFrame && (!texture_ || textureWidth_ != width || textureHeight_ != height)) {
@@ -216,8 +225,45 @@ void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, 
     scaleMode_ = -1;
     textureWidth_ = texture_ ? width : 0;
     textureHeight_ = texture_ ? height : 0;
+    showWhole_ = true;
   }
-  if (hasFrame && texture_ && SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 4) == 0) {
+  const bool sameFrame = !showWhole_ && pixels == lastPixels_ && pitch == lastPitch_ && fit.left == lastFit_.left &&
+                         fit.top == lastFit_.top && fit.right == lastFit_.right && fit.bottom == lastFit_.bottom &&
+                         border == lastBorder_;
+  const bool whole = !sameFrame || changes.whole;
+  // Nothing changed: the window keeps showing what it shows.
+  if (!whole && changes.count <= 0) return;
+  lastPixels_ = pixels;
+  lastPitch_ = pitch;
+  lastFit_ = fit;
+  lastBorder_ = border;
+  showWhole_ = false;
+  bool uploaded = false;
+  if (hasFrame && texture_) {
+    // The texture takes the changed rectangles straight from the frame.
+    if (whole) {
+      uploaded = SDL_UpdateTexture(texture_, nullptr, pixels, pitch * 4) == 0;
+    } else {
+      uploaded = true;
+      for (int32_t i = 0; i < changes.count; ++i) {
+        const SRect& r = changes.rects[i];
+        const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+        const int32_t right = std::min(r.right, width), bottom = std::min(r.bottom, height);
+        if (left >= right || top >= bottom) continue;
+        SDL_Rect area{left, top, right - left, bottom - top};
+        if (SDL_UpdateTexture(texture_, &area, pixels + int64_t{top} * pitch + left, pitch * 4) != 0) {
+          uploaded = false;
+        }
+      }
+    }
+    // A texture that could not take the frame shows it whole next time.
+    if (!uploaded) showWhole_ = true;
+  }
+  // The window's picture is drawn whole from the texture: what a renderer shows
+  // after a presentation is not kept for the next one.
+  SDL_SetRenderDrawColor(renderer_, Uint8(border >> 16), Uint8(border >> 8), Uint8(border), 255);
+  SDL_RenderClear(renderer_);
+  if (uploaded) {
     ChooseScaleMode(width, height, fit);
     SDL_Rect dst{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
@@ -344,12 +390,16 @@ void CSdlWindow::Translate(const SDL_Event& e) {
           pointerInside_ = false;
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          showWhole_ = true;
           ev.type = EWindowEvent::kResized;
           ev.x = clientWidth_;
           ev.y = clientHeight_;
           break;
         case SDL_WINDOWEVENT_MAXIMIZED: ev.type = EWindowEvent::kMaximized; break;
-        case SDL_WINDOWEVENT_EXPOSED: ev.type = EWindowEvent::kPaint; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          showWhole_ = true;
+          ev.type = EWindowEvent::kPaint;
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           ev.type = EWindowEvent::kActivate;
           ev.active = 1;
@@ -371,9 +421,11 @@ void CSdlWindow::Translate(const SDL_Event& e) {
       texture_ = nullptr;
       textureWidth_ = textureHeight_ = 0;
       contentLost_ = true;
+      showWhole_ = true;
       return;
     case SDL_RENDER_TARGETS_RESET:
       contentLost_ = true;
+      showWhole_ = true;
       return;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

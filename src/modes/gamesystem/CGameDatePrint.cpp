@@ -142,6 +142,28 @@ void CGameDatePrint::Print(int32_t year, int32_t month, int32_t day, int32_t x, 
   }
 }
 
+void CGameDatePrint::Area(int32_t x, int32_t y, int32_t* left, int32_t* top, int32_t* w, int32_t* h) const {
+  int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  auto cover = [&](bool shown, int64_t ex, int64_t ey, int64_t cells, int64_t step, int64_t cw, int64_t ch) {
+    if (!shown) return;
+    const int64_t a = std::min(ex, ex + (cells - 1) * step), b = std::max(ex, ex + (cells - 1) * step) + cw;
+    x0 = any ? std::min(x0, a) : a;
+    x1 = any ? std::max(x1, b) : b;
+    y0 = any ? std::min(y0, ey) : ey;
+    y1 = any ? std::max(y1, ey + ch) : ey + ch;
+    any = true;
+  };
+  cover(yearPrint != nullptr, yearX, yearY, 5, dateFontNextX, dateFontSizeX, dateFontSizeY);
+  cover(monthPrint != nullptr, monthX, monthY, 3, dateFontNextX, dateFontSizeX, dateFontSizeY);
+  cover(dayPrint != nullptr, dayX, dayY, 3, dateFontNextX, dateFontSizeX, dateFontSizeY);
+  cover(weekPrint != nullptr, weekX, weekY, 3, weekFontNextX, weekFontSizeX, weekFontSizeY);
+  *left = Clip32(x + x0);
+  *top = Clip32(y + y0);
+  *w = any ? Clip32(x1 - x0) : 0;
+  *h = any ? Clip32(y1 - y0) : 0;
+}
+
 void CGameDatePrint::Release() {
   for (CNumberPrint** printer : {&weekPrint, &dayPrint, &monthPrint, &yearPrint}) {
     if (*printer) (*printer)->Delete();

@@ -40,6 +40,9 @@ class CGameDatePrint {
   void Print(int32_t year, int32_t month, int32_t day, int32_t x, int32_t y);
   // Frees the printers and the fonts; a second call does nothing.
   void Release();
+  // The rectangle the shown elements (and their separators and marks) cover
+  // when drawn at (x, y): *w and *h are 0 when nothing is shown.
+  void Area(int32_t x, int32_t y, int32_t* left, int32_t* top, int32_t* w, int32_t* h) const;
 
   int32_t yearPrintFlag = 0, monthPrintFlag = 0, dayPrintFlag = 0, weekPrintFlag = 0;
   int32_t dateSlashPrintFlag = 0;

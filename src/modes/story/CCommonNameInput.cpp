@@ -96,9 +96,12 @@ CCommonNameInput::CCommonNameInput(CGameCallBack* game) : CCommonGeneral(game) {
   if (fieldCount_ == 1) order_[1] = 1 - order_[0];
   if (fieldCount_ == 0) order_[0] = 0, order_[1] = 1;
   for (char*& name : names_) name = new char[kNameBufferSize]();
-  CPicture* background = mustAllPrintFlag_ ? nullptr : screenPicture_;
-  ok_ = new CCommonButton(setupList_, "ok", background);
-  cancel_ = new CCommonButton(setupList_, "cancel", background);
+  // The buttons put nothing back under themselves: every frame draws the
+  // background whole and the dialog over it before them, and the screen
+  // picture they would put back holds what lies behind the dialog, which
+  // showed through the rectangles round them.
+  ok_ = new CCommonButton(setupList_, "ok", nullptr);
+  cancel_ = new CCommonButton(setupList_, "cancel", nullptr);
   ok_->picture = GetCommonPicture(0);
   cancel_->picture = GetCommonPicture(1);
   // The mode base's back script, music, fades and enter and exit voices.

@@ -365,6 +365,8 @@ void CCommonPrintMessage::ReadSettings() {
   if (skipAnimePrintFlag && !skipAnime) {
     skipAnime = new CAnimeLayer(setupList_, "skipAnime", nullptr, 1, saveBuffer, 31);
   }
+  // The game date over the story ("gameDateLayerPrintFlag").
+  ReadGameDateLayerSetup();
   // The base's enter and exit fades come after the anime layers.
   ReadFadeSetup();
 }
@@ -455,12 +457,14 @@ int CCommonPrintMessage::Print() {
     DrawWipe();
   } else {
     game_->PrintEffect(0);
+    if (gameLayerFirst_) PrintGameDate();
     if (currentKind == kKindWait) {
       DrawWaitWindow();
     } else {
       DrawMessage(0);
     }
     game_->PrintEffect(1);
+    if (!gameLayerFirst_) PrintGameDate();
     game_->AdvanceEffect(frameSteps);
   }
   const bool scriptAllows = game_->GetAutoMessageFlag() <= 0 && !game_->GetButtonOffFlag();

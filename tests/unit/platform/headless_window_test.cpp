@@ -80,6 +80,47 @@ TEST(HeadlessWindow, KeepsTheLastFramesOnly) {
   EXPECT_EQ(window->LastFrame()->At(0, 0), 20u);
 }
 
+TEST(HeadlessWindow, TakesOnlyTheChangedRectanglesAndShowsWhatAWholeFrameWould) {
+  // Frames scaled up, down and not at all into fits that reach past the client.
+  const struct {
+    int32_t frameW, frameH;
+    SRect fit;
+  } cases[] = {{7, 5, {2, 1, 15, 12}}, {16, 9, {-3, 0, 9, 7}}, {10, 6, {0, 0, 10, 6}}, {9, 9, {4, 3, 13, 12}}};
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (const auto& c : cases) {
+    auto window = MakeWindow(12, 10);
+    std::vector<uint32_t> frame(size_t(c.frameW) * c.frameH);
+    for (uint32_t& p : frame) p = next() >> 8;
+    window->Present(frame.data(), c.frameW, c.frameH, c.frameW, c.fit, kBorder, false);
+    for (int round = 0; round < 20; ++round) {
+      std::vector<SRect> changed;
+      for (int k = 0; k < 2; ++k) {
+        const int32_t x = int32_t(next() >> 8) % c.frameW, y = int32_t(next() >> 8) % c.frameH;
+        const SRect r{x, y, x + 1 + int32_t(next() >> 8) % (c.frameW - x), y + 1 + int32_t(next() >> 8) % (c.frameH - y)};
+        for (int32_t yy = r.top; yy < r.bottom; ++yy)
+          for (int32_t xx = r.left; xx < r.right; ++xx) frame[size_t(yy) * c.frameW + xx] = next() >> 8;
+        changed.push_back(r);
+      }
+      window->Present(frame.data(), c.frameW, c.frameH, c.frameW, c.fit, kBorder, false,
+                      SFrameChanges{false, changed.data(), 2});
+      EXPECT_FALSE(window->LastUpdateWhole());
+      SCapturedFrame whole;
+      whole.width = 12;
+      whole.height = 10;
+      DrawFrameIntoClient(frame.data(), c.frameW, c.frameH, c.frameW, c.fit, kBorder, &whole);
+      ASSERT_EQ(Rows(*window->LastFrame()), Rows(whole)) << c.frameW << "x" << c.frameH << " round " << round;
+    }
+    // Nothing changed: nothing drawn.
+    window->Present(frame.data(), c.frameW, c.frameH, c.frameW, c.fit, kBorder, false, SFrameChanges{false, nullptr, 0});
+    EXPECT_TRUE(window->LastUpdate().empty());
+    // Another fit: the whole frame again.
+    window->Present(frame.data(), c.frameW, c.frameH, c.frameW, SRect{0, 0, 3, 3}, kBorder, false,
+                    SFrameChanges{false, nullptr, 0});
+    EXPECT_TRUE(window->LastUpdateWhole());
+  }
+}
+
 TEST(HeadlessWindow, EventsComeBackInOrderFromAnyThread) {
   auto window = MakeWindow(8, 8);
   SWindowEvent key;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/CScreenConverter.h"
+#include "platform/CSurfaceChanges.h"
 
 namespace tsumugi {
 namespace {
@@ -190,6 +191,68 @@ TEST(ScreenConverter, OtherDepthsAndMissingBuffersConvertNothing) {
   EXPECT_EQ(u.converter.Convert(32, 0x7FFFFFF0, 0, 0x7FFFFFFF, 1), 0);
   EXPECT_EQ(u.converter.Convert(32, -0x7FFFFFF8, 0, 0x7FFFFFFF, 1), 1);
   EXPECT_EQ(u.WrittenColumns(), Range(0, 8));
+}
+
+TEST(ScreenConverter, WritesAndNotesOnlyWhatDiffersFromTheSurface) {
+  // Rows of every length around the compare's 64-pixel blocks, each changed
+  // over a random span (or not at all) between two passes.
+  const int32_t w = 200, h = 40;
+  SConversion t(w, h, w, h, 4, 0);
+  uint32_t seed = 3;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (uint32_t& p : t.screen) p = next();
+  CSurfaceChanges changes;
+  changes.Reset(w, h);
+  t.converter.changes = &changes;
+  ASSERT_EQ(t.converter.To32(0, 0, w, h), 1);
+  for (int round = 0; round < 10; ++round) {
+    changes.Clear();
+    std::vector<std::pair<int32_t, int32_t>> want(h, {0, 0});
+    for (int32_t y = 0; y < h; ++y) {
+      if (next() % 4 == 0) continue;
+      const int32_t a = int32_t(next() % w), b = a + 1 + int32_t(next() % (w - a));
+      // The first and the last pixel of the span differ; those between may.
+      for (int32_t x = a; x < b; ++x) {
+        const bool edge = x == a || x == b - 1;
+        t.screen[size_t(y) * w + x] ^= edge ? (next() | 1u) : (next() % 2 ? next() : 0u);
+      }
+      want[size_t(y)] = {a, b};
+    }
+    std::vector<uint8_t> before = t.surface;
+    ASSERT_EQ(t.converter.To32(0, 0, w, h), 1);
+    EXPECT_EQ(std::memcmp(t.surface.data(), t.screen.data(), t.surface.size()), 0);
+    for (int32_t y = 0; y < h; ++y) {
+      // Each row alone, the rows around it cut away.
+      std::vector<SRect> rects;
+      ASSERT_TRUE(changes.Collect(0, y, w, 1, &rects));
+      if (want[size_t(y)].first == want[size_t(y)].second) {
+        EXPECT_TRUE(rects.empty()) << "row " << y;
+        continue;
+      }
+      ASSERT_EQ(rects.size(), 1u) << "row " << y;
+      EXPECT_EQ(rects[0].left, want[size_t(y)].first) << "row " << y;
+      EXPECT_EQ(rects[0].right, want[size_t(y)].second) << "row " << y;
+      EXPECT_EQ(rects[0].top, 0);
+      EXPECT_EQ(rects[0].bottom, 1);
+    }
+  }
+  // A pass over a surface that holds the frame notes nothing.
+  changes.Clear();
+  ASSERT_EQ(t.converter.To32(0, 0, w, h), 1);
+  std::vector<SRect> rects;
+  EXPECT_TRUE(changes.Collect(0, 0, w, h, &rects));
+  EXPECT_TRUE(rects.empty());
+  // Another depth notes all it converted.
+  SConversion u(16, 2, 16, 2, 2, 0x00FFFFFF);
+  CSurfaceChanges all;
+  all.Reset(16, 2);
+  all.Clear();
+  u.converter.changes = &all;
+  ASSERT_EQ(u.converter.To16(0, 0, 16, 2), 1);
+  ASSERT_TRUE(all.Collect(0, 0, 16, 2, &rects));
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].right, 16);
+  EXPECT_EQ(rects[0].bottom, 2);
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ TEST_F(GameDatePrint, TheDefaultsShowMonthDayAndWeekday) {
   }
   EXPECT_EQ(screen.At(8 + 8 * kCell + 2, 6), kBlank);
   EXPECT_EQ(screen.At(4, 6), kBlank);
+  // What it covers: from the month to the weekday's second mark.
+  int32_t left = 0, top = 0, w = 0, h = 0;
+  date.Area(8, 4, &left, &top, &w, &h);
+  EXPECT_EQ(left, 8);
+  EXPECT_EQ(top, 4);
+  EXPECT_EQ(w, 8 * kCell);
+  EXPECT_EQ(h, kCell);
 }
 
 TEST_F(GameDatePrint, AYearMovesTheRunningLayoutAndTheWeekdayFontIsItsOwn) {

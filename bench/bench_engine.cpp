@@ -1,0 +1,417 @@
+// The whole engine: the demo game played through on the headless host, as a
+// player would (the title, the name entry, every page read, the choice, the
+// end and back to the title), with the virtual clock and the sound rendered in
+// lockstep, at 800 x 600, 1280 x 720 and 1920 x 1080 (the backgrounds written at
+// the screen's size, the other pictures as the demo has them). Text is set in
+// the installed fonts, as the program sets it.
+//
+// For each size it prints the cost of a frame (the time from one frame's logic
+// step to the next, less the benchmark's own work in between) as a fraction of
+// the 50 ms frame: the median, the 95th percentile and the worst frame, with
+// the frame that was worst; and the processor time the whole process used per
+// second of play while the game sat on a text page that was complete and
+// waiting, as a share of one core (every page is held for three seconds; the
+// figure is that of the most expensive page, the mean of all pages beside it).
+// Each size is played three times, each in a process of its own, the sizes
+// taking turns; a frame's cost is its lowest of the three (the play is the same
+// each time), so that other work on the machine does not count.
+//
+// Goals: the worst frame under 0.20 of the frame at 1920 x 1080; a static page
+// under 2 % of one core.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Entry.h"
+#include "base/Cp932.h"
+#include "core/CGameCallBack.h"
+#include "data/AtomicFile.h"
+#include "data/CSetupList.h"
+#include "host/Events.h"
+#include "host/freetype/FreeTypeFonts.h"
+#include "host/headless/HeadlessHost.h"
+#include "lib/DemoPictures.h"
+#include "modes/story/CCommonPrintMessage.h"
+#include "platform/CMusicPlayer.h"
+#include "platform/CWaveMusic.h"
+#include "ui/CMouseState.h"
+
+namespace {
+
+using namespace tsumugi;
+namespace fs = std::filesystem;
+
+constexpr double kFrameMs = 50.0;
+constexpr int32_t kTitle = 4, kChoice = 9, kMessage = 10, kNameEntry = 29;
+constexpr int kHoldFrames = 60;     // a complete page is held this long (3 s)
+constexpr int kSettleFrames = 10;   // and measured after this many frames
+constexpr int kMaxFrames = 6000;
+constexpr int kRuns = 3;
+
+double Now() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The music workers take their time-outs from the play's steps, as the
+// end-to-end tests drive them, so the play is the same on every run.
+CHostEvent& MusicTick(int32_t player) {
+  static CHostEvent ticks[2] = {CHostEvent(false), CHostEvent(false)};
+  return ticks[player & 1];
+}
+int SteppedMusicWait(int32_t player, CHostEvent* const* events, int count, uint32_t) {
+  CHostEvent* all[CWaveMusic::kCommandCount + 1];
+  all[0] = &MusicTick(player);
+  for (int i = 0; i < count && i < CWaveMusic::kCommandCount; ++i) all[i + 1] = events[i];
+  const int index = WaitForEvents(all, count + 1, kWaitForever);
+  return index == 0 ? kWaitTimeout : index - 1;
+}
+
+// What one play gives back to the parent.
+struct SPlayResult {
+  std::vector<double> frameMs;   // by frame
+  std::vector<double> frameMode; // the mode the frame ran in
+  std::vector<double> pageCpu;   // share of one core, by held page
+  int pages = 0;
+  bool finished = false;
+};
+
+class CPlayer {
+ public:
+  CPlayer(CHeadlessHost& host) : host_(host) {}
+
+  void Step(CGameCallBack& g) {
+    const double start = Now();
+    if (lastProbe_ > 0) {
+      result.frameMs.push_back(start - lastProbe_ - ownMs_);
+      result.frameMode.push_back(lastMode_);
+    }
+    lastMode_ = g.CurrentModeNumber();
+    ownMs_ = 0;
+    game_ = &g;
+    // The window keeps the one picture it shows, as a real window does.
+    if (++frame_ == 1) host_.windows.Window()->KeepFrames(1);
+    if (frame_ % 2 == 0) Sound(g);
+    Act(g);
+    if (frame_ >= kMaxFrames) Close();
+    lastProbe_ = Now();
+    ownMs_ = lastProbe_ - start;
+  }
+
+  SPlayResult result;
+
+ private:
+  void Act(CGameCallBack& g) {
+    const int32_t mode = g.CurrentModeNumber();
+    if (mode == kNameEntry) return NameEntry();
+    if (mode == kTitle) {
+      if (result.pages == 0 && ++titleFrames_ == 25) Click(400, 320);
+      if (result.pages > 0 && ++titleAgain_ == 40) {
+        result.finished = true;
+        Close();
+      }
+      return;
+    }
+    if (mode == kChoice) {
+      ++choiceFrames_;
+      if (choiceFrames_ == 4) Point(300, 450);
+      if (choiceFrames_ == 8) Click(300, 450);
+      return;
+    }
+    choiceFrames_ = 0;
+    if (mode != kMessage) return;
+    auto* m = dynamic_cast<CCommonPrintMessage*>(g.GetModeObject(kMessage));
+    const bool waiting = m && m->revealing == 0 && m->currentKind == CCommonPrintMessage::kKindWindow &&
+                         m->windowHidden == 0 && m->lineCount > 0;
+    if (!waiting) {
+      held_ = 0;
+      return;
+    }
+    ++held_;
+    if (held_ == kSettleFrames) cpuAtSettle_ = ProcessCpuMs();
+    if (held_ == kHoldFrames) {
+      const double cpu = ProcessCpuMs() - cpuAtSettle_;
+      result.pageCpu.push_back(cpu / ((kHoldFrames - kSettleFrames) * kFrameMs));
+      ++result.pages;
+      Click(400, 300);
+      held_ = -1000;  // until the page has changed
+    }
+  }
+
+  void NameEntry() {
+    static const std::string name = Utf8ToCp932("ゆき").value_or("yuki");
+    ++nameFrames_;
+    if (nameFrames_ % 4 == 0 && typed_ < name.size()) {
+      SWindowEvent e;
+      e.type = EWindowEvent::kChar;
+      const size_t length = IsCp932LeadByte(static_cast<uint8_t>(name[typed_])) ? 2 : 1;
+      for (size_t i = 0; i < length && typed_ + i < name.size(); ++i) e.text[i] = name[typed_ + i];
+      host_.windows.Window()->PushEvent(e);
+      typed_ += length;
+    }
+    if (typed_ >= name.size() && nameFrames_ % 4 == 2) Click(400, 331);
+  }
+
+  void Point(int32_t x, int32_t y) {
+    host_.windows.Window()->WarpMouse(x, y);
+    if (CMouseState* m = game_->GetMouseState()) {
+      m->x = x;
+      m->y = y;
+    }
+  }
+  void Click(int32_t x, int32_t y) {
+    Point(x, y);
+    if (CMouseState* m = game_->GetMouseState()) m->leftClicked = 1;
+  }
+  void Close() {
+    if (closed_) return;
+    closed_ = true;
+    SWindowEvent close;
+    close.type = EWindowEvent::kClose;
+    game_->GetWindowHandle()->PostEvent(close);
+  }
+  // 100 ms of sound, the music workers in step with it.
+  void Sound(CGameCallBack& g) {
+    CMusicPlayer* music = g.GetMusicPlayer();
+    for (int i = 0; i < 2 && music; ++i) {
+      CWaveMusic* p = music->Player(i);
+      if (!p || !p->HasThread()) continue;
+      MusicTick(p->PlayerIndex()).Set();
+      p->IsPlaying();
+    }
+    host_.audio.Render(4410);
+    for (int i = 0; i < 2 && music; ++i) {
+      if (CWaveMusic* p = music->Player(i)) p->IsPlaying();
+    }
+  }
+
+  CHeadlessHost& host_;
+  CGameCallBack* game_ = nullptr;
+  int frame_ = 0;
+  double lastProbe_ = 0, ownMs_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
+  int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0;
+  size_t typed_ = 0;
+  bool closed_ = false;
+};
+
+// The demo folder made for a screen size: a copy of the built demo with the
+// window size changed and the backgrounds drawn at that size.
+bool MakeGame(const fs::path& folder, int32_t w, int32_t h) {
+  std::error_code ec;
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / "demo", folder, fs::copy_options::recursive, ec);
+  if (ec) return false;
+  if (w == 800 && h == 600) return true;
+  const fs::path control = folder / "init" / "mainControl.xtx";
+  std::ifstream in(control, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::string s = text.str();
+  auto set = [&s](const std::string& key, int32_t value) {
+    const size_t at = s.find(key + " ");
+    if (at == std::string::npos) return;
+    const size_t end = s.find_first_of("\r\n", at);
+    s.replace(at, end - at, key + " " + std::to_string(value));
+  };
+  set("windowSizeX", w);
+  set("windowSizeY", h);
+  std::ofstream(control, std::ios::binary | std::ios::trunc) << s;
+  std::string error;
+  if (!tools::WriteDemoBackgrounds(folder.string(), w, h, &error)) {
+    std::fprintf(stderr, "backgrounds: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// One play in this process (a child of the benchmark).
+SPlayResult PlayOnce(int32_t w, int32_t h) {
+  SPlayResult none;
+  char pattern[] = "/tmp/tsumugi-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return none;
+  const fs::path root = pattern;
+  if (!MakeGame(root / "game", w, h)) return none;
+  fs::current_path(root);
+  CHeadlessHost host;
+  host.windows.desktop = {32, 0, 0, 3840, 2160};
+  host.audio.Open();
+  CFreeTypeFonts fonts;
+  SHost seam = host.Seam();
+  seam.fonts = &fonts;
+  SetHost(seam);
+  CWaveMusic::SetWorkerWait(&SteppedMusicWait);
+  // Saves end on the writer thread, as in the program.
+  SetBackgroundWrites(true);
+  CPlayer player(host);
+  CGameCallBack::SetLogicStepProbe([&](CGameCallBack& g) { player.Step(g); });
+  const int code = RunGame((root / "game").c_str());
+  CGameCallBack::SetLogicStepProbe({});
+  CWaveMusic::SetWorkerWait(nullptr);
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  if (code != 0) player.result.finished = false;
+  return player.result;
+}
+
+// Writes a result through a pipe and reads it back.
+void WriteAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t k = write(fd, p, n);
+    if (k <= 0) return;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+}
+bool ReadAll(int fd, void* data, size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    const ssize_t k = read(fd, p, n);
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+void SendVector(int fd, const std::vector<double>& v) {
+  const uint64_t n = v.size();
+  WriteAll(fd, &n, sizeof n);
+  WriteAll(fd, v.data(), n * sizeof(double));
+}
+bool ReceiveVector(int fd, std::vector<double>* v) {
+  uint64_t n = 0;
+  if (!ReadAll(fd, &n, sizeof n) || n > 1000000) return false;
+  v->resize(n);
+  return ReadAll(fd, v->data(), n * sizeof(double));
+}
+
+bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    close(fds[0]);
+    // The game's own lines (its log, its boxes) stay out of the table.
+    if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+    SPlayResult r = PlayOnce(w, h);
+    const int32_t finished = r.finished ? 1 : 0;
+    WriteAll(fds[1], &finished, sizeof finished);
+    SendVector(fds[1], r.frameMs);
+    SendVector(fds[1], r.pageCpu);
+    SendVector(fds[1], r.frameMode);
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  int32_t finished = 0;
+  bool ok = ReadAll(fds[0], &finished, sizeof finished) && ReceiveVector(fds[0], &out->frameMs) &&
+            ReceiveVector(fds[0], &out->pageCpu) && ReceiveVector(fds[0], &out->frameMode);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  out->finished = finished != 0;
+  out->pages = static_cast<int>(out->pageCpu.size());
+  return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --detail: the ten most expensive frames of each size, with their modes.
+  // --only WxH: that size alone; --runs N: N plays a size.
+  bool detail = false;
+  int runCount = kRuns;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--detail") == 0) detail = true;
+    if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runCount = std::max(1, std::atoi(argv[++i]));
+  }
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{800, 600}, {1280, 720}, {1920, 1080}};
+  std::vector<std::vector<SPlayResult>> runs(std::size(sizes));
+  auto wanted = [&](size_t s) {
+    return only.empty() || only == std::to_string(sizes[s].w) + "x" + std::to_string(sizes[s].h);
+  };
+  for (int run = 0; run < runCount; ++run) {
+    for (size_t s = 0; s < std::size(sizes); ++s) {
+      if (!wanted(s)) continue;
+      SPlayResult r;
+      if (!PlayInChild(sizes[s].w, sizes[s].h, &r) || !r.finished) {
+        std::fprintf(stderr, "the demo did not play through at %dx%d\n", sizes[s].w, sizes[s].h);
+        return 1;
+      }
+      runs[s].push_back(std::move(r));
+    }
+  }
+  std::printf("Whole engine: the demo played through on the headless host (virtual clock, %d runs a size)\n", runCount);
+  std::printf("%-10s %7s %9s %9s %9s %7s   %s\n", "size", "frames", "median", "95th", "worst", "at", "static page, share of one core (worst / mean of pages)");
+  bool goalsMet = true;
+  for (size_t s = 0; s < std::size(sizes); ++s) {
+    if (!wanted(s)) continue;
+    const std::vector<SPlayResult>& r = runs[s];
+    size_t frames = r[0].frameMs.size();
+    for (const SPlayResult& x : r) frames = std::min(frames, x.frameMs.size());
+    std::vector<double> best(frames, 1e30);
+    for (const SPlayResult& x : r)
+      for (size_t i = 0; i < frames; ++i) best[i] = std::min(best[i], x.frameMs[i]);
+    const auto worstAt = std::max_element(best.begin(), best.end());
+    std::vector<double> pages(r[0].pageCpu.size(), 1e30);
+    for (const SPlayResult& x : r)
+      for (size_t i = 0; i < pages.size() && i < x.pageCpu.size(); ++i) pages[i] = std::min(pages[i], x.pageCpu[i]);
+    double pageWorst = 0, pageSum = 0;
+    for (double p : pages) {
+      pageWorst = std::max(pageWorst, p);
+      pageSum += p;
+    }
+    const double worst = *worstAt / kFrameMs;
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%dx%d", sizes[s].w, sizes[s].h);
+    std::printf("%-10s %7zu %9.3f %9.3f %9.3f %7td   %6.2f %% / %6.2f %%  (%zu pages)\n", tag, frames,
+                Percentile(best, 0.5) / kFrameMs, Percentile(best, 0.95) / kFrameMs, worst,
+                worstAt - best.begin() + 1, pageWorst * 100, pages.empty() ? 0.0 : pageSum / pages.size() * 100,
+                pages.size());
+    if (detail) {
+      std::vector<size_t> order(frames);
+      for (size_t i = 0; i < frames; ++i) order[i] = i;
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return best[a] > best[b]; });
+      for (size_t k = 0; k < 10 && k < frames; ++k)
+        std::printf("    frame %5zu  mode %2.0f  %7.2f ms\n", order[k] + 1, r[0].frameMode[order[k]], best[order[k]]);
+      std::printf("    pages:");
+      for (double p : pages) std::printf(" %.2f%%", p * 100);
+      std::printf("\n");
+    }
+    if (sizes[s].w == 1920 && worst >= 0.20) goalsMet = false;
+    if (pageWorst >= 0.02) goalsMet = false;
+  }
+  std::printf("Frame cost as a fraction of the 50 ms frame (each frame's lowest of the runs). Goals: worst frame under "
+              "0.20 at 1920x1080, a static page under 2 %% of one core: %s\n",
+              goalsMet ? "met" : "NOT met");
+  return 0;
+}

@@ -1,0 +1,82 @@
+; select: the demo's detour through the game-system screens, called from the
+; story's choice ("寄り道していこう"); "endcall" returns there. Each screen is
+; opened by its user command (spt\command.xtx) and the script waits until the
+; player has chosen; the results come back in the variables the screens'
+; lists name (init\SelectHeroin.xtx, SelectPlace.xtx, SelectObject.xtx,
+; shop.xtx, PrintItem.xtx).
+.var date = 1           ; the game date: month x 100 + day
+.var heroin1 = 110      ; above 0: the heroine stands on the circle
+.var heroin2 = 111
+.var heroin3 = 112
+.var heroinNext = 113   ; not 0: "ひとりで" (alone) is offered
+.var heroinResult = 114 ; the heroine chosen + 1 (1 also for alone)
+.var placeResult = 115  ; the place chosen + 1
+.var placeOpen = 116    ; the park, the street and the station may be chosen
+.var placeSea = 117     ; the sea may be chosen
+.var charaPark = 118    ; the figure standing at the park
+.var charaStreet = 119  ; the figure standing in the street
+.var objectType = 121   ; the object set on the desk
+.var objectResult = 122 ; the object chosen + 1
+.var objectAdd = 123    ; the add item on it (the ribbon: 1)
+.var ribbonOn = 124     ; the object the ribbon lies on (3: the flower)
+.var points = 125       ; the shop's points
+.var teaSale = 126
+.var bouquetSale = 128
+.var mapSale = 130
+.var charmSale = 132
+.var letterLevel = 135  ; the letter among the owned items
+
+detour:
+  capture
+  clearlayer 5
+  transition 0, 10
+  msg "少し寄り道をしていくことにした。"
+  heroin1 = 1
+  heroin2 = 1
+  heroin3 = 1
+  heroinNext = 1
+  usercmd 2               ; selectheroin
+  if heroinResult == 2 {
+    msg "あかね\r\n「わたし？　いいよ、行こう」"
+  } elsif heroinResult == 3 {
+    msg "しずく\r\n「……うん。ついていく」"
+  } else {
+    msg "ひかりと並んで歩くことにした。"
+  }
+  placeOpen = 1
+  placeSea = 0
+  charaPark = 1
+  charaStreet = 2
+  msg "地図を広げた。海辺へは、今日は行けないようだ。"
+  usercmd 3               ; selectplace
+  if placeResult == 1 {
+    msg "公園のベンチで、ひと休みした。"
+  } elsif placeResult == 2 {
+    msg "商店街は、夕方の買い物客でにぎわっていた。"
+  } else {
+    msg "駅前の広場に出た。"
+  }
+  objectType = 1
+  ribbonOn = 3
+  msg "机の上に、いくつかの品物が並んでいる。"
+  usercmd 4 1             ; selectobject, object set 1
+  if objectResult == 1 {
+    letterLevel = 1
+    msg "手紙を手に取った。"
+  } elsif objectResult == 2 {
+    msg "古い鍵を手に取った。"
+  } else {
+    msg "リボンの結ばれた花を手に取った。"
+  }
+  points = 100
+  teaSale = 1
+  bouquetSale = 1
+  mapSale = 1
+  charmSale = 1
+  msg "小さなお店に入った。持っているのは100ポイント。"
+  usercmd 5               ; shop
+  msg "買い物を終えて、店を出た。"
+  usercmd 6               ; printitem
+  date += 1
+  msg "そうして、一日が過ぎた。"
+  endcall

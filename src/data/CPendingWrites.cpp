@@ -1,0 +1,165 @@
+#include "data/CPendingWrites.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "base/Cp932.h"
+#include "data/HostPath.h"
+
+namespace tsumugi {
+namespace {
+
+// A path that stays right when the working folder changes before the writer
+// gets to it.
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return path;
+  return std::string(buffer) + "/" + path;
+}
+
+// Makes the rename itself durable. Best effort: the file is already in place.
+void SyncFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+std::atomic<CPendingWrites::WriterHook>& WriterHookSlot() {
+  static std::atomic<CPendingWrites::WriterHook> hook{nullptr};
+  return hook;
+}
+
+}  // namespace
+
+void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, int error) {
+  std::fprintf(stderr, "cannot write %s: %s failed: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(), step,
+               std::strerror(error));
+}
+
+std::string CPendingWrites::TempPathOf(const std::string& target) { return target + ".tmp"; }
+
+CPendingWrites& CPendingWrites::Instance() {
+  static CPendingWrites writes;
+  return writes;
+}
+
+CPendingWrites::~CPendingWrites() {
+  WaitForAll();
+  std::unique_lock<std::mutex> hold(mutex_);
+  if (writer_.joinable()) {
+    hold.unlock();
+    writer_.join();
+  }
+}
+
+bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::string>* targets) {
+  const char* step = nullptr;
+  int error = 0;
+  if (fsync(fileno(write.file)) != 0) {
+    step = "syncing";
+    error = errno;
+  }
+  if (std::fclose(write.file) != 0 && !step) {
+    step = "closing";
+    error = errno;
+  }
+  write.file = nullptr;
+  {
+    std::unique_lock<std::mutex> hold;
+    if (lock) hold = std::unique_lock<std::mutex>(*lock);
+    if (!step && std::rename(write.temp.c_str(), write.target.c_str()) != 0) {
+      step = "renaming over the old file";
+      error = errno;
+    }
+    if (step) std::remove(write.temp.c_str());
+    if (targets) {
+      auto at = std::find(targets->begin(), targets->end(), write.target);
+      if (at != targets->end()) targets->erase(at);
+    }
+  }
+  if (step) {
+    SayFailed(write.nameCp932, step, error);
+    return false;
+  }
+  SyncFolderOf(write.target);
+  return true;
+}
+
+void CPendingWrites::Add(SWrite write) {
+  write.target = Absolute(write.target);
+  write.temp = Absolute(write.temp);
+  std::unique_lock<std::mutex> hold(mutex_);
+  targets_.push_back(write.target);
+  queue_.push_back(std::move(write));
+  ++pending_;
+  if (writerRunning_) return;
+  // The writer ends when it runs out of work; a finished one is joined first.
+  if (writer_.joinable()) writer_.join();
+  writerRunning_ = true;
+  writer_ = std::thread([this] { Run(); });
+}
+
+void CPendingWrites::SetWriterHook(WriterHook hook) { WriterHookSlot().store(hook); }
+
+void CPendingWrites::Run() {
+  std::unique_lock<std::mutex> hold(mutex_);
+  while (!queue_.empty()) {
+    SWrite write = std::move(queue_.front());
+    queue_.pop_front();
+    hold.unlock();
+    if (WriterHook hook = WriterHookSlot().load()) hook();
+    const bool ok = Finish(write, &mutex_, &targets_);
+    hold.lock();
+    if (!ok && write.onLateFailure) failed_.push_back(std::move(write.onLateFailure));
+    --pending_;
+    changed_.notify_all();
+  }
+  writerRunning_ = false;
+}
+
+bool CPendingWrites::Has(const std::string& target) const {
+  return std::find(targets_.begin(), targets_.end(), target) != targets_.end();
+}
+
+bool CPendingWrites::Pending(const std::string& target) {
+  if (!Any()) return false;
+  const std::string path = Absolute(target);
+  std::lock_guard<std::mutex> hold(mutex_);
+  return Has(path);
+}
+
+void CPendingWrites::WaitFor(const std::string& hostPath) {
+  if (!Any()) return;
+  const std::string target = hostPath.empty() ? hostPath : Absolute(hostPath);
+  std::unique_lock<std::mutex> hold(mutex_);
+  changed_.wait(hold, [&] { return target.empty() ? pending_.load() == 0 : !Has(target); });
+}
+
+FILE* CPendingWrites::OpenLatest(const std::string& hostPath, const char* mode, bool* pending) {
+  *pending = false;
+  if (!Any()) return nullptr;
+  const std::string target = Absolute(hostPath);
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (!Has(target)) return nullptr;
+  *pending = true;
+  return std::fopen(TempPathOf(target).c_str(), mode);
+}
+
+void CPendingWrites::ReportFinished() {
+  std::vector<std::function<void()>> reports;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    reports.swap(failed_);
+  }
+  for (auto& report : reports) report();
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,85 @@
+// The atomic writes whose last steps run on the writer thread: the temporary
+// file, written and flushed when the game saved, is synced to the disk, closed
+// and renamed over the target there, so no frame waits for the disk. One
+// writer thread takes the writes in the order they came, so a later write of a
+// file ends after the earlier one.
+//
+// While a write is pending its target already reads as the new file: the host
+// path layer opens the temporary file instead (under the same lock as the
+// rename, so a reader never falls between the two) and names the target as
+// existing. A failure of the last steps removes the temporary file, leaves the
+// old file as it was, writes the cause to stderr and is reported to the game
+// by the write's own report, run on the frame thread by ReportFinished.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tsumugi {
+
+class CPendingWrites {
+ public:
+  struct SWrite {
+    FILE* file = nullptr;     // the temporary file, written and flushed, still open
+    std::string temp;         // its host path
+    std::string target;       // the host path it replaces
+    std::string nameCp932;    // the game's name of the target, for messages
+    std::function<void()> onLateFailure;  // the game's report of a failure (may be empty)
+  };
+
+  // The one set of the process.
+  static CPendingWrites& Instance();
+  // The line on stderr that names a failed step.
+  static void SayFailed(const std::string& nameCp932, const char* step, int error);
+  // The temporary file of a target: "<target>.tmp" in the same folder.
+  static std::string TempPathOf(const std::string& target);
+  ~CPendingWrites();
+
+  // The last steps done here and now: sync, close, rename, sync the folder.
+  // False (the temporary file removed, the cause on stderr) on failure. The
+  // rename (or the removal) is made under lock when one is given.
+  static bool Finish(SWrite& write, std::mutex* lock = nullptr, std::vector<std::string>* targets = nullptr);
+
+  // Hands a write to the writer thread.
+  void Add(SWrite write);
+  // Whether any write is pending (a cheap check for every path lookup).
+  bool Any() const { return pending_.load() > 0; }
+  bool Pending(const std::string& target);
+  // Blocks until no write of the target (every write when empty) is pending.
+  // Targets are host paths, relative to the working folder or absolute.
+  void WaitFor(const std::string& target);
+  void WaitForAll() { WaitFor(std::string()); }
+  // The target opened for reading as it will be once its pending write ends
+  // (its temporary file); null, with *pending false, when none is pending.
+  FILE* OpenLatest(const std::string& target, const char* mode, bool* pending);
+  // Runs the reports of the writes that failed since the last call.
+  void ReportFinished();
+
+  // Runs on the writer thread before the last steps of each write (null:
+  // nothing), so that a test can hold a write pending.
+  using WriterHook = void (*)();
+  static void SetWriterHook(WriterHook hook);
+
+ private:
+  CPendingWrites() = default;
+  void Run();
+  bool Has(const std::string& target) const;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<SWrite> queue_;   // waiting for the writer, oldest first
+  std::vector<std::string> targets_;  // of every pending write, the one in the writer's hands included
+  std::vector<std::function<void()>> failed_;
+  std::atomic<int> pending_{0};
+  std::thread writer_;
+  bool writerRunning_ = false;
+};
+
+}  // namespace tsumugi

@@ -1,0 +1,217 @@
+// The demo's detour through the game-system screens, played on the headless
+// host through the real entry point: the third answer of the choice opens the
+// heroine selection (one turn of the circle, then "ok"), the map (a place that
+// cannot be chosen, then the street), the desk (the ribbon on the flower), the
+// shop (a purchase, one the points cannot pay, a second page, leaving) and the
+// owned items (the plate of the tea, closed, then leaving); the game date on
+// the message screen moves on a day at its end. The captured frames and the
+// script variables are checked after each screen.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/DemoPlay.h"
+#include "modes/gamesystem/CCommonShop.h"
+#include "ui/CCommonButton.h"
+
+namespace tsumugi {
+namespace {
+
+using namespace testing;
+
+constexpr int32_t kHeroin = 31, kPlace = 22, kObject = 41, kShop = 48, kItems = 47;
+// The detour's variables (demo/game/spt/select.sps).
+constexpr int32_t kHeroinResult = 114, kPlaceResult = 115, kObjectResult = 122, kObjectAdd = 123;
+constexpr int32_t kPoints = 125, kTeaOwned = 127, kMapOwned = 131, kCharmOwned = 133, kAnswer = 102;
+constexpr int32_t kDateVar = 1, kYearVar = 2;
+// Where the demo's lists put things.
+constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game date
+constexpr SRect kMapDate{560, 96, 728, 112};       // "SelectPlace": the game date on the map
+constexpr SRect kFrontCoat{380, 400, 420, 440};    // the heroine in front of the circle
+constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the detail plate's left part
+constexpr uint32_t kHikariCoat = 0xEB9678, kShizukuCoat = 0x5078D2;
+
+bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200; }
+
+struct SScreenVisit {
+  int32_t mode = 0;
+  std::map<std::string, int32_t> vars;  // read when the screen was left
+};
+
+TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
+  CDemoPlay play;
+  std::vector<int32_t> modes;
+  std::vector<std::string> pages;
+  std::string lastPage;
+  int waited = 0, titleFrames = 0, inMode = 0;
+  bool ended = false;
+  // What the frames showed on each screen.
+  int frontBefore = 0, frontAfter = 0, mapDatePixels = 0, platePixels = 0;
+  int firstDatePixels = 0, lastDatePixels = 0, itemPlatePixels = 0;
+  SCapturedFrame firstDate, lastDate;
+  int32_t okEnabledForMap = -1, pointsAfterTea = -1, pointsAfterMap = -1, mapOwnedAfterTry = -1;
+  int32_t resultBeforeSea = -1, placeAfterSea = -1, placeResult = -1, heroinResult = -1;
+  int32_t objectResult = -1, objectAdd = -1, date = -1, year = -1;
+  int32_t teaOwned = -1, charmOwned = -1, pointsAtEnd = -1, answer = -1;
+
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (modes.empty() || modes.back() != mode) {
+          // The results as each screen left them.
+          const int32_t left = modes.empty() ? 0 : modes.back();
+          if (left == kHeroin) heroinResult = g.GetVar(kHeroinResult);
+          if (left == kPlace) placeResult = g.GetVar(kPlaceResult);
+          if (left == kObject) {
+            objectResult = g.GetVar(kObjectResult);
+            objectAdd = g.GetVar(kObjectAdd);
+          }
+          modes.push_back(mode);
+          inMode = 0;
+        }
+        ++inMode;
+        if (play.AnswerNameEntry()) return;
+        if (mode == kTitle) {
+          if (pages.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          if (!pages.empty() && !ended) {
+            ended = true;
+            play.Stop();
+          }
+          return;
+        }
+        if (mode == kChoice) {
+          if (inMode == 8) play.Click(300, 538);  // the third answer
+          return;
+        }
+        if (mode == kHeroin) {
+          if (inMode == 6) frontBefore = CountColour(play.Shown(), kFrontCoat, kHikariCoat);
+          if (inMode == 8) play.Click(744, 300);  // the right arrow: the circle turns
+          if (inMode == 30) frontAfter = CountColour(play.Shown(), kFrontCoat, kShizukuCoat);
+          if (inMode == 32) play.Click(400, 562);  // "ok"
+          return;
+        }
+        if (mode == kPlace) {
+          if (inMode == 2) play.Click(470, 150);  // ignored: the first frames take no input
+          if (inMode == 6) {
+            mapDatePixels = CountPixels(play.Shown(), kMapDate, Light);
+            resultBeforeSea = g.GetVar(kPlaceResult);
+            play.Click(690, 460);  // the sea, which cannot be chosen today
+          }
+          if (inMode == 20) {
+            placeAfterSea = g.GetVar(kPlaceResult);
+            play.Click(470, 150);  // the street
+          }
+          return;
+        }
+        if (mode == kObject) {
+          if (inMode == 8) play.Click(610, 250);  // the ribbon on the flower
+          return;
+        }
+        if (mode == kShop) {
+          if (inMode == 10) play.Click(208, 156);  // the tea
+          if (inMode == 20) {
+            platePixels = CountPixels(play.Shown(), kPlate, [](uint32_t c) { return c != 0 && !Light(c); });
+            play.Click(380, 450);  // buy
+          }
+          if (inMode == 40) {
+            pointsAfterTea = g.GetVar(kPoints);
+            play.Click(568, 156);  // the map: 120 points
+          }
+          if (inMode == 50) {
+            auto* shop = dynamic_cast<CCommonShop*>(g.GetModeObject(kShop));
+            okEnabledForMap = shop && shop->Chosen() >= 0 ? shop->OkButton()->enabled : -1;
+            play.Click(380, 450);  // buy: refused
+          }
+          if (inMode == 70) {
+            pointsAfterMap = g.GetVar(kPoints);
+            mapOwnedAfterTry = g.GetVar(kMapOwned);
+            play.Click(520, 450);  // cancel
+          }
+          if (inMode == 90) play.Click(720, 156);   // the next page
+          if (inMode == 100) play.Click(208, 156);  // the charm
+          if (inMode == 110) play.Click(380, 450);  // buy
+          if (inMode == 130) {
+            teaOwned = g.GetVar(kTeaOwned);
+            charmOwned = g.GetVar(kCharmOwned);
+            pointsAtEnd = g.GetVar(kPoints);
+            play.Click(84, 560);  // leave the shop
+          }
+          return;
+        }
+        if (mode == kItems) {
+          if (inMode == 10) play.Click(208, 156);  // the tea
+          if (inMode == 20) {
+            itemPlatePixels = CountPixels(play.Shown(), kPlate, [](uint32_t c) { return c != 0 && !Light(c); });
+            play.Click(84, 560);  // back: the plate closes
+          }
+          if (inMode == 40) play.Click(84, 560);  // back: the story goes on
+          return;
+        }
+        // Pages: each clicked once it has waited a moment.
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        if (page.empty()) return;
+        if (pages.empty() || pages.back() != page) pages.push_back(page);
+        if (waited == 0) play.Point(400, 300);
+        if (waited != 2) return;
+        if (pages.size() == 1) {
+          firstDate = play.Shown();
+          firstDatePixels = CountPixels(firstDate, kMessageDate, Light);
+        }
+        if (page == "そうして、一日が過ぎた。") {
+          lastDate = play.Shown();
+          lastDatePixels = CountPixels(lastDate, kMessageDate, Light);
+          date = g.GetVar(kDateVar);
+          answer = g.GetVar(kAnswer);
+          year = g.GetVar(kYearVar);
+        }
+        play.Click(400, 300);
+      },
+      4000);
+
+  // The story's screens in order: the detour between the choice and the evening.
+  const std::vector<int32_t> detour = {kChoice, kMessage, kHeroin, kMessage, kPlace,  kMessage, kObject,
+                                       kMessage, kShop,   kMessage, kItems,  kMessage, kTitle};
+  ASSERT_GE(modes.size(), detour.size()) << ::testing::PrintToString(modes);
+  EXPECT_EQ(std::vector<int32_t>(modes.end() - detour.size(), modes.end()), detour) << ::testing::PrintToString(modes);
+  EXPECT_TRUE(ended);
+
+  // Heroine: hikari in front, then shizuku after one turn; "ok" gives 3.
+  EXPECT_GT(frontBefore, 1000) << "hikari's coat in front";
+  EXPECT_GT(frontAfter, 1000) << "shizuku's coat in front after the turn";
+  EXPECT_EQ(heroinResult, 3);
+  // Place: the date on the map; the first frames and the sea chose nothing.
+  EXPECT_GT(mapDatePixels, 50);
+  EXPECT_EQ(resultBeforeSea, 0);
+  EXPECT_EQ(placeAfterSea, 0);
+  EXPECT_EQ(placeResult, 2) << "the street";
+  // Object: the flower, chosen through its ribbon.
+  EXPECT_EQ(objectResult, 3);
+  EXPECT_EQ(objectAdd, 1);
+  // Shop: tea for 30, the map refused at 70 points, the charm for 20.
+  EXPECT_GT(platePixels, 5000) << "the plate of the chosen tea";
+  EXPECT_EQ(pointsAfterTea, 70);
+  EXPECT_EQ(pointsAfterMap, 70);
+  EXPECT_EQ(mapOwnedAfterTry, 0) << "a purchase the points cannot pay";
+  EXPECT_EQ(okEnabledForMap, 0) << "its plate shows, its buy button disabled";
+  EXPECT_EQ(teaOwned, 1);
+  EXPECT_EQ(charmOwned, 1);
+  EXPECT_EQ(pointsAtEnd, 50);
+  EXPECT_GT(itemPlatePixels, 5000) << "the owned tea's plate";
+  // The game date moved on a day; the message screen shows it.
+  EXPECT_EQ(answer, 3);
+  EXPECT_EQ(year, 2025);
+  EXPECT_EQ(date, 402);
+  EXPECT_GT(firstDatePixels, 100);
+  EXPECT_GT(lastDatePixels, 100);
+  int changed = 0;
+  for (int32_t y = kMessageDate.top; y < kMessageDate.bottom; ++y)
+    for (int32_t x = kMessageDate.left; x < kMessageDate.right; ++x) changed += firstDate.At(x, y) != lastDate.At(x, y);
+  EXPECT_GT(changed, 10) << "the day and the weekday drawn anew";
+}
+
+}  // namespace
+}  // namespace tsumugi

@@ -1,0 +1,175 @@
+// Saves whose last steps (the sync to the disk, the close and the rename) run
+// on the writer thread: a pending file already reads as the new one, a later
+// save of the same file waits for the earlier one, a failure there still
+// reaches the player, and the program ends only once every write is on the
+// disk.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/Entry.h"
+#include "base/ByteOrder.h"
+#include "base/Cp932.h"
+#include "base/FixedTexts.h"
+#include "data/AtomicFile.h"
+#include "data/CCommonSystemFile.h"
+#include "data/CPendingWrites.h"
+#include "data/CSaveSlotFile.h"
+#include "data/FileOpen.h"
+#include "data/HostPath.h"
+#include "support/TempGameFolder.h"
+#include "unit/app/GameRun.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::CTempGameFolder;
+
+// A gate the writer thread stops at before the last steps of each write.
+struct SGate {
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& Opened() {
+    static std::condition_variable c;
+    return c;
+  }
+  static bool& IsOpen() {
+    static bool open = true;
+    return open;
+  }
+  static void Wait() {
+    std::unique_lock<std::mutex> hold(Mutex());
+    Opened().wait(hold, [] { return IsOpen(); });
+  }
+  static void Set(bool open) {
+    std::lock_guard<std::mutex> hold(Mutex());
+    IsOpen() = open;
+    Opened().notify_all();
+  }
+};
+
+void SlowWriter() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+std::string ReadThroughGame(const char* nameCp932) {
+  UniqueFile f(OpenFile(nameCp932, "rb"));
+  if (!f) return "(none)";
+  std::string bytes;
+  char buffer[256];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
+  return bytes;
+}
+
+class BackgroundWrites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.MakeFolder("sav");
+    SetBackgroundWrites(true);
+  }
+  void TearDown() override {
+    SGate::Set(true);
+    FinishPendingWrites();
+    CPendingWrites::SetWriterHook(nullptr);
+    SetBackgroundWrites(false);
+  }
+  const std::vector<SRecordedMessageBox>& Boxes() const { return folder.host.messageBoxes.Shown(); }
+
+  CTempGameFolder folder;
+};
+
+TEST_F(BackgroundWrites, APendingFileReadsAsTheNewOneUntilItIsOnTheDisk) {
+  SGate::Set(false);
+  CPendingWrites::SetWriterHook(&SGate::Wait);
+  folder.Write("sav/a.sav", "old");
+  ASSERT_TRUE(WriteFileAtomically("sav\\a.sav", "new!", 4));
+  ASSERT_TRUE(WriteFileAtomically("sav\\b.sav", "first", 5));  // a file that did not exist
+  // Nothing is in place on the disk yet...
+  EXPECT_EQ(folder.Read("sav/a.sav"), "old");
+  EXPECT_FALSE(folder.Exists("sav/b.sav"));
+  // ...but the game reads both as written, and the new one exists.
+  EXPECT_EQ(ReadThroughGame("sav\\a.sav"), "new!");
+  EXPECT_EQ(ReadThroughGame("sav\\b.sav"), "first");
+  EXPECT_TRUE(GamePathExists("sav\\b.sav", EPathUse::kPlayerData));
+  SGate::Set(true);
+  FinishPendingWrites();
+  EXPECT_EQ(folder.Read("sav/a.sav"), "new!");
+  EXPECT_EQ(folder.Read("sav/b.sav"), "first");
+  EXPECT_FALSE(folder.Exists("sav/a.sav.tmp"));
+  EXPECT_FALSE(folder.Exists("sav/b.sav.tmp"));
+}
+
+TEST_F(BackgroundWrites, ALaterSaveOfTheSameFileWaitsForTheEarlierOne) {
+  SGate::Set(false);
+  CPendingWrites::SetWriterHook(&SGate::Wait);
+  ASSERT_TRUE(WriteFileAtomically("sav\\a.sav", "one", 3));
+  // A save of another file does not wait.
+  ASSERT_TRUE(WriteFileAtomically("sav\\other.sav", "x", 1));
+  std::atomic<bool> opened{false};
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    opened = true;
+    SGate::Set(true);
+  });
+  ASSERT_TRUE(WriteFileAtomically("sav\\a.sav", "two", 3));
+  EXPECT_TRUE(opened.load());
+  opener.join();
+  FinishPendingWrites();
+  EXPECT_EQ(folder.Read("sav/a.sav"), "two");
+  EXPECT_EQ(folder.Read("sav/other.sav"), "x");
+}
+
+TEST_F(BackgroundWrites, AFailureOnTheWriterThreadIsStillReported) {
+  // The targets are folders with something inside: the rename fails, after
+  // the save itself had gone well.
+  folder.MakeFolder("sav/sysfile2.sav/inside");
+  folder.MakeFolder("sav/data1.sav/inside");
+  CCommonSystemFile systemFile("sysfile2");
+  EXPECT_EQ(systemFile.Save(1), 1);
+  SSaveSlotShape shape;
+  CSaveSlotFile slot(shape);
+  std::string problem;
+  EXPECT_TRUE(slot.Write("sav\\data1.sav", &problem));
+  FinishPendingWrites();
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text, *Utf8ToCp932("システムファイル:sav\\sysfile.savがsaveできませんでした"));
+  EXPECT_EQ(Boxes()[0].caption, "Error");
+  EXPECT_EQ(Boxes()[1].text, FixedText(EFixedText::kSaveSlotWriteFailed));
+  // The old entries stand and no temporary file is left.
+  EXPECT_TRUE(folder.Exists("sav/sysfile2.sav/inside"));
+  EXPECT_TRUE(folder.Exists("sav/data1.sav/inside"));
+  EXPECT_FALSE(folder.Exists("sav/sysfile2.sav.tmp"));
+  EXPECT_FALSE(folder.Exists("sav/data1.sav.tmp"));
+  // A save without a box reports nothing.
+  EXPECT_EQ(systemFile.Save(0), 1);
+  FinishPendingWrites();
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(BackgroundWrites, TheProgramEndsOnlyOnceEveryWriteIsOnTheDisk) {
+  folder.Write("init/mainControl.xtx", "");
+  folder.Write("init/game.xtx", "");
+  folder.Write("spt/project.xtx", "a\r\n");
+  folder.Write("sav/sysfile2.sav", std::string(142272, '\0'));  // no first-start box
+  // Every write takes its time on the writer thread.
+  CPendingWrites::SetWriterHook(&SlowWriter);
+  {
+    testing::CFrameProbe probe({}, 2);
+    ASSERT_EQ(RunGame(folder.Path().c_str()), 0);
+  }
+  const std::string file = folder.Read("sav/sysfile2.sav");
+  ASSERT_EQ(file.size(), 142272u);
+  EXPECT_EQ(ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + 64 + CCommonSystemFile::kSaveCounterOffset),
+            1u);
+  EXPECT_FALSE(folder.Exists("sav/sysfile2.sav.tmp"));
+  EXPECT_FALSE(CPendingWrites::Instance().Any());
+}
+
+}  // namespace
+}  // namespace tsumugi
