@@ -20,6 +20,7 @@
 #include "lib/DemoPictures.h"
 #include "lib/DemoScreens.h"
 #include "lib/DemoSelect.h"
+#include "lib/DemoStatus.h"
 #include "lib/DemoSounds.h"
 #include "lib/DemoSystemFile.h"
 #include "lib/DemoTables.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
       !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoGallery(loose, &error) ||
-      !tools::WriteDemoSelectPictures(loose, &error) ||
+      !tools::WriteDemoSelectPictures(loose, &error) || !tools::WriteDemoStatusPictures(loose, &error) ||
       !tools::WriteDemoMiniGames(loose, &error) || !tools::WriteDemoChartPictures(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());

@@ -72,6 +72,10 @@ enum class EFixedText {
   kDebugVarLine,  // the debug overlay's line: variable name and value
   kDebugCursorMark,  // the debug overlay's cursor mark
   kConfigPageVarName,  // the configuration screen's default page variable
+  kVarNameError,  // the variable name of a status graph or party field the setup list does not name
+  kCardAppearVarName,  // the card screen's default appear control variable
+  kCardEnableVarName,  // the card screen's default enable control variable
+  kCardOnOkVarName,  // the card screen's default on-ok (placing) control variable
   kNameEntryFamilyName,  // the name entry's built-in fixed family name
   kNameEntryGivenName,  // the name entry's built-in fixed given name
   kKanjiEntryDebugTitle,  // the kanji entry's debug overlay: heading

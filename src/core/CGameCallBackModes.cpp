@@ -22,7 +22,10 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/gamesystem/CCommonCardSystem.h"
 #include "modes/gamesystem/CCommonPrintItem.h"
+#include "modes/gamesystem/CCommonPrintParty.h"
+#include "modes/gamesystem/CCommonPrintStatus.h"
 #include "modes/gamesystem/CCommonSelectHeroin.h"
 #include "modes/gamesystem/CCommonSelectObject.h"
 #include "modes/gamesystem/CCommonSelectPlace.h"
@@ -192,6 +195,9 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 48: mode = new CCommonShop(this); break;
     case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
+    case 38: mode = new CCommonPrintStatus(this); break;
+    case 45: mode = new CCommonCardSystem(this); break;
+    case 49: mode = new CCommonPrintParty(this); break;
     case 25:
       mode = new CEmptyMode(this, 25, "SelectMovieChara", 16, 0);
       break;

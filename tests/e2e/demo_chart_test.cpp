@@ -63,7 +63,7 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
           visits.back().slotAfter = g.GetVar(kChartSlot);
           visits.back().workAfter = g.GetVar(kChartWork);
         }
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
         if (mode == kTitle) {
           if (visits.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           if (visits.size() == 4) {

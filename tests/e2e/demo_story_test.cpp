@@ -90,7 +90,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       [&](CGameCallBack& g, int frame) {
         const int32_t mode = g.CurrentModeNumber();
         if (modes.empty() || modes.back() != mode) modes.push_back(mode);
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
         // The route chart after the choice: the screen the evening's transition starts from.
         if (mode == kChart && pages.size() == 5) chartShown = play.Shown();
         if (play.AnswerChart()) return;
@@ -167,12 +167,15 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
         }
         play.Click(400, 300);
       },
-      1500);
+      2500);
 
   // Logo, title, the name entry, the story with its choice and the route
-  // chart after it and after the evening, the title again.
-  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,  kNameEntry, kMessage, kBackLog, kMessage,
-                                              kChoice,  kMessage, kChart,  kMessage,   kChart,   kMessage, kTitle};
+  // chart after it and after the evening, the status and party screens, the
+  // title again.
+  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,   kNameEntry,    kMessage, kBackLog,
+                                              kMessage, kChoice,  kMessage, kChart,        kMessage, kChart,
+                                              kMessage, kStatusScreen,      kMessage,      kPartyScreen,
+                                              kMessage, kTitle};
   EXPECT_EQ(modes, expectedModes);
 
   const std::vector<std::string> expected = {
@@ -182,7 +185,10 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       "近くの小川から、水の音が聞こえてくる。",
       "ひかり\n「でしょう？　散歩に行こうよ」",
       "いつの間にか、夕方になっていた。",
-      "二人は並んで歩き出した。"};
+      "二人は並んで歩き出した。",
+      "ひかり\n「ねえ、今の私たちの様子を見てみようよ」",
+      "ひかり\n「次は、みんなの顔ぶれだね」",
+      "一枚目のカードが場に出た。"};
   ASSERT_EQ(pages.size(), expected.size());
   for (size_t i = 0; i < pages.size(); ++i) {
     const SPage& p = pages[i];
@@ -248,7 +254,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   EXPECT_FALSE(brookPlayingAtEnd);
 
   // The variables of the choice and the system file on disk: one game ended,
-  // the seven pages read.
+  // the ten pages read.
   EXPECT_EQ(chapter, 2);
   EXPECT_EQ(kindness, 10);
   EXPECT_EQ(answer, 1);
@@ -260,7 +266,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   const auto& marks = CCommonSystemFile::kLayout[CCommonSystemFile::kMesFlag];
   int read = 0;
   for (int i = CCommonSystemFile::kHeaderSize; i < marks.size; ++i) read += __builtin_popcount(bytes[marks.offset + i]);
-  EXPECT_EQ(read, 7);
+  EXPECT_EQ(read, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoStory, ::testing::Values("demo", "demo-packed"),

@@ -71,7 +71,7 @@ ask:
   if chartshow && answer != 3 {
     chartwalk = answer == 1
     chartcoat = answer == 2
-    usercmd 7             ; "selectchart" (spt\command.xtx)
+    usercmd 9             ; "selectchart" (spt\command.xtx)
   }
 again:
   if chartshow && answer != 3 && chartslot == 1 {
@@ -87,7 +87,7 @@ again:
   }
   gosub evening
   if chartshow && answer != 3 {
-    usercmd 7             ; the chart again: on to the end (block 4), or back
+    usercmd 9             ; the chart again: on to the end (block 4), or back
     if chartslot == 1
       jump again
   }
@@ -96,6 +96,7 @@ again:
   } else {
     msg "少し遅れて、後を追った。"
   }
+  call "party"            ; the party's stats, the status and party screens, a card
   wait 30
   music -1, 30            ; the music fades out
   endcall

@@ -8,6 +8,9 @@
   resetlayers             ; every layer cleared
   automode 0              ; messages wait for a click
   chapter = 0
+  v154 = -2               ; the status screen's pie, radar and line start off the story's overlay
+  v155 = -3
+  v156 = -4
   usercmd 1               ; the name entry ("nameinput" of spt\command.xtx) asks the player's name
   chartshow = 1           ; the route chart follows the story (not a scene replay)
   call "start"            ; the first story script, one call depth below

@@ -25,7 +25,11 @@ namespace tsumugi {
 // Asking the desktop for it instead is only a fallback (before the first event,
 // and outside the window): a desktop's answer can lag behind moves made by
 // another program (a remote desktop, an input-sharing tool) until the next
-// click.
+// click. A window that moves under a resting pointer (the desktop putting its
+// caption above it, a move by the keyboard or by the game) gets no motion, and
+// SDL's clicks keep the pointer's place in the window from before the move: the
+// pointer is moved the other way in the window, and clicks take it from there
+// until the next motion.
 class CSdlWindow final : public IWindow {
  public:
   ~CSdlWindow() override;
@@ -65,6 +69,7 @@ class CSdlWindow final : public IWindow {
   void PushChar(const char* bytes, size_t length);
   void ApplyLogicalSize();
   void KeepPointer(int32_t x, int32_t y);
+  void FollowMove(int32_t x, int32_t y);
   void ChooseScaleMode(int32_t width, int32_t height, const SRect& fit);
 
   SDL_Window* window_ = nullptr;
@@ -90,6 +95,12 @@ class CSdlWindow final : public IWindow {
   bool pointerInside_ = false;
   int32_t pointerX_ = 0;
   int32_t pointerY_ = 0;
+  // The window moved since the last motion event: SDL's click positions are
+  // out of date by that move.
+  bool pointerShifted_ = false;
+  // The client area's corner on the desktop as last seen.
+  int32_t clientX_ = 0;
+  int32_t clientY_ = 0;
   // The frame last reported with a move event.
   SRect reportedFrame_;
   std::deque<SWindowEvent> pending_;
@@ -131,6 +142,7 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings) 
     return nullptr;
   }
   w->ApplyLogicalSize();
+  w->GetClientPosition(&w->clientX_, &w->clientY_);
   // SDL delivers typed text from the start; the game asks for it only while a
   // text box is open, so the input method cannot take the keys of other screens.
   SDL_StopTextInput();
@@ -162,6 +174,9 @@ void CSdlWindow::SetFullScreen(bool fullScreen) {
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
   ApplyLogicalSize();
+  int32_t x = 0, y = 0;
+  GetClientPosition(&x, &y);
+  FollowMove(x, y);
 }
 
 bool CSdlWindow::IsFullScreen() const {
@@ -173,6 +188,10 @@ void CSdlWindow::SetFramePosition(int32_t x, int32_t y) {
   // SDL places the client area; the frame lies around it.
   const SRect f = FrameExtents();
   SDL_SetWindowPosition(window_, x + f.left, y + f.top);
+  // SDL reports no move to where it already placed the window.
+  int32_t cx = 0, cy = 0;
+  GetClientPosition(&cx, &cy);
+  FollowMove(cx, cy);
 }
 
 void CSdlWindow::GetClientPosition(int32_t* x, int32_t* y) const {
@@ -382,6 +401,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
           ev.x = e.window.data1;
           ev.y = e.window.data2;
           reportedFrame_ = FrameExtents();
+          FollowMove(ev.x, ev.y);
           break;
         case SDL_WINDOWEVENT_ENTER:
           pointerInside_ = true;
@@ -444,6 +464,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
       ev.y = e.motion.y;
       ev.buttons = HeldButtons(e.motion.state);
       KeepPointer(ev.x, ev.y);
+      pointerShifted_ = false;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -454,8 +475,8 @@ void CSdlWindow::Translate(const SDL_Event& e) {
         default: return;
       }
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EWindowEvent::kMouseDown : EWindowEvent::kMouseUp;
-      ev.x = e.button.x;
-      ev.y = e.button.y;
+      ev.x = pointerShifted_ ? pointerX_ : e.button.x;
+      ev.y = pointerShifted_ ? pointerY_ : e.button.y;
       ev.buttons = HeldButtons(SDL_GetMouseState(nullptr, nullptr));
       KeepPointer(ev.x, ev.y);
       break;
@@ -479,6 +500,23 @@ void CSdlWindow::KeepPointer(int32_t x, int32_t y) {
   pointerKnown_ = pointerInside_ = true;
   pointerX_ = x;
   pointerY_ = y;
+}
+
+void CSdlWindow::FollowMove(int32_t x, int32_t y) {
+  const int32_t dx = x - clientX_;
+  const int32_t dy = y - clientY_;
+  clientX_ = x;
+  clientY_ = y;
+  if (!pointerKnown_ || (dx == 0 && dy == 0)) return;
+  // The pointer stayed where it was on the desktop: in the window it went the
+  // other way.
+  int wx = 0, wy = 0;
+  SDL_RenderLogicalToWindow(renderer_, float(pointerX_), float(pointerY_), &wx, &wy);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, wx - dx, wy - dy, &lx, &ly);
+  pointerX_ = static_cast<int32_t>(std::floor(lx));
+  pointerY_ = static_cast<int32_t>(std::floor(ly));
+  pointerShifted_ = true;
 }
 
 uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {

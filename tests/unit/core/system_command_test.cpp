@@ -367,6 +367,7 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330013 3 0 126 4",
       "22220001 8 'いつの間にか、夕方になっていた。'",
       "22220001 6 '二人は並んで歩き出した。'",
+      "5556000A 0 'party'",
       "22220004 1 30",
       "33330007 2 -1 30",
   };

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Cp932.h"
@@ -74,6 +75,73 @@ TEST(SdlWindow, ThePointerIsWhereTheMouseEventsLeftIt) {
   rig.Drain();
   rig.window->MouseState(&x, &y);
   EXPECT_TRUE(x < 0 || y < 0 || x >= 320 || y >= 240) << x << ", " << y;
+}
+
+// The window moved under a resting pointer (the desktop putting its caption
+// above it, a move by the keyboard or by the game): no motion comes, and SDL's
+// clicks carry the pointer's place in the window as it was before the move.
+// The pointer stays where it is on the desktop, so in the window it is off by
+// the move until the mouse moves again.
+TEST(SdlWindow, APointerAtRestStaysPutWhenTheWindowMovesUnderIt) {
+  SWindowRig rig(200, 100, 320, 240);
+  ASSERT_NE(rig.window, nullptr);
+  auto push = [&](Uint32 type, int32_t x, int32_t y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = rig.Id();
+      e.motion.x = x;
+      e.motion.y = y;
+    } else if (type == SDL_WINDOWEVENT) {
+      e.window.windowID = rig.Id();
+      e.window.event = SDL_WINDOWEVENT_MOVED;
+      e.window.data1 = x;
+      e.window.data2 = y;
+    } else {
+      e.button.windowID = rig.Id();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = SDL_PRESSED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  auto pointer = [&] {
+    int32_t x = 0, y = 0;
+    rig.window->MouseState(&x, &y);
+    return std::pair{x, y};
+  };
+  auto lastClick = [&](const std::vector<SWindowEvent>& events) {
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+      if (e->type == EWindowEvent::kMouseDown) return std::pair{e->x, e->y};
+    return std::pair{-99, -99};
+  };
+  push(SDL_MOUSEMOTION, 100, 80);
+  rig.Drain();
+  ASSERT_EQ(pointer(), std::pair(100, 80));
+  // The window goes a caption's height down and 1 pixel right.
+  push(SDL_WINDOWEVENT, 201, 120);
+  rig.Drain();
+  EXPECT_EQ(pointer(), std::pair(99, 60));
+  push(SDL_MOUSEBUTTONDOWN, 100, 80);
+  EXPECT_EQ(lastClick(rig.Drain()), std::pair(99, 60));
+  EXPECT_EQ(pointer(), std::pair(99, 60));
+  // A second move adds to the first.
+  push(SDL_WINDOWEVENT, 181, 110);
+  rig.Drain();
+  EXPECT_EQ(pointer(), std::pair(119, 70));
+  // The next motion tells where the pointer is; clicks follow it again.
+  push(SDL_MOUSEMOTION, 150, 90);
+  rig.Drain();
+  EXPECT_EQ(pointer(), std::pair(150, 90));
+  push(SDL_MOUSEBUTTONDOWN, 150, 90);
+  EXPECT_EQ(lastClick(rig.Drain()), std::pair(150, 90));
+  // The game moves its window itself (SDL's display-less driver draws no frame).
+  rig.window->SetFramePosition(191, 130);
+  rig.Drain();
+  EXPECT_EQ(pointer(), std::pair(140, 70));
+  push(SDL_MOUSEBUTTONDOWN, 150, 90);
+  EXPECT_EQ(lastClick(rig.Drain()), std::pair(140, 70));
 }
 
 TEST(SdlWindow, FractionalScalesAreFilteredWholeOnesStaySharp) {
