@@ -75,7 +75,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   int backlogTextPixels = 0;
   std::string lastPage;
   int choiceCursorPixels = 0;
-  SCapturedFrame beforeWipe, chartShown, midWipe, afterWipe;
+  SCapturedFrame beforeWipe, chartShown, midWipe, afterWipe, afterChart;
   struct {
     int32_t effect5 = -1, effect0 = -1, active5 = -1;
     std::string picture0, picture5;
@@ -157,6 +157,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
           afterWipe = shown;
         }
         if (pages.size() == 7) {
+          afterChart = shown;
           chapter = g.GetVar(100);
           kindness = g.GetVar(101);
           answer = g.GetVar(102);
@@ -220,6 +221,10 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   EXPECT_GT(asChart, kSkySamples / 10);
   EXPECT_GT(asEvening, kSkySamples / 10);
   EXPECT_GT(asChart + asEvening, kSkySamples * 8 / 10);
+  // After the chart that follows the evening, the evening sky is back (the
+  // chart's back pictures took the story's layers while it showed).
+  ASSERT_GT(afterChart.width, 0);
+  EXPECT_GT(CloseSkyPixels(afterChart, afterWipe), kSkySamples * 9 / 10);
 
   // The layers and their effects.
   EXPECT_EQ(brook.picture0, "bg\\bg01");

@@ -92,6 +92,11 @@ again:
     usercmd 9             ; the chart again: on to the end (block 4), or back
     if chartslot == 1
       jump again
+    ; The chart's back pictures took the story's layers: the evening sky again.
+    capture
+    loaddwq 0, "bg02"
+    transition 2, 20
+    effect 0, 126, 4
   }
   if kindness >= 10 {
     msg "二人は並んで歩き出した。"
