@@ -72,6 +72,10 @@ enum class EFixedText {
   kDebugVarLine,  // the debug overlay's line: variable name and value
   kDebugCursorMark,  // the debug overlay's cursor mark
   kConfigPageVarName,  // the configuration screen's default page variable
+  kVarNameError,  // the variable name of a status graph or party field the setup list does not name
+  kCardAppearVarName,  // the card screen's default appear control variable
+  kCardEnableVarName,  // the card screen's default enable control variable
+  kCardOnOkVarName,  // the card screen's default on-ok (placing) control variable
   kNameEntryFamilyName,  // the name entry's built-in fixed family name
   kNameEntryGivenName,  // the name entry's built-in fixed given name
   kKanjiEntryDebugTitle,  // the kanji entry's debug overlay: heading
@@ -103,6 +107,14 @@ enum class EFixedText {
   kChartEditSaved,  // the chart edit mode's save message ("%d": the chart from 0)
   kChartEditDrag,  // the chart edit mode's drag line ("%d": id, x, y)
   kChartAutoExtDataNotSet,  // the game lists no save data for the chart ("%d": its mode, "%s": its name)
+  kHintSelectLabel,  // the hint selection's fixed label
+  kHintPageLabel,  // the hint page's fixed label
+  kZukanFlagVarName,  // the picture book's default seen-flag variable
+  kZukanNumberVarName,  // the picture book's default return variable
+  kMovieNumberVarName,  // the movie screen's default movie variable
+  kUnknownEntry,  // an extras entry not yet known (double-byte text)
+  kVoiceFileNotFound,  // voice library: a voice file not in the voice flag table ("%s", "%d", "%d")
+  kVoiceControlVarNotFound,  // voice library: an unknown control variable ("%s", "%d", "%d")
   kCount
 };
 

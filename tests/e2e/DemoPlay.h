@@ -37,6 +37,7 @@ namespace tsumugi::testing {
 // Modes of the demo.
 inline constexpr int32_t kTitle = 4, kLoad = 5, kSave = 6, kBackLog = 7, kChoice = 9, kMessage = 10, kMenu = 13;
 inline constexpr int32_t kExtras = 15, kNameEntry = 29;
+inline constexpr int32_t kStatusScreen = 38, kPartyScreen = 49;
 
 // The demo's screen layout (demo/game/init).
 inline constexpr SRect kTextArea{50, 448, 750, 560};        // "PrintMessage": four lines of 22 pixels
@@ -44,6 +45,7 @@ inline constexpr SRect kNameArea{30, 386, 230, 426};        // "messageWindow": 
 inline constexpr SRect kSkyArea{0, 0, 800, 380};            // above the windows
 inline constexpr int32_t kStartButtonX = 400, kStartButtonY = 320;  // "title": the first button
 inline constexpr int32_t kNameOkX = 400, kNameOkY = 331;            // "nameInput": the OK button
+inline constexpr int32_t kStatusBackX = 730, kStatusBackY = 564;    // "PrintStatus", "PrintParty": back
 
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
@@ -173,6 +175,19 @@ class CDemoPlay {
     return true;
   }
 
+  // The status and party screens the story opens near its end: a few frames
+  // on each, then its back button. True while one of them is the current
+  // mode, so that a step leaves the frame to it.
+  bool LeaveStatusScreens() {
+    const int32_t mode = game_ ? game_->CurrentModeNumber() : 0;
+    if (mode != kStatusScreen && mode != kPartyScreen) {
+      statusFrames_ = 0;
+      return false;
+    }
+    if (++statusFrames_ % 20 == 10) Click(kStatusBackX, kStatusBackY);
+    return true;
+  }
+
   // A key pressed now, seen by the next frame, and let go one frame later.
   void Key(int32_t code) {
     Push(EWindowEvent::kKeyDown, code);
@@ -280,6 +295,7 @@ class CDemoPlay {
   int frame_ = 0;
   bool stopped_ = false;
   int nameFrames_ = 0;
+  int statusFrames_ = 0;
   size_t nameTyped_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };

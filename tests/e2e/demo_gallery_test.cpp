@@ -112,7 +112,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
         ++modeFrames;
         const CMyDirectSoundBuffer* voice = g.GetVoiceChannels()->GetBuffer(0);
         const bool voicePlays = voice && voice->IsPlaying();
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
         switch (mode) {
           case kTitle:
             if (pagesRead > 0) storyDone = true;
@@ -222,9 +222,11 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
       3000);
   // The walk: the story, then the CG gallery there and back, then the scene
   // gallery with a replay that returns to the scene grid.
-  const std::vector<int32_t> expected = {1,          2,          kTitle,   kNameEntry, kMessage, kChoice,   kMessage,
-                                         kTitle,     kExtras,    kCGChara, kCGGrid,    kViewer,  kCGGrid,   kCGChara,
-                                         kExtras,    kSceneChara, kSceneGrid, kMessage, kChoice,  kMessage, kSceneGrid};
+  const std::vector<int32_t> expected = {1,          2,           kTitle,     kNameEntry,   kMessage, kChoice,
+                                         kMessage,   kStatusScreen, kMessage, kPartyScreen, kMessage, kTitle,
+                                         kExtras,    kCGChara,    kCGGrid,    kViewer,      kCGGrid,  kCGChara,
+                                         kExtras,    kSceneChara, kSceneGrid, kMessage,     kChoice,  kMessage,
+                                         kSceneGrid};
   EXPECT_EQ(modes, expected);
 
   // The story left four of the five CGs of the first list and both of the

@@ -72,7 +72,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           inMode = 0;
         }
         ++inMode;
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
         if (mode == kTitle) {
           if (pages.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           if (!pages.empty() && !ended) {
@@ -172,9 +172,11 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
       },
       4000);
 
-  // The story's screens in order: the detour between the choice and the evening.
-  const std::vector<int32_t> detour = {kChoice, kMessage, kHeroin, kMessage, kPlace,  kMessage, kObject,
-                                       kMessage, kShop,   kMessage, kItems,  kMessage, kTitle};
+  // The story's screens in order: the detour between the choice and the evening,
+  // then the party's status and party screens before the end.
+  const std::vector<int32_t> detour = {kChoice, kMessage, kHeroin, kMessage, kPlace,        kMessage,
+                                       kObject, kMessage, kShop,   kMessage, kItems,        kMessage,
+                                       kStatusScreen, kMessage, kPartyScreen, kMessage, kTitle};
   ASSERT_GE(modes.size(), detour.size()) << ::testing::PrintToString(modes);
   EXPECT_EQ(std::vector<int32_t>(modes.end() - detour.size(), modes.end()), detour) << ::testing::PrintToString(modes);
   EXPECT_TRUE(ended);

@@ -90,7 +90,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       [&](CGameCallBack& g, int frame) {
         const int32_t mode = g.CurrentModeNumber();
         if (modes.empty() || modes.back() != mode) modes.push_back(mode);
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
         if (mode == kTitle) {
           if (pages.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           // Three seconds on the title after the end: the music's fade runs out.
@@ -164,11 +164,13 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
         }
         play.Click(400, 300);
       },
-      1500);
+      2500);
 
-  // Logo, title, the name entry, the story with its choice, the title again.
-  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,  kNameEntry, kMessage,
-                                              kBackLog, kMessage, kChoice, kMessage,   kTitle};
+  // Logo, title, the name entry, the story with its choice, the status and
+  // party screens, the title again.
+  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,        kNameEntry, kMessage,
+                                              kBackLog, kMessage, kChoice,       kMessage,   kStatusScreen,
+                                              kMessage, kPartyScreen, kMessage, kTitle};
   EXPECT_EQ(modes, expectedModes);
 
   const std::vector<std::string> expected = {
@@ -178,7 +180,10 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       "近くの小川から、水の音が聞こえてくる。",
       "ひかり\n「でしょう？　散歩に行こうよ」",
       "いつの間にか、夕方になっていた。",
-      "二人は並んで歩き出した。"};
+      "二人は並んで歩き出した。",
+      "ひかり\n「ねえ、今の私たちの様子を見てみようよ」",
+      "ひかり\n「次は、みんなの顔ぶれだね」",
+      "一枚目のカードが場に出た。"};
   ASSERT_EQ(pages.size(), expected.size());
   for (size_t i = 0; i < pages.size(); ++i) {
     const SPage& p = pages[i];
@@ -241,7 +246,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   EXPECT_FALSE(brookPlayingAtEnd);
 
   // The variables of the choice and the system file on disk: one game ended,
-  // the seven pages read.
+  // the ten pages read.
   EXPECT_EQ(chapter, 2);
   EXPECT_EQ(kindness, 10);
   EXPECT_EQ(answer, 1);
@@ -253,7 +258,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   const auto& marks = CCommonSystemFile::kLayout[CCommonSystemFile::kMesFlag];
   int read = 0;
   for (int i = CCommonSystemFile::kHeaderSize; i < marks.size; ++i) read += __builtin_popcount(bytes[marks.offset + i]);
-  EXPECT_EQ(read, 7);
+  EXPECT_EQ(read, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoStory, ::testing::Values("demo", "demo-packed"),

@@ -1,0 +1,45 @@
+; party: the demo's stretch of the party's stats. The story keeps three
+; stats and a party of three, shows the stats over the message screen, opens
+; the status screen and the party screen, and plays its first card.
+.var kindness = 101
+.var courage = 150
+.var wisdom = 151
+.var bond = 152
+.var partyShow = 158
+.var plate1 = 159
+.var plate2 = 160
+.var plate3 = 161
+.var hp1 = 162
+.var hp2 = 163
+.var hp3 = 164
+.var hpmax = 165
+.var level1 = 166
+.var level2 = 167
+.var level3 = 168
+.var gold = 169
+
+  courage = 40
+  wisdom = 30 + kindness * 2  ; the friendly answer counts
+  bond = 25
+  partyShow = 1               ; the party's plates are shown
+  plate1 = 1
+  plate2 = 2
+  plate3 = 3
+  hpmax = 100
+  hp1 = 80
+  hp2 = 55
+  hp3 = 100
+  level1 = 5
+  level2 = 3
+  level3 = 7
+  gold = 120
+  msg "ひかり\r\n「ねえ、今の私たちの様子を見てみようよ」"
+  usercmd 7                   ; "printstatus": the status screen
+  msg "ひかり\r\n「次は、みんなの顔ぶれだね」"
+  usercmd 8                   ; "printparty": the party screen
+  userfn 8 1                  ; "appearcard": card 1 appears
+  userfn 9 1                  ; "enablecard": and may be played
+  userfn 10 1                 ; "onokcard": it is placed
+  gold -= 20
+  msg "一枚目のカードが場に出た。"
+  endcall

@@ -1,0 +1,195 @@
+#include "modes/gamesystem/CCommonPrintStatus.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/CGameCallBack.h"
+#include "graphics/CPicture.h"
+#include "graphics/CommonPictures.h"
+#include "modes/gamesystem/CStatusGraph.h"
+#include "modes/gamesystem/ScriptVars.h"
+#include "modes/system/SystemModeSetup.h"
+#include "ui/CCommonButton.h"
+#include "ui/CCommonRadioButtonGroup.h"
+#include "modes/gamesystem/SetupKeys.h"
+
+namespace tsumugi {
+CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) {
+  modeNumber_ = kModeNumber;
+  LoadSetupListIfShipped(this, "PrintStatus", 1024);
+  if (game_) printer_ = game_->GetMessagePrinter();
+  ReadBackScriptSetup();
+  ReadScreenSetup();
+  const int32_t count = std::clamp(SetupIntOr(this, "setNumber", 1), 0, kMaxSets);
+  ReadOffsets();
+
+  for (int32_t i = 0; i < count; ++i) {
+    auto set = std::make_unique<CStatusGraph>();
+    set->Load(setupList_, SetupKey("set%d", i + 1).c_str());
+    for (CStatusGraph::SGraph& g : set->graphs) g.var = ScriptVarNumber(game_, g.varName);
+    sets_.push_back(std::move(set));
+  }
+  homeX_.resize(static_cast<size_t>(count));
+  homeY_.resize(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    homeX_[static_cast<size_t>(i)] = SetupIntOr(this, SetupKey("setPlaceX%d", i + 1).c_str(), 100 * i);
+    homeY_[static_cast<size_t>(i)] = SetupIntOr(this, SetupKey("setPlaceY%d", i + 1).c_str(), 0);
+  }
+  layoutCount_ = std::clamp(SetupIntOr(this, "setPlaceSetNumber", 1), 1, kMaxLayouts);
+  layoutX_.resize(static_cast<size_t>(layoutCount_) * static_cast<size_t>(count));
+  layoutY_.resize(layoutX_.size());
+  for (int32_t k = 0; k < layoutCount_; ++k) {
+    for (int32_t j = 0; j < count; ++j) {
+      const size_t at = static_cast<size_t>(k) * static_cast<size_t>(count) + static_cast<size_t>(j);
+      layoutX_[at] = SetupIntOr(this, SetupKey("setPlaceSetX%d_%d", k + 1, j + 1).c_str(), homeX_[static_cast<size_t>(j)]);
+      layoutY_[at] = SetupIntOr(this, SetupKey("setPlaceSetY%d_%d", k + 1, j + 1).c_str(), homeY_[static_cast<size_t>(j)]);
+    }
+  }
+
+  CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
+  slots_.Reset(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const char* name = SetupTextOr(this, SetupKey("controlVarName%d", i + 1).c_str(), nullptr);
+    const int32_t var = name ? ScriptVarNumber(game_, name) : -1;
+    const CSlotControls::SPictures pictures{4 * i + 3, 4 * i + 4, 4 * i + 5, 4 * i + 6};
+    slots_.SetControl(i, var, setupList_, back, SetupKey("onOff%dButton", i + 1).c_str(),
+                      SetupKey("up%d", i + 1).c_str(), SetupKey("down%d", i + 1).c_str(), pictures);
+  }
+
+  useRadio_ = SetupIntOr(this, "useRadio", 0);
+  if (useRadio_ && layoutCount_ > 1) {
+    radio_ = new CCommonRadioButtonGroup(setupList_, "radio", back, layoutCount_);
+    for (int32_t j = 0; j < layoutCount_; ++j) {
+      radio_->SetPicture(GetCommonPicture(4 * count + 3 + 2 * j), j, 0);
+      radio_->SetPicture(GetCommonPicture(4 * count + 4 + 2 * j), j, 1);
+    }
+  }
+  const char* layoutName = SetupTextOr(this, "setPlaceSelectvarName", nullptr);
+  if (layoutName) layoutVar_ = ScriptVarNumber(game_, layoutName);
+  effectTime_ = SetupIntOr(this, "effectTime", 0);
+
+  ReadBaseSetup();
+}
+
+CCommonPrintStatus::~CCommonPrintStatus() {
+  CCommonPrintStatus::End();
+  ReleaseBase();
+}
+
+void CCommonPrintStatus::End() {
+  slots_.Release();
+  sets_.clear();
+  homeX_.clear();
+  homeY_.clear();
+  layoutX_.clear();
+  layoutY_.clear();
+  if (radio_) radio_->Release();
+  delete radio_;
+  radio_ = nullptr;
+}
+
+CStatusGraph* CCommonPrintStatus::Set(int32_t i) const {
+  return i >= 0 && i < SetCount() ? sets_[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int32_t CCommonPrintStatus::GetPlaceSet() const {
+  if (layoutVar_ < 0) return 0;
+  return std::clamp(ReadScriptVar(game_, layoutVar_), 0, layoutCount_ - 1);
+}
+
+void CCommonPrintStatus::ReadOrder() { slots_.ReadOrder(game_); }
+void CCommonPrintStatus::WriteOrder() { slots_.WriteOrder(game_); }
+
+void CCommonPrintStatus::ReadValues() {
+  for (auto& set : sets_) {
+    for (CStatusGraph::SGraph& g : set->graphs) g.value = ReadScriptVar(game_, g.var);
+  }
+}
+
+void CCommonPrintStatus::SetPosition(int32_t i, int32_t* x, int32_t* y) const {
+  *x = *y = 0;
+  if (i < 0 || i >= SetCount()) return;
+  const size_t at = static_cast<size_t>(GetPlaceSet()) * static_cast<size_t>(SetCount()) +
+                    static_cast<size_t>(slots_.Position(i));
+  *x = layoutX_[at];
+  *y = layoutY_[at];
+}
+
+void CCommonPrintStatus::PrintGraphs(int32_t percent, bool all) {
+  for (int32_t i = 0; i < SetCount(); ++i) {
+    if (!all && slots_.Order(i) <= 0) continue;
+    CStatusGraph* set = sets_[static_cast<size_t>(i)].get();
+    SetPosition(i, &set->originX, &set->originY);
+    set->Print(percent);
+  }
+}
+
+void CCommonPrintStatus::PlaceCheckButtons() {
+  for (int32_t i = 0; i < SetCount(); ++i) {
+    int32_t x = 0, y = 0;
+    SetPosition(i, &x, &y);
+    slots_.PlaceButtons(i, x, y, offsets_);
+  }
+}
+
+// The check buttons and the pagers stand together: one placing serves both.
+void CCommonPrintStatus::PlaceUpDownButtons() { PlaceCheckButtons(); }
+
+void CCommonPrintStatus::PlaceButtons() {
+  PlaceCheckButtons();
+  if (radio_) radio_->SetSelect(GetPlaceSet());
+}
+
+int CCommonPrintStatus::Init() {
+  LoadBackground();
+  effectCounter_ = 0;
+  ReadOrder();
+  ReadValues();
+  ReloadBackAndRadio(radio_);
+  slots_.ReloadPictures();
+  PlaceButtons();
+  return 0;
+}
+
+int CCommonPrintStatus::Calcu() {
+  if (const int back = BackStep(); back != kStay) return back;
+  if (effectCounter_ < effectTime_) return -1;
+  if (slots_.CalcuChecks(this, input_) || slots_.CalcuPagers(this, input_)) {
+    WriteOrder();
+    PlaceButtons();
+    return -1;
+  }
+  if (radio_) {
+    const int32_t chosen = DecodeButtonResult(radio_->Calcu(input_));
+    if (chosen >= 0) {
+      WriteScriptVar(game_, layoutVar_, chosen);
+      PlaceButtons();
+    }
+  }
+  return -1;
+}
+
+int CCommonPrintStatus::Print() {
+  RequestFullRedraw();
+  PrintBackground();
+  const int32_t percent =
+      effectTime_ <= 0 ? 100 : static_cast<int32_t>(int64_t{effectCounter_} * 100 / effectTime_);
+  PrintGraphs(percent, true);
+  if (backButton_) backButton_->Print();
+  slots_.Print();
+  if (radio_) radio_->Print();
+  if (effectCounter_ < effectTime_) ++effectCounter_;
+  return -1;
+}
+
+int CCommonPrintStatus::PrintAll() { return Print(); }
+
+int CCommonPrintStatus::PrintFree(int32_t) {
+  ReadOrder();
+  ReadValues();
+  PrintGraphs(100, false);
+  return -1;
+}
+
+}  // namespace tsumugi

@@ -1,0 +1,158 @@
+// The demo's party stretch played on the headless host through the real entry
+// point: the status screen with its four graphs, a set switched on for the
+// overlay and the second layout chosen, the stats drawn over the message
+// screen, the party screen with its plates, a face switch and a slot moved,
+// and the card functions' bits, all written back into the story's variables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "e2e/DemoPlay.h"
+
+namespace tsumugi {
+namespace {
+
+using namespace testing;
+
+constexpr int32_t kStatus = kStatusScreen, kParty = kPartyScreen;
+// The story's variables (demo/game/spt/party.sps and var2.fxf).
+constexpr int32_t kCourage = 150, kWisdom = 151, kStatusSet2 = 154, kStatusLayout = 157, kPartySlot1 = 170,
+                  kPartySlot2 = 171, kFaceOff = 174, kCardAppear = 179, kCardEnable = 180, kCardOnOk = 181;
+constexpr uint32_t kCourageColour = 0xF07850;  // set 1's first bar (240, 120, 80)
+constexpr uint32_t kFirstFace = 0xFAC896;      // pt_face1 (250, 200, 150)
+// Set 1's first bar in layout 1 (slot 1 at (30, 70), bar at (16, 40) in it) and in layout 2 (slot 1 at (420, 70)).
+constexpr SRect kBarLayout1{46, 110, 246, 126}, kBarLayout2{436, 110, 636, 126};
+constexpr SRect kPie{120, 106, 241, 227};  // set 2 in slot 2 of layout 2, at (30, 70) + (90, 36)
+// The party's plates in layout 1: slots at (40, 70), (40, 215), (40, 360); faces at + (12, 14).
+constexpr SRect kFace1{52, 84, 116, 148}, kFace2{52, 229, 116, 293};
+
+struct SStatusVisit {
+  SCapturedFrame shown;
+  int32_t set2 = 0, layout = -1;
+};
+
+TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
+  CDemoPlay play;
+  std::vector<int32_t> modes;
+  int titleFrames = 0, modeFrames = 0, waited = 0;
+  std::string lastPage;
+  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved;
+  int32_t courage = -1, wisdom = -1, set2 = 0, layout = -1, slot1 = 0, slot2 = 0, faceOff = -1;
+  int32_t appear = -1, enable = -1, onOk = -1;
+  bool endedAtTitle = false;
+
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (modes.empty() || modes.back() != mode) {
+          modes.push_back(mode);
+          modeFrames = 0;
+        }
+        ++modeFrames;
+        if (play.AnswerNameEntry()) return;
+        if (mode == kTitle) {
+          if (courage < 0 && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          if (courage >= 0) {
+            endedAtTitle = true;
+            play.Stop();
+          }
+          return;
+        }
+        if (mode == kChoice) {
+          if (modeFrames == 8) play.Click(300, 450);
+          return;
+        }
+        if (mode == kStatus) {
+          // The screen as entered; set 2 switched on for the overlay; the
+          // second layout; back to the story.
+          if (modeFrames == 12) {
+            statusFirst = play.Shown();
+            courage = g.GetVar(kCourage);
+            wisdom = g.GetVar(kWisdom);
+            play.Click(705, 82);
+          }
+          if (modeFrames == 30) play.Click(410, 563);
+          if (modeFrames == 48) {
+            statusSecond = play.Shown();
+            set2 = g.GetVar(kStatusSet2);
+            layout = g.GetVar(kStatusLayout);
+            play.Click(kStatusBackX, kStatusBackY);
+          }
+          return;
+        }
+        if (mode == kParty) {
+          // The plates as entered; slot 1 one down; the faces' switch; back.
+          if (modeFrames == 12) {
+            partyFirst = play.Shown();
+            play.Click(355, 126);
+          }
+          if (modeFrames == 30) {
+            partyMoved = play.Shown();
+            slot1 = g.GetVar(kPartySlot1);
+            slot2 = g.GetVar(kPartySlot2);
+            play.Click(595, 414);
+          }
+          if (modeFrames == 48) {
+            faceOff = g.GetVar(kFaceOff);
+            play.Click(kStatusBackX, kStatusBackY);
+          }
+          return;
+        }
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        if (page.empty()) return;
+        if (waited == 0) play.Point(400, 300);
+        if (waited != 3) return;
+        if (page.find("カード") != std::string::npos) {
+          appear = g.GetVar(kCardAppear);
+          enable = g.GetVar(kCardEnable);
+          onOk = g.GetVar(kCardOnOk);
+        }
+        if (page.find("顔ぶれ") != std::string::npos) overlayPage = play.Shown();
+        play.Click(400, 300);
+      },
+      4000);
+
+  // The story went through both screens, each back to the message screen.
+  auto at = [&](int32_t m) { return std::find(modes.begin(), modes.end(), m); };
+  ASSERT_NE(at(kStatus), modes.end());
+  ASSERT_NE(at(kParty), modes.end());
+  EXPECT_LT(at(kStatus), at(kParty));
+  EXPECT_EQ(*(at(kStatus) + 1), kMessage);
+  EXPECT_EQ(*(at(kParty) + 1), kMessage);
+  EXPECT_TRUE(endedAtTitle);
+
+  // The stats the story keeps (the friendly answer raised wisdom).
+  EXPECT_EQ(courage, 40);
+  EXPECT_EQ(wisdom, 50);
+  // The status screen: set 1's first bar 40 of 100 of 200 pixels, in layout 1.
+  ASSERT_GT(statusFirst.width, 0);
+  EXPECT_EQ(CountColour(statusFirst, kBarLayout1, kCourageColour), 80 * 16);
+  // The check button switched set 2 on (it started off, -2); the radio button chose layout 2.
+  EXPECT_EQ(set2, 2);
+  EXPECT_EQ(layout, 1);
+  EXPECT_EQ(CountColour(statusSecond, kBarLayout2, kCourageColour), 80 * 16);
+  EXPECT_EQ(CountColour(statusSecond, SRect{46, 110, 110, 126}, kCourageColour), 0) << "left of the pie";
+  // Over the message screen: set 1 at its layout-2 place and the pie of set 2.
+  ASSERT_GT(overlayPage.width, 0);
+  EXPECT_EQ(CountColour(overlayPage, kBarLayout2, kCourageColour), 80 * 16);
+  EXPECT_GT(CountColour(overlayPage, kPie, kCourageColour), 1500) << "the pie's courage sector";
+  // The party screen: her face on the first plate, then on the second once slot 1 moved down.
+  ASSERT_GT(partyFirst.width, 0);
+  EXPECT_GT(CountColour(partyFirst, kFace1, kFirstFace), 1500);
+  EXPECT_EQ(slot1, 2);
+  EXPECT_EQ(slot2, 1);
+  EXPECT_GT(CountColour(partyMoved, kFace2, kFirstFace), 1500);
+  EXPECT_EQ(faceOff, 1);
+  // The cards: card 1 appeared, is allowed and placed.
+  EXPECT_EQ(appear, 1);
+  EXPECT_EQ(enable, 1);
+  EXPECT_EQ(onOk, 1);
+}
+
+}  // namespace
+}  // namespace tsumugi
