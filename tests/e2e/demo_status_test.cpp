@@ -29,8 +29,8 @@ constexpr SRect kBarLayout1{46, 110, 246, 126}, kBarLayout2{436, 110, 636, 126};
 constexpr SRect kPie{120, 106, 241, 227};  // set 2 in slot 2 of layout 2, at (30, 70) + (90, 36)
 // The party's plates in layout 1: slots at (40, 70), (40, 215), (40, 360); faces at + (12, 14).
 constexpr SRect kFace1{52, 84, 116, 148}, kFace2{52, 229, 116, 293};
-// The card the story puts on the table (ta_card1 at (340, 150)): its cream face below the bars.
-constexpr SRect kCardFace{350, 190, 450, 320};
+// The card the story puts on the table (ta_card1 at (340, 200)): its cream face.
+constexpr SRect kCardFace{350, 240, 450, 370};
 constexpr uint32_t kCardCream = 0xFAF4E4;
 
 struct SStatusVisit {

@@ -43,7 +43,7 @@
   gold -= 20
   capture
   loaddwq 6, "ta_card1"       ; the card on the table, in the middle of the screen
-  rect 6, 340, 150, 120, 180, 340, 150, 120, 180
+  rect 6, 340, 200, 120, 180, 340, 200, 120, 180
   transition 0, 20
   msg "一枚目のカードが場に出た。"
   capture
