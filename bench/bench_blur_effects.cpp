@@ -1,7 +1,11 @@
 // The blur layer effects (the full-screen blur, the picture blur and the
 // mask-weighted character blur, each with the largest 16 x 16 kernel) and the
 // radial zoom blur at 800 x 600 and 1920 x 1080, beside a plain memcpy of the
-// same bytes. The counter "frame" is the time of one drawing as a fraction of
+// same bytes. The full-screen and the picture blur are measured drawn anew
+// (each drawing starts the effect again, so nothing kept serves) and still
+// (the kept result put again, as a blur that does not change draws on every
+// frame after its first two). There is no peer library doing these blurs;
+// memcpy is the bound. The counter "frame" is the time of one drawing as a fraction of
 // the 50 ms frame; the aim is under 0.2 at 1920 x 1080.
 #include <benchmark/benchmark.h>
 
@@ -99,17 +103,23 @@ void Measure(benchmark::State& state, const char* name, const CBenchScreen& scre
   bench::RecordFraction(state, name, seconds / iterations / kFrameSeconds);
 }
 
-// Effect `number` started with params on a screen-sized picture, drawn at its last frame.
-void RunEffect(benchmark::State& state, const char* name, int32_t number, std::vector<int32_t> params, bool masked) {
+// Effect `number` started with params on a screen-sized picture, drawn at its
+// last frame: started again before every drawing unless still.
+void RunEffect(benchmark::State& state, const char* name, int32_t number, std::vector<int32_t> params, bool masked,
+               bool still = false) {
   const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
   CBenchScreen screen(w, h);
   screen.ShowPicture(masked);
   CAllEffect& manager = screen.Manager();
-  manager.StartEffect(kLayer, number, static_cast<int32_t>(params.size()), params.data());
   CLayerRecord& record = manager.records[kLayer];
-  record.frame = record.total;
+  auto start = [&] {
+    manager.StartEffect(kLayer, number, static_cast<int32_t>(params.size()), params.data());
+    record.frame = record.total;
+  };
+  start();
   CCommonEffect* effect = manager.GetEffect(number);
   Measure(state, name, screen, [&] {
+    if (!still) start();
     effect->Print(record, kLayer);
     benchmark::DoNotOptimize(screen.Pixels());
     benchmark::ClobberMemory();
@@ -130,6 +140,13 @@ void BM_Memcpy(benchmark::State& state) {
 void BM_Bokashi(benchmark::State& state) { RunEffect(state, "77 full-screen blur", 77, {20, 16, 16}, false); }
 void BM_BGBokashi(benchmark::State& state) { RunEffect(state, "126 picture blur", 126, {20, 16, 16}, false); }
 void BM_CharaBokashi(benchmark::State& state) { RunEffect(state, "125 character blur", 125, {20, 16, 16}, true); }
+void BM_BokashiStill(benchmark::State& state) {
+  RunEffect(state, "77 full-screen blur, still", 77, {20, 16, 16}, false, true);
+}
+void BM_BGBokashiStill(benchmark::State& state) {
+  RunEffect(state, "126 picture blur, still", 126, {20, 16, 16}, false, true);
+}
+
 // Zoom 150 % and blend 50 % about the screen's centre.
 void BM_Bura(benchmark::State& state) {
   const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
@@ -140,6 +157,8 @@ BENCHMARK(BM_Memcpy)->SCREEN_SIZES;
 BENCHMARK(BM_Bokashi)->SCREEN_SIZES;
 BENCHMARK(BM_BGBokashi)->SCREEN_SIZES;
 BENCHMARK(BM_CharaBokashi)->SCREEN_SIZES;
+BENCHMARK(BM_BokashiStill)->SCREEN_SIZES;
+BENCHMARK(BM_BGBokashiStill)->SCREEN_SIZES;
 BENCHMARK(BM_Bura)->SCREEN_SIZES;
 
 }  // namespace

@@ -60,6 +60,7 @@ constexpr int kHoldFrames = 60;     // a complete page is held this long (3 s)
 constexpr int kSettleFrames = 10;   // and measured after this many frames
 constexpr int kMaxFrames = 6000;
 constexpr int kRuns = 3;
+bool g_foregroundWrites = false;
 
 double Now() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -257,8 +258,9 @@ SPlayResult PlayOnce(int32_t w, int32_t h) {
   seam.fonts = &fonts;
   SetHost(seam);
   CWaveMusic::SetWorkerWait(&SteppedMusicWait);
-  // Saves end on the writer thread, as in the program.
-  SetBackgroundWrites(true);
+  // Saves end on the writer thread, as in the program (--foreground-writes:
+  // every save whole in its frame, the sync to the disk included, to compare).
+  SetBackgroundWrites(!g_foregroundWrites);
   CPlayer player(host);
   CGameCallBack::SetLogicStepProbe([&](CGameCallBack& g) { player.Step(g); });
   const int code = RunGame((root / "game").c_str());
@@ -343,12 +345,14 @@ double Percentile(std::vector<double> v, double q) {
 
 int main(int argc, char** argv) {
   // --detail: the ten most expensive frames of each size, with their modes.
-  // --only WxH: that size alone; --runs N: N plays a size.
+  // --only WxH: that size alone; --runs N: N plays a size; --foreground-writes:
+  // saves synced to the disk within their frame.
   bool detail = false;
   int runCount = kRuns;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detail") == 0) detail = true;
+    if (std::strcmp(argv[i], "--foreground-writes") == 0) g_foregroundWrites = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runCount = std::max(1, std::atoi(argv[++i]));
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "base/Cp932.h"
 #include "data/HostPath.h"
@@ -104,7 +105,25 @@ void CPendingWrites::Add(SWrite write) {
   // The writer ends when it runs out of work; a finished one is joined first.
   if (writer_.joinable()) writer_.join();
   writerRunning_ = true;
-  writer_ = std::thread([this] { Run(); });
+  try {
+    writer_ = std::thread([this] { Run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: this write (the only one queued, as the writer
+    // was idle) ends here, as it would with background writes off.
+    writerRunning_ = false;
+    SWrite here = std::move(queue_.back());
+    queue_.pop_back();
+    End(here, hold);
+  }
+}
+
+void CPendingWrites::End(SWrite& write, std::unique_lock<std::mutex>& hold) {
+  hold.unlock();
+  const bool ok = Finish(write, &mutex_, &targets_);
+  hold.lock();
+  if (!ok && write.onLateFailure) failed_.push_back(std::move(write.onLateFailure));
+  --pending_;
+  changed_.notify_all();
 }
 
 void CPendingWrites::SetWriterHook(WriterHook hook) { WriterHookSlot().store(hook); }
@@ -114,13 +133,12 @@ void CPendingWrites::Run() {
   while (!queue_.empty()) {
     SWrite write = std::move(queue_.front());
     queue_.pop_front();
-    hold.unlock();
-    if (WriterHook hook = WriterHookSlot().load()) hook();
-    const bool ok = Finish(write, &mutex_, &targets_);
-    hold.lock();
-    if (!ok && write.onLateFailure) failed_.push_back(std::move(write.onLateFailure));
-    --pending_;
-    changed_.notify_all();
+    if (WriterHook hook = WriterHookSlot().load()) {
+      hold.unlock();
+      hook();
+      hold.lock();
+    }
+    End(write, hold);
   }
   writerRunning_ = false;
 }

@@ -70,6 +70,9 @@ class CPendingWrites {
  private:
   CPendingWrites() = default;
   void Run();
+  // The last steps of a write taken from the queue, made with the lock let go;
+  // then its report is kept and the waiters are woken.
+  void End(SWrite& write, std::unique_lock<std::mutex>& hold);
   bool Has(const std::string& target) const;
 
   std::mutex mutex_;

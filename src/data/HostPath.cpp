@@ -159,8 +159,11 @@ std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, 
     // A new entry is named in the UTF-8 form the rest of the system uses on disk.
     auto utf8 = Cp932ToUtf8(parts[i]);
     path = Join(path, utf8 ? std::string_view(*utf8) : parts[i]);
-    // A new file whose write is still pending exists already.
-    if (mode != EPathMode::kCreate && !(use == EPathUse::kPlayerData && CPendingWrites::Instance().Pending(path))) {
+    // A new file whose write is still pending exists already. The writer may
+    // put it in place between the look at the disk above and the look at the
+    // pending writes, so the disk is asked once more after that.
+    if (mode != EPathMode::kCreate && !(use == EPathUse::kPlayerData && CPendingWrites::Instance().Pending(path)) &&
+        lstat(path.c_str(), &st) != 0) {
       return std::nullopt;
     }
   }
@@ -194,7 +197,8 @@ FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
 bool GamePathExists(std::string_view name, EPathUse use) {
   auto path = ResolveHostPath(name, use, EPathMode::kExisting);
   struct stat st {};
-  return path && (lstat(path->c_str(), &st) == 0 || CPendingWrites::Instance().Pending(*path));
+  // The pending writes first: one that ends between the two looks is on the disk by the second.
+  return path && (CPendingWrites::Instance().Pending(*path) || lstat(path->c_str(), &st) == 0);
 }
 
 bool MakeGameFolder(std::string_view name, EPathUse use, unsigned permissions) {

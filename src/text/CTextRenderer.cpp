@@ -109,6 +109,7 @@ CTextRenderer* CTextRenderer::Create(IWindow* window, int32_t) {
 void CTextRenderer::Release() {
   selectedFont_ = nullptr;
   for (auto& font : fonts_) font.reset();
+  rasterGlyphs_.Clear();
   std::fill(std::begin(fontTried_), std::end(fontTried_), false);
   SuperSurface.pixels.clear();
   SuperSurface.coverage.clear();
@@ -160,12 +161,21 @@ void CTextRenderer::SetFontSize(int32_t size) {
 
 // --- drawing on the surface ---------------------------------------------------------------------
 
-void CTextRenderer::BlitGlyph(int32_t x, int32_t y, uint32_t colour) {
-  const SGlyph& g = glyph_;
-  for (int32_t gy = 0; gy < g.height; ++gy) {
-    for (int32_t gx = 0; gx < g.width; ++gx) {
-      const size_t at = size_t(gy) * size_t(g.width) + size_t(gx);
-      if (at < g.coverage.size() && g.coverage[at] != 0) SuperSurface.Ink(x + g.left + gx, y + g.top + gy, colour);
+void CTextRenderer::InkGlyph(const SGlyphInk& glyph, int32_t x, int32_t y, uint32_t colour) {
+  const int64_t left = int64_t{x} + glyph.left, top = int64_t{y} + glyph.top;
+  const int32_t firstColumn = int32_t(std::clamp<int64_t>(-left, 0, glyph.width));
+  const int32_t endColumn = int32_t(std::clamp<int64_t>(SuperSurface.width - left, 0, glyph.width));
+  const int32_t firstRow = int32_t(std::clamp<int64_t>(-top, 0, glyph.height));
+  const int32_t endRow = int32_t(std::clamp<int64_t>(SuperSurface.height - top, 0, glyph.height));
+  for (int32_t gy = firstRow; gy < endRow; ++gy) {
+    const uint8_t* ink = glyph.ink.data() + size_t(gy) * size_t(glyph.width);
+    const size_t at = size_t(top + gy) * size_t(SuperSurface.width) + size_t(left);
+    uint32_t* pixels = SuperSurface.pixels.data() + at;
+    uint8_t* coverage = SuperSurface.coverage.data() + at;
+    for (int32_t gx = firstColumn; gx < endColumn; ++gx) {
+      if (ink[gx] == 0) continue;
+      pixels[gx] = colour;
+      coverage[gx] = 1;
     }
   }
 }
@@ -174,10 +184,17 @@ void CTextRenderer::DrawTextCell(IFontFace* font, const uint8_t* cell, int32_t x
                                  const int32_t (*offsets)[2], int32_t offsetCount) {
   if (!font) return;
   auto drawCode = [&](uint32_t code, int32_t px) -> int32_t {
-    glyph_.width = glyph_.height = glyph_.left = glyph_.top = glyph_.advance = 0;
-    if (!font->Render(code, &glyph_)) return 0;
-    for (int32_t k = 0; k < offsetCount; ++k) BlitGlyph(px + offsets[k][0], y + offsets[k][1], colour);
-    return glyph_.advance;
+    SRasterGlyph& glyph = rasterGlyphs_.Glyph(font, code);
+    if (!glyph.drawn) return 0;
+    const SGlyphInk* form = nullptr;
+    if (offsetCount == 1) {
+      InkGlyph(glyph.glyph, px + offsets[0][0], y + offsets[0][1], colour);
+    } else if (rasterGlyphs_.Form(glyph, offsets, offsetCount, &form)) {
+      InkGlyph(*form, px, y, colour);
+    } else {
+      for (int32_t k = 0; k < offsetCount; ++k) InkGlyph(glyph.glyph, px + offsets[k][0], y + offsets[k][1], colour);
+    }
+    return glyph.advance;
   };
   if (!doubleByte) {
     if (cell[0] != 0) drawCode(cell[0], x + TextSettings.rightShift1Byte);
@@ -245,39 +262,47 @@ void CTextRenderer::Average(CPicture* picture, int32_t px, int32_t w, int32_t h,
   static constexpr uint8_t kMask[5] = {0, 64, 128, 192, 255};
   uint32_t* out = picture->Pixels32();
   const int32_t sw = SuperSurface.width;
+  // The picture's columns px .. px + w - 1 that lie in it and whose two samples lie on the surface.
+  const int32_t first = std::max(px, 0);
+  const int32_t end = int32_t(std::min<int64_t>({int64_t{px} + w, picture->width, sw / 2}));
   for (int32_t y = 0; y < h && y < picture->height && 2 * y + 1 < SuperSurface.height; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t tx = px + x;
+    const size_t top = size_t(2 * y) * size_t(sw);
+    const uint8_t* c0 = SuperSurface.coverage.data() + top;
+    const uint8_t* c1 = c0 + sw;
+    const uint32_t* p0 = SuperSurface.pixels.data() + top;
+    const uint32_t* p1 = p0 + sw;
+    uint32_t* row = out + size_t(y) * size_t(picture->width);
+    uint8_t* mask = picture->mask + size_t(y) * size_t(picture->width);
+    for (int32_t tx = first; tx < end; ++tx) {
       const int32_t sx = 2 * tx;
-      if (tx < 0 || tx >= picture->width || sx + 1 >= sw) continue;
-      int32_t k = 0, sr = 0, sg = 0, sb = 0;
-      for (int32_t dy = 0; dy < 2; ++dy) {
-        for (int32_t dx = 0; dx < 2; ++dx) {
-          const size_t at = size_t(2 * y + dy) * size_t(sw) + size_t(sx + dx);
-          if (!SuperSurface.coverage[at]) continue;
-          const uint32_t p = SuperSurface.pixels[at];
-          ++k;
-          sr += int32_t(p >> 16 & 0xFF);
-          sg += int32_t(p >> 8 & 0xFF);
-          sb += int32_t(p & 0xFF);
-        }
-      }
-      const size_t to = size_t(y) * size_t(picture->width) + size_t(tx);
+      const bool a = c0[sx] != 0, b = c0[sx + 1] != 0, c = c1[sx] != 0, d = c1[sx + 1] != 0;
+      const int32_t k = int32_t(a) + int32_t(b) + int32_t(c) + int32_t(d);
       if (k == 0) {
         if (!keepUncovered) {
-          out[to] = kLineKeyColour;
-          picture->mask[to] = 0;
+          row[tx] = kLineKeyColour;
+          mask[tx] = 0;
         }
         continue;
       }
+      int32_t sr = 0, sg = 0, sb = 0;
+      auto add = [&](bool covered, uint32_t p) {
+        if (!covered) return;
+        sr += int32_t(p >> 16 & 0xFF);
+        sg += int32_t(p >> 8 & 0xFF);
+        sb += int32_t(p & 0xFF);
+      };
+      add(a, p0[sx]);
+      add(b, p0[sx + 1]);
+      add(c, p1[sx]);
+      add(d, p1[sx + 1]);
       if (k == 3) {
         sr /= 3, sg /= 3, sb /= 3;
       } else {
         const int shift = k == 4 ? 2 : k - 1;
         sr >>= shift, sg >>= shift, sb >>= shift;
       }
-      out[to] = uint32_t(sr) << 16 | uint32_t(sg) << 8 | uint32_t(sb);
-      picture->mask[to] = kMask[k];
+      row[tx] = uint32_t(sr) << 16 | uint32_t(sg) << 8 | uint32_t(sb);
+      mask[tx] = kMask[k];
     }
   }
 }

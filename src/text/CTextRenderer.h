@@ -15,6 +15,7 @@
 #include "graphics/CPicture.h"
 #include "host/Fonts.h"
 #include "text/CGlyphCache.h"
+#include "text/CRasterGlyphCache.h"
 #include "text/CUserFont.h"
 
 namespace tsumugi {
@@ -129,8 +130,8 @@ class CTextRenderer {
   // fallback face; null when neither can be made).
   IFontFace* FontOf(int32_t size);
   std::unique_ptr<IFontFace> CreateFaceFont(int32_t size) const;
-  // Inks the rendered glyph_ with its pen at (x, y).
-  void BlitGlyph(int32_t x, int32_t y, uint32_t colour);
+  // Inks the glyph with its pen at (x, y).
+  void InkGlyph(const SGlyphInk& glyph, int32_t x, int32_t y, uint32_t colour);
   // One cell of text with its top-left at (x, y) of the surface, inked at every
   // offset given.
   void DrawTextCell(IFontFace* font, const uint8_t* cell, int32_t x, int32_t y, uint32_t colour,
@@ -148,7 +149,7 @@ class CTextRenderer {
   std::unique_ptr<IFontFace> fonts_[kMaxFontSize + 1];
   bool fontTried_[kMaxFontSize + 1] = {};
   IFontFace* selectedFont_ = nullptr;
-  SGlyph glyph_;  // scratch, reused for every glyph
+  CRasterGlyphCache rasterGlyphs_;  // of the fonts_ above
 };
 
 }  // namespace tsumugi

@@ -14,11 +14,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
 #include "e2e/SweepStory.h"
@@ -43,6 +45,20 @@ enum class ETour {
   kNameEntry,  // the name entry over the story
   kExtras,     // the extras menu over the title
   kSettings,   // the configuration screen over the title, then the story
+  // The screens of the extras and of the game systems: the story first marks
+  // every CG and scene seen, or sets the variables a selection screen reads
+  // and opens it by its user command.
+  kCGChara,    // the CG gallery's character selection
+  kCGGrid,     // the CG gallery's grid of the first character
+  kCGViewer,   // the CG viewer on the first picture
+  kSceneChara,  // the scene gallery's character selection
+  kSceneGrid,  // the scene gallery's grid
+  kHeroin,     // the heroine selection, from the story
+  kPlace,      // the map, from the story
+  kObject,     // the desk with its objects, from the story
+  kShop,       // the shop, from the story
+  kItems,      // the owned items, from the story
+  kMiniGame,   // a mini-game from its start button on the title or the extras menu
 };
 
 struct SSweepList {
@@ -57,6 +73,11 @@ constexpr SSweepList kLists[] = {
     {"SystemMenu", ETour::kMenu},     {"BackLog", ETour::kBackLog},   {"PrintMessage", ETour::kStory},
     {"messageWindow", ETour::kStory}, {"messageCursor", ETour::kStory}, {"optionButton", ETour::kStory},
     {"SelectMessage", ETour::kStory}, {"nameInput", ETour::kNameEntry}, {"omake", ETour::kExtras},
+    {"selectcgchara", ETour::kCGChara}, {"SelectCG", ETour::kCGGrid},       {"PrintCG", ETour::kCGViewer},
+    {"SelectSceneChara", ETour::kSceneChara}, {"SelectScene", ETour::kSceneGrid},
+    {"SelectHeroin", ETour::kHeroin}, {"SelectPlace", ETour::kPlace},       {"SelectObject", ETour::kObject},
+    {"selectobjecttype1", ETour::kObject}, {"shop", ETour::kShop},          {"PrintItem", ETour::kItems},
+    {"miniGame", ETour::kMiniGame},
 };
 
 struct SValue {
@@ -66,8 +87,19 @@ struct SValue {
 constexpr SValue kValues[] = {{"IntMax", INT_MAX}, {"IntMin", INT_MIN}, {"Big", 100000}};
 
 constexpr int32_t kConfigMode = 12, kExtrasMode = 15, kNameEntryMode = 29;
-// Frames a case runs: the story's tour reads two pages to the choice.
-int TourFrames(ETour tour) { return tour == ETour::kStory ? 14 : 10; }
+constexpr int32_t kCGCharaMode = 16, kCGGridMode = 17, kSceneGridMode = 18, kSceneCharaMode = 20, kViewerMode = 23;
+constexpr int32_t kHeroinMode = 31, kPlaceMode = 22, kObjectMode = 41, kShopMode = 48, kItemsMode = 47;
+constexpr int32_t kMiniGameMode = 40;
+// The mini-games' areas ("miniGame"): the first starts from the title, the
+// others from a column on the extras menu.
+constexpr int32_t kMiniGameAreas = 10;
+// Frames a case runs: the story's tour reads two pages to the choice; a
+// mini-game waits for its start button, then clicks its description away.
+int TourFrames(ETour tour) {
+  return tour == ETour::kStory ? 14 : tour == ETour::kMiniGame ? 16 : 10;
+}
+// The runs of a tour that every key at once is given: one for each mini-game.
+int TourVariants(ETour tour) { return tour == ETour::kMiniGame ? kMiniGameAreas : 1; }
 
 // The story the sweep plays: two pages under a speaker's name, a choice and
 // its answer, at once from the first frame.
@@ -88,6 +120,95 @@ start:
   }
   endcall
 )";
+
+// The story of the gallery tours: every CG and scene of the demo marked seen.
+constexpr const char* kSeenEverything = R"(start:
+  cgflag 1, 1
+  cgflag 1, 2
+  cgflag 1, 3
+  cgflag 1, 4
+  cgflag 1, 5
+  cgflag 2, 1
+  cgflag 2, 2
+  filmflag 1
+  filmflag 2
+  filmflag 3
+  msg "ひかり\r\n「おはよう。今日はいい天気だね」"
+  endcall
+)";
+
+// The stories of the selection screens: the variables of the demo's detour
+// (demo/game/spt/select.sps) set, then the screen opened by its user command.
+constexpr const char* kSelectionVars = R"(.var heroin1 = 110
+.var heroin2 = 111
+.var heroin3 = 112
+.var heroinNext = 113
+.var placeOpen = 116
+.var placeSea = 117
+.var charaPark = 118
+.var charaStreet = 119
+.var objectType = 121
+.var ribbonOn = 124
+.var points = 125
+.var teaSale = 126
+.var teaOwned = 127
+.var bouquetSale = 128
+.var mapSale = 130
+.var charmSale = 132
+.var charmOwned = 133
+.var letterLevel = 135
+start:
+  heroin1 = 1
+  heroin2 = 1
+  heroin3 = 1
+  heroinNext = 1
+  placeOpen = 1
+  charaPark = 1
+  charaStreet = 2
+  objectType = 1
+  ribbonOn = 3
+  points = 100
+  teaSale = 1
+  bouquetSale = 1
+  mapSale = 1
+  charmSale = 1
+  teaOwned = 2
+  charmOwned = 1
+  letterLevel = 1
+)";
+
+std::string StoryFor(ETour tour) {
+  const char* command = tour == ETour::kHeroin   ? "usercmd 2"
+                        : tour == ETour::kPlace  ? "usercmd 3"
+                        : tour == ETour::kObject ? "usercmd 4 1"
+                        : tour == ETour::kShop   ? "usercmd 5"
+                        : tour == ETour::kItems  ? "usercmd 6"
+                                                 : nullptr;
+  if (command) return std::string(kSelectionVars) + "  " + command + "\n  msg \"一日が過ぎた。\"\n  endcall\n";
+  switch (tour) {
+    case ETour::kCGChara:
+    case ETour::kCGGrid:
+    case ETour::kCGViewer:
+    case ETour::kSceneChara:
+    case ETour::kSceneGrid:
+      return kSeenEverything;
+    default:
+      return kStoryScript;
+  }
+}
+
+// The variant a key's case runs: the mini-game a key of one area names by its
+// number ("miniGame3", "minigameButton3PrintX", "setVarType3"), else one in turn.
+int VariantOfKey(ETour tour, const std::string& key, size_t caseNumber) {
+  const int variants = TourVariants(tour);
+  if (variants == 1) return 0;
+  const size_t digits = key.find_first_of("0123456789");
+  if (digits != std::string::npos) {
+    const int n = std::atoi(key.c_str() + digits);
+    if (n >= 1 && n <= variants) return n - 1;
+  }
+  return static_cast<int>(caseNumber % static_cast<size_t>(variants));
+}
 
 // One line of a list: its text, and for a numeric key the key and the
 // position of its value.
@@ -143,7 +264,7 @@ std::string WithValue(const std::vector<SListLine>& lines, size_t n, int64_t val
 }
 
 // Takes the game to the tour's screen and moves the pointer over it.
-void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<int32_t>& modes) {
+void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<int32_t>& modes, int variant = 0) {
     const int32_t mode = g.CurrentModeNumber();
     if (modes.empty() || modes.back() != mode) modes.push_back(mode);
     auto enter = [&g](int32_t next) {
@@ -194,6 +315,44 @@ void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<
         if (frame == 1) enter(g.OpenSystemMode(kConfigMode, kTitle));
         if (frame == 8) story();
         break;
+      case ETour::kCGChara:
+      case ETour::kCGGrid:
+      case ETour::kCGViewer:
+      case ETour::kSceneChara:
+      case ETour::kSceneGrid:
+        if (frame == 1) story();
+        if (frame == 3) {
+          if (CCGList* cgs = g.GetCGList()) {
+            cgs->SetCurrentChara(0);
+            cgs->SetCurrentCG(0);
+          }
+          enter(tour == ETour::kCGChara      ? kCGCharaMode
+                : tour == ETour::kCGGrid     ? kCGGridMode
+                : tour == ETour::kCGViewer   ? kViewerMode
+                : tour == ETour::kSceneChara ? kSceneCharaMode
+                                             : kSceneGridMode);
+        }
+        if (frame < 4) return;
+        break;
+      case ETour::kHeroin:
+      case ETour::kPlace:
+      case ETour::kObject:
+      case ETour::kShop:
+      case ETour::kItems:
+        if (frame == 1) story();
+        if (frame < 4) return;
+        break;
+      case ETour::kMiniGame: {
+        // The start button is pointed at and clicked until the game starts;
+        // then the description pages are clicked away and the game clicked at.
+        const bool onTitle = variant == 0;
+        if (frame == 1) enter(onTitle ? kTitle : kExtrasMode);
+        if (mode != kMiniGameMode) {
+          if (frame > 1) play.Click(670, onTitle ? 550 : 110 + 48 * (variant - 1));
+          return;
+        }
+        break;
+      }
     }
     if (frame % 3 == 0) play.Click(x, y);
 }
@@ -212,6 +371,17 @@ int32_t TargetMode(ETour tour) {
       case ETour::kNameEntry: return kNameEntryMode;
       case ETour::kExtras: return kExtrasMode;
       case ETour::kSettings: return kMessage;
+      case ETour::kCGChara: return kCGCharaMode;
+      case ETour::kCGGrid: return kCGGridMode;
+      case ETour::kCGViewer: return kViewerMode;
+      case ETour::kSceneChara: return kSceneCharaMode;
+      case ETour::kSceneGrid: return kSceneGridMode;
+      case ETour::kHeroin: return kHeroinMode;
+      case ETour::kPlace: return kPlaceMode;
+      case ETour::kObject: return kObjectMode;
+      case ETour::kShop: return kShopMode;
+      case ETour::kItems: return kItemsMode;
+      case ETour::kMiniGame: return kMiniGameMode;
     }
     return 0;
 }
@@ -223,28 +393,48 @@ TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
   const SValue& value = kValues[std::get<1>(GetParam())];
   CDemoPlay play;
   const fs::path game = play.folder.Path();
-  ASSERT_NO_FATAL_FAILURE(WriteSweepStory(game.string(), kStoryScript));
+  ASSERT_NO_FATAL_FAILURE(WriteSweepStory(game.string(), StoryFor(list.tour).c_str()));
   const std::string listPath = std::string("init/") + list.name + ".xtx";
   const std::string original = play.folder.Read(listPath);
   const std::vector<SListLine> lines = SplitList(original);
 
-  // As shipped, the tour reaches its screen; the system file it leaves is the
-  // one every case starts from.
+  // As shipped, the tour reaches its screen in every variant; the system file
+  // the first leaves is the one every case starts from.
   std::vector<int32_t> modes;
-  play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, list.tour, frame, modes); }, TourFrames(list.tour));
-  ASSERT_NE(std::find(modes.begin(), modes.end(), TargetMode(list.tour)), modes.end())
-      << "the tour of " << list.name << " does not reach its screen";
-  const std::string systemFile = play.folder.Read("sav/sysfile2.sav");
+  std::string systemFile;
+  for (int variant = 0; variant < TourVariants(list.tour); ++variant) {
+    if (variant > 0) {
+      play.folder.Write("sav/sysfile2.sav", systemFile);
+      ResetProcessFileState();
+    }
+    modes.clear();
+    play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, list.tour, frame, modes, variant); },
+             TourFrames(list.tour));
+    ASSERT_NE(std::find(modes.begin(), modes.end(), TargetMode(list.tour)), modes.end())
+        << "the tour of " << list.name << " (" << variant << ") does not reach its screen";
+    if (variant == 0) systemFile = play.folder.Read("sav/sysfile2.sav");
+  }
 
   // Each numeric key alone, then all of them at once (sums and products of
-  // two keys).
+  // two keys) in every variant of the tour.
+  struct SCase {
+    size_t line;
+    int variant;
+  };
+  std::vector<SCase> plan;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (lines[n].valueAt != std::string::npos) plan.push_back({n, VariantOfKey(list.tour, lines[n].key, plan.size())});
+  }
+  for (int v = 0; v < TourVariants(list.tour); ++v) plan.push_back({lines.size(), v});
   int cases = 0;
-  for (size_t n = 0; n <= lines.size(); ++n) {
-    if (n < lines.size() && lines[n].valueAt == std::string::npos) continue;
+  for (const SCase& c : plan) {
+    const size_t n = c.line;
+    const int variant = c.variant;
     ++cases;
     const std::string key = n < lines.size() ? lines[n].key : std::string("every key");
     // Named on stderr first: a sanitizer ends the process at its first report.
-    std::fprintf(stderr, "case: %s %s %lld\n", list.name, key.c_str(), static_cast<long long>(value.value));
+    std::fprintf(stderr, "case: %s %s %lld (%d)\n", list.name, key.c_str(), static_cast<long long>(value.value),
+                 variant);
     play.folder.Write(listPath, WithValue(lines, n, value.value));
     play.folder.Write("sav/sysfile2.sav", systemFile);
     play.folder.host.messageBoxes.Clear();
@@ -254,7 +444,7 @@ TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
     play.Run(
         [&](CGameCallBack& g, int frame) {
           frames = frame;
-          Tour(play, g, list.tour, frame, modes);
+          Tour(play, g, list.tour, frame, modes, variant);
         },
         TourFrames(list.tour));
     EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty())

@@ -39,4 +39,11 @@ bool BlurAreaOf(const CPicture& p, const CLayerRecord& record, int32_t u, int32_
   return true;
 }
 
+std::vector<int64_t> AreaKey(const CPicture& p, const SBlurArea& a, int32_t u, int32_t v) {
+  return {u,           v,          p.width,     p.height,     ScreenPixels.width, ScreenPixels.height,
+          a.originX,   a.originY,  a.rectLeft,  a.rectTop,    a.rectRight,        a.rectBottom,
+          a.left,      a.top,      a.right,     a.bottom,     a.beforeX,          a.afterX,
+          a.beforeY,   a.afterY};
+}
+
 }  // namespace tsumugi::blurfx

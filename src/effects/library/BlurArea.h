@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "effects/CLayerRecord.h"
 
@@ -26,6 +27,10 @@ struct SBlurArea {
 
 // False when nothing of the area is on the screen.
 bool BlurAreaOf(const CPicture& p, const CLayerRecord& record, int32_t u, int32_t v, SBlurArea* out);
+
+// Everything besides the picture's pixels that a picture blur's result is
+// computed from: the kernel, the area, the picture's size and the screen's.
+std::vector<int64_t> AreaKey(const CPicture& p, const SBlurArea& a, int32_t u, int32_t v);
 
 }  // namespace blurfx
 }  // namespace tsumugi

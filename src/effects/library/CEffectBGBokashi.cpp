@@ -53,6 +53,10 @@ void CountedRow(uint32_t* row, const uint64_t* sums, int64_t n, int64_t span, ui
 #endif
 }
 
+// A kept pixel no window reached: the screen keeps its own there. Drawn pixels
+// have bits 24-31 clear.
+constexpr uint32_t kSkipped = 0xFF000000u;
+
 }  // namespace
 
 CEffectBGBokashi::CEffectBGBokashi(CAllEffect* owner) : CCommonEffect(owner) {
@@ -60,7 +64,8 @@ CEffectBGBokashi::CEffectBGBokashi(CAllEffect* owner) : CCommonEffect(owner) {
   for (int32_t n = 1; n <= 256; ++n) reciprocal_[n] = std::min(32768 / n, 32767);
 }
 
-int CEffectBGBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectBGBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  kept_.Forget(layer);
   StartBlur(record, count, params, 8);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
@@ -84,26 +89,49 @@ void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
   // and the pixel count in four 16-bit lanes.
   const int64_t c0 = int64_t{a.left} - a.beforeX, c1 = int64_t{a.right} + a.afterX;
   const int64_t n = c1 - c0;
-  if (static_cast<int64_t>(sums_.size()) < n) sums_.resize(n);
-  uint64_t* col = sums_.data();
-  std::fill(col, col + n, 0);
   const uint32_t* px = p->Pixels32();
   const int64_t colFrom = std::max(c0, a.rectLeft), colTo = std::min(c1, a.rectRight);
-  auto addRow = [&](int64_t y, bool add) {
-    if (y < a.rectTop || y >= a.rectBottom || colFrom >= colTo) return;
-    const uint32_t* s = px + (y - a.originY) * p->width + (colFrom - a.originX);
-    AddLanes(col + (colFrom - c0), s, colTo - colFrom, add ? 1 : -1, true);
-  };
-  for (int64_t y = int64_t{a.top} - a.beforeY; y <= int64_t{a.top} + a.afterY; ++y) addRow(y, true);
-  for (int32_t y = a.top; y < a.bottom; ++y) {
-    if (y > a.top) {
-      addRow(int64_t{y} - a.beforeY - 1, false);
-      addRow(int64_t{y} + a.afterY, true);
+  // What the blur reads of the picture, and what fixes the rest: a blur whose
+  // inputs stand still puts the result it kept.
+  CBlurResultCache::SInput input;
+  input.pixels = px;
+  input.pitch = p->width;
+  input.left = colFrom - a.originX;
+  input.right = colTo - a.originX;
+  input.top = std::max(int64_t{a.top} - a.beforeY, a.rectTop) - a.originY;
+  input.bottom = std::min(int64_t{a.bottom} + a.afterY, a.rectBottom) - a.originY;
+  const std::vector<int64_t> key = AreaKey(*p, a, u, v);
+  const CBlurResultCache::EUse use = kept_.Decide(layer, key, input);
+  const int64_t areaW = a.right - a.left, areaH = a.bottom - a.top;
+  uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(areaW * areaH));
+  if (use == CBlurResultCache::EUse::kFill) std::fill(result, result + areaW * areaH, kSkipped);
+  if (use != CBlurResultCache::EUse::kReplay) {
+    if (static_cast<int64_t>(sums_.size()) < n) sums_.resize(n);
+    uint64_t* col = sums_.data();
+    std::fill(col, col + n, 0);
+    auto addRow = [&](int64_t y, bool add) {
+      if (y < a.rectTop || y >= a.rectBottom || colFrom >= colTo) return;
+      const uint32_t* s = px + (y - a.originY) * p->width + (colFrom - a.originX);
+      AddLanes(col + (colFrom - c0), s, colTo - colFrom, add ? 1 : -1, true);
+    };
+    for (int64_t y = int64_t{a.top} - a.beforeY; y <= int64_t{a.top} + a.afterY; ++y) addRow(y, true);
+    for (int32_t y = a.top; y < a.bottom; ++y) {
+      if (y > a.top) {
+        addRow(int64_t{y} - a.beforeY - 1, false);
+        addRow(int64_t{y} + a.afterY, true);
+      }
+      uint32_t* row = result ? result + (y - a.top) * areaW : screenfx::ScreenRow(y) + a.left;
+      uint64_t sum = 0;
+      for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
+      CountedRow(row, col, a.right - a.left, a.beforeX + a.afterX + 1, sum, reciprocal_);
     }
-    uint32_t* row = screenfx::ScreenRow(y);
-    uint64_t sum = 0;
-    for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
-    CountedRow(row + a.left, col, a.right - a.left, a.beforeX + a.afterX + 1, sum, reciprocal_);
+  }
+  if (!result) return;
+  // The kept result: every pixel a window reached.
+  for (int32_t y = a.top; y < a.bottom; ++y) {
+    const uint32_t* from = result + (y - a.top) * areaW;
+    uint32_t* row = screenfx::ScreenRow(y) + a.left;
+    for (int64_t x = 0; x < areaW; ++x) row[x] = from[x] == kSkipped ? row[x] : from[x];
   }
 }
 

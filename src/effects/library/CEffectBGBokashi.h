@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CBlurResultCache.h"
 
 namespace tsumugi {
 
@@ -20,6 +21,7 @@ class CEffectBGBokashi : public CCommonEffect {
  private:
   std::vector<uint64_t> sums_;
   int32_t reciprocal_[257] = {};
+  CBlurResultCache kept_;
 };
 
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 #include "effects/library/CEffectBokashi.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "effects/library/BlurSupport.h"
 #include "effects/library/LayerEffectSupport.h"
@@ -11,7 +12,8 @@ namespace tsumugi {
 
 using namespace blurfx;
 
-int CEffectBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  kept_.Forget(layer);
   StartBlur(record, count, params, 8);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
@@ -36,28 +38,44 @@ void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
   if (ox + W > p->width || oy + H > p->height) return;
   u = std::min(u, W);
   v = std::min(v, H);
-  if (static_cast<int32_t>(sums_.size()) < W) sums_.resize(W);
-  if (static_cast<int32_t>(starts_.size()) < W) starts_.resize(W);
-  for (int32_t i = 0; i < W; ++i) starts_[i] = static_cast<int32_t>(int64_t{i} * (W - u + 1) / W);
-  const uint32_t* src = p->Pixels32() + oy * p->width + ox;
-  const int64_t pitch = p->width;
-  uint64_t* col = sums_.data();
-  std::fill(col, col + W, 0);
-  for (int32_t r = 0; r < v; ++r) AddLanes(col, src + r * pitch, W, 1, false);
-  const uint32_t f = static_cast<uint32_t>(std::min(65536 / (u * v), 32767));
-  int32_t topRow = 0;
-  for (int32_t j = 0; j < H; ++j) {
-    const int32_t want = static_cast<int32_t>(int64_t{j} * (H - v + 1) / H);
-    while (topRow < want) {
-      AddLanes(col, src + (topRow + v) * pitch, W, 1, false);
-      AddLanes(col, src + topRow * pitch, W, -1, false);
-      ++topRow;
+  // The blur reads the screen's worth of picture; a blur whose inputs stand
+  // still puts the result it kept.
+  CBlurResultCache::SInput input;
+  input.pixels = p->Pixels32();
+  input.pitch = p->width;
+  input.left = ox;
+  input.top = oy;
+  input.right = ox + W;
+  input.bottom = oy + H;
+  const std::vector<int64_t> key = {u, v, W, H, p->width, p->height, d.x, d.y, d.w, d.h};
+  const CBlurResultCache::EUse use = kept_.Decide(layer, key, input);
+  uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(W) * size_t(H));
+  if (use != CBlurResultCache::EUse::kReplay) {
+    if (static_cast<int32_t>(sums_.size()) < W) sums_.resize(W);
+    if (static_cast<int32_t>(starts_.size()) < W) starts_.resize(W);
+    for (int32_t i = 0; i < W; ++i) starts_[i] = static_cast<int32_t>(int64_t{i} * (W - u + 1) / W);
+    const uint32_t* src = p->Pixels32() + oy * p->width + ox;
+    const int64_t pitch = p->width;
+    uint64_t* col = sums_.data();
+    std::fill(col, col + W, 0);
+    for (int32_t r = 0; r < v; ++r) AddLanes(col, src + r * pitch, W, 1, false);
+    const uint32_t f = static_cast<uint32_t>(std::min(65536 / (u * v), 32767));
+    int32_t topRow = 0;
+    for (int32_t j = 0; j < H; ++j) {
+      const int32_t want = static_cast<int32_t>(int64_t{j} * (H - v + 1) / H);
+      while (topRow < want) {
+        AddLanes(col, src + (topRow + v) * pitch, W, 1, false);
+        AddLanes(col, src + topRow * pitch, W, -1, false);
+        ++topRow;
+      }
+      uint32_t* row = result ? result + size_t(j) * size_t(W) : screenfx::ScreenRow(j);
+      uint64_t sum = 0;
+      for (int32_t c = 0; c < u; ++c) sum += col[c];
+      ScaledRow(row, col, starts_.data(), W, u, sum, f);
     }
-    uint32_t* row = screenfx::ScreenRow(j);
-    uint64_t sum = 0;
-    for (int32_t c = 0; c < u; ++c) sum += col[c];
-    ScaledRow(row, col, starts_.data(), W, u, sum, f);
   }
+  if (!result) return;
+  for (int32_t j = 0; j < H; ++j) std::memcpy(screenfx::ScreenRow(j), result + size_t(j) * size_t(W), size_t(W) * 4);
 }
 
 }  // namespace tsumugi

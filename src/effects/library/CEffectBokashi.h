@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CBlurResultCache.h"
 
 namespace tsumugi {
 
@@ -19,6 +20,7 @@ class CEffectBokashi : public CCommonEffect {
  private:
   std::vector<uint64_t> sums_;
   std::vector<int32_t> starts_;
+  CBlurResultCache kept_;
 };
 
 }  // namespace tsumugi

@@ -5,6 +5,8 @@
 // disk.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -97,6 +99,17 @@ TEST_F(BackgroundWrites, APendingFileReadsAsTheNewOneUntilItIsOnTheDisk) {
   EXPECT_EQ(ReadThroughGame("sav\\a.sav"), "new!");
   EXPECT_EQ(ReadThroughGame("sav\\b.sav"), "first");
   EXPECT_TRUE(GamePathExists("sav\\b.sav", EPathUse::kPlayerData));
+  // A slot just saved reads back whole, as the save screen's thumbnails and a
+  // load right after the save read it.
+  SSaveSlotShape shape;
+  CSaveSlotFile saved(shape);
+  saved.SetGameStatusInt(game_status::kSavedMode, 10);
+  ASSERT_TRUE(saved.Write("sav\\data5.sav", nullptr));
+  CSaveSlotFile loaded(shape);
+  std::string problem;
+  EXPECT_TRUE(loaded.Read("sav\\data5.sav", nullptr, &problem)) << problem;
+  EXPECT_EQ(loaded.SavedMode(), 10);
+  EXPECT_FALSE(folder.Exists("sav/data5.sav"));
   SGate::Set(true);
   FinishPendingWrites();
   EXPECT_EQ(folder.Read("sav/a.sav"), "new!");
@@ -153,22 +166,42 @@ TEST_F(BackgroundWrites, AFailureOnTheWriterThreadIsStillReported) {
 }
 
 TEST_F(BackgroundWrites, TheProgramEndsOnlyOnceEveryWriteIsOnTheDisk) {
-  folder.Write("init/mainControl.xtx", "");
-  folder.Write("init/game.xtx", "");
-  folder.Write("spt/project.xtx", "a\r\n");
-  folder.Write("sav/sysfile2.sav", std::string(142272, '\0'));  // no first-start box
   // Every write takes its time on the writer thread.
   CPendingWrites::SetWriterHook(&SlowWriter);
-  {
-    testing::CFrameProbe probe({}, 2);
-    ASSERT_EQ(RunGame(folder.Path().c_str()), 0);
+  struct {
+    const char* what;
+    const char* mainControl;
+    bool firstStart;  // no system file yet: the start writes the defaults
+    bool sigterm;     // at the first frame
+    int status;
+  } const cases[] = {
+      {"a game that ran", "", false, false, 0},
+      {"SIGTERM", "", false, true, 0},
+      {"a start refused after the defaults were written", "windowSizeX 40000\r\n", true, false, 1},
+  };
+  for (const auto& c : cases) {
+    CTempGameFolder game;
+    game.Write("init/mainControl.xtx", c.mainControl);
+    game.Write("init/game.xtx", "");
+    game.Write("spt/project.xtx", "a\r\n");
+    if (!c.firstStart) game.Write("sav/sysfile2.sav", std::string(142272, '\0'));
+    {
+      const bool sigterm = c.sigterm;
+      testing::CFrameProbe probe(
+          [sigterm](CGameCallBack&, int frame) {
+            if (sigterm && frame == 1) raise(SIGTERM);
+          },
+          2);
+      ASSERT_EQ(RunGame(game.Path().c_str()), c.status) << c.what;
+    }
+    EXPECT_FALSE(CPendingWrites::Instance().Any()) << c.what;
+    const std::string file = game.Read("sav/sysfile2.sav");
+    ASSERT_EQ(file.size(), 142272u) << c.what;
+    EXPECT_EQ(ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + 64 + CCommonSystemFile::kSaveCounterOffset),
+              1u)
+        << c.what;
+    EXPECT_FALSE(game.Exists("sav/sysfile2.sav.tmp")) << c.what;
   }
-  const std::string file = folder.Read("sav/sysfile2.sav");
-  ASSERT_EQ(file.size(), 142272u);
-  EXPECT_EQ(ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + 64 + CCommonSystemFile::kSaveCounterOffset),
-            1u);
-  EXPECT_FALSE(folder.Exists("sav/sysfile2.sav.tmp"));
-  EXPECT_FALSE(CPendingWrites::Instance().Any());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "effects/CCommonEffect.h"
 #include "effects/library/BlurSupport.h"
+#include "effects/library/CEffectBGBokashi.h"
+#include "effects/library/CEffectBokashi.h"
 #include "unit/effects/library_screen_support.h"
 
 namespace tsumugi {
@@ -140,6 +142,44 @@ TEST_F(BlurEffects, CharaBokashiLaysTheBlurredCharacterByItsBlurredMask) {
   Start(5, 125, {10, 4, 4});
   DrawOver(5, kBack);
   EXPECT_EQ(At(15, 12), kBack);
+}
+
+TEST_F(BlurEffects, AStillBlurPutsWhatItKeptAndDrawsAnewWhenAnInputMoves) {
+  // Each frame over a screen of new noise: the layer's blur, which keeps its
+  // result while its inputs stand still, against a fresh blur that draws
+  // straight from the record. Between frames a picture pixel, the place and
+  // the kernel change.
+  uint32_t seed = 9;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int32_t number : {77, 126}) {
+    SCOPED_TRACE(number);
+    CPicture* p = number == 77 ? Paint(5, -3, -2, 46, 34, Pattern) : Paint(5, 6, 4, 20, 16, Pattern);
+    Start(5, number, {10, 6, 4, 100, 100});
+    for (int32_t frame = 0; frame < 14; ++frame) {
+      if (frame == 4) p->Pixels32()[p->width * 3 + 5] ^= 0x00808080;
+      if (frame == 8) ++Record(5).currentDest.x;
+      if (frame == 11) Record(5).area[1] = 3;
+      std::vector<uint32_t> noise(size_t(40) * 30);
+      for (uint32_t& n : noise) n = next() & 0x00FFFFFF;
+      std::vector<uint32_t> kept(noise.size()), fresh(noise.size());
+      auto draw = [&](CCommonEffect& effect, std::vector<uint32_t>* out) {
+        for (int32_t y = 0; y < 30; ++y)
+          for (int32_t x = 0; x < 40; ++x) screen_.At(x, y) = noise[size_t(y) * 40 + x];
+        effect.Print(Record(5), 5);
+        for (int32_t y = 0; y < 30; ++y)
+          for (int32_t x = 0; x < 40; ++x) (*out)[size_t(y) * 40 + x] = screen_.At(x, y);
+      };
+      draw(*manager_->GetEffect(number), &kept);
+      if (number == 77) {
+        CEffectBokashi direct(manager_.get());
+        draw(direct, &fresh);
+      } else {
+        CEffectBGBokashi direct(manager_.get());
+        draw(direct, &fresh);
+      }
+      ASSERT_EQ(kept, fresh) << "frame " << frame;
+    }
+  }
 }
 
 const std::vector<SScreenCase>& Cases() {

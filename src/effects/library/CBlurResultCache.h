@@ -1,0 +1,61 @@
+// What a blur computed for each layer, kept while everything it was computed
+// from stands still: the values that fix its geometry (the key: kernel size,
+// area, picture size and place, screen size) and the picture pixels it read
+// (compared with a copy of them), so a still blur costs a comparison and a put
+// instead of the blur. A blur asks every frame what to do: a key not seen the
+// frame before draws straight onto the screen (the blur is changing, nothing
+// is kept); the same key again computes into the kept result and puts it;
+// from then on the result is put as it is while the pixels read are the same.
+// Pixels that change draw straight again until they stand still.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tsumugi {
+
+class CBlurResultCache {
+ public:
+  static constexpr int32_t kLayers = 32;
+
+  enum class EUse {
+    kDraw,    // draw straight onto the screen
+    kFill,    // compute into Result, then put it
+    kReplay,  // put Result as it is
+  };
+
+  // The picture region a blur reads: rows top..bottom - 1 and columns
+  // left..right - 1 of a plane of the given pitch (in pixels).
+  struct SInput {
+    const uint32_t* pixels = nullptr;
+    int64_t pitch = 0;
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+  };
+
+  EUse Decide(int32_t layer, const std::vector<int64_t>& key, const SInput& input);
+  // The layer's kept result, count pixels (resized, contents kept when the
+  // size is the same).
+  uint32_t* Result(int32_t layer, size_t count);
+  // Forgets the layer's result (a blur starting anew on it).
+  void Forget(int32_t layer);
+
+ private:
+  enum class EState {
+    kNew,        // the key was seen once; nothing is kept
+    kKept,       // the input and the result of it are kept
+    kInputOnly,  // the input is kept, not a result of it
+  };
+  struct SEntry {
+    std::vector<int64_t> key;
+    EState state = EState::kNew;
+    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> result;
+  };
+  static bool SameInput(const SEntry& e, const SInput& input);
+  static void KeepInput(SEntry& e, const SInput& input);
+
+  SEntry entries_[kLayers];
+};
+
+}  // namespace tsumugi
