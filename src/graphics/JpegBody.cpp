@@ -12,6 +12,10 @@
 #include "graphics/CPicture.h"
 #include "graphics/JpegIdct.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tsumugi {
 namespace {
 
@@ -23,7 +27,7 @@ constexpr uint8_t kZigzag[64] = {
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
-constexpr int kLookBits = 9;
+constexpr int kLookBits = 10;
 constexpr int kLookSize = 1 << kLookBits;
 
 // One decoding table. Codes up to kLookBits long are found with one lookup of
@@ -31,14 +35,18 @@ constexpr int kLookSize = 1 << kLookBits;
 // largest of each length.
 struct SHuffman {
   int32_t defined;
-  uint16_t look[kLookSize];  // (length << 8) | value; length 0: the code is longer
-  // AC tables: run, value and total length of a code and its extra bits when
-  // both fit in the lookup bits; bits 0 when they do not.
-  struct SFastAc {
-    int16_t value;
-    uint8_t run;
-    uint8_t bits;
-  } fastAc[kLookSize];
+  // What the next kLookBits bits start with.
+  struct SLook {
+    uint8_t length;  // of the code; 0: the code is longer (or there is none)
+    uint8_t value;
+    // The length of the code and its extra bits, and the size (the number of
+    // extra bits). AC tables: a coefficient (a value with a non-zero size);
+    // total 0 for the end of the block, the run of sixteen zeros and every
+    // other value of size 0. DC tables: the size is the value; total 0 for a
+    // value above 15.
+    uint8_t total;
+    uint8_t size;
+  } look[kLookSize];
   int32_t smallest[17];  // smallest code of each length
   int32_t past[17];      // code past the largest of each length (0: no codes)
   int32_t first[17];     // index of the first value of each length
@@ -49,7 +57,8 @@ struct SHuffman {
 struct SQuant {
   int32_t defined;
   uint16_t natural[64];
-  // Times the AAN factors 16384 x a(i) x a(j), for the integer transform.
+  // Times the AAN factors 16384 x a(i) x a(j), for the integer transform, in
+  // zigzag (stream) order.
   int32_t scaled[64];
 };
 
@@ -82,7 +91,26 @@ uint8_t* gWorkArea = nullptr;
 uint8_t* gPixelArea = nullptr;
 float* gScaleTable = nullptr;
 int gJpegTransform = 1;
-int gJpegSimd = 1;
+int gJpegSimd = 2;
+
+// The kernels asked for, within what this build and processor run: 0 scalar,
+// 1 SSE2, 2 AVX2.
+int32_t KernelLevel() {
+  if (gJpegSimd >= 2 && jpeg::HaveAvx2Kernels()) return 2;
+  if (gJpegSimd >= 1 && jpeg::HaveSse2Kernels()) return 1;
+  return 0;
+}
+
+// 4:2:0 row pairs through the kernels of that level.
+void ColourPairs(const jpeg::SRowPairs& rows, int32_t kernels) {
+  if (kernels == 2) {
+    jpeg::ColourRowPairsIntAvx2(rows);
+  } else if (kernels == 1) {
+    jpeg::ColourRowPairsIntSse2(rows);
+  } else {
+    jpeg::ColourRowPairsIntScalar(rows);
+  }
+}
 
 template <typename T>
 T* FromEightByteBoundary(uint8_t* area) {
@@ -110,20 +138,18 @@ struct SBits {
   int32_t padded;
   int32_t stopped;
 
+  // At least 56 bits in the buffer afterwards (counting the padding). Without
+  // a 0xFF among the next eight bytes it takes whole bytes at once, with no
+  // branch on how many bits are left (that branch would be a coin toss).
   void Fill() {
-    if (!stopped && end - p >= 8) {
+    if (!stopped && bits < 64 && end - p >= 8) {
       uint64_t raw;
       std::memcpy(&raw, p, 8);
-      // No 0xFF among the eight bytes: take whole bytes at once.
       uint64_t inverted = ~raw;
       if (((inverted - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
-        uint64_t be = __builtin_bswap64(raw);
-        int32_t take = (64 - bits) >> 3;
-        int32_t after = bits + take * 8;
-        uint64_t keep = after == 64 ? ~uint64_t{0} : ~(~uint64_t{0} >> after);
-        buf |= (be >> bits) & keep;
-        bits = after;
-        p += take;
+        buf |= __builtin_bswap64(raw) >> bits;
+        p += (63 - bits) >> 3;
+        bits |= 56;
         return;
       }
     }
@@ -173,17 +199,19 @@ struct SBits {
   }
 };
 
+// The value of s extra bits v (s in 1..15): v when its top bit is set, else
+// v - (2^s - 1). Without a branch: the sign of a coefficient is a coin toss.
 inline int32_t Extend(uint32_t v, int32_t s) {
-  int32_t value = static_cast<int32_t>(v);
-  return value < (1 << (s - 1)) ? value - (1 << s) + 1 : value;
+  uint32_t low = (v >> (s - 1)) - 1;  // all ones when the top bit is clear
+  return static_cast<int32_t>(v - (low & ((1u << s) - 1)));
 }
 
 // The next symbol, or -1 when no code matches.
 inline int32_t DecodeSymbol(SBits& b, const SHuffman& t) {
-  uint32_t e = t.look[b.buf >> (64 - kLookBits)];
-  if (e >> 8) {
-    b.Consume(static_cast<int32_t>(e >> 8));
-    return static_cast<int32_t>(e & 0xFF);
+  const SHuffman::SLook e = t.look[b.buf >> (64 - kLookBits)];
+  if (e.length) {
+    b.Consume(e.length);
+    return e.value;
   }
   for (int32_t l = kLookBits + 1; l <= 16; ++l) {
     int32_t code = static_cast<int32_t>(b.buf >> (64 - l));
@@ -197,6 +225,18 @@ inline int32_t DecodeSymbol(SBits& b, const SHuffman& t) {
   return -1;
 }
 
+// A block's 128 bytes cleared with plain vector stores (a memset of unknown
+// alignment becomes a string instruction that costs more than the rest of a
+// smooth block's decode).
+inline void ClearBlock(int16_t* block) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), zero);
+#else
+  std::memset(block, 0, 64 * sizeof(int16_t));
+#endif
+}
+
 // The integer path stores the dequantised coefficient scaled by its AAN factor
 // with two fraction bits (one rounding, so that small quantisation steps lose
 // nothing), wrapped to the 16-bit lane; the floating-point path stores the
@@ -204,15 +244,63 @@ inline int32_t DecodeSymbol(SBits& b, const SHuffman& t) {
 struct SIntStore {
   int16_t* block;
   const SQuant* q;
-  void Clear() { std::memset(block, 0, 64 * sizeof(int16_t)); }
-  void Put(int32_t n, int32_t v) { block[n] = static_cast<int16_t>((int64_t{v} * q->scaled[n] + 2048) >> 12); }
+  void Clear() { ClearBlock(block); }
+  // Bits 12-27 of v x scaled + 2048 are all the lane keeps, and 32-bit
+  // arithmetic that wraps gives them exactly.
+  void Put(int32_t k, int32_t v) {
+    block[kZigzag[k]] =
+        static_cast<int16_t>((static_cast<uint32_t>(v) * static_cast<uint32_t>(q->scaled[k]) + 2048u) >> 12);
+  }
 };
 struct SFloatStore {
   float* block;
   const SQuant* q;
   void Clear() { std::memset(block, 0, 64 * sizeof(float)); }
-  void Put(int32_t n, int32_t v) { block[n] = static_cast<float>(int64_t{v} * q->natural[n]); }
+  void Put(int32_t k, int32_t v) { block[kZigzag[k]] = static_cast<float>(int64_t{v} * q->natural[kZigzag[k]]); }
 };
+
+// One AC code: a coefficient or a run of sixteen zeros (1), the end of the
+// block (0) or a failure (-1): a code that matches nothing or a coefficient
+// past the block's end. At least 25 bits in the buffer: a code within the
+// lookup bits and its extra bits; longer codes fill it first.
+template <typename Store>
+inline int32_t DecodeAc(SBits& b, const SHuffman& ac, Store& store, int32_t& k, int32_t& seen) {
+  const SHuffman::SLook e = ac.look[b.buf >> (64 - kLookBits)];
+  if (e.total) {
+    k += e.value >> 4;
+    if (k > 63) return -1;
+    uint32_t extra = static_cast<uint32_t>((b.buf << e.length) >> (64 - e.size));
+    b.Consume(e.total);
+    store.Put(k, Extend(extra, e.size));
+    seen = 1;
+    ++k;
+    return 1;
+  }
+  int32_t sym;
+  if (e.length) {  // the end of the block or a run of zeros, within the lookup bits
+    b.Consume(e.length);
+    sym = e.value;
+  } else {
+    b.Fill();
+    sym = DecodeSymbol(b, ac);
+    if (sym < 0) return -1;
+  }
+  int32_t run = sym >> 4;
+  int32_t size = sym & 15;
+  if (size) {
+    k += run;
+    if (k > 63) return -1;
+    store.Put(k, Extend(b.Take(size), size));
+    seen = 1;
+    ++k;
+    return 1;
+  }
+  if (run == 15) {
+    k += 16;
+    return 1;
+  }
+  return 0;
+}
 
 // One block: the DC difference and the AC coefficients. False on a code that
 // matches nothing or coefficients past the block's end.
@@ -220,37 +308,35 @@ template <typename Store>
 inline bool DecodeBlock(SBits& b, const SHuffman& dc, const SHuffman& ac, int32_t& predictor, Store store,
                         int32_t* acSeen) {
   store.Clear();
-  if (b.bits < 32) b.Fill();
-  int32_t s = DecodeSymbol(b, dc);
-  if (s < 0 || s > 15) return false;
-  if (s) predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + Extend(b.Take(s), s));
+  b.Fill();
+  const SHuffman::SLook e = dc.look[b.buf >> (64 - kLookBits)];
+  if (e.total) {
+    // The difference without a branch on its size (often 0 in smooth pictures).
+    uint32_t extra = static_cast<uint32_t>(((b.buf << e.length) >> 1) >> (63 - e.size));
+    uint32_t ones = (1u << e.size) - 1;
+    uint32_t low = 0u - static_cast<uint32_t>(extra < (ones + 1) >> 1);  // all ones when the top bit is clear
+    b.Consume(e.total);
+    predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + (extra - (low & ones)));
+  } else {
+    int32_t s = DecodeSymbol(b, dc);
+    if (s < 0 || s > 15) return false;
+    if (s) predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + Extend(b.Take(s), s));
+  }
   store.Put(0, predictor);
   int32_t seen = 0;
+  // Two codes to a fill: the 56 bits it leaves hold two codes of the lookup
+  // with their extra bits.
   for (int32_t k = 1; k < 64;) {
-    if (b.bits < 32) b.Fill();
-    const SHuffman::SFastAc fast = ac.fastAc[b.buf >> (64 - kLookBits)];
-    if (fast.bits) {
-      k += fast.run;
-      if (k > 63) return false;
-      b.Consume(fast.bits);
-      store.Put(kZigzag[k], fast.value);
-      seen = 1;
-      ++k;
-      continue;
+    b.Fill();
+    int32_t r = DecodeAc(b, ac, store, k, seen);
+    if (r <= 0) {
+      if (r < 0) return false;
+      break;
     }
-    int32_t sym = DecodeSymbol(b, ac);
-    if (sym < 0) return false;
-    int32_t run = sym >> 4;
-    int32_t size = sym & 15;
-    if (size) {
-      k += run;
-      if (k > 63) return false;
-      store.Put(kZigzag[k], Extend(b.Take(size), size));
-      seen = 1;
-      ++k;
-    } else if (run == 15) {
-      k += 16;
-    } else {
+    if (k > 63) break;
+    r = DecodeAc(b, ac, store, k, seen);
+    if (r <= 0) {
+      if (r < 0) return false;
       break;
     }
   }
@@ -277,16 +363,12 @@ const char* BuildHuffman(SHuffman& t, const uint8_t counts[16], const uint8_t* v
       for (int32_t i = 0; i < n; ++i) {
         int32_t c = t.smallest[l] + i;
         uint8_t value = values[index + i];
+        int32_t size = value & 15;
+        int32_t total = isAc ? (size ? l + size : 0) : (value <= 15 ? l + value : 0);
         int32_t spread = kLookBits - l;
         for (int32_t j = 0; j < (1 << spread); ++j) {
-          int32_t at = (c << spread) | j;
-          t.look[at] = static_cast<uint16_t>((l << 8) | value);
-          int32_t size = value & 15;
-          if (isAc && size && l + size <= kLookBits) {
-            uint32_t extra = static_cast<uint32_t>(j >> (spread - size)) & ((1u << size) - 1);
-            t.fastAc[at] = {static_cast<int16_t>(Extend(extra, size)), static_cast<uint8_t>(value >> 4),
-                            static_cast<uint8_t>(l + size)};
-          }
+          t.look[(c << spread) | j] = {static_cast<uint8_t>(l), value, static_cast<uint8_t>(total),
+                                       static_cast<uint8_t>(size)};
         }
       }
     }
@@ -313,11 +395,18 @@ class CJpegDecode {
   const char* Quant(const uint8_t* seg, size_t len);
   int Scan(size_t from);
   template <bool kFloat>
-  bool ScanLoop(SBits& b, int32_t* failX, int32_t* failY);
+  // The bit reader by value: a copy of its own that can stay in registers.
+  bool ScanLoop(SBits b, int32_t* failX, int32_t* failY);
   template <bool kFloat>
   void PutMcu(int32_t mx, int32_t my);
   void ClearFrom(int32_t mx, int32_t my);
   void ClearPlane();
+  // Where block i of the MCU puts its samples.
+  uint8_t* IntSamples(int32_t i) {
+    const int32_t h = st_.components[0].h;
+    const int32_t lumaBlocks = h * st_.components[0].v;
+    return i < lumaBlocks ? st_.lumaSamples + (i / h) * 8 * 16 + (i % h) * 8 : st_.chromaSamples[i - lumaBlocks];
+  }
 
   CPicture* picture_;
   const uint8_t* s_;
@@ -429,7 +518,7 @@ const char* CJpegDecode::Quant(const uint8_t* seg, size_t len) {
       uint32_t v = precision ? Be16(seg + p + 2 * k) : seg[p + k];
       int n = kZigzag[k];
       q.natural[n] = static_cast<uint16_t>(v);
-      q.scaled[n] = static_cast<int32_t>(v) * jpeg::kAanScales[n];  // at most 65535 x 31521
+      q.scaled[k] = static_cast<int32_t>(v) * jpeg::kAanScales[n];  // at most 65535 x 31521
     }
     q.defined = 1;
     p += need;
@@ -506,7 +595,7 @@ int CJpegDecode::Scan(size_t from) {
 }
 
 template <bool kFloat>
-bool CJpegDecode::ScanLoop(SBits& b, int32_t* failX, int32_t* failY) {
+bool CJpegDecode::ScanLoop(SBits b, int32_t* failX, int32_t* failY) {
   const int32_t h = st_.components[0].h;
   const int32_t v = st_.components[0].v;
   const int32_t mcusX = ((st_.width + 7) / 8 + h - 1) / h;
@@ -559,8 +648,11 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
   const int32_t lumaBlocks = h * v;
   const int32_t mcuW = 8 * h;
   const int32_t mcuH = 8 * v;
-  const bool simd = gJpegSimd && jpeg::HaveSse2Kernels();
+  const int32_t kernels = KernelLevel();
   // Transform: luminance blocks into a 16-wide sample plane, chroma into 8 x 8.
+  // The AVX2 kernel transforms two blocks at once: a block waits for the next
+  // one that needs a transform.
+  int32_t waiting = -1;
   for (int32_t i = 0; i < lumaBlocks + 2; ++i) {
     if constexpr (kFloat) {
       float* out = i < lumaBlocks ? st_.lumaFloat + (i / h) * 8 * 16 + (i % h) * 8 : st_.chromaFloat[i - lumaBlocks];
@@ -572,19 +664,27 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
         jpeg::IdctFloatScalar(st_.floatBlocks[i], gScaleTable, out, pitch);
       }
     } else {
-      uint8_t* out = i < lumaBlocks ? st_.lumaSamples + (i / h) * 8 * 16 + (i % h) * 8
-                                    : st_.chromaSamples[i - lumaBlocks];
+      uint8_t* out = IntSamples(i);
       int32_t pitch = i < lumaBlocks ? 16 : 8;
       if (!st_.acSeen[i]) {
         uint8_t dc = jpeg::IdctIntDcOnly(st_.intBlocks[i][0]);
         for (int32_t r = 0; r < 8; ++r) std::memset(out + r * pitch, dc, 8);
-      } else if (simd) {
+      } else if (kernels == 2) {
+        if (waiting < 0) {
+          waiting = i;
+        } else {
+          jpeg::IdctIntPairAvx2(st_.intBlocks[waiting], IntSamples(waiting), waiting < lumaBlocks ? 16 : 8,
+                                st_.intBlocks[i], out, pitch);
+          waiting = -1;
+        }
+      } else if (kernels == 1) {
         jpeg::IdctIntSse2(st_.intBlocks[i], out, pitch);
       } else {
         jpeg::IdctIntScalar(st_.intBlocks[i], out, pitch);
       }
     }
   }
+  if (waiting >= 0) jpeg::IdctIntSse2(st_.intBlocks[waiting], IntSamples(waiting), waiting < lumaBlocks ? 16 : 8);
   // Colour conversion, cut at the right and bottom edges.
   const int32_t x0 = mx * mcuW;
   const int32_t y0 = my * mcuH;
@@ -593,19 +693,45 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
   uint32_t* spare = FromEightByteBoundary<uint32_t>(gPixelArea);
   uint32_t* px = picture_->Pixels32();
   const int32_t chromaShift = h - 1;
-  for (int32_t r = 0; r < rows; ++r) {
+  if constexpr (!kFloat) {
+    if (h == 2 && v == 2) {
+      // 4:2:0: rows in pairs that share one chroma row, straight into the
+      // picture where the MCU lies whole within it.
+      jpeg::SRowPairs pairs{st_.lumaSamples, 16, st_.chromaSamples[0], st_.chromaSamples[1], 8, mcuW, rows / 2,
+                            px + int64_t{y0} * st_.width + x0, st_.width};
+      if (cols == mcuW) {
+        ColourPairs(pairs, kernels);
+      } else {
+        for (int32_t p = 0; p < rows / 2; ++p) {
+          jpeg::SRowPairs one = pairs;
+          one.y += 32 * p;
+          one.cb += 8 * p;
+          one.cr += 8 * p;
+          one.pairs = 1;
+          one.out = spare;
+          one.outPitch = 16;
+          ColourPairs(one, kernels);
+          for (int32_t r = 0; r < 2; ++r) {
+            std::memcpy(px + int64_t{y0 + 2 * p + r} * st_.width + x0, spare + 16 * r, static_cast<size_t>(cols) * 4);
+          }
+        }
+      }
+      if (rows % 2 == 0) return;
+    }
+  }
+  for (int32_t r = (!kFloat && h == 2 && v == 2) ? rows - 1 : 0; r < rows; ++r) {
     uint32_t* dst = px + int64_t{y0 + r} * st_.width + x0;
     uint32_t* into = cols == mcuW ? dst : spare;
     int32_t chromaRow = (r >> (v - 1)) * 8;
+    const uint8_t* cb = st_.chromaSamples[0] + chromaRow;
+    const uint8_t* cr = st_.chromaSamples[1] + chromaRow;
     if constexpr (kFloat) {
       jpeg::ColourRowFloatScalar(st_.lumaFloat + r * 16, st_.chromaFloat[0] + chromaRow,
                                  st_.chromaFloat[1] + chromaRow, chromaShift, mcuW, into);
-    } else if (simd) {
-      jpeg::ColourRowIntSse2(st_.lumaSamples + r * 16, st_.chromaSamples[0] + chromaRow,
-                             st_.chromaSamples[1] + chromaRow, chromaShift, mcuW, into);
+    } else if (kernels) {
+      jpeg::ColourRowIntSse2(st_.lumaSamples + r * 16, cb, cr, chromaShift, mcuW, into);
     } else {
-      jpeg::ColourRowIntScalar(st_.lumaSamples + r * 16, st_.chromaSamples[0] + chromaRow,
-                               st_.chromaSamples[1] + chromaRow, chromaShift, mcuW, into);
+      jpeg::ColourRowIntScalar(st_.lumaSamples + r * 16, cb, cr, chromaShift, mcuW, into);
     }
     if (into != dst) std::memcpy(dst, spare, static_cast<size_t>(cols) * 4);
   }
@@ -656,6 +782,6 @@ void ReleaseJpegWorkAreas() {
 
 void SetJpegTransform(int jpegMMX) { gJpegTransform = jpegMMX ? 1 : 0; }
 int JpegTransform() { return gJpegTransform; }
-void SetJpegSimd(int enabled) { gJpegSimd = enabled ? 1 : 0; }
+void SetJpegSimd(int kernels) { gJpegSimd = std::clamp(kernels, 0, 2); }
 
 }  // namespace tsumugi

@@ -43,7 +43,7 @@ morning:
   msg "ひかり\r\n「おはよう、#名さん。今日はいい天気だね」"
   cgflag 1, 1             ; her morning in the CG gallery
   se 2, 2, 0, 1           ; the brook, looping on channel 2
-  effect 5, 127           ; a sepia tint on her, as in an old photograph
+  effect 5, 127, 20, 0, 0, 85, 0, 255, 236, 200  ; a warm sepia tint on her over 20 frames, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
   termflag 2              ; the glossary knows the brook from now on
 ask:

@@ -25,7 +25,7 @@ class JpegBody : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(CreateJpegWorkAreas(), 1); }
   void TearDown() override {
     SetJpegTransform(1);
-    SetJpegSimd(1);
+    SetJpegSimd(2);
     ReleaseJpegWorkAreas();
   }
 };
@@ -279,6 +279,80 @@ TEST_F(JpegBody, Sse2KernelsGiveTheScalarBits) {
   }
 }
 
+// Random 16-bit coefficients for one block: the full range on odd trials (every
+// wrap of the lanes), small values on even ones, a zero tail on some.
+void RandomBlock(std::mt19937& rng, int trial, int16_t* coef) {
+  int range = trial % 2 ? 65536 : 2048;
+  for (int k = 0; k < 64; ++k) coef[k] = static_cast<int16_t>(static_cast<int>(rng() % range) - range / 2);
+  if (trial % 3 == 0) std::fill(coef + 1 + trial % 60, coef + 64, int16_t{0});
+}
+
+// The transforms (one block with SSE2, two at once with AVX2) and the
+// conversion of row pairs against the scalar forms, with the inputs and outputs
+// at every alignment (the AVX2 forms where the processor has AVX2).
+TEST_F(JpegBody, VectorKernelsGiveTheScalarBitsAtEveryAlignment) {
+  std::mt19937 rng(5);
+  const bool avx2 = jpeg::HaveAvx2Kernels() != 0;
+  alignas(64) int16_t coef[2][64 + 32];
+  alignas(64) uint8_t want[2][8 * 24 + 64];
+  alignas(64) uint8_t got[2][8 * 24 + 64];
+  for (int trial = 0; trial < 4000; ++trial) {
+    const int at = trial % 32;  // coefficients at every 2-byte, samples at every byte offset
+    const int pitchA = trial % 3 == 0 ? 8 : 16 + trial % 9;
+    const int pitchB = trial % 5 == 0 ? 8 : 16;
+    int16_t* a = coef[0] + at % 16;
+    int16_t* b = coef[1] + (at * 7) % 16;
+    RandomBlock(rng, trial, a);
+    RandomBlock(rng, trial + 1, b);
+    std::memset(want, 0x5A, sizeof want);
+    std::memset(got, 0x5A, sizeof got);
+    jpeg::IdctIntScalar(a, want[0] + at, pitchA);
+    jpeg::IdctIntScalar(b, want[1] + at, pitchB);
+    jpeg::IdctIntSse2(a, got[0] + at, pitchA);
+    jpeg::IdctIntSse2(b, got[1] + at, pitchB);
+    ASSERT_EQ(std::memcmp(want, got, sizeof want), 0) << trial << " SSE2";
+    if (!avx2) continue;
+    std::memset(got, 0x5A, sizeof got);
+    jpeg::IdctIntPairAvx2(a, got[0] + at, pitchA, b, got[1] + at, pitchB);
+    ASSERT_EQ(std::memcmp(want, got, sizeof want), 0) << trial << " AVX2";
+  }
+  constexpr int kRow = 64 + 32;
+  constexpr int kOutRow = 64 + 16;
+  std::vector<uint8_t> luma(6 * kRow), cb(3 * kRow), cr(3 * kRow);
+  std::vector<uint32_t> wantPixels(6 * kOutRow), gotPixels(6 * kOutRow);
+  for (int trial = 0; trial < 4000; ++trial) {
+    for (auto* plane : {&luma, &cb, &cr}) {
+      for (uint8_t& v : *plane) v = static_cast<uint8_t>(rng());
+    }
+    // Luma, Cb and Cr planes of up to three row pairs read from every byte
+    // offset; the output at every pixel offset.
+    const int at = trial % 32;
+    const int out = trial % 16;
+    const int pairs = 1 + trial % 3;
+    jpeg::SRowPairs rows{luma.data() + at, kRow, cb.data() + (at + 11) % 32, cr.data() + (at + 17) % 32, kRow,
+                         2 * (1 + static_cast<int>(rng() % 32)),  // even, 2..64
+                         pairs, nullptr, kOutRow};
+    std::fill(wantPixels.begin(), wantPixels.end(), 0xA5A5A5A5u);
+    rows.out = wantPixels.data() + out;
+    for (int r = 0; r < 2 * pairs; ++r) {
+      jpeg::ColourRowIntScalar(rows.y + r * rows.yPitch, rows.cb + r / 2 * rows.chromaPitch,
+                               rows.cr + r / 2 * rows.chromaPitch, 1, rows.count, rows.out + r * rows.outPitch);
+    }
+    for (int kind = 0; kind < (avx2 ? 3 : 2); ++kind) {
+      std::fill(gotPixels.begin(), gotPixels.end(), 0xA5A5A5A5u);
+      rows.out = gotPixels.data() + out;
+      if (kind == 0) {
+        jpeg::ColourRowPairsIntScalar(rows);
+      } else if (kind == 1) {
+        jpeg::ColourRowPairsIntSse2(rows);
+      } else {
+        jpeg::ColourRowPairsIntAvx2(rows);
+      }
+      ASSERT_EQ(wantPixels, gotPixels) << trial << " kind " << kind << " count " << rows.count;
+    }
+  }
+}
+
 TEST_F(JpegBody, FlatBlocksGiveTheConversionFormulasExactly) {
   // 4:2:0, 13 x 10: one MCU of four luminance blocks (left to right, top to
   // bottom), cut to 13 columns and 10 rows; chroma covers the whole MCU.
@@ -382,9 +456,11 @@ TEST_F(JpegBody, FixturesMatchTheLibraryDecodeForBothTransforms) {
       EXPECT_LT(diff.mean, transform ? 1.0 : 0.5);
       results[transform] = d.pixels;
       if (transform == 1) {
-        SetJpegSimd(0);
-        EXPECT_EQ(Decode(s).pixels, d.pixels) << "scalar and SSE2 kernels differ";
-        SetJpegSimd(1);
+        for (int kernels = 0; kernels < 2; ++kernels) {
+          SetJpegSimd(kernels);
+          EXPECT_EQ(Decode(s).pixels, d.pixels) << "kernels " << kernels << " differ from the widest";
+        }
+        SetJpegSimd(2);
       }
     }
     // The two transforms differ by a little rounding only.
