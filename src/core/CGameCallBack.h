@@ -1007,6 +1007,9 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   CInputStatus* inputStatus_ = nullptr;
   int32_t debugMode_ = 0;
   int32_t debugTrace_ = 0;
+  // The always-full switch as it stood before a screen drawing by its dirty
+  // rectangles turned it off; put back when another screen runs.
+  int32_t standingAlwaysFull_ = -1;
   int32_t varCount_ = 0;
   CPicture* screenPicture_ = nullptr;
   CPicture* workPicture_ = nullptr;

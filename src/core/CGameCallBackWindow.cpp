@@ -128,7 +128,13 @@ int CGameCallBack::Frame(int32_t elapsed) {
   // screen draws by its dirty rectangles (and no debug text goes over the
   // composed frame).
   const CCommonGeneral* mode = GetModeObject(CurrentModeNumber());
-  FullRedraw.alwaysFull = mode && mode->DrawsByDirtyRects() && !debugMode_ && !debugTrace_ ? 0 : 1;
+  if (mode && mode->DrawsByDirtyRects() && !debugMode_ && !debugTrace_) {
+    if (standingAlwaysFull_ < 0) standingAlwaysFull_ = FullRedraw.alwaysFull;
+    FullRedraw.alwaysFull = 0;
+  } else if (standingAlwaysFull_ >= 0) {
+    FullRedraw.alwaysFull = standingAlwaysFull_;
+    standingAlwaysFull_ = -1;
+  }
   DecideFullRedraw();
   // The window's repaint requests.
   FlushRepaintRects();

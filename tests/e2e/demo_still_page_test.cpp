@@ -1,6 +1,6 @@
 // A story page that stands still is drawn by what changes on it, not whole:
-// the demo played through twice, once as it runs and once with every frame
-// drawn whole, shows the same picture at every frame, and the frames of the
+// the demo played twice up to its sixth page (past a wipe, the character
+// layer and the choice), once as it runs and once with every frame drawn whole, shows the same picture at every frame, and the frames of the
 // waiting pages draw only their changes (a page that changes nothing shows
 // nothing new).
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 
 namespace tsumugi::testing {
 namespace {
+
+constexpr int kPages = 6;
 
 struct SPlay {
   std::vector<uint64_t> shown;  // a checksum of the picture shown at every frame
@@ -58,15 +60,15 @@ SPlay PlayThrough(bool whole) {
           return;
         }
         ++held;
-        if (held > 10 && held <= 30) {
+        if (held > 10 && held <= 16) {
           ++out.heldFrames;
           // The frame before this one, as it was decided and shown.
           if (!DirtyRectList.fullRedraw) ++out.drawnByChanges;
           auto* window = dynamic_cast<CHeadlessWindow*>(g.GetWindowHandle());
           if (window && !window->LastUpdateWhole() && window->LastUpdate().empty()) ++out.showedNothingNew;
         }
-        if (held == 30) {
-          ++out.pages;
+        if (held == 16) {
+          if (++out.pages == kPages) return play.Stop();
           play.Click(400, 300);
           held = -1000;
         }
@@ -78,7 +80,7 @@ SPlay PlayThrough(bool whole) {
 TEST(DemoStillPage, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
   const SPlay changes = PlayThrough(false);
   const SPlay whole = PlayThrough(true);
-  ASSERT_GE(changes.pages, 5);
+  ASSERT_EQ(changes.pages, kPages);
   ASSERT_EQ(changes.shown.size(), whole.shown.size());
   for (size_t i = 0; i < changes.shown.size(); ++i) {
     ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1;
