@@ -1010,6 +1010,7 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // The always-full switch as it stood before a screen drawing by its dirty
   // rectangles turned it off; put back when another screen runs.
   int32_t standingAlwaysFull_ = -1;
+  int32_t lastFrameMode_ = -1;  // the screen the last frame ran
   int32_t varCount_ = 0;
   CPicture* screenPicture_ = nullptr;
   CPicture* workPicture_ = nullptr;

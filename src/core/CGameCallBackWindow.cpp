@@ -127,8 +127,12 @@ int CGameCallBack::Frame(int32_t elapsed) {
   // This frame's full redraw. Every frame is drawn whole, unless the current
   // screen draws by its dirty rectangles (and no debug text goes over the
   // composed frame).
-  const CCommonGeneral* mode = GetModeObject(CurrentModeNumber());
-  if (mode && mode->DrawsByDirtyRects() && !debugMode_ && !debugTrace_) {
+  // The first frame of a screen is drawn whole: nothing of the one before stays.
+  const int32_t current = CurrentModeNumber();
+  const bool sameScreen = current == lastFrameMode_;
+  lastFrameMode_ = current;
+  const CCommonGeneral* mode = GetModeObject(current);
+  if (mode && mode->DrawsByDirtyRects() && sameScreen && !debugMode_ && !debugTrace_) {
     if (standingAlwaysFull_ < 0) standingAlwaysFull_ = FullRedraw.alwaysFull;
     FullRedraw.alwaysFull = 0;
   } else if (standingAlwaysFull_ >= 0) {

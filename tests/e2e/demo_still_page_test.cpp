@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "e2e/DemoPlay.h"
-#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 
@@ -20,6 +19,7 @@ constexpr int kPages = 6;
 
 struct SPlay {
   std::vector<uint64_t> shown;  // a checksum of the picture shown at every frame
+  std::vector<int32_t> modes;   // the screen of every frame
   int heldFrames = 0;           // frames of waiting pages past their first ten
   int drawnByChanges = 0;       // of those, frames not drawn whole
   int showedNothingNew = 0;     // of those, frames after which the window took nothing
@@ -39,9 +39,10 @@ SPlay PlayThrough(bool whole) {
   play.Run(
       [&](CGameCallBack& g, int) {
         out.shown.push_back(Checksum(play.Shown()));
+        out.modes.push_back(g.CurrentModeNumber());
         // The frame in progress drawn and shown whole, as every frame was.
-        if (whole) SetAllPrintFlag();
-        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
+        if (whole) DirtyRectList.fullRedraw = 1;
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens() || play.AnswerChart()) return;
         const int32_t mode = g.CurrentModeNumber();
         if (mode == kTitle) {
           if (out.pages == 0 && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
@@ -83,7 +84,8 @@ TEST(DemoStillPage, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
   ASSERT_EQ(changes.pages, kPages);
   ASSERT_EQ(changes.shown.size(), whole.shown.size());
   for (size_t i = 0; i < changes.shown.size(); ++i) {
-    ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1;
+    ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1 << " in screen " << changes.modes[i] << " after "
+                                                << (i > 0 ? changes.modes[i - 1] : -1);
   }
   // Waiting pages are drawn by their changes, most of their frames showing
   // nothing new; drawn whole, none is.
