@@ -1,23 +1,33 @@
-// Every blitter over a whole screen (800 x 600 and 1920 x 1080), measured beside
-// pixman doing the nearest composite (SRC for copies, OVER through an a8 mask
-// for masked blends, OVER with a solid mask for constant-alpha blends, ADD,
-// nearest-scaled composites for the scaled puts) and beside a memcpy of one
-// screen, the memory-bandwidth bound. A summary prints each ratio.
+// Every blitter and the blending wipe kinds over a whole screen (800 x 600 and
+// 1920 x 1080), measured beside a peer doing the same work and beside a memcpy
+// of one screen, the memory-bandwidth bound. The peer is pixman's composite
+// where pixman has the operation (SRC for copies, OVER through an a8 mask for
+// masked blends, OVER with a solid mask for constant-alpha blends, ADD,
+// nearest-scaled composites for the scaled puts, the cross-fades as pixman's
+// fast two passes: SRC, then OVER through a solid mask); for the grey, red and
+// tint puts, which pixman has not, a straightforward loop doing the same colour
+// work (bench/PlainPeers.h), checked to give the same pixels. Where neither
+// exists the output says so and names the nearest operation measured instead.
+// A summary prints each ratio as peer time / our time.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PairedCases.h"
+#include "PlainPeers.h"
+#include "effects/wipes/WipeKinds.h"
 #include "graphics/CAllPicture.h"
+#include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
+#include "graphics/blitters/BlendRows.h"
 
 namespace {
 
@@ -25,16 +35,24 @@ using namespace tsumugi;
 
 // One screen with two screen-sized pictures, their masks, indices and palettes,
 // and pixman images over the same memory.
+// The step of the wipe kinds measured: 3000 of 10000, in the first half,
+// where kinds 40 and 60 weigh TO by 3000 x 256 / 5000.
+constexpr int32_t kWipePos = 3000, kWipeMax = 10000;
+constexpr int32_t kWipeWeight = kWipePos * 256 / (kWipeMax / 2);
+
 struct SFrame {
   int32_t w, h;
-  std::vector<uint32_t> screen, a, b, argb, keyedArgb, opaqueArgb;
+  std::vector<uint32_t> screen, a, b, argb, keyedArgb, opaqueArgb, wipeMask;
   std::vector<uint8_t> maskA, maskB, indicesA, indicesB;
   uint32_t paletteA[256], paletteB[256];
+  std::unique_ptr<CPicture> from, to;
+  std::unique_ptr<CWipeKindSet> kinds;
   pixman_indexed_t indexedA{}, indexedB{};
   pixman_image_t *dst = nullptr, *dstArgb = nullptr, *srcA = nullptr, *srcB = nullptr, *srcArgb = nullptr,
                  *srcKeyed = nullptr, *srcOpaque = nullptr, *mask8 = nullptr, *maskB8 = nullptr, *half = nullptr,
-                 *solidMask = nullptr, *solidColour = nullptr, *c8A = nullptr, *c8B = nullptr,
-                 *scaled = nullptr, *scaledArgb = nullptr, *scaledKeyed = nullptr;
+                 *solidMask = nullptr, *solid60 = nullptr, *solid70 = nullptr, *solidWipe = nullptr,
+                 *solidColour = nullptr, *c8A = nullptr, *c8B = nullptr,
+                 *scaled = nullptr, *scaledArgb = nullptr, *scaledKeyed = nullptr, *wipeMaskCa = nullptr;
 
   SFrame(int32_t width, int32_t height) : w(width), h(height) {
     const size_t n = static_cast<size_t>(w) * h;
@@ -44,6 +62,7 @@ struct SFrame {
     argb.resize(n);
     keyedArgb.resize(n);
     opaqueArgb.resize(n);
+    wipeMask.resize(n);
     maskA.resize(n);
     maskB.resize(n);
     indicesA.resize(n);
@@ -67,6 +86,9 @@ struct SFrame {
         argb[i] = colour | static_cast<uint32_t>(m) << 24;
         keyedArgb[i] = m == 0 ? 0 : colour | 0xFF000000u;
         opaqueArgb[i] = colour | 0xFF000000u;
+        // The mask wipe's mask: a diagonal ramp, a little apart per channel.
+        const uint32_t ramp = static_cast<uint32_t>((x + y) * 255 / (w + h));
+        wipeMask[i] = 0xFF000000u | ramp << 16 | (ramp ^ 8) << 8 | (ramp ^ 16);
         indicesA[i] = static_cast<uint8_t>(m == 0 ? 0 : next() >> 24);
         indicesB[i] = static_cast<uint8_t>(next() >> 24);
       }
@@ -89,6 +111,15 @@ struct SFrame {
     maskB8 = pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(maskB.data()), w);
     pixman_color_t halfAlpha = {0, 0, 0, 0x8000};
     solidMask = pixman_image_create_solid_fill(&halfAlpha);
+    // The second picture's share of the cross-fades (60 % and 70 %), and the
+    // wipe kinds' weight at the step measured (153 of 256).
+    auto alpha = [](double a) {
+      pixman_color_t c = {0, 0, 0, static_cast<uint16_t>(a * 0xFFFF + 0.5)};
+      return pixman_image_create_solid_fill(&c);
+    };
+    solid60 = alpha(154 / 256.0);
+    solid70 = alpha(179 / 256.0);
+    solidWipe = alpha(kWipeWeight / 256.0);
     pixman_color_t red = {0xFFFF, 0x2000, 0x1000, 0xFFFF};
     solidColour = pixman_image_create_solid_fill(&red);
     c8A = pixman_image_create_bits(PIXMAN_c8, w, h, reinterpret_cast<uint32_t*>(indicesA.data()), w);
@@ -107,10 +138,13 @@ struct SFrame {
     scaled = scaledView(a.data(), PIXMAN_x8r8g8b8);
     scaledArgb = scaledView(argb.data(), PIXMAN_a8r8g8b8);
     scaledKeyed = scaledView(keyedArgb.data(), PIXMAN_a8r8g8b8);
+    wipeMaskCa = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, wipeMask.data(), stride);
+    pixman_image_set_component_alpha(wipeMaskCa, 1);
   }
   ~SFrame() {
     for (pixman_image_t* img : {dst, dstArgb, srcA, srcB, srcArgb, srcKeyed, srcOpaque, mask8, maskB8, solidMask,
-                                solidColour, c8A, c8B, scaled, scaledArgb, scaledKeyed})
+                                solid60, solid70, solidWipe, wipeMaskCa, solidColour, c8A, c8B, scaled, scaledArgb,
+                                scaledKeyed})
       if (img) pixman_image_unref(img);
   }
   void Show() {
@@ -119,83 +153,119 @@ struct SFrame {
     ScreenPixels.pixels = screen.data();
     ClipWindow = {0, 0, w, h};
   }
+  // The wipe kinds draw from the two pictures as CPicture objects; the kind
+  // set is built for the screen's size.
+  void MakeWipeSides() {
+    Show();
+    from = std::make_unique<CPicture>(w, h, 0, 0);
+    to = std::make_unique<CPicture>(w, h, 0, 0);
+    std::memcpy(from->Pixels32(), a.data(), a.size() * 4);
+    std::memcpy(to->Pixels32(), b.data(), b.size() * 4);
+    kinds = std::make_unique<CWipeKindSet>();
+  }
+  // The rows of the mask wipe (effect 60) at steepness 4, 40 % of the way.
+  void MaskWipe() {
+    const int64_t s = 4, T = (s + 1) * 256 * 40 / 100 - s * 256;
+    const blend::SMaskRamp ramp = blend::MakeMaskRamp(s, T);
+    for (int32_t y = 0; y < h; ++y) {
+      const size_t at = static_cast<size_t>(y) * w;
+      blend::simd::MaskWipeRow(screen.data() + at, a.data() + at, b.data() + at, wipeMask.data() + at, w, ramp);
+    }
+  }
+  void Copy() { std::memcpy(screen.data(), b.data(), b.size() * 4); }
+  std::vector<uint32_t>& Screen() { return screen; }
+  void Wipe(int32_t kind) { kinds->DrawKind(kind, from.get(), to.get(), kWipePos, kWipeMax, nullptr, nullptr); }
   void Composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, pixman_image_t* to = nullptr) {
     pixman_image_composite32(op, src, mask, to ? to : dst, 0, 0, 0, 0, 0, 0, w, h);
   }
 };
 
-struct SCase {
-  std::string name;
-  std::function<void(SFrame&)> ours;
-  std::function<void(SFrame&)> peer;
-  std::string peerName;
-};
+using SCase = bench::SPairedCase<SFrame>;
 
 #define ALL 0, 0, 0, 0, f.w, f.h
 
 std::vector<SCase> Cases() {
+  using namespace bench;
+  const uint32_t tint = 255u << 16 | 200u << 8 | 150u;
   return {
       {"CBltBeta", [](SFrame& f) { TheBltBeta->Blt(ALL, f.a.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr); }, "SRC x888"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr); }, "pixman SRC x888"},
       {"CBlt", [](SFrame& f) { TheBlt->Blt(ALL, f.a.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcKeyed, nullptr); }, "OVER 8888 (alpha 0/255)"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcKeyed, nullptr); }, "pixman OVER 8888 (alpha 0/255)"},
       {"CBlt256Beta", [](SFrame& f) { TheBlt256Beta->Blt(ALL, f.indicesA.data(), f.paletteA, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr); }, "SRC c8"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr); }, "pixman SRC c8"},
       {"CBlt256", [](SFrame& f) { TheBlt256->Blt(ALL, f.indicesA.data(), f.paletteA, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr); }, "SRC c8"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr); }, "pixman SRC c8 (the key index not skipped)",
+       false},
       {"CShapeBlt", [](SFrame& f) { TheShapeBlt->Blt(ALL, f.maskA.data(), f.w, f.h, 255, 32, 16); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.solidColour, f.mask8); }, "OVER solid, a8 mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.solidColour, f.mask8); },
+       "pixman OVER solid, a8 mask (blends where we select)", false},
       {"CTransLucentBlt0", [](SFrame& f) { TheTransLucentBlt0->Blt(ALL, f.a.data(), f.w, f.h, 50); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "OVER x888, solid mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "pixman OVER x888, solid mask"},
       {"CTransLucentBlt", [](SFrame& f) { TheTransLucentBlt->Blt(ALL, f.a.data(), f.w, f.h, 50); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "OVER x888, solid mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "pixman OVER x888, solid mask"},
       {"CTransLucentBlt2", [](SFrame& f) { TheTransLucentBlt2->Blt(ALL, f.a.data(), f.w, f.h, 50); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcKeyed, f.solidMask); }, "OVER 8888, solid mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcKeyed, f.solidMask); }, "pixman OVER 8888, solid mask"},
       {"CTransLucentBlt3", [](SFrame& f) { TheTransLucentBlt3->Blt(ALL, f.a.data(), f.maskA.data(), f.w, f.h, 50); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "pixman OVER x888, a8 mask"},
       {"CMaskBlt", [](SFrame& f) { TheMaskBlt->Blt(ALL, f.a.data(), f.maskA.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "pixman OVER x888, a8 mask"},
       {"CAddBlt", [](SFrame& f) { TheAddBlt->Blt(ALL, f.a.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_ADD, f.srcArgb, nullptr, f.dstArgb); }, "ADD 8888"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_ADD, f.srcArgb, nullptr, f.dstArgb); }, "pixman ADD 8888"},
       {"CAddSubBlt", [](SFrame& f) { TheAddSubBlt->Blt(ALL, f.a.data(), f.maskA.data(), f.w, f.h, 60); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_ADD, f.srcArgb, f.mask8, f.dstArgb); }, "ADD 8888, a8 mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_ADD, f.srcArgb, f.mask8, f.dstArgb); },
+       "pixman ADD 8888, a8 mask (no scaled add-subtract)", false},
       {"CColorAddBlt",
        [](SFrame& f) { TheColorAddBlt->Blt(ALL, f.a.data(), f.maskA.data(), f.w, f.h, 1, 40, -20, 0, 80); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); },
+       "pixman OVER x888, a8 mask (no colour offset)", false},
       {"GreyBltBeta", [](SFrame& f) { TheGreyBlitter->GreyBltBeta(ALL, f.a.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr); }, "SRC x888"},
+       [](SFrame& f) { plain::GreyBeta(f.screen.data(), f.a.data(), f.a.size()); },
+       "plain loop", true, true},
       {"GreyBltKey", [](SFrame& f) { TheGreyBlitter->GreyBltKey(ALL, f.a.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcKeyed, nullptr); }, "OVER 8888 (alpha 0/255)"},
+       [](SFrame& f) { plain::GreyKey(f.screen.data(), f.a.data(), f.a.size(), f.a[0]); }, "plain loop", true, true},
       {"GreyBlt256", [](SFrame& f) { TheGreyBlitter->GreyBlt256(ALL, f.indicesA.data(), f.paletteA, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr); }, "SRC c8"},
+       [](SFrame& f) { plain::Grey256(f.screen.data(), f.indicesA.data(), f.paletteA, f.a.size()); }, "plain loop",
+       true, true},
       {"GreyMaskBlt", [](SFrame& f) { TheGreyBlitter->GreyMaskBlt(ALL, f.a.data(), f.maskA.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [](SFrame& f) { plain::GreyMask(f.screen.data(), f.a.data(), f.maskA.data(), f.a.size()); }, "plain loop",
+       true, true},
       {"RedBltKey", [](SFrame& f) { TheRedBlitter->RedBltKey(ALL, f.a.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcKeyed, nullptr); }, "OVER 8888 (alpha 0/255)"},
+       [](SFrame& f) { plain::RedKey(f.screen.data(), f.a.data(), f.a.size(), f.a[0]); }, "plain loop", true, true},
       {"RedBlt256Key", [](SFrame& f) { TheRedBlitter->RedBlt256Key(ALL, f.indicesA.data(), f.paletteA, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr); }, "SRC c8"},
+       [](SFrame& f) {
+         plain::Red256Key(f.screen.data(), f.indicesA.data(), f.paletteA, f.a.size(), f.indicesA[0]);
+       },
+       "plain loop", true, true},
       {"RedMaskBlt", [](SFrame& f) { TheRedBlitter->RedMaskBlt(ALL, f.a.data(), f.maskA.data(), f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [](SFrame& f) { plain::RedMask(f.screen.data(), f.a.data(), f.maskA.data(), f.a.size()); }, "plain loop",
+       true, true},
       {"LayerGreyBlt", [](SFrame& f) { TheLayerGreyBlitter->LayerGreyBlt(ALL, f.a.data(), f.w, f.h, 128); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "OVER x888, solid mask"},
+       [](SFrame& f) { plain::LayerGrey(f.screen.data(), f.a.data(), f.a.size(), 128); }, "plain loop", true, true},
       {"LayerGreyMaskBlt",
        [](SFrame& f) { TheLayerGreyBlitter->LayerGreyMaskBlt(ALL, f.a.data(), f.maskA.data(), f.w, f.h, 128); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [](SFrame& f) { plain::LayerGreyMask(f.screen.data(), f.a.data(), f.maskA.data(), f.a.size(), 128); },
+       "plain loop", true, true},
       {"LayerSepiaBlt",
        [](SFrame& f) { TheLayerSepiaBlitter->LayerSepiaBlt(ALL, f.a.data(), f.w, f.h, 200, 255, 200, 150); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "OVER x888, solid mask"},
+       [tint](SFrame& f) { plain::LayerSepia(f.screen.data(), f.a.data(), f.a.size(), 200, tint); }, "plain loop",
+       true, true},
       {"LayerSepiaMaskBlt",
        [](SFrame& f) {
          TheLayerSepiaBlitter->LayerSepiaMaskBlt(ALL, f.a.data(), f.maskA.data(), f.w, f.h, 200, 255, 200, 150);
        },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8); }, "OVER x888, a8 mask"},
+       [tint](SFrame& f) {
+         plain::LayerSepiaMask(f.screen.data(), f.a.data(), f.maskA.data(), f.a.size(), 200, tint);
+       },
+       "plain loop", true, true},
+      // 30 % of A and 70 % of B: pixman copies A, then lays B over it at 70 %.
       {"CChangeTransLucentBlt::Blt",
        [](SFrame& f) { TheChangeTransLucentBlt->Blt(0, 0, f.w, f.h, f.a.data(), f.b.data(), f.w, f.h, f.w, f.h, 30, 70); },
        [](SFrame& f) {
-         f.Composite(PIXMAN_OP_SRC, f.srcA, f.solidMask);
-         f.Composite(PIXMAN_OP_ADD, f.srcB, f.solidMask);
+         f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr);
+         f.Composite(PIXMAN_OP_OVER, f.srcB, f.solid70);
        },
-       "SRC + ADD, solid masks"},
+       "pixman SRC x888, then OVER x888 with a solid mask"},
       {"CChangeTransLucentBlt::BltMask",
        [](SFrame& f) {
          TheChangeTransLucentBlt->BltMask(0, 0, f.w, f.h, f.a.data(), f.b.data(), f.maskA.data(), f.maskB.data(), f.w,
@@ -205,142 +275,89 @@ std::vector<SCase> Cases() {
          f.Composite(PIXMAN_OP_OVER, f.srcA, f.mask8);
          f.Composite(PIXMAN_OP_OVER, f.srcB, f.maskB8);
        },
-       "2 x OVER x888, a8 masks"},
+       "pixman 2 x OVER x888, a8 masks (the masks not scaled by the weights)", false},
       {"CChangeTransLucentBlt::Blt256",
        [](SFrame& f) {
          TheChangeTransLucentBlt->Blt256(0, 0, f.w, f.h, f.indicesA.data(), f.indicesB.data(), f.paletteA, f.paletteB,
                                          f.w, f.h, f.w, f.h, 30, 70);
        },
        [](SFrame& f) {
-         f.Composite(PIXMAN_OP_SRC, f.c8A, f.solidMask);
-         f.Composite(PIXMAN_OP_ADD, f.c8B, f.solidMask);
+         f.Composite(PIXMAN_OP_SRC, f.c8A, nullptr);
+         f.Composite(PIXMAN_OP_OVER, f.c8B, f.solid70);
        },
-       "SRC + ADD c8, solid masks"},
+       "pixman SRC c8, then OVER c8 with a solid mask (c8 has no fast path)"},
       {"COverrapBlt::Blt", [](SFrame& f) { TheOverrapBlt->Blt(f.a.data(), 40, 60, 0, 0, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "OVER x888, solid mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.srcA, f.solidMask); }, "pixman OVER x888, solid mask"},
       {"COverrapBlt::BltPictures",
        [](SFrame& f) { TheOverrapBlt->BltPictures(f.a.data(), f.b.data(), 40, 60, 0, 0, f.w, f.h, 0, 0, f.w, f.h); },
        [](SFrame& f) {
-         f.Composite(PIXMAN_OP_SRC, f.srcA, f.solidMask);
-         f.Composite(PIXMAN_OP_ADD, f.srcB, f.solidMask);
+         f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr);
+         f.Composite(PIXMAN_OP_OVER, f.srcB, f.solid60);
        },
-       "SRC + ADD, solid masks"},
+       "pixman SRC x888, then OVER x888 with a solid mask"},
+      // Wipe kind 40: FROM plus TO's weighted share, saturated; kind 60: FROM
+      // moved towards the product of both pictures.
+      {"wipe kind 40 (Add)", [](SFrame& f) { f.Wipe(40); },
+       [](SFrame& f) {
+         f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr);
+         f.Composite(PIXMAN_OP_ADD, f.srcB, f.solidWipe);
+       },
+       "pixman SRC x888, then ADD x888 with a solid mask"},
+      {"wipe kind 60 (Multi)", [](SFrame& f) { f.Wipe(60); },
+       [](SFrame& f) {
+         f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr);
+         f.Composite(PIXMAN_OP_MULTIPLY, f.srcB, f.solidWipe);
+       },
+       "pixman SRC x888, then MULTIPLY x888 with a solid mask (pixman has no fast path for MULTIPLY)"},
+      {"mask wipe rows (effect 60)", [](SFrame& f) { f.MaskWipe(); },
+       [](SFrame& f) {
+         f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr);
+         f.Composite(PIXMAN_OP_OVER, f.srcB, f.wipeMaskCa);
+       },
+       "pixman SRC x888, then OVER x888 through a component-alpha mask (the mask taken as it is, no steepness)",
+       false},
       {"CYUVChangeBlt", [](SFrame& f) { TheYUVChangeBlt->Blt(f.a.data(), nullptr, 0, 0, ALL, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_HSL_LUMINOSITY, f.srcOpaque, nullptr); }, "HSL_LUMINOSITY 8888"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_HSL_LUMINOSITY, f.srcOpaque, nullptr); },
+       "pixman HSL_LUMINOSITY 8888 (another luminance transfer)", false},
       {"CYUVChangeBlt masked", [](SFrame& f) { TheYUVChangeBlt->Blt(f.a.data(), f.maskA.data(), 0, 0, ALL, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_HSL_LUMINOSITY, f.srcOpaque, f.mask8); }, "HSL_LUMINOSITY 8888, a8 mask"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_HSL_LUMINOSITY, f.srcOpaque, f.mask8); },
+       "pixman HSL_LUMINOSITY 8888, a8 mask (another luminance transfer)", false},
       {"CStretchBlt opaque",
        [](SFrame& f) { TheStretchBlt->Blt(f.a.data(), nullptr, 0, 100, 0, 0, 0, 0, f.w, f.h, f.w / 2, f.h / 2, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.scaled, nullptr); }, "SRC x888 nearest 2x"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_SRC, f.scaled, nullptr); }, "pixman SRC x888 nearest 2x"},
       {"CStretchBlt keyed",
        [](SFrame& f) { TheStretchBlt->Blt(f.a.data(), nullptr, 1, 100, 0, 0, 0, 0, f.w, f.h, f.w / 2, f.h / 2, f.w, f.h); },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.scaledKeyed, nullptr); }, "OVER 8888 nearest 2x"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.scaledKeyed, nullptr); }, "pixman OVER 8888 nearest 2x"},
       {"CStretchBlt masked",
        [](SFrame& f) {
          TheStretchBlt->Blt(f.a.data(), f.maskA.data(), 1, 100, 0, 0, 0, 0, f.w, f.h, f.w / 2, f.h / 2, f.w, f.h);
        },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.scaledArgb, nullptr); }, "OVER 8888 nearest 2x"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.scaledArgb, nullptr); }, "pixman OVER 8888 nearest 2x"},
       {"CStretchAddSubBlt masked",
        [](SFrame& f) {
          TheStretchAddSubBlt->Blt(f.a.data(), f.maskA.data(), 1, 80, 30, -30, 0, 0, 0, 0, 0, f.w, f.h, f.w / 2,
                                   f.h / 2, f.w, f.h);
        },
-       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.scaledArgb, nullptr); }, "OVER 8888 nearest 2x"},
+       [](SFrame& f) { f.Composite(PIXMAN_OP_OVER, f.scaledArgb, nullptr); },
+       "pixman OVER 8888 nearest 2x (no scaled add-subtract)", false},
   };
 }
 
 #undef ALL
-
-// The best time of one call, in microseconds.
-struct SBest {
-  template <class F>
-  void Time(F f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    benchmark::ClobberMemory();
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    if (us < best_) best_ = us;
-  }
-  double us_min() const { return best_; }
-
- private:
-  double best_ = 1e30;
-};
-
-// The three measurements of a case take turns in every iteration, so that a
-// busy machine disturbs them alike; each keeps its best call.
-struct SResult {
-  double ours = 0, pixman = 0, copy = 0;
-};
-
-std::string SizeTag(int32_t w, int32_t h) {
-  char tag[32];
-  std::snprintf(tag, sizeof tag, "%dx%d", w, h);
-  return tag;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   auto blitters = std::make_unique<CAllPicture>();
-  const struct {
-    int32_t w, h;
-  } sizes[] = {{800, 600}, {1920, 1080}};
-  std::vector<std::unique_ptr<SFrame>> frames;
-  const std::vector<SCase> cases = Cases();
-  std::map<std::string, SResult> results;
-  for (const auto& size : sizes) {
-    frames.push_back(std::make_unique<SFrame>(size.w, size.h));
-    SFrame* f = frames.back().get();
-    const std::string tag = SizeTag(size.w, size.h);
-    for (const SCase& c : cases) {
-      SResult* result = &results[c.name + "/" + tag];
-      benchmark::RegisterBenchmark((c.name + "/" + tag).c_str(), [f, &c, result](benchmark::State& st) {
-        SBest ours, peer, copy;
-        int turn = 0;
-        for (auto _ : st) {
-          f->Show();
-          // Each iteration starts with the next of the three.
-          for (int k = 0; k < 3; ++k) {
-            switch ((turn + k) % 3) {
-              case 0:
-                ours.Time([&] { c.ours(*f); });
-                break;
-              case 1:
-                peer.Time([&] { c.peer(*f); });
-                break;
-              default:
-                copy.Time([&] { std::memcpy(f->screen.data(), f->b.data(), f->b.size() * 4); });
-                break;
-            }
-          }
-          ++turn;
-          st.SetIterationTime(ours.us_min() * 1e-6);
-        }
-        *result = {ours.us_min(), peer.us_min(), copy.us_min()};
-        st.counters["tsumugi_us"] = result->ours;
-        st.counters["pixman_us"] = result->pixman;
-        st.counters["x_pixman"] = result->pixman / result->ours;
-        st.counters["memcpy_us"] = result->copy;
-      })->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.02);
-    }
+  bench::CPairedBench<SFrame> paired("blitter", Cases());
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
+    auto frame = std::make_unique<SFrame>(w, h);
+    frame->MakeWipeSides();
+    paired.Add(std::move(frame), bench::SizeTag(w, h));
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  std::printf("\n%-32s %-10s %10s %10s %8s %10s %9s  %s\n", "blitter", "size", "us", "pixman us", "x pixman",
-              "memcpy us", "memcpy/us", "pixman peer");
-  for (const auto& size : sizes) {
-    const std::string tag = SizeTag(size.w, size.h);
-    for (const SCase& c : cases) {
-      const SResult& r = results[c.name + "/" + tag];
-      if (r.ours <= 0) continue;
-      std::printf("%-32s %-10s %10.1f %10.1f %8.2f %10.1f %9.2f  %s\n", c.name.c_str(), tag.c_str(), r.ours, r.pixman,
-                  r.pixman / r.ours, r.copy, r.copy / r.ours, c.peerName.c_str());
-    }
-  }
-  std::printf("Best single call of each, the three taking turns in rotation. x pixman: pixman's time over ours (above 1: faster "
-              "than pixman); memcpy/us: a memcpy of one screen over ours (1 is the bandwidth bound).\n");
+  paired.PrintTable();
   return 0;
 }

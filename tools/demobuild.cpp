@@ -12,6 +12,7 @@
 #include "data/ListScramble.h"
 #include "lib/DemoConfig.h"
 #include "lib/DemoExtras.h"
+#include "lib/DemoExtrasScreens.h"
 #include "lib/DemoGallery.h"
 #include "lib/DemoMiniGames.h"
 #include "lib/DemoMovie.h"
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
       !tools::WriteDemoSounds(loose, &error) || !tools::WriteDemoMovie(loose, &error) ||
       !tools::WriteDemoTables(loose, &error) || !tools::WriteDemoTitlePictures(loose.string(), &error) ||
       !tools::WriteDemoScreens(loose, &error) || !tools::WriteDemoConfigPictures(loose, &error) ||
-      !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoGallery(loose, &error) ||
-      !tools::WriteDemoSelectPictures(loose, &error) || !tools::WriteDemoStatusPictures(loose, &error) ||
+      !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoExtrasScreens(loose, &error) ||
+      !tools::WriteDemoGallery(loose, &error) || !tools::WriteDemoSelectPictures(loose, &error) ||
+      !tools::WriteDemoStatusPictures(loose, &error) ||
       !tools::WriteDemoMiniGames(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());

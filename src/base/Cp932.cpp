@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tsumugi {
@@ -91,6 +92,23 @@ std::string Cp932AsciiLower(std::string_view cp932) {
     }
   }
   return out;
+}
+
+int Cp932CompareNoCase(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  bool trail = false;  // the byte is the second of a double-byte character (in both texts alike)
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t x = static_cast<uint8_t>(a[i]);
+    uint8_t y = static_cast<uint8_t>(b[i]);
+    if (!trail) {
+      if (x >= 'A' && x <= 'Z') x = static_cast<uint8_t>(x + ('a' - 'A'));
+      if (y >= 'A' && y <= 'Z') y = static_cast<uint8_t>(y + ('a' - 'A'));
+    }
+    if (x != y) return x < y ? -1 : 1;
+    trail = !trail && IsCp932LeadByte(x);
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
 }
 
 bool Cp932EqualsNoCase(std::string_view a, std::string_view b) {

@@ -110,6 +110,14 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "ＳＡＶＥ：%d",
     "スロット%d（%d，%d）",
     "initに自動セーブデータが設定されていません:モード %d(%s)",
+    "ＳＥＬＥＣＴＨＩＮＴ",
+    "ＰＲＩＮＴＨＩＮＴ",
+    "図鑑見たフラグ",
+    "図鑑番号",
+    "ムービー番号",
+    "？？？",
+    "音声ファイル(%s)がみつかりません。\nボイスキャラ番号=%d\nボイス番号%d",
+    "ボイス制御変数(%s)がみつかりません。\nボイスキャラ番号=%d\nボイス番号%d",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

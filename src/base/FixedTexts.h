@@ -107,6 +107,14 @@ enum class EFixedText {
   kChartEditSaved,  // the chart edit mode's save message ("%d": the chart from 0)
   kChartEditDrag,  // the chart edit mode's drag line ("%d": id, x, y)
   kChartAutoExtDataNotSet,  // the game lists no save data for the chart ("%d": its mode, "%s": its name)
+  kHintSelectLabel,  // the hint selection's fixed label
+  kHintPageLabel,  // the hint page's fixed label
+  kZukanFlagVarName,  // the picture book's default seen-flag variable
+  kZukanNumberVarName,  // the picture book's default return variable
+  kMovieNumberVarName,  // the movie screen's default movie variable
+  kUnknownEntry,  // an extras entry not yet known (double-byte text)
+  kVoiceFileNotFound,  // voice library: a voice file not in the voice flag table ("%s", "%d", "%d")
+  kVoiceControlVarNotFound,  // voice library: an unknown control variable ("%s", "%d", "%d")
   kCount
 };
 

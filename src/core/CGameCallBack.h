@@ -642,6 +642,30 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t noMovieFlag_ = 0;
 
  public:
+  // --- what the extras screens share with the game ------------------------------------------
+  // The group the hint selection chose (0 at start); the hint page reads it on entry.
+  void SetHintGroup(int32_t group) { hintGroup_ = group; }
+  int32_t HintGroup() const { return hintGroup_; }
+  // Set by the movie screen while its movie plays: the frame then presents
+  // nothing (the player draws the window) and window repaints go to the player.
+  void SetMovieOn(int32_t on) { movieOn_ = on ? 1 : 0; }
+  int32_t MovieOn() const { return movieOn_; }
+  // The drawn mouse cursor is left out of this frame.
+  void HideCursorThisFrame() { hideCursor_ = 1; }
+  // The display wrapper (the movie screen has it re-apply its display mode).
+  CMyDirectDraw* GetDirectDraw() const { return directDraw_; }
+  // The music list "spt\bgmlist.xtx" (music names at its even tokens); null before creation.
+  const CNameList* GetMusicList() const { return bgmList_; }
+  // The numbers of the variables "listenbgmmode" and "listenbgmnumber", -1
+  // when the variable list lacks them (storing to -1 does nothing).
+  int32_t ListenBgmModeVar() const { return systemVars_[kSysListenBgmMode]; }
+  int32_t ListenBgmNumberVar() const { return systemVars_[kSysListenBgmNumber]; }
+
+ protected:
+  int32_t hintGroup_ = 0;
+  int32_t movieOn_ = 0;
+
+ public:
   // --- creation, the frame and teardown (not virtual) ---------------------------------
   // Turns the constructed game into a running one, once (CGameCallBackCreate.cpp):
   // the setup list "game" and the configuration, the screen buffer, the data

@@ -16,10 +16,19 @@
 #include "modes/CCommonNothing.h"
 #include "modes/CCommonOpening.h"
 #include "modes/CEmptyMode.h"
+#include "modes/extras/CCommonListenBGM.h"
+#include "modes/extras/CCommonListenVoice.h"
+#include "modes/extras/CCommonPrintAchievement.h"
 #include "modes/extras/CCommonPrintCG.h"
+#include "modes/extras/CCommonPrintHint.h"
+#include "modes/extras/CCommonPrintMovie.h"
+#include "modes/extras/CCommonPrintResult.h"
+#include "modes/extras/CCommonPrintTerm.h"
 #include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/extras/CCommonSelectCG.h"
 #include "modes/extras/CCommonSelectCGChara.h"
+#include "modes/extras/CCommonSelectHint.h"
+#include "modes/extras/CCommonSelectZukan.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
 #include "modes/gamesystem/CCommonCardSystem.h"
@@ -195,6 +204,15 @@ int CGameCallBack::CreateModeObject(int32_t n) {
     case 48: mode = new CCommonShop(this); break;
     case 34: mode = new CCommonChartMenu(this); break;
     case 40: mode = new CCommonMiniGame(this); break;
+    case 24: mode = new CCommonSelectZukan(this); break;
+    case 36: mode = new CCommonSelectHint(this); break;
+    case 39: mode = new CCommonPrintHint(this); break;
+    case 42: mode = new CCommonPrintAchievement(this); break;
+    case 33: mode = new CCommonPrintResult(this); break;
+    case 27: mode = new CCommonPrintMovie(this); break;
+    case 43: mode = new CCommonPrintTerm(this); break;
+    case 44: mode = new CCommonListenVoice(this); break;
+    case 8: mode = new CCommonListenBGM(this); break;
     case 38: mode = new CCommonPrintStatus(this); break;
     case 45: mode = new CCommonCardSystem(this); break;
     case 49: mode = new CCommonPrintParty(this); break;

@@ -200,11 +200,12 @@ int CGameCallBack::Frame(int32_t elapsed) {
   if (debugMode_) PrintDebugBack();
   // Load display and frame-rate display.
   PrintLoadDisplays();
-  // Composition and presentation; a playing movie draws itself. The texts for
+  // Composition and presentation; a playing movie draws itself (the movie
+  // screen shows its still picture through the frame like any screen). The texts for
   // the window alone (the debug variable view, the debug lines) go onto the
   // composed frame just before it is shown and leave the screen buffer right after.
   if (moviePlayer_) moviePlayer_->Advance();
-  if (CurrentModeNumber() != 27 && !noPresent_) {
+  if (!(CurrentModeNumber() == 27 && movieOn_) && !noPresent_) {
     ComposeScreen();
     PrintWindowTexts();
     PresentScreen();
@@ -460,7 +461,7 @@ intptr_t CGameCallBack::OnWindowMessage(IWindow* window, uint32_t message, uintp
       if (debugTrace_) WriteWindowLog(5, lparam);
       break;
     case WM_PAINT:
-      if (mode != 27) {
+      if (mode != 27 || !movieOn_) {
         AddRepaintRect(0, 0, gameWidth_, gameHeight_);
       } else if (movieRepaint_ && moviePlayer_) {
         moviePlayer_->RepaintVideo();

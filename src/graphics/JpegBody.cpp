@@ -23,7 +23,7 @@ constexpr uint8_t kZigzag[64] = {
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
-constexpr int kLookBits = 9;
+constexpr int kLookBits = 10;
 constexpr int kLookSize = 1 << kLookBits;
 
 // One decoding table. Codes up to kLookBits long are found with one lookup of
@@ -31,14 +31,16 @@ constexpr int kLookSize = 1 << kLookBits;
 // largest of each length.
 struct SHuffman {
   int32_t defined;
-  uint16_t look[kLookSize];  // (length << 8) | value; length 0: the code is longer
-  // AC tables: run, value and total length of a code and its extra bits when
-  // both fit in the lookup bits; bits 0 when they do not.
-  struct SFastAc {
-    int16_t value;
-    uint8_t run;
-    uint8_t bits;
-  } fastAc[kLookSize];
+  // What the next kLookBits bits start with.
+  struct SLook {
+    uint8_t length;  // of the code; 0: the code is longer (or there is none)
+    uint8_t value;
+    // AC tables, a coefficient (a value with a non-zero size): the length of
+    // the code and its extra bits, and the size; 0 for the end of the block,
+    // the run of sixteen zeros and every other value of size 0.
+    uint8_t total;
+    uint8_t size;
+  } look[kLookSize];
   int32_t smallest[17];  // smallest code of each length
   int32_t past[17];      // code past the largest of each length (0: no codes)
   int32_t first[17];     // index of the first value of each length
@@ -82,7 +84,15 @@ uint8_t* gWorkArea = nullptr;
 uint8_t* gPixelArea = nullptr;
 float* gScaleTable = nullptr;
 int gJpegTransform = 1;
-int gJpegSimd = 1;
+int gJpegSimd = 2;
+
+// The kernels asked for, within what this build and processor run: 0 scalar,
+// 1 SSE2, 2 AVX2.
+int32_t KernelLevel() {
+  if (gJpegSimd >= 2 && jpeg::HaveAvx2Kernels()) return 2;
+  if (gJpegSimd >= 1 && jpeg::HaveSse2Kernels()) return 1;
+  return 0;
+}
 
 template <typename T>
 T* FromEightByteBoundary(uint8_t* area) {
@@ -110,20 +120,18 @@ struct SBits {
   int32_t padded;
   int32_t stopped;
 
+  // At least 57 bits in the buffer afterwards (counting the padding). Without
+  // a 0xFF among the next eight bytes it takes whole bytes at once, with no
+  // branch on how many bits are left (that branch would be a coin toss).
   void Fill() {
     if (!stopped && end - p >= 8) {
       uint64_t raw;
       std::memcpy(&raw, p, 8);
-      // No 0xFF among the eight bytes: take whole bytes at once.
       uint64_t inverted = ~raw;
       if (((inverted - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
-        uint64_t be = __builtin_bswap64(raw);
-        int32_t take = (64 - bits) >> 3;
-        int32_t after = bits + take * 8;
-        uint64_t keep = after == 64 ? ~uint64_t{0} : ~(~uint64_t{0} >> after);
-        buf |= (be >> bits) & keep;
-        bits = after;
-        p += take;
+        buf |= __builtin_bswap64(raw) >> bits;
+        p += (63 - bits) >> 3;
+        bits |= 56;
         return;
       }
     }
@@ -173,17 +181,19 @@ struct SBits {
   }
 };
 
+// The value of s extra bits v (s in 1..15): v when its top bit is set, else
+// v - (2^s - 1). Without a branch: the sign of a coefficient is a coin toss.
 inline int32_t Extend(uint32_t v, int32_t s) {
-  int32_t value = static_cast<int32_t>(v);
-  return value < (1 << (s - 1)) ? value - (1 << s) + 1 : value;
+  uint32_t low = (v >> (s - 1)) - 1;  // all ones when the top bit is clear
+  return static_cast<int32_t>(v - (low & ((1u << s) - 1)));
 }
 
 // The next symbol, or -1 when no code matches.
 inline int32_t DecodeSymbol(SBits& b, const SHuffman& t) {
-  uint32_t e = t.look[b.buf >> (64 - kLookBits)];
-  if (e >> 8) {
-    b.Consume(static_cast<int32_t>(e >> 8));
-    return static_cast<int32_t>(e & 0xFF);
+  const SHuffman::SLook e = t.look[b.buf >> (64 - kLookBits)];
+  if (e.length) {
+    b.Consume(e.length);
+    return e.value;
   }
   for (int32_t l = kLookBits + 1; l <= 16; ++l) {
     int32_t code = static_cast<int32_t>(b.buf >> (64 - l));
@@ -205,7 +215,11 @@ struct SIntStore {
   int16_t* block;
   const SQuant* q;
   void Clear() { std::memset(block, 0, 64 * sizeof(int16_t)); }
-  void Put(int32_t n, int32_t v) { block[n] = static_cast<int16_t>((int64_t{v} * q->scaled[n] + 2048) >> 12); }
+  // Bits 12-27 of v x scaled + 2048 are all the lane keeps, and 32-bit
+  // arithmetic that wraps gives them exactly.
+  void Put(int32_t n, int32_t v) {
+    block[n] = static_cast<int16_t>((static_cast<uint32_t>(v) * static_cast<uint32_t>(q->scaled[n]) + 2048u) >> 12);
+  }
 };
 struct SFloatStore {
   float* block;
@@ -220,20 +234,22 @@ template <typename Store>
 inline bool DecodeBlock(SBits& b, const SHuffman& dc, const SHuffman& ac, int32_t& predictor, Store store,
                         int32_t* acSeen) {
   store.Clear();
-  if (b.bits < 32) b.Fill();
+  b.Fill();
   int32_t s = DecodeSymbol(b, dc);
   if (s < 0 || s > 15) return false;
   if (s) predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + Extend(b.Take(s), s));
   store.Put(0, predictor);
   int32_t seen = 0;
   for (int32_t k = 1; k < 64;) {
-    if (b.bits < 32) b.Fill();
-    const SHuffman::SFastAc fast = ac.fastAc[b.buf >> (64 - kLookBits)];
-    if (fast.bits) {
-      k += fast.run;
+    b.Fill();
+    // Most coefficients: a code within the lookup bits; its extra bits follow it.
+    const SHuffman::SLook e = ac.look[b.buf >> (64 - kLookBits)];
+    if (e.total) {
+      k += e.value >> 4;
       if (k > 63) return false;
-      b.Consume(fast.bits);
-      store.Put(kZigzag[k], fast.value);
+      uint32_t extra = static_cast<uint32_t>((b.buf << e.length) >> (64 - e.size));
+      b.Consume(e.total);
+      store.Put(kZigzag[k], Extend(extra, e.size));
       seen = 1;
       ++k;
       continue;
@@ -277,16 +293,12 @@ const char* BuildHuffman(SHuffman& t, const uint8_t counts[16], const uint8_t* v
       for (int32_t i = 0; i < n; ++i) {
         int32_t c = t.smallest[l] + i;
         uint8_t value = values[index + i];
+        int32_t size = value & 15;
+        int32_t total = isAc && size ? l + size : 0;
         int32_t spread = kLookBits - l;
         for (int32_t j = 0; j < (1 << spread); ++j) {
-          int32_t at = (c << spread) | j;
-          t.look[at] = static_cast<uint16_t>((l << 8) | value);
-          int32_t size = value & 15;
-          if (isAc && size && l + size <= kLookBits) {
-            uint32_t extra = static_cast<uint32_t>(j >> (spread - size)) & ((1u << size) - 1);
-            t.fastAc[at] = {static_cast<int16_t>(Extend(extra, size)), static_cast<uint8_t>(value >> 4),
-                            static_cast<uint8_t>(l + size)};
-          }
+          t.look[(c << spread) | j] = {static_cast<uint8_t>(l), value, static_cast<uint8_t>(total),
+                                       static_cast<uint8_t>(size)};
         }
       }
     }
@@ -318,6 +330,12 @@ class CJpegDecode {
   void PutMcu(int32_t mx, int32_t my);
   void ClearFrom(int32_t mx, int32_t my);
   void ClearPlane();
+  // Where block i of the MCU puts its samples.
+  uint8_t* IntSamples(int32_t i) {
+    const int32_t h = st_.components[0].h;
+    const int32_t lumaBlocks = h * st_.components[0].v;
+    return i < lumaBlocks ? st_.lumaSamples + (i / h) * 8 * 16 + (i % h) * 8 : st_.chromaSamples[i - lumaBlocks];
+  }
 
   CPicture* picture_;
   const uint8_t* s_;
@@ -559,8 +577,11 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
   const int32_t lumaBlocks = h * v;
   const int32_t mcuW = 8 * h;
   const int32_t mcuH = 8 * v;
-  const bool simd = gJpegSimd && jpeg::HaveSse2Kernels();
+  const int32_t kernels = KernelLevel();
   // Transform: luminance blocks into a 16-wide sample plane, chroma into 8 x 8.
+  // The AVX2 kernel transforms two blocks at once: a block waits for the next
+  // one that needs a transform.
+  int32_t waiting = -1;
   for (int32_t i = 0; i < lumaBlocks + 2; ++i) {
     if constexpr (kFloat) {
       float* out = i < lumaBlocks ? st_.lumaFloat + (i / h) * 8 * 16 + (i % h) * 8 : st_.chromaFloat[i - lumaBlocks];
@@ -572,19 +593,27 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
         jpeg::IdctFloatScalar(st_.floatBlocks[i], gScaleTable, out, pitch);
       }
     } else {
-      uint8_t* out = i < lumaBlocks ? st_.lumaSamples + (i / h) * 8 * 16 + (i % h) * 8
-                                    : st_.chromaSamples[i - lumaBlocks];
+      uint8_t* out = IntSamples(i);
       int32_t pitch = i < lumaBlocks ? 16 : 8;
       if (!st_.acSeen[i]) {
         uint8_t dc = jpeg::IdctIntDcOnly(st_.intBlocks[i][0]);
         for (int32_t r = 0; r < 8; ++r) std::memset(out + r * pitch, dc, 8);
-      } else if (simd) {
+      } else if (kernels == 2) {
+        if (waiting < 0) {
+          waiting = i;
+        } else {
+          jpeg::IdctIntPairAvx2(st_.intBlocks[waiting], IntSamples(waiting), waiting < lumaBlocks ? 16 : 8,
+                                st_.intBlocks[i], out, pitch);
+          waiting = -1;
+        }
+      } else if (kernels == 1) {
         jpeg::IdctIntSse2(st_.intBlocks[i], out, pitch);
       } else {
         jpeg::IdctIntScalar(st_.intBlocks[i], out, pitch);
       }
     }
   }
+  if (waiting >= 0) jpeg::IdctIntSse2(st_.intBlocks[waiting], IntSamples(waiting), waiting < lumaBlocks ? 16 : 8);
   // Colour conversion, cut at the right and bottom edges.
   const int32_t x0 = mx * mcuW;
   const int32_t y0 = my * mcuH;
@@ -593,19 +622,34 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
   uint32_t* spare = FromEightByteBoundary<uint32_t>(gPixelArea);
   uint32_t* px = picture_->Pixels32();
   const int32_t chromaShift = h - 1;
-  for (int32_t r = 0; r < rows; ++r) {
+  // 4:2:0 without the floating-point transform: two rows at a time share one
+  // chroma row.
+  const int32_t step = !kFloat && h == 2 && v == 2 ? 2 : 1;
+  for (int32_t r = 0; r < rows; r += step) {
     uint32_t* dst = px + int64_t{y0 + r} * st_.width + x0;
     uint32_t* into = cols == mcuW ? dst : spare;
     int32_t chromaRow = (r >> (v - 1)) * 8;
+    const uint8_t* cb = st_.chromaSamples[0] + chromaRow;
+    const uint8_t* cr = st_.chromaSamples[1] + chromaRow;
     if constexpr (kFloat) {
       jpeg::ColourRowFloatScalar(st_.lumaFloat + r * 16, st_.chromaFloat[0] + chromaRow,
                                  st_.chromaFloat[1] + chromaRow, chromaShift, mcuW, into);
-    } else if (simd) {
-      jpeg::ColourRowIntSse2(st_.lumaSamples + r * 16, st_.chromaSamples[0] + chromaRow,
-                             st_.chromaSamples[1] + chromaRow, chromaShift, mcuW, into);
+    } else if (step == 2 && r + 1 < rows) {
+      uint32_t* dst1 = dst + st_.width;
+      uint32_t* into1 = cols == mcuW ? dst1 : spare + 16;
+      const uint8_t* y = st_.lumaSamples + r * 16;
+      if (kernels == 2) {
+        jpeg::ColourRowPairIntAvx2(y, y + 16, cb, cr, mcuW, into, into1);
+      } else if (kernels == 1) {
+        jpeg::ColourRowPairIntSse2(y, y + 16, cb, cr, mcuW, into, into1);
+      } else {
+        jpeg::ColourRowPairIntScalar(y, y + 16, cb, cr, mcuW, into, into1);
+      }
+      if (into1 != dst1) std::memcpy(dst1, spare + 16, static_cast<size_t>(cols) * 4);
+    } else if (kernels) {
+      jpeg::ColourRowIntSse2(st_.lumaSamples + r * 16, cb, cr, chromaShift, mcuW, into);
     } else {
-      jpeg::ColourRowIntScalar(st_.lumaSamples + r * 16, st_.chromaSamples[0] + chromaRow,
-                               st_.chromaSamples[1] + chromaRow, chromaShift, mcuW, into);
+      jpeg::ColourRowIntScalar(st_.lumaSamples + r * 16, cb, cr, chromaShift, mcuW, into);
     }
     if (into != dst) std::memcpy(dst, spare, static_cast<size_t>(cols) * 4);
   }
@@ -656,6 +700,6 @@ void ReleaseJpegWorkAreas() {
 
 void SetJpegTransform(int jpegMMX) { gJpegTransform = jpegMMX ? 1 : 0; }
 int JpegTransform() { return gJpegTransform; }
-void SetJpegSimd(int enabled) { gJpegSimd = enabled ? 1 : 0; }
+void SetJpegSimd(int kernels) { gJpegSimd = std::clamp(kernels, 0, 2); }
 
 }  // namespace tsumugi

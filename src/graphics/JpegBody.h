@@ -48,8 +48,10 @@ void ReleaseJpegWorkAreas();
 void SetJpegTransform(int jpegMMX);
 int JpegTransform();
 
-// 0 runs the scalar reference kernels in place of the SSE2 ones (tests and the
-// benchmark); the pixels are the same either way. Default 1.
-void SetJpegSimd(int enabled);
+// The kernels of the integer path (tests and the benchmark): 0 the scalar
+// references, 1 SSE2, 2 (the default) AVX2 where the processor has it; each
+// level falls back to the one below where the build or the processor lacks it.
+// The pixels are the same either way.
+void SetJpegSimd(int kernels);
 
 }  // namespace tsumugi

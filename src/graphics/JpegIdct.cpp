@@ -22,42 +22,6 @@ const int32_t kAanScales[64] = {
 
 namespace {
 
-// One 1-D AAN pass over eight values, the same sequence of operations for
-// every kind of lane; L supplies the sums and the four rotations.
-template <typename L, typename V>
-inline void Aan1d(V v[8]) {
-  // Even part.
-  V t10 = L::Add(v[0], v[4]);
-  V t11 = L::Sub(v[0], v[4]);
-  V t13 = L::Add(v[2], v[6]);
-  V t12 = L::Sub(L::Rot1414(L::Sub(v[2], v[6])), t13);
-  V e0 = L::Add(t10, t13);
-  V e3 = L::Sub(t10, t13);
-  V e1 = L::Add(t11, t12);
-  V e2 = L::Sub(t11, t12);
-  // Odd part.
-  V z13 = L::Add(v[5], v[3]);
-  V z10 = L::Sub(v[5], v[3]);
-  V z11 = L::Add(v[1], v[7]);
-  V z12 = L::Sub(v[1], v[7]);
-  V o7 = L::Add(z11, z13);
-  V o11 = L::Rot1414(L::Sub(z11, z13));
-  V z5 = L::Rot1847(L::Add(z10, z12));
-  V o10 = L::Sub(L::Rot1082(z12), z5);
-  V o12 = L::Add(L::RotM2613(z10), z5);
-  V o6 = L::Sub(o12, o7);
-  V o5 = L::Sub(o11, o6);
-  V o4 = L::Add(o10, o5);
-  v[0] = L::Add(e0, o7);
-  v[7] = L::Sub(e0, o7);
-  v[1] = L::Add(e1, o6);
-  v[6] = L::Sub(e1, o6);
-  v[2] = L::Add(e2, o5);
-  v[5] = L::Sub(e2, o5);
-  v[4] = L::Add(e3, o4);
-  v[3] = L::Sub(e3, o4);
-}
-
 // 16-bit lanes, one value at a time: sums wrap as the lanes do; a rotation is
 // the upper half of the 32-bit product of the lane shifted left and the constant.
 struct SInt16Lane {
@@ -144,6 +108,24 @@ void ColourRowIntScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, 
   }
 }
 
+void ColourRowPairIntScalar(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
+                            uint32_t* out0, uint32_t* out1) {
+  ColourRowIntScalar(y0, cb, cr, 1, count, out0);
+  ColourRowIntScalar(y1, cb, cr, 1, count, out1);
+}
+
+int HaveAvx2Kernels() {
+  static const int have = [] {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return BuiltAvx2Kernels() && __builtin_cpu_supports("avx2") ? 1 : 0;
+#else
+    return 0;
+#endif
+  }();
+  return have;
+}
+
 void ColourRowFloatScalar(const float* y, const float* cb, const float* cr, int chromaShift, int count,
                           uint32_t* out) {
   for (int i = 0; i < count; ++i) {
@@ -171,46 +153,37 @@ struct SSse2Lane {
   static __m128i Rot1847(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 2), _mm_set1_epi16(kFix1847)); }
   static __m128i Rot1082(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 2), _mm_set1_epi16(kFix1082)); }
   static __m128i RotM2613(__m128i a) { return _mm_mulhi_epi16(_mm_slli_epi16(a, 3), _mm_set1_epi16(kFixM2613)); }
+  static __m128i Lo16(__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }
+  static __m128i Hi16(__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); }
+  static __m128i Lo32(__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }
+  static __m128i Hi32(__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); }
+  static __m128i Lo64(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
+  static __m128i Hi64(__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); }
 };
 
-inline void Transpose8x8(__m128i r[8]) {
-  __m128i t0 = _mm_unpacklo_epi16(r[0], r[1]);
-  __m128i t1 = _mm_unpackhi_epi16(r[0], r[1]);
-  __m128i t2 = _mm_unpacklo_epi16(r[2], r[3]);
-  __m128i t3 = _mm_unpackhi_epi16(r[2], r[3]);
-  __m128i t4 = _mm_unpacklo_epi16(r[4], r[5]);
-  __m128i t5 = _mm_unpackhi_epi16(r[4], r[5]);
-  __m128i t6 = _mm_unpacklo_epi16(r[6], r[7]);
-  __m128i t7 = _mm_unpackhi_epi16(r[6], r[7]);
-  __m128i u0 = _mm_unpacklo_epi32(t0, t2);
-  __m128i u1 = _mm_unpackhi_epi32(t0, t2);
-  __m128i u2 = _mm_unpacklo_epi32(t1, t3);
-  __m128i u3 = _mm_unpackhi_epi32(t1, t3);
-  __m128i u4 = _mm_unpacklo_epi32(t4, t6);
-  __m128i u5 = _mm_unpackhi_epi32(t4, t6);
-  __m128i u6 = _mm_unpacklo_epi32(t5, t7);
-  __m128i u7 = _mm_unpackhi_epi32(t5, t7);
-  r[0] = _mm_unpacklo_epi64(u0, u4);
-  r[1] = _mm_unpackhi_epi64(u0, u4);
-  r[2] = _mm_unpacklo_epi64(u1, u5);
-  r[3] = _mm_unpackhi_epi64(u1, u5);
-  r[4] = _mm_unpacklo_epi64(u2, u6);
-  r[5] = _mm_unpackhi_epi64(u2, u6);
-  r[6] = _mm_unpacklo_epi64(u3, u7);
-  r[7] = _mm_unpackhi_epi64(u3, u7);
-}
 
-// Eight pixels from eight luma and eight (already spread) chroma samples.
-inline void ColourEightSse2(__m128i y8, __m128i cb8, __m128i cr8, uint32_t* out) {
+// The red, green and blue chroma terms of eight (already spread) chroma samples.
+struct SChromaTerms {
+  __m128i red, green, blue;
+};
+
+inline SChromaTerms ChromaTermsSse2(__m128i cb8, __m128i cr8) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i bias = _mm_set1_epi16(128);
-  __m128i luma = _mm_unpacklo_epi8(y8, zero);
   __m128i u = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(cb8, zero), bias), 2);
   __m128i v = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(cr8, zero), bias), 2);
-  __m128i r = _mm_add_epi16(luma, _mm_mulhi_epi16(v, _mm_set1_epi16(22970)));
-  __m128i g = _mm_add_epi16(_mm_add_epi16(luma, _mm_mulhi_epi16(v, _mm_set1_epi16(-11699))),
-                            _mm_mulhi_epi16(u, _mm_set1_epi16(-5637)));
-  __m128i b = _mm_add_epi16(luma, _mm_mulhi_epi16(u, _mm_set1_epi16(29032)));
+  return {_mm_mulhi_epi16(v, _mm_set1_epi16(22970)),
+          _mm_add_epi16(_mm_mulhi_epi16(v, _mm_set1_epi16(-11699)), _mm_mulhi_epi16(u, _mm_set1_epi16(-5637))),
+          _mm_mulhi_epi16(u, _mm_set1_epi16(29032))};
+}
+
+// Eight pixels from eight luma samples and their chroma terms.
+inline void ColourEightSse2(__m128i y8, const SChromaTerms& c, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i luma = _mm_unpacklo_epi8(y8, zero);
+  __m128i r = _mm_add_epi16(luma, c.red);
+  __m128i g = _mm_add_epi16(luma, c.green);
+  __m128i b = _mm_add_epi16(luma, c.blue);
   __m128i b8 = _mm_packus_epi16(b, b);
   __m128i g8 = _mm_packus_epi16(g, g);
   __m128i r8 = _mm_packus_epi16(r, r);
@@ -220,18 +193,26 @@ inline void ColourEightSse2(__m128i y8, __m128i cb8, __m128i cr8, uint32_t* out)
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, r0));
 }
 
+// Four chroma samples, each repeated for the two pixels it covers.
+inline __m128i SpreadFourSse2(const uint8_t* c) {
+  int32_t four;
+  std::memcpy(&four, c, 4);
+  __m128i v = _mm_cvtsi32_si128(four);
+  return _mm_unpacklo_epi8(v, v);
+}
+
 }  // namespace
 
 void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch) {
   __m128i v[8];
   for (int k = 0; k < 8; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + k * 8));
   Aan1d<SSse2Lane>(v);  // columns: lane c of row vector k
-  Transpose8x8(v);
+  Transpose8x8<SSse2Lane>(v);
   Aan1d<SSse2Lane>(v);  // rows: lane r of column vector k
   const __m128i round = _mm_set1_epi16(16);
   const __m128i bias = _mm_set1_epi16(128);
   for (int k = 0; k < 8; ++k) v[k] = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(v[k], round), 5), bias);
-  Transpose8x8(v);
+  Transpose8x8<SSse2Lane>(v);
   for (int r = 0; r < 8; r += 2) {
     __m128i two = _mm_packus_epi16(v[r], v[r + 1]);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + r * pitch), two);
@@ -246,20 +227,25 @@ void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, in
     __m128i cb8;
     __m128i cr8;
     if (chromaShift) {
-      int32_t b4;
-      int32_t r4;
-      std::memcpy(&b4, cb + (i >> 1), 4);
-      std::memcpy(&r4, cr + (i >> 1), 4);
-      cb8 = _mm_cvtsi32_si128(b4);
-      cr8 = _mm_cvtsi32_si128(r4);
-      cb8 = _mm_unpacklo_epi8(cb8, cb8);
-      cr8 = _mm_unpacklo_epi8(cr8, cr8);
+      cb8 = SpreadFourSse2(cb + (i >> 1));
+      cr8 = SpreadFourSse2(cr + (i >> 1));
     } else {
       cb8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + i));
       cr8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + i));
     }
-    ColourEightSse2(y8, cb8, cr8, out + i);
+    ColourEightSse2(y8, ChromaTermsSse2(cb8, cr8), out + i);
   }
+}
+
+void ColourRowPairIntSse2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
+                          uint32_t* out0, uint32_t* out1) {
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    SChromaTerms terms = ChromaTermsSse2(SpreadFourSse2(cb + i / 2), SpreadFourSse2(cr + i / 2));
+    ColourEightSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y0 + i)), terms, out0 + i);
+    ColourEightSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y1 + i)), terms, out1 + i);
+  }
+  if (i < count) ColourRowPairIntScalar(y0 + i, y1 + i, cb + i / 2, cr + i / 2, count - i, out0 + i, out1 + i);
 }
 
 #else
@@ -269,6 +255,10 @@ void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch) { IdctInt
 void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int chromaShift, int count,
                       uint32_t* out) {
   ColourRowIntScalar(y, cb, cr, chromaShift, count, out);
+}
+void ColourRowPairIntSse2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
+                          uint32_t* out0, uint32_t* out1) {
+  ColourRowPairIntScalar(y0, y1, cb, cr, count, out0, out1);
 }
 
 #endif

@@ -16,8 +16,9 @@
 // Colour conversion takes one MCU row of samples: Y at 8H or 16 samples, Cb and
 // Cr at one sample per H pixels, and writes 0x00RRGGBB pixels.
 //
-// Each kernel has a scalar form (the reference) and, on x86-64, an SSE2 form
-// that gives the same bits.
+// Each kernel has a scalar form (the reference) and, on x86-64, SSE2 and AVX2
+// forms that give the same bits (the AVX2 ones where the build could target it;
+// the decoder runs them only on processors that have AVX2).
 #pragma once
 
 #include <cstdint>
@@ -46,11 +47,88 @@ void ColourRowIntScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, 
 void ColourRowFloatScalar(const float* y, const float* cb, const float* cr, int chromaShift, int count,
                           uint32_t* out);
 
+// Two rows that share one chroma row (4:2:0): the same as ColourRowIntScalar
+// with chromaShift 1 on each row.
+void ColourRowPairIntScalar(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
+                            uint32_t* out0, uint32_t* out1);
+
 // 1 when the SSE2 kernels below exist in this build.
 int HaveSse2Kernels();
 // Same results as the scalar forms; count a multiple of 8.
 void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch);
 void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int chromaShift, int count,
                       uint32_t* out);
+// count even; eight pixels at a time, the rest through the scalar form.
+void ColourRowPairIntSse2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
+                          uint32_t* out0, uint32_t* out1);
+
+// 1 when this build has the AVX2 kernels (else they are the scalar forms).
+int BuiltAvx2Kernels();
+// 1 when the AVX2 kernels exist and the processor runs them.
+int HaveAvx2Kernels();
+// Two blocks at once: the same as IdctIntScalar on each.
+void IdctIntPairAvx2(const int16_t* a, uint8_t* outA, int pitchA, const int16_t* b, uint8_t* outB, int pitchB);
+// count even; sixteen pixels at a time, the rest through the scalar form.
+void ColourRowPairIntAvx2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
+                          uint32_t* out0, uint32_t* out1);
+
+// One 1-D AAN pass over eight values, the same sequence of operations for
+// every kind of lane; L supplies the sums and the four rotations.
+template <typename L, typename V>
+inline void Aan1d(V v[8]) {
+  // Even part.
+  V t10 = L::Add(v[0], v[4]);
+  V t11 = L::Sub(v[0], v[4]);
+  V t13 = L::Add(v[2], v[6]);
+  V t12 = L::Sub(L::Rot1414(L::Sub(v[2], v[6])), t13);
+  V e0 = L::Add(t10, t13);
+  V e3 = L::Sub(t10, t13);
+  V e1 = L::Add(t11, t12);
+  V e2 = L::Sub(t11, t12);
+  // Odd part.
+  V z13 = L::Add(v[5], v[3]);
+  V z10 = L::Sub(v[5], v[3]);
+  V z11 = L::Add(v[1], v[7]);
+  V z12 = L::Sub(v[1], v[7]);
+  V o7 = L::Add(z11, z13);
+  V o11 = L::Rot1414(L::Sub(z11, z13));
+  V z5 = L::Rot1847(L::Add(z10, z12));
+  V o10 = L::Sub(L::Rot1082(z12), z5);
+  V o12 = L::Add(L::RotM2613(z10), z5);
+  V o6 = L::Sub(o12, o7);
+  V o5 = L::Sub(o11, o6);
+  V o4 = L::Add(o10, o5);
+  v[0] = L::Add(e0, o7);
+  v[7] = L::Sub(e0, o7);
+  v[1] = L::Add(e1, o6);
+  v[6] = L::Sub(e1, o6);
+  v[2] = L::Add(e2, o5);
+  v[5] = L::Sub(e2, o5);
+  v[4] = L::Add(e3, o4);
+  v[3] = L::Sub(e3, o4);
+}
+
+
+// Transposes 8 x 8 16-bit values (in each 128-bit half of wider lanes); L
+// supplies the interleaves of 16-, 32- and 64-bit elements.
+template <typename L, typename V>
+inline void Transpose8x8(V r[8]) {
+  V t[8];
+  V u[8];
+  for (int i = 0; i < 4; ++i) {
+    t[2 * i] = L::Lo16(r[2 * i], r[2 * i + 1]);
+    t[2 * i + 1] = L::Hi16(r[2 * i], r[2 * i + 1]);
+  }
+  for (int i = 0; i < 2; ++i) {
+    u[4 * i] = L::Lo32(t[4 * i], t[4 * i + 2]);
+    u[4 * i + 1] = L::Hi32(t[4 * i], t[4 * i + 2]);
+    u[4 * i + 2] = L::Lo32(t[4 * i + 1], t[4 * i + 3]);
+    u[4 * i + 3] = L::Hi32(t[4 * i + 1], t[4 * i + 3]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    r[2 * i] = L::Lo64(u[i], u[i + 4]);
+    r[2 * i + 1] = L::Hi64(u[i], u[i + 4]);
+  }
+}
 
 }  // namespace tsumugi::jpeg

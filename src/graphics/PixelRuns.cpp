@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/blitters/BlendRows.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -122,6 +124,49 @@ void XorRun(uint32_t* p, size_t n, uint32_t bits) {
   for (size_t i = 0; i < n; ++i) p[i] ^= bits;
 }
 
+// The channel multiply, the grey and the layer tints are the blitters' row
+// kernels in place (SSE2 or AVX2, as the processor has them), a row of at
+// most 2^30 pixels at a time.
+namespace {
+
+template <class Row>
+inline void InRows(uint32_t* p, size_t n, Row row) {
+  constexpr size_t kRow = size_t{1} << 30;
+  for (size_t i = 0; i < n; i += kRow) row(p + i, static_cast<int32_t>(std::min(kRow, n - i)));
+}
+
+}  // namespace
+
+void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) {
+  for (int c = 0; c < 3; ++c) {
+    if (k[c] > 256) return scalar::MultiRun(p, n, k);
+  }
+  InRows(p, n, [&](uint32_t* q, int32_t m) {
+    blend::simd::ScaleChannelsRow(q, q, m, static_cast<int32_t>(k[0]), static_cast<int32_t>(k[1]),
+                                  static_cast<int32_t>(k[2]));
+  });
+}
+
+void GreyRun(uint32_t* p, size_t n) {
+  InRows(p, n, [](uint32_t* q, int32_t m) { blend::simd::LumaRow(q, q, m); });
+}
+
+void LayerGreyRun(uint32_t* p, size_t n, uint32_t w) {
+  if (w > 256) return scalar::LayerGreyRun(p, n, w);
+  InRows(p, n, [&](uint32_t* q, int32_t m) { blend::simd::LayerGreyRow(q, q, m, static_cast<int32_t>(w)); });
+}
+
+void LayerSepiaRun(uint32_t* p, size_t n, uint32_t w, const int32_t tint[3]) {
+  for (int c = 0; c < 3; ++c) {
+    if (tint[c] < 0 || tint[c] > 255) return scalar::LayerSepiaRun(p, n, w, tint);
+  }
+  if (w > 256) return scalar::LayerSepiaRun(p, n, w, tint);
+  const uint32_t packed = PackColour(tint[2], tint[1], tint[0]);
+  InRows(p, n, [&](uint32_t* q, int32_t m) {
+    blend::simd::LayerSepiaRow(q, q, m, static_cast<int32_t>(w), packed);
+  });
+}
+
 #if defined(__SSE2__)
 
 namespace {
@@ -151,52 +196,6 @@ inline void WidenRun(uint32_t* p, size_t n, Wide wide, Tail tail) {
     Store(p + i, _mm_packus_epi16(lo, hi));
   }
   tail(p + i, n - i);
-}
-
-// The channels of four pixels as 16-bit lanes without unpacking: even holds
-// the words (B, R) of each pixel, odd the words (G, X).
-struct SEvenOdd {
-  __m128i even, odd;
-};
-
-inline SEvenOdd Split(__m128i v) {
-  const __m128i low = _mm_set1_epi32(0x00FF00FF);
-  return {_mm_and_si128(v, low), _mm_and_si128(_mm_srli_epi16(v, 8), low)};
-}
-
-// Puts the (0-255) results of even and odd lanes back into pixels.
-inline __m128i Join(__m128i even, __m128i odd) { return _mm_or_si128(even, _mm_slli_epi16(odd, 8)); }
-
-// The luma of four pixels as 32-bit lanes: (29 B + 150 G) >> 8 in the low word
-// and (76 R) >> 8 in the high word, then the two words summed.
-inline __m128i Luma4(const SEvenOdd& s) {
-  const __m128i evenWeights = _mm_set1_epi32(29 | (76 << 16));
-  const __m128i oddWeights = _mm_set1_epi32(150);
-  const __m128i partial =
-      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s.even, evenWeights), _mm_mullo_epi16(s.odd, oddWeights)), 8);
-  return _mm_madd_epi16(partial, _mm_set1_epi16(1));
-}
-
-// A 32-bit lane value below 65536 repeated in both of its words.
-inline __m128i BothWords(__m128i v) { return _mm_or_si128(v, _mm_slli_epi32(v, 16)); }
-
-// (a * wa + b * wb) >> 8 on 16-bit lanes; the callers keep the sum below 65536.
-inline __m128i Mix(__m128i a, __m128i wa, __m128i b, __m128i wb) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
-}
-
-// Each channel c of the pixels: (target c * w + c * (256 - w)) >> 8.
-template <class Targets>
-inline void BlendTowards(uint32_t* p, size_t n, uint32_t w, Targets targets) {
-  const __m128i wv = _mm_set1_epi16(static_cast<int16_t>(w));
-  const __m128i rest = _mm_set1_epi16(static_cast<int16_t>(256 - w));
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const SEvenOdd s = Split(Load(p + i));
-    __m128i evenTarget, oddTarget;
-    targets(s, &evenTarget, &oddTarget);
-    Store(p + i, Join(Mix(evenTarget, wv, s.even, rest), Mix(oddTarget, wv, s.odd, rest)));
-  }
 }
 
 }  // namespace
@@ -229,17 +228,6 @@ void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) {
   scalar::AddSubRun(p + i, n - i, bytes);
 }
 
-void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) {
-  const __m128i kv = Lanes(static_cast<int>(k[0]), static_cast<int>(k[1]), static_cast<int>(k[2]), 0);
-  WidenRun(
-      p, n,
-      [&](__m128i& lo, __m128i& hi) {
-        lo = _mm_srli_epi16(_mm_mullo_epi16(lo, kv), 8);
-        hi = _mm_srli_epi16(_mm_mullo_epi16(hi, kv), 8);
-      },
-      [&](uint32_t* q, size_t m) { scalar::MultiRun(q, m, k); });
-}
-
 void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
   const __m128i mv = _mm_set1_epi16(static_cast<int16_t>(mul));
   const __m128i ct = Lanes(colourTerm[0], colourTerm[1], colourTerm[2], colourTerm[3]);
@@ -250,39 +238,6 @@ void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
         hi = _mm_add_epi16(_mm_mulhi_epu16(hi, mv), ct);
       },
       [&](uint32_t* q, size_t m) { scalar::FadeRun(q, m, mul, colourTerm); });
-}
-
-void GreyRun(uint32_t* p, size_t n) {
-  const __m128i twice = _mm_set1_epi32(0x0101);
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i y = Luma4(Split(Load(p + i)));
-    Store(p + i, _mm_or_si128(_mm_mullo_epi16(y, twice), _mm_slli_epi32(y, 16)));
-  }
-  scalar::GreyRun(p + i, n - i);
-}
-
-void LayerGreyRun(uint32_t* p, size_t n, uint32_t w) {
-  BlendTowards(p, n, w, [](const SEvenOdd& s, __m128i* even, __m128i* odd) {
-    *even = *odd = BothWords(Luma4(s));
-  });
-  const size_t done = n & ~size_t{3};
-  scalar::LayerGreyRun(p + done, n - done, w);
-}
-
-void LayerSepiaRun(uint32_t* p, size_t n, uint32_t w, const int32_t tint[3]) {
-  for (int c = 0; c < 3; ++c) {
-    if (tint[c] < 0 || tint[c] > 255) return scalar::LayerSepiaRun(p, n, w, tint);
-  }
-  const __m128i evenTint = _mm_set1_epi32(tint[0] | (tint[2] << 16));
-  const __m128i oddTint = _mm_set1_epi32(tint[1]);
-  BlendTowards(p, n, w, [&](const SEvenOdd& s, __m128i* even, __m128i* odd) {
-    const __m128i y = BothWords(Luma4(s));
-    *even = _mm_srli_epi16(_mm_mullo_epi16(y, evenTint), 8);
-    *odd = _mm_srli_epi16(_mm_mullo_epi16(y, oddTint), 8);
-  });
-  const size_t done = n & ~size_t{3};
-  scalar::LayerSepiaRun(p + done, n - done, w, tint);
 }
 
 void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
@@ -309,14 +264,8 @@ void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
 void FillRun(uint32_t* p, size_t n, uint32_t colour) { std::fill_n(p, n, colour); }
 
 void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) { scalar::AddSubRun(p, n, bytes); }
-void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) { scalar::MultiRun(p, n, k); }
 void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
   scalar::FadeRun(p, n, mul, colourTerm);
-}
-void GreyRun(uint32_t* p, size_t n) { scalar::GreyRun(p, n); }
-void LayerGreyRun(uint32_t* p, size_t n, uint32_t w) { scalar::LayerGreyRun(p, n, w); }
-void LayerSepiaRun(uint32_t* p, size_t n, uint32_t w, const int32_t tint[3]) {
-  scalar::LayerSepiaRun(p, n, w, tint);
 }
 void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
   scalar::BlendConstantRun(p, n, blend);

@@ -4,8 +4,10 @@
 // arithmetic is exact integer arithmetic per channel.
 //
 // The kernels in the namespace `scalar` are the plain reference forms. The
-// unqualified kernels give the same pixels, using SSE2 when the build has it
-// and the arguments fit its 16-bit lanes, else the reference.
+// unqualified kernels give the same pixels, in vector form when the arguments
+// fit 16-bit lanes (SSE2; the channel multiply, the grey and the layer tints
+// through the blitters' row kernels, AVX2 where the processor has it), else
+// the reference.
 #pragma once
 
 #include <cstddef>

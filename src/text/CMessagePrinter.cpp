@@ -325,9 +325,22 @@ int CMessagePrinter::PrintMessage(int first, int last, int x, int y, const char*
       const int entry = renderer->lastEntry;
       const int stripRow = cache && entry >= 0 ? cache->Entry(entry).stripRow : 0;
       if (first <= chars && shown >= first) {
-        const int xOffset = advance * first;
-        const int putWidth = advance * (shown - first);
-        if (!softEdgeMode) {
+        int xOffset = advance * first;
+        int putWidth = advance * (shown - first);
+        if (clipOn) {
+          // Only the columns of the clip window: the cut part is neither drawn nor listed.
+          const int64_t left = std::max<int64_t>(int64_t{x} + xOffset, clipLeft);
+          const int64_t right = std::min<int64_t>(int64_t{x} + xOffset + putWidth, clipRight);
+          if (right <= left) {
+            putWidth = 0;
+          } else {
+            xOffset = static_cast<int>(left - x);
+            putWidth = static_cast<int>(right - left);
+          }
+        }
+        if (putWidth <= 0) {
+          // Nothing of the line lies inside the clip window.
+        } else if (!softEdgeMode) {
           if (growFlags == 0 || shown == chars) {
             if (first < chars) renderer->PutLine(x, y, xOffset, clipTop, putWidth, clipHeight);
           } else {
@@ -338,7 +351,7 @@ int CMessagePrinter::PrintMessage(int first, int last, int x, int y, const char*
                               stripRow + clipTop, putWidth, clipHeight);
           AddDirtyRect(x + xOffset, y + clipTop, putWidth, clipHeight);
         }
-        if (TextSettings.rubiFlag && first < chars && lineRubies > 0 && clipHeight >= size) {
+        if (TextSettings.rubiFlag && first < chars && lineRubies > 0 && clipHeight >= size && putWidth > 0) {
           int rows = renderer->rubySize;
           if (clipTop > 0) rows -= clipTop;
           CPicture* ruby = cache ? cache->rubyCachePicture.get() : nullptr;

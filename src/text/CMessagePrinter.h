@@ -109,6 +109,12 @@ class CMessagePrinter {
   int32_t softEdgeMode = 0;             // 1: lines are put through the soft-edged window
   int32_t growFlags = 0;                // the character being revealed: how it grows in
   int32_t growProgress = 0;             // 0..1000
+  // The horizontal clip window a screen may set around a scrolling line:
+  // while on, lines (and their ruby) are drawn only in the screen columns
+  // clipLeft .. clipRight - 1.
+  int32_t clipLeft = 0;
+  int32_t clipRight = 0;
+  int32_t clipOn = 0;
 };
 
 // Releases the printer's tables and frees it; null does nothing.

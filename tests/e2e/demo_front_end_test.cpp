@@ -58,12 +58,11 @@ namespace {
 using namespace testing;
 
 // "title": five buttons of 200 x 40 from (300, 300), 55 pixels apart: start,
-// load, configuration, extras, quit. "omake": the CG gallery's, the scene
-// gallery's and the music room's buttons from (300, 180), 55 pixels apart, and
-// the back button at (300, 500).
+// load, configuration, extras, quit. "omake": the back button at (300, 500)
+// (the extras screens' own run is tests/e2e/demo_extras_test.cpp).
 constexpr int32_t kButtonLeft = 300, kButtonTop = 300, kButtonStep = 55, kButtonW = 200, kButtonH = 40;
 constexpr int32_t kExtrasButtonY = kButtonTop + 3 * kButtonStep + kButtonH / 2;
-constexpr int32_t kExtrasMusicY = 180 + 2 * 55 + 20, kExtrasBackY = 520;
+constexpr int32_t kExtrasBackY = 520;
 
 // The label's ink on a button: its white pixels, how far they reach from the
 // leftmost to the rightmost, and the middle between those two.
@@ -89,13 +88,12 @@ SInk LabelInk(const SCapturedFrame& frame, int32_t top) {
 }
 
 // The title's buttons carry their words, and its fourth button opens the
-// extras menu, whose music room waits disabled and whose back button returns.
+// extras menu, whose back button returns.
 TEST(DemoFrontEnd, TitleButtonsCarryWordsAndTheExtrasMenuOpens) {
   CDemoPlay play;
   std::vector<int32_t> modes;
   SInk title[5];
   int titleFrames = 0, extrasFrames = 0;
-  int32_t afterDisabledClick = -1;
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
@@ -106,11 +104,7 @@ TEST(DemoFrontEnd, TitleButtonsCarryWordsAndTheExtrasMenuOpens) {
         }
         if (mode == kExtras) {
           ++extrasFrames;
-          if (extrasFrames == 20) play.Click(kStartButtonX, kExtrasMusicY);
-          if (extrasFrames == 30) {
-            afterDisabledClick = mode;
-            play.Click(kStartButtonX, kExtrasBackY);
-          }
+          if (extrasFrames == 20) play.Click(kStartButtonX, kExtrasBackY);
         }
         if (mode == kTitle && extrasFrames > 0) play.Stop();
       },
@@ -121,7 +115,6 @@ TEST(DemoFrontEnd, TitleButtonsCarryWordsAndTheExtrasMenuOpens) {
     EXPECT_GE(title[i].span, 40) << "button " << i + 1;
     EXPECT_NEAR(title[i].middle, kButtonW / 2, 8) << "button " << i + 1;
   }
-  EXPECT_EQ(afterDisabledClick, kExtras) << "the music room's button waits disabled";
   const std::vector<int32_t> expected = {1, 2, kTitle, kExtras, kTitle};
   EXPECT_EQ(modes, expected);
 }

@@ -9,6 +9,7 @@
 #include "base/ByteOrder.h"
 #include "core/CGameCallBack.h"
 #include "data/CCommonSystemFile.h"
+#include "lib/DemoSystemFile.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -122,8 +123,8 @@ TEST_P(DemoGame, RunsInItsWindowUntilClosed) {
 }
 
 // The shipped default is byte for byte the fresh system file the engine
-// writes when it finds none (the save time aside), and without it the first
-// start says so in its box.
+// writes when it finds none (the save time aside) with the extras' starting
+// data put in, and without it the first start says so in its box.
 TEST(DemoSystemFile, ShippedDefaultIsTheFreshFile) {
   CTempGameFolder f;
   fs::copy(fs::path(TSUMUGI_BUILD_DIR) / "demo", f.Path() + "/game", fs::copy_options::recursive);
@@ -140,6 +141,17 @@ TEST(DemoSystemFile, ShippedDefaultIsTheFreshFile) {
   fs::current_path(f.Path());
   std::string written = f.Read("game/sav/sysfile2.sav");
   ASSERT_EQ(written.size(), shipped.size());
+  {
+    CCommonSystemFile seeded("sysfile2");
+    seeded.SetDefault();
+    tools::SeedDemoExtras(seeded);
+    for (auto s : {CCommonSystemFile::kSystemVar, CCommonSystemFile::kAchievement, CCommonSystemFile::kTerm}) {
+      const auto& layout = CCommonSystemFile::kLayout[s];
+      const auto body = static_cast<size_t>(layout.offset + CCommonSystemFile::kHeaderSize);
+      const auto bytes = static_cast<size_t>(layout.size - CCommonSystemFile::kHeaderSize);
+      written.replace(body, bytes, reinterpret_cast<const char*>(seeded.Image()) + body, bytes);
+    }
+  }
   constexpr size_t kTime = 64 + 32, kTimeSize = 32;  // "SYSTEM DATA": eight int32 of the save time
   EXPECT_EQ(written.substr(0, kTime), shipped.substr(0, kTime));
   EXPECT_EQ(written.substr(kTime + kTimeSize), shipped.substr(kTime + kTimeSize));

@@ -74,6 +74,16 @@ std::vector<int16_t> Chord() {
   return ToPcm(left, right);
 }
 
+// A steady sine at kDemoToneHz, softly faded in and out.
+std::vector<int16_t> Tone() {
+  const size_t frames = 8 * kRate;
+  std::vector<double> left(frames), right(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    left[i] = right[i] = 0.5 * std::sin(2 * std::numbers::pi * kDemoToneHz * static_cast<double>(i) / kRate);
+  }
+  return ToPcm(left, right);
+}
+
 }  // namespace
 
 bool WriteDemoMusic(const std::filesystem::path& gameFolder, std::string* error) {
@@ -85,7 +95,7 @@ bool WriteDemoMusic(const std::filesystem::path& gameFolder, std::string* error)
     return false;
   }
   const std::vector<uint8_t> tracks[] = {EncodeWgq(Arpeggio(), '0', 0.3f, 101),
-                                         EncodeWgq(Chord(), '2', 0.3f, 102)};
+                                         EncodeWgq(Chord(), '2', 0.3f, 102), EncodeWgq(Tone(), '0', 0.3f, 103)};
   for (size_t i = 0; i < std::size(tracks); ++i) {
     const std::filesystem::path path = folder / (std::string(kDemoMusicTracks[i]) + ".wgq");
     if (tracks[i].empty()) {

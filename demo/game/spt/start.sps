@@ -32,11 +32,13 @@ morning:
   se 0                    ; a chime as she arrives
   effect 5, 18            ; she hops: a shake on her layer, with its defaults
   voice "hk0001", 0       ; her voice, from the voice pack
+  voiceflag 1             ; heard: the voice library opens it
   msg "ひかり\r\n「おはよう、#名さん。今日はいい天気だね」"
   cgflag 1, 1             ; her morning in the CG gallery
   se 2, 2, 0, 1           ; the brook, looping on channel 2
   effect 5, 127           ; a sepia tint on her, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
+  termflag 2              ; the glossary knows the brook from now on
   choice "「そうだね」", "「少し寒いかな」", "「寄り道していこう」"
   {
     case 1 {

@@ -4,6 +4,7 @@
 
 #include "effects/wipes/MaskWipeSides.h"
 #include "graphics/ScreenPixels.h"
+#include "graphics/blitters/BlendRows.h"
 
 namespace tsumugi {
 
@@ -65,25 +66,14 @@ void CEffectMaskWipe::Print(CLayerRecord& record, int32_t layer) {
   const int64_t s = std::max(w[kSteepness], 0);
   const int64_t u = std::clamp<int64_t>((s + 1) * 256 * p / 100, 0, (s + 1) * 256);
   const int64_t T = u - s * 256;
-  // TO weight of a mask value m: clamp(m s + T, 0, 255).
-  uint32_t weight[256];
-  for (int64_t m = 0; m < 256; ++m) weight[m] = static_cast<uint32_t>(std::clamp<int64_t>(m * s + T, 0, 255));
+  // TO weight of a mask value m: clamp(m s + T, 0, 255), as a ramp the row
+  // kernel takes.
+  const blend::SMaskRamp ramp = blend::MakeMaskRamp(s, T);
 
   const int32_t W = ScreenPixels.width, H = ScreenPixels.height;
-  for (int32_t y = 0; y < H; ++y) {
-    const uint32_t* f = sides.from.Row(y);
-    const uint32_t* t = sides.to.Row(y);
-    const uint32_t* m = sides.mask.Row(y);
-    uint32_t* out = ScreenPixels.pixels + int64_t{y} * W;
-    for (int32_t x = 0; x < W; ++x) {
-      uint32_t v = 0;
-      for (int32_t shift = 0; shift < 32; shift += 8) {
-        const uint32_t k = weight[(m[x] >> shift) & 0xFFu];
-        v |= ((((f[x] >> shift) & 0xFFu) * (256 - k) + ((t[x] >> shift) & 0xFFu) * k) >> 8) << shift;
-      }
-      out[x] = v;
-    }
-  }
+  for (int32_t y = 0; y < H; ++y)
+    blend::simd::MaskWipeRow(ScreenPixels.pixels + int64_t{y} * W, sides.from.Row(y), sides.to.Row(y),
+                             sides.mask.Row(y), W, ramp);
 }
 
 }  // namespace tsumugi

@@ -1,27 +1,14 @@
 // Cross-fade kinds: Overrap (0), Add (40) and Multi (60). Every byte of a
-// pixel is blended the same way, as the blitters do.
+// pixel is blended the same way, as the blitters do, by the blitters' row
+// kernels.
 #include <algorithm>
 
 #include "effects/wipes/WipeKindClasses.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
+#include "graphics/blitters/BlendRows.h"
 
 namespace tsumugi {
-
-namespace {
-
-// Applies op to each of the four bytes of a and b.
-template <typename Op>
-inline uint32_t PerByte(uint32_t a, uint32_t b, Op op) {
-  uint32_t out = 0;
-  for (int32_t shift = 0; shift < 32; shift += 8) {
-    const uint32_t v = op((a >> shift) & 0xFFu, (b >> shift) & 0xFFu);
-    out |= (v & 0xFFu) << shift;
-  }
-  return out;
-}
-
-}  // namespace
 
 int32_t CEffectSimpleWipeOverrap::Draw(CPicture* from, CPicture* to, int32_t p, int32_t m, const int32_t* fromOffset,
                                        const int32_t* toOffset) {
@@ -47,14 +34,10 @@ int32_t CEffectSimpleWipeAdd::Draw(CPicture* from, CPicture* to, int32_t p, int3
     Reverse();
     u = (M - t) * 256 / std::max<int64_t>(M - h, 1);
   }
-  const uint32_t w = static_cast<uint32_t>(std::clamp<int64_t>(u, 0, 256));
-  for (int32_t y = 0; y < screenH; ++y) {
-    const uint32_t* f = FromRow(y);
-    const uint32_t* s = ToRow(y);
-    uint32_t* d = ScreenPixels.pixels + int64_t{y} * screenW;
-    for (int32_t x = 0; x < screenW; ++x)
-      d[x] = PerByte(f[x], s[x], [w](uint32_t a, uint32_t b) { return std::min(255u, a + ((b * w) >> 8)); });
-  }
+  // Each byte: min(255, FROM + ((TO w) >> 8)), which is (FROM 256 + TO w) >> 8.
+  const int32_t w = static_cast<int32_t>(std::clamp<int64_t>(u, 0, 256));
+  for (int32_t y = 0; y < screenH; ++y)
+    blend::simd::WeightedSumRow(ScreenPixels.pixels + int64_t{y} * screenW, FromRow(y), ToRow(y), screenW, 256, w);
   return 1;
 }
 
@@ -65,14 +48,14 @@ int32_t CEffectSimpleWipeMulti::Draw(CPicture* from, CPicture* to, int32_t p, in
   const int64_t h = std::max<int64_t>(M / 2, 1);
   // First half: FROM fades into the product of both; second half: out of it into TO.
   const bool first = t <= h;
-  const uint32_t u = static_cast<uint32_t>(std::clamp<int64_t>((first ? t : M - t) * 256 / h, 0, 256));
+  const int32_t u = static_cast<int32_t>(std::clamp<int64_t>((first ? t : M - t) * 256 / h, 0, 256));
   for (int32_t y = 0; y < screenH; ++y) {
-    const uint32_t* dRow = first ? FromRow(y) : ToRow(y);
-    const uint32_t* sRow = first ? ToRow(y) : FromRow(y);
     uint32_t* out = ScreenPixels.pixels + int64_t{y} * screenW;
-    for (int32_t x = 0; x < screenW; ++x)
-      out[x] =
-          PerByte(dRow[x], sRow[x], [u](uint32_t d, uint32_t s) { return (d * (256 - u) + ((s * d) >> 8) * u) >> 8; });
+    if (first) {
+      blend::simd::TowardsProductRow(out, FromRow(y), ToRow(y), screenW, u);
+    } else {
+      blend::simd::TowardsProductRow(out, ToRow(y), FromRow(y), screenW, u);
+    }
   }
   return 1;
 }

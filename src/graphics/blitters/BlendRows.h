@@ -47,6 +47,16 @@ struct SColorAddRow {
   int32_t weight = 256;
 };
 
+// The TO weight a mask wipe gives a mask byte m: clamp(m slope + offset, 0, 255),
+// with slope within 0-255 and offset within -65280..255, so that every step of
+// it fits 16 bits. MakeMaskRamp gives the ramp of the same weights for any
+// slope and offset below 2^48 in size (a negative slope counts as 0).
+struct SMaskRamp {
+  int32_t slope = 0;
+  int32_t offset = 0;
+};
+SMaskRamp MakeMaskRamp(int64_t slope, int64_t offset);
+
 // The luminance transfer's reciprocal table: entry 0 is 32767, entry i is 32767 / i.
 using YuvTable = int32_t[256];
 
@@ -88,6 +98,11 @@ using YuvTable = int32_t[256];
                          uint8_t keyIndex);                                                          \
   /* luminance Y through the mask: (Y m + d (255 - m)) >> 8 */                                       \
   void GreyMaskRow(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n);                     \
+  /* the luminance in red, green and blue, bits 24-31 zero */                                      \
+  void LumaRow(uint32_t* d, const uint32_t* s, int32_t n);                                           \
+  /* blue, green and red each (c k) >> 8 by its k (0-256), bits 24-31 zero */                        \
+  void ScaleChannelsRow(uint32_t* d, const uint32_t* s, int32_t n, int32_t kb, int32_t kg,           \
+                        int32_t kr);                                                                 \
   /* the red channel alone */                                                                        \
   void RedKeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key);                           \
   void RedPaletteKeyRow(uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n,         \
@@ -109,6 +124,12 @@ using YuvTable = int32_t[256];
   /* out = min(255, (x wx + y wy) >> 8); out may be x */                                             \
   void WeightedSumRow(uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t wx,    \
                       int32_t wy);                                                                   \
+  /* each byte from FROM towards TO by the ramp's weight k of the mask's byte: */                   \
+  /* (f (256 - k) + t k) >> 8 */                                                                     \
+  void MaskWipeRow(uint32_t* out, const uint32_t* from, const uint32_t* to, const uint32_t* mask,    \
+                   int32_t n, SMaskRamp ramp);                                                       \
+  /* x moved towards the product p = (x y) >> 8 by u (0-256): (x (256 - u) + p u) >> 8 */           \
+  void TowardsProductRow(uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t u); \
   /* the picture's luminance over the screen's colour; m may be null */                              \
   void YuvRow(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n, const YuvTable& table);
 

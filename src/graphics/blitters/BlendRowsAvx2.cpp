@@ -54,6 +54,7 @@ struct V {
   static T CmpEq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
   static T AddsU8(T a, T b) { return _mm256_adds_epu8(a, b); }
   static T SubsU8(T a, T b) { return _mm256_subs_epu8(a, b); }
+  static T AddsU16(T a, T b) { return _mm256_adds_epu16(a, b); }
   static T SubsU16(T a, T b) { return _mm256_subs_epu16(a, b); }
   static T Madd(T a, T b) { return _mm256_madd_epi16(a, b); }
   static T Unpacklo16(T a, T b) { return _mm256_unpacklo_epi16(a, b); }

@@ -38,6 +38,24 @@ SColorOffset MakeColorOffset(int32_t red, int32_t green, int32_t blue) {
   return o;
 }
 
+SMaskRamp MakeMaskRamp(int64_t slope, int64_t offset) {
+  slope = std::max<int64_t>(slope, 0);
+  if (slope <= 255) {
+    if (offset >= 255) return {0, 255};
+    if (offset + 255 * slope <= 0) return {0, 0};
+    return {static_cast<int32_t>(slope), static_cast<int32_t>(offset)};
+  }
+  // Steeper than 255: each step of m moves the weight by more than 255, so at
+  // most one byte m0 has a weight between 0 and 255, those below it 0 and
+  // those above it 255; slope 255 through the same weight at m0 gives the
+  // same ramp.
+  for (int64_t m = 0; m < 256; ++m) {
+    const int64_t v = m * slope + offset;
+    if (v > 0) return {255, static_cast<int32_t>(std::min<int64_t>(v, 255) - 255 * m)};
+  }
+  return {0, 0};
+}
+
 uint32_t OffsetPixel(uint32_t s, const SColorOffset& o) {
   return PerByte([&](int c) {
     uint32_t v = std::min(255u, Byte(s, c) + Byte(o.plus, c));
@@ -188,6 +206,15 @@ void GreyMaskRow(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n) {
   }
 }
 
+void LumaRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) d[i] = Luma(s[i]) * 0x010101u;
+}
+
+void ScaleChannelsRow(uint32_t* d, const uint32_t* s, int32_t n, int32_t kb, int32_t kg, int32_t kr) {
+  const uint32_t k[4] = {static_cast<uint32_t>(kb), static_cast<uint32_t>(kg), static_cast<uint32_t>(kr), 0};
+  for (int32_t i = 0; i < n; ++i) d[i] = PerByte([&](int c) { return (Byte(s[i], c) * k[c]) >> 8; });
+}
+
 void RedKeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
   for (int32_t i = 0; i < n; ++i)
     if (s[i] != key) d[i] = s[i] & 0x00FF0000u;
@@ -278,6 +305,27 @@ void CrossFadePaletteRow(uint32_t* d, const uint8_t* ia, const uint8_t* ib, cons
 void WeightedSumRow(uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t wx, int32_t wy) {
   for (int32_t i = 0; i < n; ++i) {
     out[i] = PerByte([&](int c) { return std::min<uint32_t>(255, (Byte(x[i], c) * wx + Byte(y[i], c) * wy) >> 8); });
+  }
+}
+
+void MaskWipeRow(uint32_t* out, const uint32_t* from, const uint32_t* to, const uint32_t* mask, int32_t n,
+                 SMaskRamp ramp) {
+  for (int32_t i = 0; i < n; ++i) {
+    out[i] = PerByte([&](int c) {
+      const int32_t m = static_cast<int32_t>(Byte(mask[i], c));
+      const uint32_t k = static_cast<uint32_t>(std::clamp(m * ramp.slope + ramp.offset, 0, 255));
+      return (Byte(from[i], c) * (256 - k) + Byte(to[i], c) * k) >> 8;
+    });
+  }
+}
+
+void TowardsProductRow(uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t u) {
+  const uint32_t k = static_cast<uint32_t>(u);
+  for (int32_t i = 0; i < n; ++i) {
+    out[i] = PerByte([&](int c) {
+      const uint32_t a = Byte(x[i], c);
+      return (a * (256 - k) + ((Byte(y[i], c) * a) >> 8) * k) >> 8;
+    });
   }
 }
 

@@ -60,6 +60,10 @@ TSUMUGI_DISPATCH(GreyPaletteKeyRow,
                  (uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n, uint8_t keyIndex),
                  (d, idx, palette, n, keyIndex))
 TSUMUGI_DISPATCH(GreyMaskRow, (uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n), (d, s, m, n))
+TSUMUGI_DISPATCH(LumaRow, (uint32_t* d, const uint32_t* s, int32_t n), (d, s, n))
+TSUMUGI_DISPATCH(ScaleChannelsRow,
+                 (uint32_t* d, const uint32_t* s, int32_t n, int32_t kb, int32_t kg, int32_t kr),
+                 (d, s, n, kb, kg, kr))
 TSUMUGI_DISPATCH(RedKeyRow, (uint32_t* d, const uint32_t* s, int32_t n, uint32_t key), (d, s, n, key))
 TSUMUGI_DISPATCH(RedPaletteKeyRow,
                  (uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n, uint8_t keyIndex),
@@ -87,6 +91,12 @@ TSUMUGI_DISPATCH(CrossFadePaletteRow,
 TSUMUGI_DISPATCH(WeightedSumRow,
                  (uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t wx, int32_t wy),
                  (out, x, y, n, wx, wy))
+TSUMUGI_DISPATCH(MaskWipeRow,
+                 (uint32_t* out, const uint32_t* from, const uint32_t* to, const uint32_t* mask, int32_t n,
+                  SMaskRamp ramp),
+                 (out, from, to, mask, n, ramp))
+TSUMUGI_DISPATCH(TowardsProductRow, (uint32_t* out, const uint32_t* x, const uint32_t* y, int32_t n, int32_t u),
+                 (out, x, y, n, u))
 TSUMUGI_DISPATCH(YuvRow, (uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n, const YuvTable& table),
                  (d, s, m, n, table))
 

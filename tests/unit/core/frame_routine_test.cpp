@@ -149,6 +149,7 @@ TEST_F(FrameRoutine, RunsItsStepsInOrder) {
 TEST_F(FrameRoutine, MovieModeSkipsPresentButStepsTheScript) {
   Mode(27);
   Enter(27);
+  game_->SetMovieOn(1);
   const uint64_t before = game_->headless->PresentCount();
   for (int i = 0; i < 3; ++i) {
     game_->SetScriptRun(1);
@@ -156,6 +157,10 @@ TEST_F(FrameRoutine, MovieModeSkipsPresentButStepsTheScript) {
   }
   EXPECT_EQ(game_->headless->PresentCount(), before);
   EXPECT_EQ(std::count(game_->trace.begin(), game_->trace.end(), "script"), 3);
+  // Without a movie playing (the still picture) the movie screen is shown like any screen.
+  game_->SetMovieOn(0);
+  game_->Frame(50);
+  EXPECT_EQ(game_->headless->PresentCount(), before + 1);
 }
 
 TEST_F(FrameRoutine, ChangesModeOnlyAfterPresentAndScript) {

@@ -346,11 +346,13 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330009 1 0",
       "33330013 2 5 18",
       "33330008 2 2 0",
+      "3333006C 1 1",
       "22220001 2 'ひかり\r\n「おはよう、#名さん。今日はいい天気だね」'",
       "33330018 2 1 1",
       "33330009 4 2 2 0 1",
       "33330013 2 5 127",
       "22220001 3 '近くの小川から、水の音が聞こえてくる。'",
+      "3333006D 1 2",
       "22220006 7 3 0 3 4 5 0 0 0",
       "22220001 4 'ひかり\r\n「でしょう？　散歩に行こうよ」'",
       "33330018 2 1 2",
@@ -370,6 +372,7 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "5556000A 0 'party'",
       "22220004 1 30",
       "33330007 2 -1 30",
+      "3333006D 1 3",
   };
   EXPECT_EQ(trace, expected);
   EXPECT_EQ(game.ScriptRequest().code, 0x22220004);

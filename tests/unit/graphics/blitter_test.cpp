@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "graphics/CAllPicture.h"
@@ -495,6 +498,11 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
       {"GreyKeyRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(GreyKeyRow, d, r.s.data(), n, key); }},
       {"GreyMaskRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(GreyMaskRow, d, r.s.data(), r.m.data(), n); }},
+      {"LumaRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(LumaRow, d, r.s.data(), n); }},
+      {"ScaleChannelsRow",
+       [&](int form, SRandomRow& r, uint32_t* d, int n) {
+         BOTH(ScaleChannelsRow, d, r.s.data(), n, wa, wb, 256 - wa);
+       }},
       {"RedKeyRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(RedKeyRow, d, r.s.data(), n, key); }},
       {"RedMaskRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(RedMaskRow, d, r.s.data(), r.m.data(), n); }},
@@ -522,6 +530,14 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
        }},
       {"WeightedSumRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(WeightedSumRow, d, d, r.s.data(), n, wa, wb); }},
+      {"WeightedSumRow with x whole",
+       [&](int form, SRandomRow& r, uint32_t* d, int n) {
+         BOTH(WeightedSumRow, d, r.s.data(), r.t.data(), n, 256, wb);
+       }},
+      {"TowardsProductRow",
+       [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(TowardsProductRow, d, r.s.data(), r.t.data(), n, wa); }},
+      {"TowardsProductRow in place",
+       [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(TowardsProductRow, d, d, r.t.data(), n, wa); }},
       {"YuvRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(YuvRow, d, r.s.data(), r.m.data(), n, yuv.Table()); }},
       {"PaletteRow",
@@ -580,6 +596,87 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
       }
     }
   }
+}
+
+// The kernels of the blending wipes read their pictures at any alignment too:
+// every width up to three AVX2 steps past a whole one and every offset of the
+// output and of each picture within a vector, at the edge weights.
+TEST(Blitter, WipeKernelsMatchTheReferenceAtEveryWidthAndAlignment) {
+  std::mt19937 rng(20261219);
+  auto pixel = [&] {
+    const uint32_t v = rng();
+    // Bytes of 0 and 255 often, where the saturations and products meet their edges.
+    return (rng() % 4 == 0) ? (v & 0xFF00FF00u) | 0x00FF00FFu * (v & 1) : v;
+  };
+  // form 0 is the reference, 1 the SSE2 form, 2 the AVX2 form; z is the mask
+  // wipe's mask, w a weight of 0-256.
+  using Kernel = std::function<void(int form, uint32_t* o, const uint32_t* x, const uint32_t* y, const uint32_t* z,
+                                    int32_t n, int32_t w)>;
+#define FORMS(fn, ...)                              \
+  (form == 2   ? blend::avx2::fn(__VA_ARGS__) \
+   : form == 1 ? blend::sse2::fn(__VA_ARGS__) \
+               : blend::scalar::fn(__VA_ARGS__))
+  const std::pair<const char*, Kernel> kernels[] = {
+      {"TowardsProductRow",
+       [](int form, uint32_t* o, const uint32_t* x, const uint32_t* y, const uint32_t*, int32_t n, int32_t w) {
+         FORMS(TowardsProductRow, o, x, y, n, w);
+       }},
+      {"WeightedSumRow with x whole",
+       [](int form, uint32_t* o, const uint32_t* x, const uint32_t* y, const uint32_t*, int32_t n, int32_t w) {
+         FORMS(WeightedSumRow, o, x, y, n, 256, w);
+       }},
+      // Ramps from a flat one to the steepest, through both offset signs.
+      {"MaskWipeRow",
+       [](int form, uint32_t* o, const uint32_t* x, const uint32_t* y, const uint32_t* z, int32_t n, int32_t w) {
+         const blend::SMaskRamp ramp = blend::MakeMaskRamp(w, int64_t{w} * 37 - 256 * w + 128);
+         FORMS(MaskWipeRow, o, x, y, z, n, ramp);
+       }},
+  };
+#undef FORMS
+  const int32_t weights[] = {0, 1, 127, 128, 153, 255, 256};
+  for (const auto& [name, kernel] : kernels) {
+    SCOPED_TRACE(name);
+    for (int32_t n = 0; n <= 27; ++n) {
+      for (int at = 0; at < 8 * 7; ++at) {
+        const int atO = at % 8, atX = (at * 3) % 8, atY = (at * 5 + 1) % 8, atZ = (at * 7 + 2) % 8;
+        const int32_t w = weights[at / 8];
+        std::vector<uint32_t> x(n + 16), y(n + 16), z(n + 16), row(n + 16);
+        for (auto* v : {&x, &y, &z, &row})
+          for (auto& p : *v) p = pixel();
+        std::vector<uint32_t> reference = row;
+        kernel(0, reference.data() + atO, x.data() + atX, y.data() + atY, z.data() + atZ, n, w);
+        for (int form = 1; form <= (blend::UsesAvx2() ? 2 : 1); ++form) {
+          std::vector<uint32_t> out = row;
+          kernel(form, out.data() + atO, x.data() + atX, y.data() + atY, z.data() + atZ, n, w);
+          ASSERT_EQ(out, reference) << "form " << form << ", n = " << n << ", at " << at << ", weight " << w;
+        }
+      }
+    }
+  }
+}
+
+// The mask wipe's ramp gives every mask byte the weight clamp(m s + T, 0, 255)
+// of the wipe's steepness s and threshold T, however steep.
+TEST(Blitter, MaskRampKeepsEveryWeight) {
+  const int64_t steepness[] = {0, 1, 2, 3, 7, 100, 254, 255, 256, 257, 300, 1000, 65535, 65536, 1 << 23,
+                               INT32_MAX};
+  for (int64_t s : steepness) {
+    for (int64_t p = 0; p <= 100; ++p) {
+      const int64_t u = (s + 1) * 256 * p / 100, T = u - s * 256;
+      const blend::SMaskRamp ramp = blend::MakeMaskRamp(s, T);
+      ASSERT_GE(ramp.slope, 0);
+      ASSERT_LE(ramp.slope, 255);
+      ASSERT_GE(ramp.offset, -65280);
+      ASSERT_LE(ramp.offset, 255);
+      for (int64_t m = 0; m < 256; ++m)
+        ASSERT_EQ(std::clamp<int64_t>(m * ramp.slope + ramp.offset, 0, 255), std::clamp<int64_t>(m * s + T, 0, 255))
+            << "s " << s << ", p " << p << ", m " << m;
+    }
+  }
+  // Offsets beyond the threshold's range: all TO or all FROM.
+  EXPECT_EQ(blend::MakeMaskRamp(5, 300).offset, 255);
+  EXPECT_EQ(blend::MakeMaskRamp(5, -2000).offset, 0);
+  EXPECT_EQ(blend::MakeMaskRamp(-4, 10).slope, 0);
 }
 
 }  // namespace

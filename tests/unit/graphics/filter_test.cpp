@@ -195,7 +195,8 @@ TEST(FilterSet, CreatesAndClearsEveryFilter) {
 }
 
 // The fast kernels give the reference's pixels on random data, for run lengths
-// that leave every possible tail, and at the edges of their parameters.
+// that leave every possible tail, from every start within a vector, and at the
+// edges of their parameters.
 TEST(FilterKernels, FastFormsMatchTheReference) {
   using Kernel = std::function<void(uint32_t*, size_t)>;
   struct SKernelPair {
@@ -241,10 +242,12 @@ TEST(FilterKernels, FastFormsMatchTheReference) {
         a[2] = 0x00FF00FF;
         a[3] = 0xFF00FF00;
       }
-      std::vector<uint32_t> b = a;
-      pair.fast(a.data(), n);
-      pair.reference(b.data(), n);
-      EXPECT_EQ(a, b);
+      for (size_t at = 0; at < 8 && at <= n; ++at) {
+        std::vector<uint32_t> fast = a, reference = a;
+        pair.fast(fast.data() + at, n - at);
+        pair.reference(reference.data() + at, n - at);
+        EXPECT_EQ(fast, reference) << "from " << at;
+      }
     }
   }
 }

@@ -25,7 +25,7 @@ class JpegBody : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(CreateJpegWorkAreas(), 1); }
   void TearDown() override {
     SetJpegTransform(1);
-    SetJpegSimd(1);
+    SetJpegSimd(2);
     ReleaseJpegWorkAreas();
   }
 };
@@ -279,6 +279,69 @@ TEST_F(JpegBody, Sse2KernelsGiveTheScalarBits) {
   }
 }
 
+// Random 16-bit coefficients for one block: the full range on odd trials (every
+// wrap of the lanes), small values on even ones, a zero tail on some.
+void RandomBlock(std::mt19937& rng, int trial, int16_t* coef) {
+  int range = trial % 2 ? 65536 : 2048;
+  for (int k = 0; k < 64; ++k) coef[k] = static_cast<int16_t>(static_cast<int>(rng() % range) - range / 2);
+  if (trial % 3 == 0) std::fill(coef + 1 + trial % 60, coef + 64, int16_t{0});
+}
+
+// The two-block transform and the two-row colour conversion (SSE2 and AVX2)
+// against the scalar forms, with the inputs and outputs at every alignment (the
+// AVX2 ones where the processor has AVX2).
+TEST_F(JpegBody, PairKernelsGiveTheScalarBitsAtEveryAlignment) {
+  std::mt19937 rng(5);
+  const bool avx2 = jpeg::HaveAvx2Kernels() != 0;
+  alignas(64) int16_t coef[2][64 + 32];
+  alignas(64) uint8_t want[2][8 * 24 + 64];
+  alignas(64) uint8_t got[2][8 * 24 + 64];
+  for (int trial = 0; trial < (avx2 ? 4000 : 0); ++trial) {
+    const int at = trial % 32;  // coefficients at every 2-byte, samples at every byte offset
+    const int pitchA = trial % 3 == 0 ? 8 : 16 + trial % 9;
+    const int pitchB = trial % 5 == 0 ? 8 : 16;
+    int16_t* a = coef[0] + at % 16;
+    int16_t* b = coef[1] + (at * 7) % 16;
+    RandomBlock(rng, trial, a);
+    RandomBlock(rng, trial + 1, b);
+    std::memset(want, 0x5A, sizeof want);
+    std::memset(got, 0x5A, sizeof got);
+    jpeg::IdctIntScalar(a, want[0] + at, pitchA);
+    jpeg::IdctIntScalar(b, want[1] + at, pitchB);
+    jpeg::IdctIntPairAvx2(a, got[0] + at, pitchA, b, got[1] + at, pitchB);
+    ASSERT_EQ(std::memcmp(want, got, sizeof want), 0) << trial;
+  }
+  alignas(64) uint8_t rows[4][64 + 32];
+  alignas(64) uint32_t want0[64 + 16], want1[64 + 16], got0[64 + 16], got1[64 + 16];
+  for (int trial = 0; trial < 4000; ++trial) {
+    for (auto& row : rows) {
+      for (uint8_t& v : row) v = static_cast<uint8_t>(rng());
+    }
+    const int at = trial % 32;
+    const int out = trial % 16;
+    const int count = 2 * (1 + static_cast<int>(rng() % 32));  // even, 2..64
+    const uint8_t* y0 = rows[0] + at;
+    const uint8_t* y1 = rows[1] + (at + 5) % 32;
+    const uint8_t* cb = rows[2] + (at + 11) % 32;
+    const uint8_t* cr = rows[3] + (at + 17) % 32;
+    for (int kind = 0; kind < (avx2 ? 2 : 1); ++kind) {
+      std::fill(std::begin(want0), std::end(want0), 0xA5A5A5A5u);
+      std::fill(std::begin(want1), std::end(want1), 0xA5A5A5A5u);
+      std::fill(std::begin(got0), std::end(got0), 0xA5A5A5A5u);
+      std::fill(std::begin(got1), std::end(got1), 0xA5A5A5A5u);
+      jpeg::ColourRowIntScalar(y0, cb, cr, 1, count, want0 + out);
+      jpeg::ColourRowIntScalar(y1, cb, cr, 1, count, want1 + out);
+      if (kind == 0) {
+        jpeg::ColourRowPairIntSse2(y0, y1, cb, cr, count, got0 + out, got1 + out);
+      } else {
+        jpeg::ColourRowPairIntAvx2(y0, y1, cb, cr, count, got0 + out, got1 + out);
+      }
+      ASSERT_EQ(std::memcmp(want0, got0, sizeof want0), 0) << trial << " kind " << kind << " count " << count;
+      ASSERT_EQ(std::memcmp(want1, got1, sizeof want1), 0) << trial << " kind " << kind << " count " << count;
+    }
+  }
+}
+
 TEST_F(JpegBody, FlatBlocksGiveTheConversionFormulasExactly) {
   // 4:2:0, 13 x 10: one MCU of four luminance blocks (left to right, top to
   // bottom), cut to 13 columns and 10 rows; chroma covers the whole MCU.
@@ -382,9 +445,11 @@ TEST_F(JpegBody, FixturesMatchTheLibraryDecodeForBothTransforms) {
       EXPECT_LT(diff.mean, transform ? 1.0 : 0.5);
       results[transform] = d.pixels;
       if (transform == 1) {
-        SetJpegSimd(0);
-        EXPECT_EQ(Decode(s).pixels, d.pixels) << "scalar and SSE2 kernels differ";
-        SetJpegSimd(1);
+        for (int kernels = 0; kernels < 2; ++kernels) {
+          SetJpegSimd(kernels);
+          EXPECT_EQ(Decode(s).pixels, d.pixels) << "kernels " << kernels << " differ from the widest";
+        }
+        SetJpegSimd(2);
       }
     }
     // The two transforms differ by a little rounding only.

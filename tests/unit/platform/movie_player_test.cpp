@@ -334,6 +334,7 @@ TEST(MoviePlayer, TheGamePlaysItsMovieThroughFramesAndTheWindowProcedure) {
   CMoviePlayer* player = g.gameObject->GetMoviePlayer();
   ASSERT_NE(player, nullptr);
   g.gameObject->SetCurrentModeNumber(27);
+  g.gameObject->SetMovieOn(1);  // as the movie screen sets it while its movie plays
   ASSERT_EQ(player->Play("movie\\colours.wmv"), 1);
 
   int notified = 0;

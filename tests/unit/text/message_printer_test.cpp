@@ -339,6 +339,26 @@ TEST_F(PrinterOnScreen, ClipRowsShowABandOfEachLine) {
   }
 }
 
+TEST_F(PrinterOnScreen, TheHorizontalClipWindowKeepsAScrollingLineInsideItsColumns) {
+  renderer_->SetFontSize(24);
+  printer_->clipLeft = 30;
+  printer_->clipRight = 100;
+  printer_->clipOn = 1;
+  // Drawn from x -10: cell k covers -10 + 24 k ..; only columns 30 .. 99 show.
+  printer_->PrintMessage(0, kPrintAll, -10, 0, Sj("あいうえおか").c_str(), 24, -1, -1, -1, 0, -1, -1, -1, 0);
+  for (int x = 0; x < screen_.Width(); ++x) {
+    const bool lit = screen_.At(x, 12) != 0;
+    if (x < 30 || x >= 100) EXPECT_FALSE(lit) << x;
+  }
+  EXPECT_EQ(screen_.At(50, 12), 0xFFFFFFu);
+  EXPECT_EQ(screen_.At(98, 12), 0xFFFFFFu);
+  // Off again, the whole line shows.
+  printer_->clipOn = 0;
+  printer_->PrintMessage(0, kPrintAll, -10, 0, Sj("あいうえおか").c_str(), 24, -1, -1, -1, 0, -1, -1, -1, 0);
+  EXPECT_EQ(screen_.At(10, 12), 0xFFFFFFu);
+  EXPECT_EQ(screen_.At(120, 12), 0xFFFFFFu);
+}
+
 TEST_F(PrinterOnScreen, ALineWithoutColourMarkupIsDrawnInTheTextColour) {
   renderer_->SetFontSize(24);
   printer_->PrintMessage(0, kPrintAll, 0, 0, Sj("#赤あ\nい\nう#青え").c_str(), 24, -1, -1, -1, 0, 30, -1, -1, 0);
