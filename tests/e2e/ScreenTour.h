@@ -46,12 +46,17 @@ enum class ETour {
   kStatus,     // the status screen, from the story with the party's stats set
   kParty,      // the party screen, likewise
   kCards,      // the card screen over the story, its first cards played
+  // The extras screens, each entered over the extras menu.
+  kMusicRoom, kMovie, kVoiceLibrary, kHints, kHintPage, kPictureBook, kAchievements, kResults, kGlossary,
 };
 
 inline constexpr int32_t kConfigMode = 12, kExtrasMode = 15, kNameEntryMode = 29;
 inline constexpr int32_t kCGCharaMode = 16, kCGGridMode = 17, kSceneGridMode = 18, kSceneCharaMode = 20, kViewerMode = 23;
 inline constexpr int32_t kHeroinMode = 31, kPlaceMode = 22, kObjectMode = 41, kShopMode = 48, kItemsMode = 47;
 inline constexpr int32_t kMiniGameMode = 40, kStatusMode = 38, kPartyMode = 49, kCardsMode = 45;
+inline constexpr int32_t kMusicRoomMode = 8, kPictureBookMode = 24, kMovieMode = 27, kResultsMode = 33;
+inline constexpr int32_t kHintsMode = 36, kHintPageMode = 39, kAchievementsMode = 42, kGlossaryMode = 43;
+inline constexpr int32_t kVoiceLibraryMode = 44;
 // The mini-games' areas ("miniGame"): the first starts from the title, the
 // others from a column on the extras menu.
 inline constexpr int32_t kMiniGameAreas = 10;
@@ -144,7 +149,8 @@ start:
 )";
 
 // The story of the status tours: the party's stats of the demo's stretch
-// (demo/game/spt/party.sps), shown over the message screen.
+// (demo/game/spt/party.sps), shown over the message screen, and the screens'
+// own switches, orders and layouts.
 inline constexpr const char* kPartyVars = R"(.var date = 1
 .var year = 2
 .var courage = 150
@@ -162,6 +168,17 @@ inline constexpr const char* kPartyVars = R"(.var date = 1
 .var level2 = 167
 .var level3 = 168
 .var gold = 169
+.var statusSet1 = 153
+.var statusSet2 = 154
+.var statusSet3 = 155
+.var statusSet4 = 156
+.var statusLayout = 157
+.var partySlot1 = 170
+.var partySlot2 = 171
+.var partySlot3 = 172
+.var partyLayout = 173
+.var faceOff = 174
+.var goldOff = 178
 start:
   year = 2025
   date = 401
@@ -180,6 +197,17 @@ start:
   level2 = 3
   level3 = 7
   gold = 120
+  statusSet1 = 1
+  statusSet2 = 2
+  statusSet3 = 3
+  statusSet4 = 4
+  statusLayout = 1
+  partySlot1 = 1
+  partySlot2 = 2
+  partySlot3 = 3
+  partyLayout = 1
+  faceOff = 0
+  goldOff = 0
 )";
 
 inline std::string StoryFor(ETour tour) {
@@ -209,6 +237,8 @@ inline std::string StoryFor(ETour tour) {
       return kStoryScript;
   }
 }
+
+inline int32_t TargetMode(ETour tour);
 
 // Takes the game to the tour's screen and moves the pointer over it.
 inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<int32_t>& modes, int variant = 0) {
@@ -296,6 +326,19 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
         if (frame == 1) story();
         if (frame < 4) return;
         break;
+      case ETour::kMusicRoom:
+      case ETour::kMovie:
+      case ETour::kVoiceLibrary:
+      case ETour::kHints:
+      case ETour::kHintPage:
+      case ETour::kPictureBook:
+      case ETour::kAchievements:
+      case ETour::kResults:
+      case ETour::kGlossary:
+        if (frame == 1) enter(kExtrasMode);
+        if (frame == 3) enter(TargetMode(tour));
+        if (frame < 4) return;
+        break;
       case ETour::kMiniGame: {
         // The start button is pointed at and clicked until the game starts;
         // then the description pages are clicked away and the game clicked at.
@@ -339,6 +382,15 @@ inline int32_t TargetMode(ETour tour) {
       case ETour::kStatus: return kStatusMode;
       case ETour::kParty: return kPartyMode;
       case ETour::kCards: return kCardsMode;
+      case ETour::kMusicRoom: return kMusicRoomMode;
+      case ETour::kMovie: return kMovieMode;
+      case ETour::kVoiceLibrary: return kVoiceLibraryMode;
+      case ETour::kHints: return kHintsMode;
+      case ETour::kHintPage: return kHintPageMode;
+      case ETour::kPictureBook: return kPictureBookMode;
+      case ETour::kAchievements: return kAchievementsMode;
+      case ETour::kResults: return kResultsMode;
+      case ETour::kGlossary: return kGlossaryMode;
     }
     return 0;
 }

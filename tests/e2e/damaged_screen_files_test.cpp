@@ -62,6 +62,12 @@ const SScreenFile kFiles[] = {
     {"dwq/sys/mg_desc1.dwq", EFileKind::kPicture, ETour::kMiniGame, {0}},
     {"dwq/sys/mg_congra.dwq", EFileKind::kPicture, ETour::kMiniGame, {0}},
     {"dwq/sys/mg_exit.dwq", EFileKind::kPicture, ETour::kMiniGame, {0}},
+    {"zuq/listenbgmlist.xtx", EFileKind::kText, ETour::kMusicRoom, {0}},
+    {"zuq/charaVoiceList1.xtx", EFileKind::kText, ETour::kVoiceLibrary, {0}},
+    {"spt/voiceflag.tbl", EFileKind::kBinary, ETour::kVoiceLibrary, {0}},
+    {"spt/termList.xtx", EFileKind::kText, ETour::kGlossary, {0}},
+    {"zuq/term/asa.xtx", EFileKind::kText, ETour::kGlossary, {0}},
+    {"zuq/resultDesc.xtx", EFileKind::kText, ETour::kResults, {0}},
 };
 
 // Random flips and cuts on top of the fixed damages (raise for a wide run).

@@ -50,6 +50,9 @@ constexpr SSweepList kLists[] = {
     {"selectobjecttype1", ETour::kObject}, {"shop", ETour::kShop},          {"PrintItem", ETour::kItems},
     {"miniGame", ETour::kMiniGame},   {"PrintStatus", ETour::kStatus}, {"PrintParty", ETour::kParty},
     {"faceStatusList", ETour::kParty}, {"cardSystem", ETour::kCards},
+    {"ListenBGM", ETour::kMusicRoom}, {"PrintMovie", ETour::kMovie}, {"ListenVoice", ETour::kVoiceLibrary},
+    {"SelectHint", ETour::kHints},    {"PrintHint", ETour::kHintPage}, {"selectzukan", ETour::kPictureBook},
+    {"PrintAchievement", ETour::kAchievements}, {"printResult", ETour::kResults}, {"PrintTerm", ETour::kGlossary},
 };
 
 struct SValue {
