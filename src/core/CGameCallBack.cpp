@@ -5,6 +5,7 @@
 #include "base/FixedTexts.h"
 #include "base/TextCut.h"
 #include "core/PlayerNames.h"
+#include "data/AtomicFile.h"
 #include "data/CCommonSystemFile.h"
 #include "host/Host.h"
 
@@ -40,6 +41,9 @@ CGameCallBack::CGameCallBack(IWindow* window, void* instance, CCommonSystemFile*
 }
 
 CGameCallBack::~CGameCallBack() {
+  // The reports of saves still on their way to the disk may speak to the game
+  // (its error lines): they end, and are told, before any of it is released.
+  FinishPendingWrites();
   GeneralFinal();
   ReleaseBackScript();
   ReleaseScriptMachines();

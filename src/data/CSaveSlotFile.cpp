@@ -10,8 +10,6 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
-#include "base/ErrorReport.h"
-#include "base/FixedTexts.h"
 #include "base/TextCut.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
@@ -334,29 +332,25 @@ std::vector<uint8_t> CSaveSlotFile::Serialize() const {
   return bytes;
 }
 
-bool CSaveSlotFile::Write(const char* nameCp932, std::string* problem) {
+bool CSaveSlotFile::Write(const char* nameCp932, std::string* problem, LateFailure onLateFailure) {
   SLocalTime now;
   if (Host().clock) now = Host().clock->LocalTime();
   StampSave(now);
   std::vector<uint8_t> bytes = Serialize();
-  // A failure that shows only once the file is synced to the disk comes after
-  // the save screen saw the slot written: the player is told then, as the save
-  // screen tells of a failed save.
-  auto lateFailure = [] {
-    ReportError(FixedText(EFixedText::kSaveSlotWriteFailed), "Error", EErrorReportIcon::kWarning);
-  };
-  if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size(), lateFailure)) {
-    if (problem)
-      *problem = Describe("the save file %s could not be written; the previous file is kept",
-                          nameCp932 ? Cp932ToUtf8Lossy(nameCp932).c_str() : "(no name)");
+  const std::string failed = Describe("the save file %s could not be written; the previous file is kept",
+                                      nameCp932 ? Cp932ToUtf8Lossy(nameCp932).c_str() : "(no name)");
+  std::function<void()> late;
+  if (onLateFailure) late = [onLateFailure, failed] { onLateFailure(failed); };
+  if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size(), std::move(late))) {
+    if (problem) *problem = failed;
     return false;
   }
   return true;
 }
 
-bool CSaveSlotFile::WriteSlot(int slot, std::string* problem) {
+bool CSaveSlotFile::WriteSlot(int slot, std::string* problem, LateFailure onLateFailure) {
   MakeSaveFolderName();
-  return Write(SaveSlotFileName(slot).c_str(), problem);
+  return Write(SaveSlotFileName(slot).c_str(), problem, std::move(onLateFailure));
 }
 
 bool CSaveSlotFile::Parse(const uint8_t* data, size_t size, const SSaveSlotGameFacts* facts, std::string* problem,

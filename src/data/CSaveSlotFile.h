@@ -179,10 +179,14 @@ class CSaveSlotFile {
   std::vector<uint8_t> Serialize() const;
   // Stamps the save with the host's local time and writes the file atomically
   // (temporary file, checked writes, rename). False, with the old file kept and
-  // *problem naming the cause, when it could not be written.
-  bool Write(const char* nameCp932, std::string* problem = nullptr);
+  // *problem naming the cause, when it could not be written. With background
+  // writes the sync to the disk and the rename end later; should they fail,
+  // onLateFailure gets the same problem text on the frame thread (see
+  // ReportFinishedWrites), so the caller tells of it as of a failed save.
+  using LateFailure = std::function<void(const std::string& problem)>;
+  bool Write(const char* nameCp932, std::string* problem = nullptr, LateFailure onLateFailure = {});
   // Write to slot n's file in the save folder.
-  bool WriteSlot(int slot, std::string* problem = nullptr);
+  bool WriteSlot(int slot, std::string* problem = nullptr, LateFailure onLateFailure = {});
 
   // Reads a slot from bytes. True when the whole slot is sound (with facts, also
   // for this game); the object then holds it, its texts ended inside their

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/ByteOrder.h"
 #include "core/CGameCallBack.h"
@@ -148,7 +149,7 @@ int CCommonDataFile::CheckVersion() const {
                           GameStatusInt(gs::kScriptDepth));
 }
 
-int CCommonDataFile::Save(int32_t slot) {
+int CCommonDataFile::Save(int32_t slot, std::function<void(const std::string& problem)> onLateFailure) {
   problem_.clear();
   if (!game_ || slot < 0) return -1;
   SSaveSlotShape shape;
@@ -159,7 +160,7 @@ int CCommonDataFile::Save(int32_t slot) {
   CSaveSlotFile old;
   std::string ignored;
   if (old.ReadSlot(slot, nullptr, &ignored)) file.SetGameStatusInt(gs::kSaveCounter, old.GameStatusInt(gs::kSaveCounter));
-  return file.WriteSlot(slot, &problem_) ? 0 : -1;
+  return file.WriteSlot(slot, &problem_, std::move(onLateFailure)) ? 0 : -1;
 }
 
 int CCommonDataFile::Load(int32_t slot) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,9 @@ class CCommonDataFile {
   // (missing, damaged or foreign files hold none).
   int LoadHeader(int32_t slot);
   // Writes slot n from the game's current state: 0 written, -1 not written (the
-  // old file, if any, is kept).
-  int Save(int32_t slot);
+  // old file, if any, is kept). A failure that shows only once the file goes to
+  // the disk, after 0 was returned, goes to onLateFailure with its problem text.
+  int Save(int32_t slot, std::function<void(const std::string& problem)> onLateFailure = {});
   // Reads slot n whole, checks it against the running game and only then puts
   // every chunk into the game: the saved mode number, or -1 with the running
   // game untouched.

@@ -368,29 +368,38 @@ int CCommonSave::SaveToChosenSlot() {
     std::memset(line, 0, 256);
     CopyCp932Cut(line, 256, textInput_->text, 254);
   }
-  const bool written = cell->Save(s) == 0;
+  // A failed save is told with an error line and a box; one that fails only
+  // on its way to the disk is told so a frame or two later (the game outlives
+  // every pending write: it waits for them when it ends).
+  const auto tell = [game = game_](const std::string& problem) {
+    game->AddErrorLine(problem.c_str());
+    ShowMessageBox(FixedText(EFixedText::kSaveSlotWriteFailed), "Error", EMessageBoxButtons::kOk,
+                   EMessageBoxIcon::kWarning);
+  };
+  const bool written = cell->Save(s, tell) == 0;
   cell->LoadHeader(s);
   lastSaveFailed_ = written ? 0 : 1;
   // The last-saved slot changes only with a written slot, and before the
   // system file is written, so the file holds it.
   if (written) SetLastSavedSlot(s + 1);
   game_->SaveSystemData();
-  if (!written) {
-    game_->AddErrorLine(cell->LastProblem().c_str());
-    ShowMessageBox(FixedText(EFixedText::kSaveSlotWriteFailed), "Error", EMessageBoxButtons::kOk,
-                   EMessageBoxIcon::kWarning);
-  }
+  if (!written) tell(cell->LastProblem());
   return written ? 1 : 0;
 }
 
 int CCommonSave::QuickSave() {
   if (!quickSlot_) return 0;
   const int32_t q = saveQuickSlot_;
-  const bool written = quickSlot_->Save(q) == 0;
+  // A failed quick save is told with an error line, also one that fails only
+  // on its way to the disk.
+  const auto tell = [game = game_](const std::string& problem) {
+    if (game) game->AddErrorLine(problem.c_str());
+  };
+  const bool written = quickSlot_->Save(q, tell) == 0;
   quickSlot_->LoadHeader(q);
   lastSaveFailed_ = written ? 0 : 1;
   if (!written) {
-    if (game_) game_->AddErrorLine(quickSlot_->LastProblem().c_str());
+    tell(quickSlot_->LastProblem());
     return 0;
   }
   if (quickSetLastFlag_ == -1) SetLastSavedSlot(0);

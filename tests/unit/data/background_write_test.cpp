@@ -17,7 +17,6 @@
 #include "app/Entry.h"
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
-#include "base/FixedTexts.h"
 #include "data/AtomicFile.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CPendingWrites.h"
@@ -147,13 +146,15 @@ TEST_F(BackgroundWrites, AFailureOnTheWriterThreadIsStillReported) {
   EXPECT_EQ(systemFile.Save(1), 1);
   SSaveSlotShape shape;
   CSaveSlotFile slot(shape);
-  std::string problem;
-  EXPECT_TRUE(slot.Write("sav\\data1.sav", &problem));
+  std::string problem, lateProblem;
+  EXPECT_TRUE(slot.Write("sav\\data1.sav", &problem, [&](const std::string& p) { lateProblem = p; }));
+  EXPECT_TRUE(problem.empty());
   FinishPendingWrites();
-  ASSERT_EQ(Boxes().size(), 2u);
+  ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, *Utf8ToCp932("システムファイル:sav\\sysfile.savがsaveできませんでした"));
   EXPECT_EQ(Boxes()[0].caption, "Error");
-  EXPECT_EQ(Boxes()[1].text, FixedText(EFixedText::kSaveSlotWriteFailed));
+  // The slot's caller gets the problem a failure at once would have given.
+  EXPECT_EQ(lateProblem, "the save file sav\\data1.sav could not be written; the previous file is kept");
   // The old entries stand and no temporary file is left.
   EXPECT_TRUE(folder.Exists("sav/sysfile2.sav/inside"));
   EXPECT_TRUE(folder.Exists("sav/data1.sav/inside"));
@@ -162,7 +163,7 @@ TEST_F(BackgroundWrites, AFailureOnTheWriterThreadIsStillReported) {
   // A save without a box reports nothing.
   EXPECT_EQ(systemFile.Save(0), 1);
   FinishPendingWrites();
-  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(BackgroundWrites, TheProgramEndsOnlyOnceEveryWriteIsOnTheDisk) {

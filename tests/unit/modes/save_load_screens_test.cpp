@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "base/FixedTexts.h"
 #include "core/CCommonGeneral.h"
+#include "data/AtomicFile.h"
 #include "data/CCommonSystemFile.h"
+#include "data/CPendingWrites.h"
 #include "data/CSaveSlotFile.h"
 #include "data/GameStatusLayout.h"
 #include "graphics/ScreenPixels.h"
@@ -364,6 +369,55 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   if (notice) {
     EXPECT_EQ(notice->length, queued) << "no saved notice for a failed write";
   }
+}
+
+TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
+  Open("quickSaveEnable 1\r\nquickSaveSelectOk 1\r\n");
+  struct SBackgroundWrites {
+    SBackgroundWrites() { SetBackgroundWrites(true); }
+    ~SBackgroundWrites() {
+      FinishPendingWrites();
+      SetBackgroundWrites(false);
+    }
+  } background;
+  // The slots' names are folders with something inside: the files are written
+  // and handed on, and only the rename over the old entry fails.
+  Folder().MakeFolder("sav/data1.sav/inside");
+  Folder().MakeFolder("sav/data0.sav/inside");
+  const auto& boxes = Folder().host.messageBoxes.Shown();
+  auto lastErrorLine = [&] {
+    const CErrorLines& lines = Game().ErrorLines();
+    return lines.Count() > 0 && lines.Line(lines.Count() - 1) ? std::string(lines.Line(lines.Count() - 1)) : "";
+  };
+  const std::string told = "the save file sav\\data1.sav could not be written; the previous file is kept";
+  // On the save screen: an error line and the box.
+  Enter(Save());
+  ClickAndWait(Save(), 1);
+  EXPECT_EQ(Save().LastSaveFailed(), 0) << "the failure is not known yet";
+  const size_t boxesBefore = boxes.size();
+  CPendingWrites::Instance().WaitForAll();
+  ReportFinishedWrites();  // as the frame routine does each frame
+  ASSERT_EQ(boxes.size(), boxesBefore + 1);
+  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed));
+  EXPECT_EQ(lastErrorLine(), told);
+  // A quick save: the error line alone, as for a quick save that fails at once.
+  ASSERT_EQ(Game().QuickSaveLoad(6), -1) << "written, as far as is known yet";
+  CPendingWrites::Instance().WaitForAll();
+  ReportFinishedWrites();
+  EXPECT_EQ(boxes.size(), boxesBefore + 1);
+  EXPECT_EQ(lastErrorLine(), "the save file sav\\data0.sav could not be written; the previous file is kept");
+  EXPECT_TRUE(Folder().Exists("sav/data1.sav/inside"));
+  EXPECT_FALSE(Folder().Exists("sav/data1.sav.tmp"));
+  // A game that ends while such a write is still on its way waits for it and
+  // tells of it before it is gone.
+  CPendingWrites::SetWriterHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+  ASSERT_EQ(Game().QuickSaveLoad(6), -1);
+  ::testing::internal::CaptureStderr();
+  story_ = nullptr;
+  rig_.reset();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  CPendingWrites::SetWriterHook(nullptr);
+  EXPECT_NE(err.find("[error] the save file sav\\data0.sav could not be written"), std::string::npos) << err;
 }
 
 TEST_F(SaveLoadScreens, TheLayoutReadsDataFileAndKeepsDefaultsWithoutIt) {
