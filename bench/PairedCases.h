@@ -99,14 +99,14 @@ class CPairedBench {
   }
 
   void PrintTable() const {
-    std::printf("\n%-32s %-10s %10s %10s %8s %10s %9s  %s\n", kind_.c_str(), "size", "us", "peer us", "x peer",
+    std::printf("\n%-36s %-10s %10s %10s %8s %10s %9s  %s\n", kind_.c_str(), "size", "us", "peer us", "x peer",
                 "memcpy us", "memcpy/us", "peer");
     for (const std::string& tag : tags_) {
       for (const SPairedCase<F>& c : cases_) {
         const auto r = results_.find(c.name + "/" + tag);
         if (r == results_.end() || r->second.ours <= 0) continue;
         const SResult& t = r->second;
-        std::printf("%-32s %-10s %10.1f %10.1f %8.2f %10.1f %9.2f  %s%s\n", c.name.c_str(), tag.c_str(), t.ours,
+        std::printf("%-36s %-10s %10.1f %10.1f %8.2f %10.1f %9.2f  %s%s\n", c.name.c_str(), tag.c_str(), t.ours,
                     t.peer, t.peer / t.ours, t.copy, t.copy / t.ours, c.truePeer ? "" : "NO TRUE PEER; nearest: ",
                     c.peerName.c_str());
       }

@@ -105,6 +105,32 @@ TSUMUGI_PLAIN_LOOP void LayerSepiaMask(uint32_t* d, const uint32_t* s, const uin
   }
 }
 
+// Wipe kind 60: x moved towards the product (x y) >> 8 by u (0-256), per byte.
+TSUMUGI_PLAIN_LOOP void TowardsProduct(uint32_t* out, const uint32_t* x, const uint32_t* y, size_t n, uint32_t u) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v = 0;
+    for (int c = 0; c < 32; c += 8) {
+      const uint32_t a = Ch(x[i], c);
+      v |= ((a * (256 - u) + ((Ch(y[i], c) * a) >> 8) * u) >> 8) << c;
+    }
+    out[i] = v;
+  }
+}
+
+// The mask wipe: per byte the TO weight k = weight[mask byte], then
+// (from (256 - k) + to k) >> 8.
+TSUMUGI_PLAIN_LOOP void MaskWipe(uint32_t* out, const uint32_t* from, const uint32_t* to, const uint32_t* mask,
+                                 size_t n, const uint32_t weight[256]) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v = 0;
+    for (int c = 0; c < 32; c += 8) {
+      const uint32_t k = weight[Ch(mask[i], c)];
+      v |= ((Ch(from[i], c) * (256 - k) + Ch(to[i], c) * k) >> 8) << c;
+    }
+    out[i] = v;
+  }
+}
+
 // The whole-screen filters, in place.
 TSUMUGI_PLAIN_LOOP void Grey(uint32_t* p, size_t n) {
   for (size_t i = 0; i < n; ++i) p[i] = Luma(p[i]) * 0x010101u;

@@ -163,10 +163,12 @@ struct SFrame {
     std::memcpy(to->Pixels32(), b.data(), b.size() * 4);
     kinds = std::make_unique<CWipeKindSet>();
   }
-  // The rows of the mask wipe (effect 60) at steepness 4, 40 % of the way.
+  // The rows of the mask wipe (effect 60) at steepness 4, 40 % of the way,
+  // and the TO weight of each mask byte they give.
+  static constexpr int64_t kMaskSteepness = 4;
+  static constexpr int64_t kMaskThreshold = (kMaskSteepness + 1) * 256 * 40 / 100 - kMaskSteepness * 256;
   void MaskWipe() {
-    const int64_t s = 4, T = (s + 1) * 256 * 40 / 100 - s * 256;
-    const blend::SMaskRamp ramp = blend::MakeMaskRamp(s, T);
+    const blend::SMaskRamp ramp = blend::MakeMaskRamp(kMaskSteepness, kMaskThreshold);
     for (int32_t y = 0; y < h; ++y) {
       const size_t at = static_cast<size_t>(y) * w;
       blend::simd::MaskWipeRow(screen.data() + at, a.data() + at, b.data() + at, wipeMask.data() + at, w, ramp);
@@ -309,13 +311,28 @@ std::vector<SCase> Cases() {
          f.Composite(PIXMAN_OP_MULTIPLY, f.srcB, f.solidWipe);
        },
        "pixman SRC x888, then MULTIPLY x888 with a solid mask (pixman has no fast path for MULTIPLY)"},
-      {"mask wipe rows (effect 60)", [](SFrame& f) { f.MaskWipe(); },
+      {"wipe kind 60 (Multi), loop peer", [](SFrame& f) { f.Wipe(60); },
+       [](SFrame& f) {
+         bench::plain::TowardsProduct(f.screen.data(), f.a.data(), f.b.data(), f.a.size(), kWipeWeight);
+       },
+       "plain loop", true, true},
+      {"mask wipe rows (effect 60), pixman", [](SFrame& f) { f.MaskWipe(); },
        [](SFrame& f) {
          f.Composite(PIXMAN_OP_SRC, f.srcA, nullptr);
          f.Composite(PIXMAN_OP_OVER, f.srcB, f.wipeMaskCa);
        },
        "pixman SRC x888, then OVER x888 through a component-alpha mask (the mask taken as it is, no steepness)",
        false},
+      {"mask wipe rows (effect 60)", [](SFrame& f) { f.MaskWipe(); },
+       [](SFrame& f) {
+         uint32_t weight[256];
+         for (int64_t m = 0; m < 256; ++m) {
+           const int64_t k = m * SFrame::kMaskSteepness + SFrame::kMaskThreshold;
+           weight[m] = static_cast<uint32_t>(std::clamp<int64_t>(k, 0, 255));
+         }
+         bench::plain::MaskWipe(f.screen.data(), f.a.data(), f.b.data(), f.wipeMask.data(), f.a.size(), weight);
+       },
+       "plain loop (a weight table per mask byte)", true, true},
       {"CYUVChangeBlt", [](SFrame& f) { TheYUVChangeBlt->Blt(f.a.data(), nullptr, 0, 0, ALL, f.w, f.h); },
        [](SFrame& f) { f.Composite(PIXMAN_OP_HSL_LUMINOSITY, f.srcOpaque, nullptr); },
        "pixman HSL_LUMINOSITY 8888 (another luminance transfer)", false},

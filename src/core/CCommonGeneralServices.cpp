@@ -221,7 +221,7 @@ void CCommonGeneral::ReadFreePrintSetup() {
     const char* name = GetModeName(n);
     if (!name || !name[0]) continue;
     int32_t value = 0;
-    if (GetSetupInt(&value, (std::string(name) + "IsFreePrint").c_str()) && value > 0) freePrint_[n] = 1;
+    if (GetSetupInt(&value, (std::string(name) + "IsFreePrint").c_str()) && value != 0) freePrint_[n] = 1;
   }
 }
 

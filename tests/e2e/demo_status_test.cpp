@@ -2,7 +2,8 @@
 // point: the status screen with its four graphs, a set switched on for the
 // overlay and the second layout chosen, the stats drawn over the message
 // screen, the party screen with its plates, a face switch and a slot moved,
-// and the card functions' bits, all written back into the story's variables.
+// and the card functions' bits, all written back into the story's variables,
+// then the card on the table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ constexpr SRect kBarLayout1{46, 110, 246, 126}, kBarLayout2{436, 110, 636, 126};
 constexpr SRect kPie{120, 106, 241, 227};  // set 2 in slot 2 of layout 2, at (30, 70) + (90, 36)
 // The party's plates in layout 1: slots at (40, 70), (40, 215), (40, 360); faces at + (12, 14).
 constexpr SRect kFace1{52, 84, 116, 148}, kFace2{52, 229, 116, 293};
+// The card the story puts on the table (ta_card1 at (340, 200)): its cream face.
+constexpr SRect kCardFace{350, 240, 450, 370};
+constexpr uint32_t kCardCream = 0xFAF4E4;
 
 struct SStatusVisit {
   SCapturedFrame shown;
@@ -39,7 +43,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   std::vector<int32_t> modes;
   int titleFrames = 0, modeFrames = 0, waited = 0;
   std::string lastPage;
-  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved;
+  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved, cardPage;
   int32_t courage = -1, wisdom = -1, set2 = 0, layout = -1, slot1 = 0, slot2 = 0, faceOff = -1;
   int32_t appear = -1, enable = -1, onOk = -1;
   bool endedAtTitle = false;
@@ -52,7 +56,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           modeFrames = 0;
         }
         ++modeFrames;
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
         if (mode == kTitle) {
           if (courage < 0 && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           if (courage >= 0) {
@@ -111,6 +115,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           appear = g.GetVar(kCardAppear);
           enable = g.GetVar(kCardEnable);
           onOk = g.GetVar(kCardOnOk);
+          cardPage = play.Shown();
         }
         if (page.find("顔ぶれ") != std::string::npos) overlayPage = play.Shown();
         play.Click(400, 300);
@@ -152,6 +157,8 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   EXPECT_EQ(appear, 1);
   EXPECT_EQ(enable, 1);
   EXPECT_EQ(onOk, 1);
+  ASSERT_GT(cardPage.width, 0);
+  EXPECT_GT(CountColour(cardPage, kCardFace, kCardCream), 8000) << "the card on the table";
 }
 
 }  // namespace

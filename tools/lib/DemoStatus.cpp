@@ -162,6 +162,8 @@ bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::strin
   for (int n = 1; n <= 3; ++n) {
     if (!Write(sys / ("ta_cardseat" + std::to_string(n) + ".dwq"), Card(n, suits[n - 1]), error)) return false;
   }
+  // The first card once more among the story's pictures, for the story to put on the table.
+  if (!Write(gameFolder / "dwq" / "ta" / "ta_card1.dwq", Card(1, suits[0]), error)) return false;
   if (!Write(sys / "ta_cardPower.dwq", Star(16, Rgb(255, 210, 60)), error)) return false;
   return Write(sys / "ta_cardBar.dwq", Plate(100, 30, gold, 255), error);
 }

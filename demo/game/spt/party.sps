@@ -41,5 +41,12 @@
   userfn 9 1                  ; "enablecard": and may be played
   userfn 10 1                 ; "onokcard": it is placed
   gold -= 20
+  capture
+  loaddwq 6, "ta_card1"       ; the card on the table, in the middle of the screen
+  rect 6, 340, 200, 120, 180, 340, 200, 120, 180
+  transition 0, 20
   msg "一枚目のカードが場に出た。"
+  capture
+  clearlayer 6
+  transition 0, 20
   endcall

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Saturate.h"
 #include "graphics/CPicture.h"
 #include "ui/SetupRead.h"
 #include "modes/gamesystem/SetupKeys.h"
@@ -54,8 +55,9 @@ void CCardPrint::Print(int32_t k, int32_t x, int32_t y) const {
   const int64_t srcX = int64_t{styles.seat[k]} * cardsPerGroup * sizeX;
   if (srcX < INT32_MIN || srcX > INT32_MAX) return;
   for (int32_t m = 0; m <= k; ++m) {
-    PutInStyle(picture.get(), k, styles.printType[k], styles.addColour, styles.transPercent, x + printX + m * nextX,
-               y + printY + m * nextY, static_cast<int32_t>(srcX), 0, sizeX, sizeY);
+    PutInStyle(picture.get(), k, styles.printType[k], styles.addColour, styles.transPercent,
+               SaturateInt32(int64_t{x} + printX + int64_t{m} * nextX),
+               SaturateInt32(int64_t{y} + printY + int64_t{m} * nextY), static_cast<int32_t>(srcX), 0, sizeX, sizeY);
   }
 }
 

@@ -519,7 +519,10 @@ TEST_F(ModeBaseServices, FreePrintDrawsAnotherModeAfterTheCurrentOne) {
   game_.SetModeObject(4, title);
   auto* load = new CProbe(&game_, 5, &game_.log);
   game_.SetModeObject(5, load);
-  folder_.Write("init/over.xtx", "freePrintFlag 1\ntitleIsFreePrint 1\nloadIsFreePrint 0\n");
+  auto* save = new CProbe(&game_, 6, &game_.log);
+  game_.SetModeObject(6, save);
+  // Any value but 0 switches the overlay on for that mode.
+  folder_.Write("init/over.xtx", "freePrintFlag 1\ntitleIsFreePrint 1\nloadIsFreePrint 0\nsaveIsFreePrint -1\n");
   auto* over = new CProbe(&game_, 13, &game_.log);
   ASSERT_EQ(over->LoadSetupList("over", 16), 1);
   over->ReadFreePrintSetup();
@@ -538,6 +541,10 @@ TEST_F(ModeBaseServices, FreePrintDrawsAnotherModeAfterTheCurrentOne) {
   game_.log.clear();
   game_.RunModePrint();
   EXPECT_EQ(game_.log, std::vector<std::string>{"print 5"});
+  game_.SetCurrentMode(6);
+  game_.log.clear();
+  game_.RunModePrint();
+  EXPECT_EQ(game_.log, (std::vector<std::string>{"print 6", "free 13 over 6"}));
   for (int32_t mode : {-1, 0, 255, 256}) EXPECT_EQ(over->FreePrintCheck(mode), -1) << mode;
 }
 

@@ -400,6 +400,12 @@ TEST(DemoTables, SceneTableAndListsAgree) {
   ASSERT_EQ(scenes.SceneCount(0), 3);
   CNameList project;
   ASSERT_EQ(project.LoadFile("spt\\project.xtx", 0, 0), 1);
+  // Every story script of the demo has its number there: a script called by
+  // a name the list lacks would count as "sys" in the save slots and the read flags.
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TSUMUGI_SOURCE_DIR) + "/demo/game/spt")) {
+    if (entry.path().extension() != ".sps") continue;
+    EXPECT_GE(project.SearchAll(entry.path().stem().string().c_str()), 0) << entry.path().filename();
+  }
   for (int32_t s = 0; s < 3; ++s) {
     EXPECT_STREQ(project.GetName(scenes.ScriptNumber(0, s)), "start");
     EXPECT_EQ(scenes.EntryCount(0, s), 1);

@@ -162,14 +162,16 @@ TEST_F(MusicRoom, AVariableLocksEvenWithoutChecklistenAndTheSliderRunsFromVolume
   EXPECT_EQ(file->GetInt(CCommonSystemFile::kMusicVolumeOffset), 90) << "the setting read on entry comes back";
 }
 
-TEST_F(MusicRoom, AFinishedTrackReturnsTheRoomToStopped) {
+TEST_F(MusicRoom, AFinishedTrackReturnsTheRoomToStoppedAndIsNotMarkedHeard) {
   Open("");
+  CCommonSystemFile* file = rig.rig.startUp->SystemFile();
   rig.Enter(8);
   Frame(150, 200 + 26 + 10, true);  // row 1: the short track
   ASSERT_EQ(room->PlayState(), CCommonListenBGM::kPlaying);
   EXPECT_EQ(room->PlayingTrack(), 1);
   for (int i = 0; i < 60 && room->PlayState() == CCommonListenBGM::kPlaying; ++i) Frame();
   EXPECT_EQ(room->PlayState(), CCommonListenBGM::kStopped) << "nothing advances to the next track";
+  EXPECT_EQ(file->CheckMusicFlag(1), 0) << "listening in the room is not hearing it in the story";
   EXPECT_EQ(room->ButtonState(CCommonListenBGM::kStop), 1);
   EXPECT_EQ(Var(kModeVar), 0);
   EXPECT_EQ(Var(kNumberVar), 2);

@@ -140,5 +140,18 @@ TEST_F(CardScreen, LevelPicturesAndPowerMarks) {
   EXPECT_EQ(rig.Pixel(600 + 10 + 16 * 3 + 8, 360 + 8), card);
 }
 
+TEST_F(CardScreen, PowerMarksFarOffTheScreenDrawNothing) {
+  // The marks' offsets and steps summed past the 32-bit range stand at its end
+  // and are clipped away; the card itself is still drawn.
+  Open("cardNumber 1\r\ncardPowerPrintX 2147483647\r\ncardPowerNextX 2147483647\r\n"
+       "cardPowerPrintY -2147483648\r\ncardPowerNextY -2147483648\r\n");
+  rig.Enter(45);
+  std::fill(ScreenPixels.pixels, ScreenPixels.pixels + ScreenPixels.width * ScreenPixels.height, 0u);
+  for (int32_t style = 0; style < 5; ++style) cards->PrintCard(0, style, 2147483000, -2147483000);
+  cards->PrintCard(0, 4, 100, 100);
+  EXPECT_NE(rig.Pixel(150, 150), 0u);
+  EXPECT_EQ(rig.Pixel(100 + 10 + 8, 100 + 10 + 8), rig.Pixel(150, 150)) << "no mark at its usual place";
+}
+
 }  // namespace
 }  // namespace tsumugi
