@@ -12,6 +12,10 @@
 #include "graphics/CPicture.h"
 #include "graphics/JpegIdct.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tsumugi {
 namespace {
 
@@ -35,9 +39,11 @@ struct SHuffman {
   struct SLook {
     uint8_t length;  // of the code; 0: the code is longer (or there is none)
     uint8_t value;
-    // AC tables, a coefficient (a value with a non-zero size): the length of
-    // the code and its extra bits, and the size; 0 for the end of the block,
-    // the run of sixteen zeros and every other value of size 0.
+    // The length of the code and its extra bits, and the size (the number of
+    // extra bits). AC tables: a coefficient (a value with a non-zero size);
+    // total 0 for the end of the block, the run of sixteen zeros and every
+    // other value of size 0. DC tables: the size is the value; total 0 for a
+    // value above 15.
     uint8_t total;
     uint8_t size;
   } look[kLookSize];
@@ -51,7 +57,8 @@ struct SHuffman {
 struct SQuant {
   int32_t defined;
   uint16_t natural[64];
-  // Times the AAN factors 16384 x a(i) x a(j), for the integer transform.
+  // Times the AAN factors 16384 x a(i) x a(j), for the integer transform, in
+  // zigzag (stream) order.
   int32_t scaled[64];
 };
 
@@ -94,6 +101,17 @@ int32_t KernelLevel() {
   return 0;
 }
 
+// 4:2:0 row pairs through the kernels of that level.
+void ColourPairs(const jpeg::SRowPairs& rows, int32_t kernels) {
+  if (kernels == 2) {
+    jpeg::ColourRowPairsIntAvx2(rows);
+  } else if (kernels == 1) {
+    jpeg::ColourRowPairsIntSse2(rows);
+  } else {
+    jpeg::ColourRowPairsIntScalar(rows);
+  }
+}
+
 template <typename T>
 T* FromEightByteBoundary(uint8_t* area) {
   uintptr_t at = (reinterpret_cast<uintptr_t>(area) + 7) & ~uintptr_t{7};
@@ -120,11 +138,11 @@ struct SBits {
   int32_t padded;
   int32_t stopped;
 
-  // At least 57 bits in the buffer afterwards (counting the padding). Without
+  // At least 56 bits in the buffer afterwards (counting the padding). Without
   // a 0xFF among the next eight bytes it takes whole bytes at once, with no
   // branch on how many bits are left (that branch would be a coin toss).
   void Fill() {
-    if (!stopped && end - p >= 8) {
+    if (!stopped && bits < 64 && end - p >= 8) {
       uint64_t raw;
       std::memcpy(&raw, p, 8);
       uint64_t inverted = ~raw;
@@ -207,6 +225,18 @@ inline int32_t DecodeSymbol(SBits& b, const SHuffman& t) {
   return -1;
 }
 
+// A block's 128 bytes cleared with plain vector stores (a memset of unknown
+// alignment becomes a string instruction that costs more than the rest of a
+// smooth block's decode).
+inline void ClearBlock(int16_t* block) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < 64; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), zero);
+#else
+  std::memset(block, 0, 64 * sizeof(int16_t));
+#endif
+}
+
 // The integer path stores the dequantised coefficient scaled by its AAN factor
 // with two fraction bits (one rounding, so that small quantisation steps lose
 // nothing), wrapped to the 16-bit lane; the floating-point path stores the
@@ -214,19 +244,63 @@ inline int32_t DecodeSymbol(SBits& b, const SHuffman& t) {
 struct SIntStore {
   int16_t* block;
   const SQuant* q;
-  void Clear() { std::memset(block, 0, 64 * sizeof(int16_t)); }
+  void Clear() { ClearBlock(block); }
   // Bits 12-27 of v x scaled + 2048 are all the lane keeps, and 32-bit
   // arithmetic that wraps gives them exactly.
-  void Put(int32_t n, int32_t v) {
-    block[n] = static_cast<int16_t>((static_cast<uint32_t>(v) * static_cast<uint32_t>(q->scaled[n]) + 2048u) >> 12);
+  void Put(int32_t k, int32_t v) {
+    block[kZigzag[k]] =
+        static_cast<int16_t>((static_cast<uint32_t>(v) * static_cast<uint32_t>(q->scaled[k]) + 2048u) >> 12);
   }
 };
 struct SFloatStore {
   float* block;
   const SQuant* q;
   void Clear() { std::memset(block, 0, 64 * sizeof(float)); }
-  void Put(int32_t n, int32_t v) { block[n] = static_cast<float>(int64_t{v} * q->natural[n]); }
+  void Put(int32_t k, int32_t v) { block[kZigzag[k]] = static_cast<float>(int64_t{v} * q->natural[kZigzag[k]]); }
 };
+
+// One AC code: a coefficient or a run of sixteen zeros (1), the end of the
+// block (0) or a failure (-1): a code that matches nothing or a coefficient
+// past the block's end. At least 25 bits in the buffer: a code within the
+// lookup bits and its extra bits; longer codes fill it first.
+template <typename Store>
+inline int32_t DecodeAc(SBits& b, const SHuffman& ac, Store& store, int32_t& k, int32_t& seen) {
+  const SHuffman::SLook e = ac.look[b.buf >> (64 - kLookBits)];
+  if (e.total) {
+    k += e.value >> 4;
+    if (k > 63) return -1;
+    uint32_t extra = static_cast<uint32_t>((b.buf << e.length) >> (64 - e.size));
+    b.Consume(e.total);
+    store.Put(k, Extend(extra, e.size));
+    seen = 1;
+    ++k;
+    return 1;
+  }
+  int32_t sym;
+  if (e.length) {  // the end of the block or a run of zeros, within the lookup bits
+    b.Consume(e.length);
+    sym = e.value;
+  } else {
+    b.Fill();
+    sym = DecodeSymbol(b, ac);
+    if (sym < 0) return -1;
+  }
+  int32_t run = sym >> 4;
+  int32_t size = sym & 15;
+  if (size) {
+    k += run;
+    if (k > 63) return -1;
+    store.Put(k, Extend(b.Take(size), size));
+    seen = 1;
+    ++k;
+    return 1;
+  }
+  if (run == 15) {
+    k += 16;
+    return 1;
+  }
+  return 0;
+}
 
 // One block: the DC difference and the AC coefficients. False on a code that
 // matches nothing or coefficients past the block's end.
@@ -235,38 +309,34 @@ inline bool DecodeBlock(SBits& b, const SHuffman& dc, const SHuffman& ac, int32_
                         int32_t* acSeen) {
   store.Clear();
   b.Fill();
-  int32_t s = DecodeSymbol(b, dc);
-  if (s < 0 || s > 15) return false;
-  if (s) predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + Extend(b.Take(s), s));
+  const SHuffman::SLook e = dc.look[b.buf >> (64 - kLookBits)];
+  if (e.total) {
+    // The difference without a branch on its size (often 0 in smooth pictures).
+    uint32_t extra = static_cast<uint32_t>(((b.buf << e.length) >> 1) >> (63 - e.size));
+    uint32_t ones = (1u << e.size) - 1;
+    uint32_t low = 0u - static_cast<uint32_t>(extra < (ones + 1) >> 1);  // all ones when the top bit is clear
+    b.Consume(e.total);
+    predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + (extra - (low & ones)));
+  } else {
+    int32_t s = DecodeSymbol(b, dc);
+    if (s < 0 || s > 15) return false;
+    if (s) predictor = static_cast<int32_t>(static_cast<uint32_t>(predictor) + Extend(b.Take(s), s));
+  }
   store.Put(0, predictor);
   int32_t seen = 0;
+  // Two codes to a fill: the 56 bits it leaves hold two codes of the lookup
+  // with their extra bits.
   for (int32_t k = 1; k < 64;) {
     b.Fill();
-    // Most coefficients: a code within the lookup bits; its extra bits follow it.
-    const SHuffman::SLook e = ac.look[b.buf >> (64 - kLookBits)];
-    if (e.total) {
-      k += e.value >> 4;
-      if (k > 63) return false;
-      uint32_t extra = static_cast<uint32_t>((b.buf << e.length) >> (64 - e.size));
-      b.Consume(e.total);
-      store.Put(kZigzag[k], Extend(extra, e.size));
-      seen = 1;
-      ++k;
-      continue;
+    int32_t r = DecodeAc(b, ac, store, k, seen);
+    if (r <= 0) {
+      if (r < 0) return false;
+      break;
     }
-    int32_t sym = DecodeSymbol(b, ac);
-    if (sym < 0) return false;
-    int32_t run = sym >> 4;
-    int32_t size = sym & 15;
-    if (size) {
-      k += run;
-      if (k > 63) return false;
-      store.Put(kZigzag[k], Extend(b.Take(size), size));
-      seen = 1;
-      ++k;
-    } else if (run == 15) {
-      k += 16;
-    } else {
+    if (k > 63) break;
+    r = DecodeAc(b, ac, store, k, seen);
+    if (r <= 0) {
+      if (r < 0) return false;
       break;
     }
   }
@@ -294,7 +364,7 @@ const char* BuildHuffman(SHuffman& t, const uint8_t counts[16], const uint8_t* v
         int32_t c = t.smallest[l] + i;
         uint8_t value = values[index + i];
         int32_t size = value & 15;
-        int32_t total = isAc && size ? l + size : 0;
+        int32_t total = isAc ? (size ? l + size : 0) : (value <= 15 ? l + value : 0);
         int32_t spread = kLookBits - l;
         for (int32_t j = 0; j < (1 << spread); ++j) {
           t.look[(c << spread) | j] = {static_cast<uint8_t>(l), value, static_cast<uint8_t>(total),
@@ -325,7 +395,8 @@ class CJpegDecode {
   const char* Quant(const uint8_t* seg, size_t len);
   int Scan(size_t from);
   template <bool kFloat>
-  bool ScanLoop(SBits& b, int32_t* failX, int32_t* failY);
+  // The bit reader by value: a copy of its own that can stay in registers.
+  bool ScanLoop(SBits b, int32_t* failX, int32_t* failY);
   template <bool kFloat>
   void PutMcu(int32_t mx, int32_t my);
   void ClearFrom(int32_t mx, int32_t my);
@@ -447,7 +518,7 @@ const char* CJpegDecode::Quant(const uint8_t* seg, size_t len) {
       uint32_t v = precision ? Be16(seg + p + 2 * k) : seg[p + k];
       int n = kZigzag[k];
       q.natural[n] = static_cast<uint16_t>(v);
-      q.scaled[n] = static_cast<int32_t>(v) * jpeg::kAanScales[n];  // at most 65535 x 31521
+      q.scaled[k] = static_cast<int32_t>(v) * jpeg::kAanScales[n];  // at most 65535 x 31521
     }
     q.defined = 1;
     p += need;
@@ -524,7 +595,7 @@ int CJpegDecode::Scan(size_t from) {
 }
 
 template <bool kFloat>
-bool CJpegDecode::ScanLoop(SBits& b, int32_t* failX, int32_t* failY) {
+bool CJpegDecode::ScanLoop(SBits b, int32_t* failX, int32_t* failY) {
   const int32_t h = st_.components[0].h;
   const int32_t v = st_.components[0].v;
   const int32_t mcusX = ((st_.width + 7) / 8 + h - 1) / h;
@@ -622,10 +693,33 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
   uint32_t* spare = FromEightByteBoundary<uint32_t>(gPixelArea);
   uint32_t* px = picture_->Pixels32();
   const int32_t chromaShift = h - 1;
-  // 4:2:0 without the floating-point transform: two rows at a time share one
-  // chroma row.
-  const int32_t step = !kFloat && h == 2 && v == 2 ? 2 : 1;
-  for (int32_t r = 0; r < rows; r += step) {
+  if constexpr (!kFloat) {
+    if (h == 2 && v == 2) {
+      // 4:2:0: rows in pairs that share one chroma row, straight into the
+      // picture where the MCU lies whole within it.
+      jpeg::SRowPairs pairs{st_.lumaSamples, 16, st_.chromaSamples[0], st_.chromaSamples[1], 8, mcuW, rows / 2,
+                            px + int64_t{y0} * st_.width + x0, st_.width};
+      if (cols == mcuW) {
+        ColourPairs(pairs, kernels);
+      } else {
+        for (int32_t p = 0; p < rows / 2; ++p) {
+          jpeg::SRowPairs one = pairs;
+          one.y += 32 * p;
+          one.cb += 8 * p;
+          one.cr += 8 * p;
+          one.pairs = 1;
+          one.out = spare;
+          one.outPitch = 16;
+          ColourPairs(one, kernels);
+          for (int32_t r = 0; r < 2; ++r) {
+            std::memcpy(px + int64_t{y0 + 2 * p + r} * st_.width + x0, spare + 16 * r, static_cast<size_t>(cols) * 4);
+          }
+        }
+      }
+      if (rows % 2 == 0) return;
+    }
+  }
+  for (int32_t r = (!kFloat && h == 2 && v == 2) ? rows - 1 : 0; r < rows; ++r) {
     uint32_t* dst = px + int64_t{y0 + r} * st_.width + x0;
     uint32_t* into = cols == mcuW ? dst : spare;
     int32_t chromaRow = (r >> (v - 1)) * 8;
@@ -634,18 +728,6 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
     if constexpr (kFloat) {
       jpeg::ColourRowFloatScalar(st_.lumaFloat + r * 16, st_.chromaFloat[0] + chromaRow,
                                  st_.chromaFloat[1] + chromaRow, chromaShift, mcuW, into);
-    } else if (step == 2 && r + 1 < rows) {
-      uint32_t* dst1 = dst + st_.width;
-      uint32_t* into1 = cols == mcuW ? dst1 : spare + 16;
-      const uint8_t* y = st_.lumaSamples + r * 16;
-      if (kernels == 2) {
-        jpeg::ColourRowPairIntAvx2(y, y + 16, cb, cr, mcuW, into, into1);
-      } else if (kernels == 1) {
-        jpeg::ColourRowPairIntSse2(y, y + 16, cb, cr, mcuW, into, into1);
-      } else {
-        jpeg::ColourRowPairIntScalar(y, y + 16, cb, cr, mcuW, into, into1);
-      }
-      if (into1 != dst1) std::memcpy(dst1, spare + 16, static_cast<size_t>(cols) * 4);
     } else if (kernels) {
       jpeg::ColourRowIntSse2(st_.lumaSamples + r * 16, cb, cr, chromaShift, mcuW, into);
     } else {

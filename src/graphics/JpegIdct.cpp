@@ -108,10 +108,24 @@ void ColourRowIntScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, 
   }
 }
 
-void ColourRowPairIntScalar(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                            uint32_t* out0, uint32_t* out1) {
-  ColourRowIntScalar(y0, cb, cr, 1, count, out0);
-  ColourRowIntScalar(y1, cb, cr, 1, count, out1);
+void ColourRowPairsIntScalar(const SRowPairs& rows) {
+  for (int32_t p = 0; p < rows.pairs; ++p) {
+    const auto [y, cb, cr, out] = PairAt(rows, p);
+    ColourRowIntScalar(y, cb, cr, 1, rows.count, out);
+    ColourRowIntScalar(y + rows.yPitch, cb, cr, 1, rows.count, out + rows.outPitch);
+  }
+}
+
+// The part of each pair's rows from pixel 'from' on through the scalar form.
+void ColourRowPairsTailScalar(const SRowPairs& rows, int32_t from) {
+  if (from >= rows.count) return;
+  SRowPairs tail = rows;
+  tail.y += from;
+  tail.cb += from / 2;
+  tail.cr += from / 2;
+  tail.count -= from;
+  tail.out += from;
+  ColourRowPairsIntScalar(tail);
 }
 
 int HaveAvx2Kernels() {
@@ -159,6 +173,9 @@ struct SSse2Lane {
   static __m128i Hi32(__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); }
   static __m128i Lo64(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
   static __m128i Hi64(__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); }
+  static __m128i Lo8(__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }
+  static __m128i Hi8(__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }
+  static __m128i Pack(__m128i a, __m128i b) { return _mm_packus_epi16(a, b); }
 };
 
 
@@ -212,11 +229,11 @@ void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch) {
   const __m128i round = _mm_set1_epi16(16);
   const __m128i bias = _mm_set1_epi16(128);
   for (int k = 0; k < 8; ++k) v[k] = _mm_add_epi16(_mm_srai_epi16(_mm_add_epi16(v[k], round), 5), bias);
-  Transpose8x8<SSse2Lane>(v);
-  for (int r = 0; r < 8; r += 2) {
-    __m128i two = _mm_packus_epi16(v[r], v[r + 1]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + r * pitch), two);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (r + 1) * pitch), _mm_srli_si128(two, 8));
+  __m128i rows[4];
+  PackToRows<SSse2Lane>(v, rows);
+  for (int r = 0; r < 4; ++r) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * r * pitch), rows[r]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (2 * r + 1) * pitch), _mm_unpackhi_epi64(rows[r], rows[r]));
   }
 }
 
@@ -237,15 +254,18 @@ void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, in
   }
 }
 
-void ColourRowPairIntSse2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                          uint32_t* out0, uint32_t* out1) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    SChromaTerms terms = ChromaTermsSse2(SpreadFourSse2(cb + i / 2), SpreadFourSse2(cr + i / 2));
-    ColourEightSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y0 + i)), terms, out0 + i);
-    ColourEightSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y1 + i)), terms, out1 + i);
+void ColourRowPairsIntSse2(const SRowPairs& rows) {
+  const int32_t vector = rows.count & ~7;
+  for (int32_t p = 0; p < rows.pairs; ++p) {
+    const auto [y, cb, cr, out] = PairAt(rows, p);
+    for (int32_t i = 0; i < vector; i += 8) {
+      SChromaTerms terms = ChromaTermsSse2(SpreadFourSse2(cb + i / 2), SpreadFourSse2(cr + i / 2));
+      ColourEightSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + i)), terms, out + i);
+      ColourEightSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + rows.yPitch + i)), terms,
+                      out + rows.outPitch + i);
+    }
   }
-  if (i < count) ColourRowPairIntScalar(y0 + i, y1 + i, cb + i / 2, cr + i / 2, count - i, out0 + i, out1 + i);
+  ColourRowPairsTailScalar(rows, vector);
 }
 
 #else
@@ -256,10 +276,7 @@ void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, in
                       uint32_t* out) {
   ColourRowIntScalar(y, cb, cr, chromaShift, count, out);
 }
-void ColourRowPairIntSse2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                          uint32_t* out0, uint32_t* out1) {
-  ColourRowPairIntScalar(y0, y1, cb, cr, count, out0, out1);
-}
+void ColourRowPairsIntSse2(const SRowPairs& rows) { ColourRowPairsIntScalar(rows); }
 
 #endif
 

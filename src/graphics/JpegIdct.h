@@ -21,6 +21,7 @@
 // the decoder runs them only on processors that have AVX2).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tsumugi::jpeg {
@@ -47,10 +48,35 @@ void ColourRowIntScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, 
 void ColourRowFloatScalar(const float* y, const float* cb, const float* cr, int chromaShift, int count,
                           uint32_t* out);
 
-// Two rows that share one chroma row (4:2:0): the same as ColourRowIntScalar
-// with chromaShift 1 on each row.
-void ColourRowPairIntScalar(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                            uint32_t* out0, uint32_t* out1);
+// Rows in pairs that share one chroma row (4:2:0): pair p is luma rows 2p and
+// 2p + 1 over chroma row p, into output rows 2p and 2p + 1. Pitches in samples
+// and pixels; count (pixels per row) even.
+struct SRowPairs {
+  const uint8_t* y;
+  int32_t yPitch;
+  const uint8_t* cb;
+  const uint8_t* cr;
+  int32_t chromaPitch;
+  int32_t count;
+  int32_t pairs;
+  uint32_t* out;
+  ptrdiff_t outPitch;
+};
+// Where pair p reads and writes.
+struct SRowPair {
+  const uint8_t* y;
+  const uint8_t* cb;
+  const uint8_t* cr;
+  uint32_t* out;
+};
+inline SRowPair PairAt(const SRowPairs& rows, int32_t p) {
+  return {rows.y + 2 * p * rows.yPitch, rows.cb + p * rows.chromaPitch, rows.cr + p * rows.chromaPitch,
+          rows.out + 2 * p * rows.outPitch};
+}
+// The same as ColourRowIntScalar with chromaShift 1 on each row.
+void ColourRowPairsIntScalar(const SRowPairs& rows);
+// The scalar form from pixel 'from' of each row on (the vector forms' rest).
+void ColourRowPairsTailScalar(const SRowPairs& rows, int32_t from);
 
 // 1 when the SSE2 kernels below exist in this build.
 int HaveSse2Kernels();
@@ -58,9 +84,8 @@ int HaveSse2Kernels();
 void IdctIntSse2(const int16_t* coefficients, uint8_t* out, int pitch);
 void ColourRowIntSse2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int chromaShift, int count,
                       uint32_t* out);
-// count even; eight pixels at a time, the rest through the scalar form.
-void ColourRowPairIntSse2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                          uint32_t* out0, uint32_t* out1);
+// Eight pixels at a time, the rest of each row through the scalar form.
+void ColourRowPairsIntSse2(const SRowPairs& rows);
 
 // 1 when this build has the AVX2 kernels (else they are the scalar forms).
 int BuiltAvx2Kernels();
@@ -68,9 +93,8 @@ int BuiltAvx2Kernels();
 int HaveAvx2Kernels();
 // Two blocks at once: the same as IdctIntScalar on each.
 void IdctIntPairAvx2(const int16_t* a, uint8_t* outA, int pitchA, const int16_t* b, uint8_t* outB, int pitchB);
-// count even; sixteen pixels at a time, the rest through the scalar form.
-void ColourRowPairIntAvx2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                          uint32_t* out0, uint32_t* out1);
+// Sixteen pixels at a time, the rest of each row through the scalar form.
+void ColourRowPairsIntAvx2(const SRowPairs& rows);
 
 // One 1-D AAN pass over eight values, the same sequence of operations for
 // every kind of lane; L supplies the sums and the four rotations.
@@ -129,6 +153,31 @@ inline void Transpose8x8(V r[8]) {
     r[2 * i] = L::Lo64(u[i], u[i + 4]);
     r[2 * i + 1] = L::Hi64(u[i], u[i + 4]);
   }
+}
+
+// The transform's output (v[k]: column k, lane r: row r) saturated to bytes
+// and transposed back to rows: rows[i] holds rows 2i and 2i + 1 (in each
+// 128-bit half of wider lanes). L supplies the saturating pack and the
+// interleaves of 8- and 32-bit elements.
+template <typename L, typename V>
+inline void PackToRows(const V v[8], V rows[4]) {
+  // Two columns to a register: column c, rows 0-7, then column c + 1.
+  V p0 = L::Pack(v[0], v[1]);
+  V p1 = L::Pack(v[2], v[3]);
+  V p2 = L::Pack(v[4], v[5]);
+  V p3 = L::Pack(v[6], v[7]);
+  V t0 = L::Lo8(p0, p1);  // columns 0 and 2
+  V t1 = L::Hi8(p0, p1);  // columns 1 and 3
+  V t2 = L::Lo8(p2, p3);  // columns 4 and 6
+  V t3 = L::Hi8(p2, p3);  // columns 5 and 7
+  V u0 = L::Lo8(t0, t1);  // columns 0-3, rows 0-3
+  V u1 = L::Hi8(t0, t1);  // columns 0-3, rows 4-7
+  V u2 = L::Lo8(t2, t3);  // columns 4-7, rows 0-3
+  V u3 = L::Hi8(t2, t3);  // columns 4-7, rows 4-7
+  rows[0] = L::Lo32(u0, u2);
+  rows[1] = L::Hi32(u0, u2);
+  rows[2] = L::Lo32(u1, u3);
+  rows[3] = L::Hi32(u1, u3);
 }
 
 }  // namespace tsumugi::jpeg

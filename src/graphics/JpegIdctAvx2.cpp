@@ -38,6 +38,9 @@ struct SAvx2Lane {
   static __m256i Hi32(__m256i a, __m256i b) { return _mm256_unpackhi_epi32(a, b); }
   static __m256i Lo64(__m256i a, __m256i b) { return _mm256_unpacklo_epi64(a, b); }
   static __m256i Hi64(__m256i a, __m256i b) { return _mm256_unpackhi_epi64(a, b); }
+  static __m256i Lo8(__m256i a, __m256i b) { return _mm256_unpacklo_epi8(a, b); }
+  static __m256i Hi8(__m256i a, __m256i b) { return _mm256_unpackhi_epi8(a, b); }
+  static __m256i Pack(__m256i a, __m256i b) { return _mm256_packus_epi16(a, b); }
 };
 
 
@@ -96,38 +99,26 @@ void IdctIntPairAvx2(const int16_t* a, uint8_t* outA, int pitchA, const int16_t*
   const __m256i round = _mm256_set1_epi16(16);
   const __m256i bias = _mm256_set1_epi16(128);
   for (int k = 0; k < 8; ++k) v[k] = _mm256_add_epi16(_mm256_srai_epi16(_mm256_add_epi16(v[k], round), 5), bias);
-  // Saturated to bytes, two columns to a register (column c, rows 0-7, then
-  // column c + 1), and transposed back to rows as bytes.
-  __m256i p0 = _mm256_packus_epi16(v[0], v[1]);
-  __m256i p1 = _mm256_packus_epi16(v[2], v[3]);
-  __m256i p2 = _mm256_packus_epi16(v[4], v[5]);
-  __m256i p3 = _mm256_packus_epi16(v[6], v[7]);
-  __m256i t0 = _mm256_unpacklo_epi8(p0, p1);  // columns 0 and 2
-  __m256i t1 = _mm256_unpackhi_epi8(p0, p1);  // columns 1 and 3
-  __m256i t2 = _mm256_unpacklo_epi8(p2, p3);  // columns 4 and 6
-  __m256i t3 = _mm256_unpackhi_epi8(p2, p3);  // columns 5 and 7
-  __m256i u0 = _mm256_unpacklo_epi8(t0, t1);  // columns 0-3, rows 0-3
-  __m256i u1 = _mm256_unpackhi_epi8(t0, t1);  // columns 0-3, rows 4-7
-  __m256i u2 = _mm256_unpacklo_epi8(t2, t3);  // columns 4-7, rows 0-3
-  __m256i u3 = _mm256_unpackhi_epi8(t2, t3);  // columns 4-7, rows 4-7
-  __m256i rows[4] = {_mm256_unpacklo_epi32(u0, u2), _mm256_unpackhi_epi32(u0, u2), _mm256_unpacklo_epi32(u1, u3),
-                     _mm256_unpackhi_epi32(u1, u3)};
+  __m256i rows[4];
+  PackToRows<SAvx2Lane>(v, rows);
   for (int r = 0; r < 4; ++r) {
     StoreTwoRows(_mm256_castsi256_si128(rows[r]), outA + 2 * r * pitchA, pitchA);
     StoreTwoRows(_mm256_extracti128_si256(rows[r], 1), outB + 2 * r * pitchB, pitchB);
   }
 }
 
-void ColourRowPairIntAvx2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                          uint32_t* out0, uint32_t* out1) {
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    __m256i red, green, blue;
-    ChromaTerms(cb + i / 2, cr + i / 2, &red, &green, &blue);
-    ColourSixteen(y0 + i, red, green, blue, out0 + i);
-    ColourSixteen(y1 + i, red, green, blue, out1 + i);
+void ColourRowPairsIntAvx2(const SRowPairs& rows) {
+  const int32_t vector = rows.count & ~15;
+  for (int32_t p = 0; p < rows.pairs; ++p) {
+    const auto [y, cb, cr, out] = PairAt(rows, p);
+    for (int32_t i = 0; i < vector; i += 16) {
+      __m256i red, green, blue;
+      ChromaTerms(cb + i / 2, cr + i / 2, &red, &green, &blue);
+      ColourSixteen(y + i, red, green, blue, out + i);
+      ColourSixteen(y + rows.yPitch + i, red, green, blue, out + rows.outPitch + i);
+    }
   }
-  if (i < count) ColourRowPairIntScalar(y0 + i, y1 + i, cb + i / 2, cr + i / 2, count - i, out0 + i, out1 + i);
+  ColourRowPairsTailScalar(rows, vector);
 }
 
 #else
@@ -137,10 +128,7 @@ void IdctIntPairAvx2(const int16_t* a, uint8_t* outA, int pitchA, const int16_t*
   IdctIntScalar(a, outA, pitchA);
   IdctIntScalar(b, outB, pitchB);
 }
-void ColourRowPairIntAvx2(const uint8_t* y0, const uint8_t* y1, const uint8_t* cb, const uint8_t* cr, int count,
-                          uint32_t* out0, uint32_t* out1) {
-  ColourRowPairIntScalar(y0, y1, cb, cr, count, out0, out1);
-}
+void ColourRowPairsIntAvx2(const SRowPairs& rows) { ColourRowPairsIntScalar(rows); }
 
 #endif
 

@@ -287,16 +287,16 @@ void RandomBlock(std::mt19937& rng, int trial, int16_t* coef) {
   if (trial % 3 == 0) std::fill(coef + 1 + trial % 60, coef + 64, int16_t{0});
 }
 
-// The two-block transform and the two-row colour conversion (SSE2 and AVX2)
-// against the scalar forms, with the inputs and outputs at every alignment (the
-// AVX2 ones where the processor has AVX2).
-TEST_F(JpegBody, PairKernelsGiveTheScalarBitsAtEveryAlignment) {
+// The transforms (one block with SSE2, two at once with AVX2) and the
+// conversion of row pairs against the scalar forms, with the inputs and outputs
+// at every alignment (the AVX2 forms where the processor has AVX2).
+TEST_F(JpegBody, VectorKernelsGiveTheScalarBitsAtEveryAlignment) {
   std::mt19937 rng(5);
   const bool avx2 = jpeg::HaveAvx2Kernels() != 0;
   alignas(64) int16_t coef[2][64 + 32];
   alignas(64) uint8_t want[2][8 * 24 + 64];
   alignas(64) uint8_t got[2][8 * 24 + 64];
-  for (int trial = 0; trial < (avx2 ? 4000 : 0); ++trial) {
+  for (int trial = 0; trial < 4000; ++trial) {
     const int at = trial % 32;  // coefficients at every 2-byte, samples at every byte offset
     const int pitchA = trial % 3 == 0 ? 8 : 16 + trial % 9;
     const int pitchB = trial % 5 == 0 ? 8 : 16;
@@ -308,36 +308,47 @@ TEST_F(JpegBody, PairKernelsGiveTheScalarBitsAtEveryAlignment) {
     std::memset(got, 0x5A, sizeof got);
     jpeg::IdctIntScalar(a, want[0] + at, pitchA);
     jpeg::IdctIntScalar(b, want[1] + at, pitchB);
+    jpeg::IdctIntSse2(a, got[0] + at, pitchA);
+    jpeg::IdctIntSse2(b, got[1] + at, pitchB);
+    ASSERT_EQ(std::memcmp(want, got, sizeof want), 0) << trial << " SSE2";
+    if (!avx2) continue;
+    std::memset(got, 0x5A, sizeof got);
     jpeg::IdctIntPairAvx2(a, got[0] + at, pitchA, b, got[1] + at, pitchB);
-    ASSERT_EQ(std::memcmp(want, got, sizeof want), 0) << trial;
+    ASSERT_EQ(std::memcmp(want, got, sizeof want), 0) << trial << " AVX2";
   }
-  alignas(64) uint8_t rows[4][64 + 32];
-  alignas(64) uint32_t want0[64 + 16], want1[64 + 16], got0[64 + 16], got1[64 + 16];
+  constexpr int kRow = 64 + 32;
+  constexpr int kOutRow = 64 + 16;
+  std::vector<uint8_t> luma(6 * kRow), cb(3 * kRow), cr(3 * kRow);
+  std::vector<uint32_t> wantPixels(6 * kOutRow), gotPixels(6 * kOutRow);
   for (int trial = 0; trial < 4000; ++trial) {
-    for (auto& row : rows) {
-      for (uint8_t& v : row) v = static_cast<uint8_t>(rng());
+    for (auto* plane : {&luma, &cb, &cr}) {
+      for (uint8_t& v : *plane) v = static_cast<uint8_t>(rng());
     }
+    // Luma, Cb and Cr planes of up to three row pairs read from every byte
+    // offset; the output at every pixel offset.
     const int at = trial % 32;
     const int out = trial % 16;
-    const int count = 2 * (1 + static_cast<int>(rng() % 32));  // even, 2..64
-    const uint8_t* y0 = rows[0] + at;
-    const uint8_t* y1 = rows[1] + (at + 5) % 32;
-    const uint8_t* cb = rows[2] + (at + 11) % 32;
-    const uint8_t* cr = rows[3] + (at + 17) % 32;
-    for (int kind = 0; kind < (avx2 ? 2 : 1); ++kind) {
-      std::fill(std::begin(want0), std::end(want0), 0xA5A5A5A5u);
-      std::fill(std::begin(want1), std::end(want1), 0xA5A5A5A5u);
-      std::fill(std::begin(got0), std::end(got0), 0xA5A5A5A5u);
-      std::fill(std::begin(got1), std::end(got1), 0xA5A5A5A5u);
-      jpeg::ColourRowIntScalar(y0, cb, cr, 1, count, want0 + out);
-      jpeg::ColourRowIntScalar(y1, cb, cr, 1, count, want1 + out);
+    const int pairs = 1 + trial % 3;
+    jpeg::SRowPairs rows{luma.data() + at, kRow, cb.data() + (at + 11) % 32, cr.data() + (at + 17) % 32, kRow,
+                         2 * (1 + static_cast<int>(rng() % 32)),  // even, 2..64
+                         pairs, nullptr, kOutRow};
+    std::fill(wantPixels.begin(), wantPixels.end(), 0xA5A5A5A5u);
+    rows.out = wantPixels.data() + out;
+    for (int r = 0; r < 2 * pairs; ++r) {
+      jpeg::ColourRowIntScalar(rows.y + r * rows.yPitch, rows.cb + r / 2 * rows.chromaPitch,
+                               rows.cr + r / 2 * rows.chromaPitch, 1, rows.count, rows.out + r * rows.outPitch);
+    }
+    for (int kind = 0; kind < (avx2 ? 3 : 2); ++kind) {
+      std::fill(gotPixels.begin(), gotPixels.end(), 0xA5A5A5A5u);
+      rows.out = gotPixels.data() + out;
       if (kind == 0) {
-        jpeg::ColourRowPairIntSse2(y0, y1, cb, cr, count, got0 + out, got1 + out);
+        jpeg::ColourRowPairsIntScalar(rows);
+      } else if (kind == 1) {
+        jpeg::ColourRowPairsIntSse2(rows);
       } else {
-        jpeg::ColourRowPairIntAvx2(y0, y1, cb, cr, count, got0 + out, got1 + out);
+        jpeg::ColourRowPairsIntAvx2(rows);
       }
-      ASSERT_EQ(std::memcmp(want0, got0, sizeof want0), 0) << trial << " kind " << kind << " count " << count;
-      ASSERT_EQ(std::memcmp(want1, got1, sizeof want1), 0) << trial << " kind " << kind << " count " << count;
+      ASSERT_EQ(wantPixels, gotPixels) << trial << " kind " << kind << " count " << rows.count;
     }
   }
 }
