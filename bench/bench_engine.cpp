@@ -49,6 +49,7 @@
 #include "host/freetype/FreeTypeFonts.h"
 #include "host/headless/HeadlessHost.h"
 #include "lib/DemoPictures.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMusicPlayer.h"
 #include "platform/CWaveMusic.h"
@@ -60,7 +61,7 @@ using namespace tsumugi;
 namespace fs = std::filesystem;
 
 constexpr double kFrameMs = 50.0;
-constexpr int32_t kTitle = 4, kChoice = 9, kMessage = 10, kNameEntry = 29, kStatus = 38, kParty = 49;
+constexpr int32_t kTitle = 4, kChoice = 9, kMessage = 10, kNameEntry = 29, kStatus = 38, kParty = 49, kChart = 34;
 constexpr int kHoldFrames = 60;     // a complete page is held this long (3 s)
 constexpr int kSettleFrames = 10;   // and measured after this many frames
 constexpr int kMaxFrames = 6000;
@@ -145,6 +146,8 @@ class CPlayer {
       return;
     }
     statusFrames_ = 0;
+    if (mode == kChart) return Chart(g);
+    chartFrames_ = 0;
     if (mode == kTitle) {
       if (result.pages == 0 && ++titleFrames_ == 25) Click(400, 320);
       if (result.pages > 0 && ++titleAgain_ == 40) {
@@ -176,6 +179,23 @@ class CPlayer {
       ++result.pages;
       Click(400, 300);
       held_ = -1000;  // until the page has changed
+    }
+  }
+
+  // The route chart the story opens after its choice and its evening: every
+  // tenth frame a click on a block that may come next after the entry block.
+  void Chart(CGameCallBack& g) {
+    auto* chart = dynamic_cast<CCommonChartMenu*>(g.GetModeObject(kChart));
+    const CChartData* layout = chart ? chart->Layout(chart->DisplayedChart()) : nullptr;
+    const int32_t b = layout ? layout->FindBlock(chart->EntryBlock()) : -1;
+    if (++chartFrames_ % 10 != 6 || b < 0) return;
+    for (int32_t i = 0; i < layout->Block(b).linkCount; ++i) {
+      const int32_t next = layout->Links(b)[i];
+      if (!chart->IsNextBlock(next)) continue;
+      int32_t x = 0, y = 0;
+      layout->GetPosition(next, &x, &y);
+      Click(chart->ScreenX(x), chart->ScreenY(y));
+      return;
     }
   }
 
@@ -230,7 +250,7 @@ class CPlayer {
   CGameCallBack* game_ = nullptr;
   int frame_ = 0;
   double lastProbe_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
-  int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0;
+  int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0, chartFrames_ = 0;
   size_t typed_ = 0;
   bool closed_ = false;
 };
