@@ -4,7 +4,9 @@
 // Two kinds of buffers: 44,100 Hz stereo (music-like: no resampling needed) and
 // 22,050 Hz mono (voices and sound effects: resampled, panned).
 // Counters: ms per second of audio, the share of one core that is, and
-// x_plain = the mixer's time / the plain add's time over the same samples.
+// ratio = the plain add's time / the mixer's time over the same samples (above
+// 1 the mixer is faster; the plain add is the nearest peer, it neither
+// resamples nor pans).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,7 +114,7 @@ void Run(benchmark::State& state, bool resampled) {
   state.counters["ms_per_audio_s"] = mixedMs;
   state.counters["core_%"] = mixedMs / 10.0;
   state.counters["plain_ms"] = plainMs;
-  state.counters["x_plain"] = plainMs > 0 ? mixedMs / plainMs : 0;
+  state.counters["ratio"] = mixedMs > 0 ? plainMs / mixedMs : 0;
 }
 
 void BM_MixStereo44k(benchmark::State& state) { Run(state, false); }

@@ -1,8 +1,9 @@
 // The script machine's throughput on an expression-heavy loop (three
 // assignments of several operators each, a comparison and a jump per round),
 // beside the same arithmetic written as plain C++. The script benchmark
-// reports instructions per second and, as the counter "x_plain", how many
-// times longer one round takes on the machine than in plain C++.
+// reports instructions per second and, as the counter "ratio", plain C++'s
+// time for one round over the machine's (below 1: an interpreter has no true
+// peer in compiled code; plain C++ is the nearest).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,7 +149,8 @@ void BM_ScriptLoop(benchmark::State& state) {
   const double rounds = static_cast<double>(state.iterations()) * kRounds;
   state.counters["instructions/s"] = benchmark::Counter(rounds * kInstructionsPerRound, benchmark::Counter::kIsRate);
   state.counters["rounds/s"] = benchmark::Counter(rounds, benchmark::Counter::kIsRate);
-  state.counters["x_plain"] = took.count() / rounds / PlainSecondsPerRound();
+  const double ours = rounds > 0 ? took.count() / rounds : 0;
+  state.counters["ratio"] = ours > 0 ? PlainSecondsPerRound() / ours : 0;
 }
 
 void BM_PlainLoop(benchmark::State& state) {
