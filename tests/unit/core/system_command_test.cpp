@@ -368,6 +368,11 @@ TEST(SystemCommand, TheDemoScriptsSendTheirCommandsInOrder) {
       "33330007 2 2 0",
       "33330013 3 0 126 4",
       "22220001 8 'いつの間にか、夕方になっていた。'",
+      // After the route chart: the evening sky again over the chart's back pictures.
+      "33330011 0",
+      "33330015 0 'bg02'",
+      "22220005 2 2 20",
+      "33330013 3 0 126 4",
       "22220001 6 '二人は並んで歩き出した。'",
       "5556000A 0 'party'",
       "22220004 1 30",
