@@ -115,12 +115,14 @@ SDwqPicture SlotFrame(uint32_t colour) {
   return p;
 }
 
-// The quick slot's frame: warmer, and named beside the thumbnail.
+// The quick slot's frame: warmer, and named beside the thumbnail, below the
+// slot number, the game date and its weekday ("dataFile" draws them at
+// x 148 from y 12 to 82), so that the name stands clear of them.
 SDwqPicture QuickSlotFrame() {
   SDwqPicture p = SlotFrame(Rgb(110, 60, 40));
   SLabelStyle style;
   style.pixelSize = 15;
-  DrawLabel(p, 142, 34, 90, 24, "クイック", style);
+  DrawLabel(p, 142, 88, 90, 24, "クイック", style);
   return p;
 }
 
