@@ -115,12 +115,14 @@ SDwqPicture SlotFrame(uint32_t colour) {
   return p;
 }
 
-// The quick slot's frame: warmer, and named beside the thumbnail.
+// The quick slot's frame: warmer, and named beside the thumbnail, below the
+// game date and its weekday ("dataFile": rows 44-60 and 66-82) and above the
+// save time (row 124), so the name never shows through the date's digits.
 SDwqPicture QuickSlotFrame() {
   SDwqPicture p = SlotFrame(Rgb(110, 60, 40));
   SLabelStyle style;
   style.pixelSize = 15;
-  DrawLabel(p, 142, 34, 90, 24, "クイック", style);
+  DrawLabel(p, 142, 88, 90, 24, "クイック", style);
   return p;
 }
 
