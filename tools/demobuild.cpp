@@ -10,6 +10,7 @@
 
 #include "base/Cp932.h"
 #include "data/ListScramble.h"
+#include "lib/DemoChart.h"
 #include "lib/DemoConfig.h"
 #include "lib/DemoExtras.h"
 #include "lib/DemoExtrasScreens.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
       !tools::WriteDemoExtrasPictures(loose, &error) || !tools::WriteDemoExtrasScreens(loose, &error) ||
       !tools::WriteDemoGallery(loose, &error) || !tools::WriteDemoSelectPictures(loose, &error) ||
       !tools::WriteDemoStatusPictures(loose, &error) ||
-      !tools::WriteDemoMiniGames(loose, &error) ||
+      !tools::WriteDemoMiniGames(loose, &error) || !tools::WriteDemoChartPictures(loose, &error) ||
       !tools::WriteDemoSystemFile(loose, &error)) {
     std::fprintf(stderr, "demobuild: %s\n", error.c_str());
     return 1;

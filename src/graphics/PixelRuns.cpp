@@ -120,13 +120,9 @@ void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
 
 // --- fast forms -------------------------------------------------------------
 
-void XorRun(uint32_t* p, size_t n, uint32_t bits) {
-  for (size_t i = 0; i < n; ++i) p[i] ^= bits;
-}
-
-// The channel multiply, the grey and the layer tints are the blitters' row
-// kernels in place (SSE2 or AVX2, as the processor has them), a row of at
-// most 2^30 pixels at a time.
+// The negative, the channel multiply, the grey and the layer tints are the
+// blitters' row kernels in place (SSE2 or AVX2, as the processor has them), a
+// row of at most 2^30 pixels at a time.
 namespace {
 
 template <class Row>
@@ -136,6 +132,10 @@ inline void InRows(uint32_t* p, size_t n, Row row) {
 }
 
 }  // namespace
+
+void XorRun(uint32_t* p, size_t n, uint32_t bits) {
+  InRows(p, n, [&](uint32_t* q, int32_t m) { blend::simd::XorRow(q, q, m, bits); });
+}
 
 void MultiRun(uint32_t* p, size_t n, const uint32_t k[3]) {
   for (int c = 0; c < 3; ++c) {

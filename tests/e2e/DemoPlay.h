@@ -22,6 +22,7 @@
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMusicPlayer.h"
 #include "platform/CMyDirectSoundBuffer.h"
@@ -36,7 +37,7 @@ namespace tsumugi::testing {
 
 // Modes of the demo.
 inline constexpr int32_t kTitle = 4, kLoad = 5, kSave = 6, kBackLog = 7, kChoice = 9, kMessage = 10, kMenu = 13;
-inline constexpr int32_t kExtras = 15, kNameEntry = 29;
+inline constexpr int32_t kExtras = 15, kNameEntry = 29, kChart = 34;
 inline constexpr int32_t kStatusScreen = 38, kPartyScreen = 49;
 
 // The demo's screen layout (demo/game/init).
@@ -175,6 +176,30 @@ class CDemoPlay {
     return true;
   }
 
+  // The route chart, which the story opens after its choice and after the
+  // evening: once it has shown a few frames, the first block the story can go
+  // on to is clicked (again every tenth frame until the chart has let the
+  // story go on). True while the chart is the current mode.
+  bool AnswerChart() {
+    if (!game_ || game_->CurrentModeNumber() != kChart) {
+      chartFrames_ = 0;
+      return false;
+    }
+    auto* chart = dynamic_cast<CCommonChartMenu*>(game_->GetModeObject(kChart));
+    const CChartData* layout = chart ? chart->Layout(chart->DisplayedChart()) : nullptr;
+    const int32_t b = layout ? layout->FindBlock(chart->EntryBlock()) : -1;
+    if (++chartFrames_ % 10 != 6 || b < 0) return true;
+    for (int32_t i = 0; i < layout->Block(b).linkCount; ++i) {
+      const int32_t next = layout->Links(b)[i];
+      if (!chart->IsNextBlock(next)) continue;
+      int32_t x = 0, y = 0;
+      layout->GetPosition(next, &x, &y);
+      Click(chart->ScreenX(x), chart->ScreenY(y));
+      break;
+    }
+    return true;
+  }
+
   // The status and party screens the story opens near its end: a few frames
   // on each, then its back button. True while one of them is the current
   // mode, so that a step leaves the frame to it.
@@ -297,6 +322,7 @@ class CDemoPlay {
   int nameFrames_ = 0;
   int statusFrames_ = 0;
   size_t nameTyped_ = 0;
+  int chartFrames_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 

@@ -112,7 +112,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
         ++modeFrames;
         const CMyDirectSoundBuffer* voice = g.GetVoiceChannels()->GetBuffer(0);
         const bool voicePlays = voice && voice->IsPlaying();
-        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart() || play.LeaveStatusScreens()) return;
         switch (mode) {
           case kTitle:
             if (pagesRead > 0) storyDone = true;
@@ -220,13 +220,15 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
         play.Click(400, 300);
       },
       3000);
-  // The walk: the story, then the CG gallery there and back, then the scene
-  // gallery with a replay that returns to the scene grid.
-  const std::vector<int32_t> expected = {1,          2,           kTitle,     kNameEntry,   kMessage, kChoice,
-                                         kMessage,   kStatusScreen, kMessage, kPartyScreen, kMessage, kTitle,
-                                         kExtras,    kCGChara,    kCGGrid,    kViewer,      kCGGrid,  kCGChara,
-                                         kExtras,    kSceneChara, kSceneGrid, kMessage,     kChoice,  kMessage,
-                                         kSceneGrid};
+  // The walk: the story (with its route chart after the choice and after the
+  // evening, and the status and party screens near its end), then the CG
+  // gallery there and back, then the scene gallery with a replay (which leaves
+  // the route chart out) that returns to the scene grid.
+  const std::vector<int32_t> expected = {
+      1,        2,           kTitle,        kNameEntry, kMessage,     kChoice,  kMessage, kChart,     kMessage,
+      kChart,   kMessage,    kStatusScreen, kMessage,   kPartyScreen, kMessage, kTitle,   kExtras,    kCGChara,
+      kCGGrid,  kViewer,     kCGGrid,       kCGChara,   kExtras,      kSceneChara,        kSceneGrid, kMessage,
+      kChoice,  kMessage,    kSceneGrid};
   EXPECT_EQ(modes, expected);
 
   // The story left four of the five CGs of the first list and both of the

@@ -23,7 +23,7 @@ TEST(DemoMenuDialog, TheYesNoDialogShowsItsPanelRoundItsButtons) {
   bool asked = false, checked = false;
   play.Run(
       [&](CGameCallBack& g, int) {
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
         const int32_t mode = g.CurrentModeNumber();
         if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
         if (mode == kMessage && play.PageWaiting() && !asked && ++waiting == 3) {

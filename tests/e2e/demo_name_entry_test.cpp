@@ -1,7 +1,7 @@
 // The demo's name entry, which the story opens before its first page: its OK
 // button stands whole on the dialog, the dialog showing round its rounded
-// corners, as a player sees it on the headless host through the real entry
-// point.
+// corners, and the cancel button the demo does not name draws nothing, as a
+// player sees it on the headless host through the real entry point.
 #include <gtest/gtest.h>
 
 #include "e2e/DemoPlay.h"
@@ -18,13 +18,22 @@ constexpr SRect kOk{350, 316, 450, 346};
 TEST(DemoNameEntry, TheOkButtonShowsTheDialogRoundItsCorners) {
   CDemoPlay play;
   int titleFrames = 0, entryFrames = 0;
+  uint32_t titleCorner = 0;  // the last frame of the title, under the cancel button's place
   bool checked = false;
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
-        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+        const SCapturedFrame& f = play.Shown();
+        auto at = [&](int32_t x, int32_t y) { return f.At(f.fit.left + x, f.fit.top + y) & 0xFFFFFF; };
+        if (mode == kTitle) {
+          titleCorner = at(8, 8);
+          if (++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+        }
         if (mode != kNameEntry || ++entryFrames != 40) return;
         ExpectCornersShowTheGround(play.Shown(), kOk);
+        // Without a picture of its own the cancel button (at the origin, 16 x 16,
+        // by default) would show what another screen left in its shared picture.
+        EXPECT_EQ(at(8, 8), titleCorner) << std::hex << at(8, 8) << " on the title " << titleCorner;
         checked = true;
         play.Stop();
       },

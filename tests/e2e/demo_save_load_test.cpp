@@ -54,7 +54,7 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
         if (mode != lastMode) inMode = 0;
         lastMode = mode;
         ++inMode;
@@ -180,8 +180,9 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
     SCOPED_TRACE(slot);
     const std::string file = play.folder.Read(slot);
     // The eight chunks every slot has, with the default thumbnail, fill the
-    // first 126,400 bytes; the companion table and the replacement strings
-    // (the one extension chunk every game keeps) follow.
+    // first 126,400 bytes; the companion table, the route chart's extension
+    // (its open bits and route bytes) and the replacement strings (the one
+    // extension chunk every game keeps) follow.
     const struct {
       const char* name;
       int32_t id, size, offset;
@@ -189,14 +190,15 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
                   {"GAMESTATUS", 2, gs::kSize, 96}, {"MINICG", 3, 52848, 7184},
                   {"GAMEVAR", 4, 8928, 60032},    {"EFFECT", 5, 32800, 68960},
                   {"EFFECTFILENAME", 6, 8224, 101760}, {"MESSAGE", 7, 16416, 109984},
-                  {"OMAKECLASS", 8, 12832, 126400}, {"EXT1", 100, 6432, 139232}};
-    ASSERT_EQ(file.size(), 126400u + 12832u + 6432u);
+                  {"OMAKECLASS", 8, 12832, 126400}, {"EXT1", 100, 32 + 1136, 139232},
+                  {"EXT2", 101, 6432, 140400}};
+    ASSERT_EQ(file.size(), 126400u + 12832u + 1168u + 6432u);
     for (const auto& c : chunks) {
       EXPECT_EQ(Name(file, c.offset), c.name);
       EXPECT_EQ(Word(file, c.offset), c.size) << c.name;
       EXPECT_EQ(Word(file, c.offset + 4), c.id) << c.name;
     }
-    EXPECT_EQ(Word(file, 32 + 32), 10) << "INFO: chunk count";
+    EXPECT_EQ(Word(file, 32 + 32), 11) << "INFO: chunk count";
     // The game status fields where the layout and the dump tool name them.
     const size_t status = 96;
     EXPECT_EQ(FieldOffset("savedMode"), gs::kSavedMode);
@@ -235,7 +237,7 @@ TEST(DemoSaveLoad, QuickSlotLoadsFromTheLoadScreen) {
   std::string lastPage, savedPage, secondPage, loadedPage;
   play.Run(
       [&](CGameCallBack& g, int) {
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
         const int32_t mode = g.CurrentModeNumber();
         if (mode != lastMode) inMode = 0;
         lastMode = mode;

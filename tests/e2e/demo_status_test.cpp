@@ -56,7 +56,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           modeFrames = 0;
         }
         ++modeFrames;
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
         if (mode == kTitle) {
           if (courage < 0 && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           if (courage >= 0) {

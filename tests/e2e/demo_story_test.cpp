@@ -75,7 +75,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   int backlogTextPixels = 0;
   std::string lastPage;
   int choiceCursorPixels = 0;
-  SCapturedFrame beforeWipe, midWipe, afterWipe;
+  SCapturedFrame beforeWipe, chartShown, midWipe, afterWipe, afterChart;
   struct {
     int32_t effect5 = -1, effect0 = -1, active5 = -1;
     std::string picture0, picture5;
@@ -91,6 +91,9 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
         const int32_t mode = g.CurrentModeNumber();
         if (modes.empty() || modes.back() != mode) modes.push_back(mode);
         if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
+        // The route chart after the choice: the screen the evening's transition starts from.
+        if (mode == kChart && pages.size() == 5) chartShown = play.Shown();
+        if (play.AnswerChart()) return;
         if (mode == kTitle) {
           if (pages.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           // Three seconds on the title after the end: the music's fade runs out.
@@ -154,6 +157,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
           afterWipe = shown;
         }
         if (pages.size() == 7) {
+          afterChart = shown;
           chapter = g.GetVar(100);
           kindness = g.GetVar(101);
           answer = g.GetVar(102);
@@ -166,11 +170,13 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       },
       2500);
 
-  // Logo, title, the name entry, the story with its choice, the status and
-  // party screens, the title again.
-  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,        kNameEntry, kMessage,
-                                              kBackLog, kMessage, kChoice,       kMessage,   kStatusScreen,
-                                              kMessage, kPartyScreen, kMessage, kTitle};
+  // Logo, title, the name entry, the story with its choice and the route
+  // chart after it and after the evening, the status and party screens, the
+  // title again.
+  const std::vector<int32_t> expectedModes = {1,        2,        kTitle,   kNameEntry,    kMessage, kBackLog,
+                                              kMessage, kChoice,  kMessage, kChart,        kMessage, kChart,
+                                              kMessage, kStatusScreen,      kMessage,      kPartyScreen,
+                                              kMessage, kTitle};
   EXPECT_EQ(modes, expectedModes);
 
   const std::vector<std::string> expected = {
@@ -203,15 +209,22 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   // The history shows the four pages read so far (about 60 characters).
   EXPECT_GE(backlogTextPixels, 50 * 300);
 
-  // The evening transition halfway: part of the sky is still the morning, part
-  // already the evening; the two skies differ everywhere.
+  // The evening transition halfway: part of the screen is still the route
+  // chart it starts from, part already the evening; the two skies differ
+  // everywhere, and the chart differs from the evening almost everywhere.
   ASSERT_GT(midWipe.width, 0);
   ASSERT_GT(afterWipe.width, 0);
+  ASSERT_GT(chartShown.width, 0);
   EXPECT_LT(CloseSkyPixels(beforeWipe, afterWipe), kSkySamples / 50);
-  const int asMorning = CloseSkyPixels(midWipe, beforeWipe), asEvening = CloseSkyPixels(midWipe, afterWipe);
-  EXPECT_GT(asMorning, kSkySamples / 10);
+  EXPECT_LT(CloseSkyPixels(chartShown, afterWipe), kSkySamples / 10);
+  const int asChart = CloseSkyPixels(midWipe, chartShown), asEvening = CloseSkyPixels(midWipe, afterWipe);
+  EXPECT_GT(asChart, kSkySamples / 10);
   EXPECT_GT(asEvening, kSkySamples / 10);
-  EXPECT_GT(asMorning + asEvening, kSkySamples * 8 / 10);
+  EXPECT_GT(asChart + asEvening, kSkySamples * 8 / 10);
+  // After the chart that follows the evening, the evening sky is back (the
+  // chart's back pictures took the story's layers while it showed).
+  ASSERT_GT(afterChart.width, 0);
+  EXPECT_GT(CloseSkyPixels(afterChart, afterWipe), kSkySamples * 9 / 10);
 
   // The layers and their effects.
   EXPECT_EQ(brook.picture0, "bg\\bg01");

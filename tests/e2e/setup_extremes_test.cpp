@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
-#include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
+#include "e2e/ScreenTour.h"
 #include "e2e/SweepStory.h"
 #include "graphics/FullRedraw.h"
 
@@ -31,35 +31,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-// Where a case takes the game after its start.
-enum class ETour {
-  kStart,      // the first frames as they come: the empty mode, the logo
-  kTitle,      // the title
-  kStory,      // the story: pages of the message window, a choice, answers
-  kMenu,       // the system menu over the story
-  kBackLog,    // the backlog over the story
-  kSave,       // the save screen over the story
-  kLoad,       // the load screen over the title
-  kConfig,     // the configuration screen over the title
-  kNameEntry,  // the name entry over the story
-  kExtras,     // the extras menu over the title
-  kSettings,   // the configuration screen over the title, then the story
-  // The screens of the extras and of the game systems: the story first marks
-  // every CG and scene seen, or sets the variables a selection screen reads
-  // and opens it by its user command.
-  kCGChara,    // the CG gallery's character selection
-  kCGGrid,     // the CG gallery's grid of the first character
-  kCGViewer,   // the CG viewer on the first picture
-  kSceneChara,  // the scene gallery's character selection
-  kSceneGrid,  // the scene gallery's grid
-  kHeroin,     // the heroine selection, from the story
-  kPlace,      // the map, from the story
-  kObject,     // the desk with its objects, from the story
-  kShop,       // the shop, from the story
-  kItems,      // the owned items, from the story
-  kMiniGame,   // a mini-game from its start button on the title or the extras menu
-};
 
 struct SSweepList {
   const char* name;
@@ -77,7 +48,11 @@ constexpr SSweepList kLists[] = {
     {"SelectSceneChara", ETour::kSceneChara}, {"SelectScene", ETour::kSceneGrid},
     {"SelectHeroin", ETour::kHeroin}, {"SelectPlace", ETour::kPlace},       {"SelectObject", ETour::kObject},
     {"selectobjecttype1", ETour::kObject}, {"shop", ETour::kShop},          {"PrintItem", ETour::kItems},
-    {"miniGame", ETour::kMiniGame},
+    {"miniGame", ETour::kMiniGame},   {"PrintStatus", ETour::kStatus}, {"PrintParty", ETour::kParty},
+    {"faceStatusList", ETour::kParty}, {"cardSystem", ETour::kCards},
+    {"ListenBGM", ETour::kMusicRoom}, {"PrintMovie", ETour::kMovie}, {"ListenVoice", ETour::kVoiceLibrary},
+    {"SelectHint", ETour::kHints},    {"PrintHint", ETour::kHintPage}, {"selectzukan", ETour::kPictureBook},
+    {"PrintAchievement", ETour::kAchievements}, {"printResult", ETour::kResults}, {"PrintTerm", ETour::kGlossary},
 };
 
 struct SValue {
@@ -85,117 +60,6 @@ struct SValue {
   int64_t value;
 };
 constexpr SValue kValues[] = {{"IntMax", INT_MAX}, {"IntMin", INT_MIN}, {"Big", 100000}};
-
-constexpr int32_t kConfigMode = 12, kExtrasMode = 15, kNameEntryMode = 29;
-constexpr int32_t kCGCharaMode = 16, kCGGridMode = 17, kSceneGridMode = 18, kSceneCharaMode = 20, kViewerMode = 23;
-constexpr int32_t kHeroinMode = 31, kPlaceMode = 22, kObjectMode = 41, kShopMode = 48, kItemsMode = 47;
-constexpr int32_t kMiniGameMode = 40;
-// The mini-games' areas ("miniGame"): the first starts from the title, the
-// others from a column on the extras menu.
-constexpr int32_t kMiniGameAreas = 10;
-// Frames a case runs: the story's tour reads two pages to the choice; a
-// mini-game waits for its start button, then clicks its description away.
-int TourFrames(ETour tour) {
-  return tour == ETour::kStory ? 14 : tour == ETour::kMiniGame ? 16 : 10;
-}
-// The runs of a tour that every key at once is given: one for each mini-game.
-int TourVariants(ETour tour) { return tour == ETour::kMiniGame ? kMiniGameAreas : 1; }
-
-// The story the sweep plays: two pages under a speaker's name, a choice and
-// its answer, at once from the first frame.
-constexpr const char* kStoryScript = R"(.var answer = 102
-start:
-  msg "ひかり\r\n「おはよう。今日はいい天気だね」"
-  msg "近くの小川から、水の音が聞こえてくる。"
-  choice "「そうだね」", "「少し寒いかな」"
-  {
-    case 1 {
-      answer = 1
-      msg "ひかり\r\n「でしょう？　散歩に行こうよ」"
-    }
-    case 2 {
-      answer = 2
-      msg "ひかり\r\n「じゃあ、上着を取ってこよう」"
-    }
-  }
-  endcall
-)";
-
-// The story of the gallery tours: every CG and scene of the demo marked seen.
-constexpr const char* kSeenEverything = R"(start:
-  cgflag 1, 1
-  cgflag 1, 2
-  cgflag 1, 3
-  cgflag 1, 4
-  cgflag 1, 5
-  cgflag 2, 1
-  cgflag 2, 2
-  filmflag 1
-  filmflag 2
-  filmflag 3
-  msg "ひかり\r\n「おはよう。今日はいい天気だね」"
-  endcall
-)";
-
-// The stories of the selection screens: the variables of the demo's detour
-// (demo/game/spt/select.sps) set, then the screen opened by its user command.
-constexpr const char* kSelectionVars = R"(.var heroin1 = 110
-.var heroin2 = 111
-.var heroin3 = 112
-.var heroinNext = 113
-.var placeOpen = 116
-.var placeSea = 117
-.var charaPark = 118
-.var charaStreet = 119
-.var objectType = 121
-.var ribbonOn = 124
-.var points = 125
-.var teaSale = 126
-.var teaOwned = 127
-.var bouquetSale = 128
-.var mapSale = 130
-.var charmSale = 132
-.var charmOwned = 133
-.var letterLevel = 135
-start:
-  heroin1 = 1
-  heroin2 = 1
-  heroin3 = 1
-  heroinNext = 1
-  placeOpen = 1
-  charaPark = 1
-  charaStreet = 2
-  objectType = 1
-  ribbonOn = 3
-  points = 100
-  teaSale = 1
-  bouquetSale = 1
-  mapSale = 1
-  charmSale = 1
-  teaOwned = 2
-  charmOwned = 1
-  letterLevel = 1
-)";
-
-std::string StoryFor(ETour tour) {
-  const char* command = tour == ETour::kHeroin   ? "usercmd 2"
-                        : tour == ETour::kPlace  ? "usercmd 3"
-                        : tour == ETour::kObject ? "usercmd 4 1"
-                        : tour == ETour::kShop   ? "usercmd 5"
-                        : tour == ETour::kItems  ? "usercmd 6"
-                                                 : nullptr;
-  if (command) return std::string(kSelectionVars) + "  " + command + "\n  msg \"一日が過ぎた。\"\n  endcall\n";
-  switch (tour) {
-    case ETour::kCGChara:
-    case ETour::kCGGrid:
-    case ETour::kCGViewer:
-    case ETour::kSceneChara:
-    case ETour::kSceneGrid:
-      return kSeenEverything;
-    default:
-      return kStoryScript;
-  }
-}
 
 // The variant a key's case runs: the mini-game a key of one area names by its
 // number ("miniGame3", "minigameButton3PrintX", "setVarType3"), else one in turn.
@@ -263,129 +127,6 @@ std::string WithValue(const std::vector<SListLine>& lines, size_t n, int64_t val
   return out;
 }
 
-// Takes the game to the tour's screen and moves the pointer over it.
-void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<int32_t>& modes, int variant = 0) {
-    const int32_t mode = g.CurrentModeNumber();
-    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
-    auto enter = [&g](int32_t next) {
-      g.SetNextMode(next);
-      g.ApplyModeChange();
-      SetAllPrintFlag();
-    };
-    auto story = [&g] {
-      g.StartGame(0, 0, -1, 0);
-      g.SetScriptRun(1);
-    };
-    // Only the last frame is kept of what the window shows.
-    if (frame == 1) play.folder.host.windows.Window()->KeepFrames(1);
-    // The pointer sweeps the screen, clicking every third frame.
-    const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
-    play.Point(x, y);
-    switch (tour) {
-      case ETour::kStart:
-        return;
-      case ETour::kTitle:
-        if (frame == 1) enter(kTitle);
-        break;
-      case ETour::kStory:
-        if (frame == 1) story();
-        break;
-      case ETour::kMenu:
-      case ETour::kBackLog:
-      case ETour::kSave:
-      case ETour::kNameEntry:
-        if (frame == 1) story();
-        if (frame == 3) {
-          const int32_t target = tour == ETour::kMenu      ? kMenu
-                                 : tour == ETour::kBackLog ? kBackLog
-                                 : tour == ETour::kSave    ? kSave
-                                                           : kNameEntryMode;
-          enter(tour == ETour::kNameEntry ? target : g.OpenSystemMode(target, kMessage));
-        }
-        if (frame < 4) return;
-        break;
-      case ETour::kLoad:
-      case ETour::kConfig:
-        if (frame == 1) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
-        break;
-      case ETour::kExtras:
-        if (frame == 1) enter(kExtrasMode);
-        break;
-      case ETour::kSettings:
-        if (frame == 1) enter(g.OpenSystemMode(kConfigMode, kTitle));
-        if (frame == 8) story();
-        break;
-      case ETour::kCGChara:
-      case ETour::kCGGrid:
-      case ETour::kCGViewer:
-      case ETour::kSceneChara:
-      case ETour::kSceneGrid:
-        if (frame == 1) story();
-        if (frame == 3) {
-          if (CCGList* cgs = g.GetCGList()) {
-            cgs->SetCurrentChara(0);
-            cgs->SetCurrentCG(0);
-          }
-          enter(tour == ETour::kCGChara      ? kCGCharaMode
-                : tour == ETour::kCGGrid     ? kCGGridMode
-                : tour == ETour::kCGViewer   ? kViewerMode
-                : tour == ETour::kSceneChara ? kSceneCharaMode
-                                             : kSceneGridMode);
-        }
-        if (frame < 4) return;
-        break;
-      case ETour::kHeroin:
-      case ETour::kPlace:
-      case ETour::kObject:
-      case ETour::kShop:
-      case ETour::kItems:
-        if (frame == 1) story();
-        if (frame < 4) return;
-        break;
-      case ETour::kMiniGame: {
-        // The start button is pointed at and clicked until the game starts;
-        // then the description pages are clicked away and the game clicked at.
-        const bool onTitle = variant == 0;
-        if (frame == 1) enter(onTitle ? kTitle : kExtrasMode);
-        if (mode != kMiniGameMode) {
-          if (frame > 1) play.Click(670, onTitle ? 550 : 110 + 48 * (variant - 1));
-          return;
-        }
-        break;
-      }
-    }
-    if (frame % 3 == 0) play.Click(x, y);
-}
-
-// The screen the tour is for.
-int32_t TargetMode(ETour tour) {
-    switch (tour) {
-      case ETour::kStart: return 2;
-      case ETour::kTitle: return kTitle;
-      case ETour::kStory: return kChoice;
-      case ETour::kMenu: return kMenu;
-      case ETour::kBackLog: return kBackLog;
-      case ETour::kSave: return kSave;
-      case ETour::kLoad: return kLoad;
-      case ETour::kConfig: return kConfigMode;
-      case ETour::kNameEntry: return kNameEntryMode;
-      case ETour::kExtras: return kExtrasMode;
-      case ETour::kSettings: return kMessage;
-      case ETour::kCGChara: return kCGCharaMode;
-      case ETour::kCGGrid: return kCGGridMode;
-      case ETour::kCGViewer: return kViewerMode;
-      case ETour::kSceneChara: return kSceneCharaMode;
-      case ETour::kSceneGrid: return kSceneGridMode;
-      case ETour::kHeroin: return kHeroinMode;
-      case ETour::kPlace: return kPlaceMode;
-      case ETour::kObject: return kObjectMode;
-      case ETour::kShop: return kShopMode;
-      case ETour::kItems: return kItemsMode;
-      case ETour::kMiniGame: return kMiniGameMode;
-    }
-    return 0;
-}
-
 class SetupExtremes : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
 
 TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
@@ -436,17 +177,7 @@ TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
     std::fprintf(stderr, "case: %s %s %lld (%d)\n", list.name, key.c_str(), static_cast<long long>(value.value),
                  variant);
     play.folder.Write(listPath, WithValue(lines, n, value.value));
-    play.folder.Write("sav/sysfile2.sav", systemFile);
-    play.folder.host.messageBoxes.Clear();
-    ResetProcessFileState();
-    int frames = 0;
-    modes.clear();
-    play.Run(
-        [&](CGameCallBack& g, int frame) {
-          frames = frame;
-          Tour(play, g, list.tour, frame, modes, variant);
-        },
-        TourFrames(list.tour));
+    const int frames = RunTour(play, list.tour, systemFile, modes, variant);
     EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty())
         << list.name << " " << key << " " << value.value << ": neither ran nor said why";
   }

@@ -84,6 +84,25 @@ SDwqPicture WindowFrame() {
   return p;
 }
 
+// The printer's special glyphs, in cells of 50 x 48 at the renderer's double
+// size: 1 the ellipsis (three dots on the middle line), 2-4 the dash's start,
+// middle and end pieces, which join into one line across their cells.
+SDwqPicture SpecialGlyphs() {
+  constexpr int kCell = 50;
+  SDwqPicture p = Blank(4 * kCell, 48);
+  const uint32_t ink = Rgb(255, 255, 255);
+  for (int dot = 0; dot < 3; ++dot) {
+    const int cx = 9 + dot * 16;
+    for (int y = 20; y < 29; ++y)
+      for (int x = cx - 4; x <= cx + 4; ++x)
+        if (std::hypot(x - cx, y - 24) <= 3.6) Set(p, x, y, ink);
+  }
+  Box(p, kCell + 4, 23, kCell - 4, 3, ink);
+  Box(p, 2 * kCell, 23, kCell, 3, ink);
+  Box(p, 3 * kCell, 23, kCell - 4, 3, ink);
+  return p;
+}
+
 }  // namespace
 
 bool WriteDemoBackgrounds(const std::string& gameFolder, int32_t width, int32_t height, std::string* error) {
@@ -119,6 +138,7 @@ bool WriteDemoPictures(const std::string& gameFolder, std::string* error) {
   SDwqPicture event = EventPicture(error);
   if (event.stream.empty() || !Write(dwq / "ev" / "ev01a.dwq", event, error)) return false;
   if (!Write(dwq / "sys" / "window.dwq", WindowFrame(), error)) return false;
+  if (!Write(dwq / "sys" / "spfont24.dwq", SpecialGlyphs(), error)) return false;
   return WriteDemoBackgrounds(gameFolder, kScreenW, kScreenH, error);
 }
 

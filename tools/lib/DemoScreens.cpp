@@ -116,8 +116,8 @@ SDwqPicture SlotFrame(uint32_t colour) {
 }
 
 // The quick slot's frame: warmer, and named beside the thumbnail, below the
-// game date and its weekday ("dataFile": rows 44-60 and 66-82) and above the
-// save time (row 124), so the name never shows through the date's digits.
+// slot number, the game date and its weekday ("dataFile" draws them at
+// x 148 from y 12 to 82), so that the name stands clear of them.
 SDwqPicture QuickSlotFrame() {
   SDwqPicture p = SlotFrame(Rgb(110, 60, 40));
   SLabelStyle style;

@@ -5,11 +5,18 @@
 .var answer = 102       ; the last answer chosen
 .var date = 1           ; the game date the message screen shows: month x 100 + day
 .var year = 2           ; and its year
+.var chartslot = 140    ; the route chart's current block
+.var chartwork = 141    ; the block the story came from
+.var chartshow = 143    ; 1 while the story plays from the title (not in a scene replay)
+.var chartwalk = 144    ; the chart's walk (block 2) is open
+.var chartcoat = 145    ; the chart's coat (block 3) is open
 
 ; Scene replay starts at "morning" (entry 1), "evening" (entry 2) or "chilly"
 ; (entry 3). Each scene marks its film as seen, and the pictures the story
 ; stands for mark their CGs in the gallery ("cgflag LIST, CELL", from 1).
 .scenes morning
+; The label table in this order, so that the scene entries stay where they are.
+.labels morning, evening, chilly, ask, again
 
 ; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
 ; the message screen shows it in the name window. "#名" stands for the
@@ -36,9 +43,10 @@ morning:
   msg "ひかり\r\n「おはよう、#名さん。今日はいい天気だね」"
   cgflag 1, 1             ; her morning in the CG gallery
   se 2, 2, 0, 1           ; the brook, looping on channel 2
-  effect 5, 127           ; a sepia tint on her, as in an old photograph
+  effect 5, 127, 20, 0, 0, 85, 0, 255, 236, 200  ; a warm sepia tint on her over 20 frames, as in an old photograph
   msg "近くの小川から、水の音が聞こえてくる。"
   termflag 2              ; the glossary knows the brook from now on
+ask:
   choice "「そうだね」", "「少し寒いかな」", "「寄り道していこう」"
   {
     case 1 {
@@ -57,7 +65,39 @@ morning:
       call "select"       ; the detour through the game-system screens
     }
   }
+  ; The route chart (init\selectchart.xtx, chart\chart1.xtx): the morning
+  ; (block 1) leads to the walk (2) or the coat (3), whichever the answer
+  ; opened. The chart records the route and goes on there, or takes the
+  ; story back to the morning's choice. The detour (answer 3) is not one of
+  ; the chart's routes: the chart stays closed on it.
+  if chartshow && answer != 3 {
+    chartwalk = answer == 1
+    chartcoat = answer == 2
+    usercmd 9             ; "selectchart" (spt\command.xtx)
+  }
+again:
+  if chartshow && answer != 3 && chartslot == 1 {
+    ; Back at the morning: its sky and her again, and the choice asked again.
+    kindness = 0
+    answer = 0
+    capture
+    clearlayer 0
+    loaddwq 0, "bg01"
+    loaddwq 5, "ta01"
+    transition 0, 20
+    jump ask
+  }
   gosub evening
+  if chartshow && answer != 3 {
+    usercmd 9             ; the chart again: on to the end (block 4), or back
+    if chartslot == 1
+      jump again
+    ; The chart's back pictures took the story's layers: the evening sky again.
+    capture
+    loaddwq 0, "bg02"
+    transition 2, 20
+    effect 0, 126, 4
+  }
   if kindness >= 10 {
     msg "二人は並んで歩き出した。"
   } else {

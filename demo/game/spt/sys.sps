@@ -3,6 +3,7 @@
 ; new game begins; the story itself lives in the scripts it calls.
 .var chapter = 100      ; story variable: the chapter reached (cleared by a new game)
 .var gamesEnded = 200   ; persistent variable: kept in the system file
+.var chartshow = 143    ; story variable: 1 while the story plays from its start
 .var hintGroup2 = 203   ; the extras' hint group "夕方のヒント" shows
 .var hintMorning = 204  ; the morning hint of the first group shows
 
@@ -13,7 +14,9 @@
   v155 = -3
   v156 = -4
   usercmd 1               ; the name entry ("nameinput" of spt\command.xtx) asks the player's name
+  chartshow = 1           ; the route chart follows the story (not a scene replay)
   call "start"            ; the first story script, one call depth below
+  chartshow = 0
   gamesEnded += 1
   ; What a finished story opens in the extras: two more hints, the picture
   ; book's second entry ("zukanon" 2), the first achievement ("setachievement"

@@ -4,6 +4,7 @@
 ; opens or closes, so it draws the new state at once.
 .var zukanNumber = 206
 
+  resetlayers             ; no layer or effect left by a scene replay
   loaddwq 0, "bgzukan"
   clearlayer 1
   if zukanNumber == 1

@@ -98,6 +98,8 @@ using YuvTable = int32_t[256];
                          uint8_t keyIndex);                                                          \
   /* luminance Y through the mask: (Y m + d (255 - m)) >> 8 */                                       \
   void GreyMaskRow(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n);                     \
+  /* s ^ bits */                                                                                      \
+  void XorRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t bits);                             \
   /* the luminance in red, green and blue, bits 24-31 zero */                                      \
   void LumaRow(uint32_t* d, const uint32_t* s, int32_t n);                                           \
   /* blue, green and red each (c k) >> 8 by its k (0-256), bits 24-31 zero */                        \

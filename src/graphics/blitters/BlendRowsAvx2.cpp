@@ -48,6 +48,7 @@ struct V {
   template <int N> static T Shr64(T v) { return _mm256_srli_epi64(v, N); }
   static T And(T a, T b) { return _mm256_and_si256(a, b); }
   static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+  static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
   static T AndNot(T a, T b) { return _mm256_andnot_si256(a, b); }
   static T CmpEq8(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
   static T CmpEq16(T a, T b) { return _mm256_cmpeq_epi16(a, b); }

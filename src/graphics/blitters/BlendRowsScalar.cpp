@@ -206,6 +206,10 @@ void GreyMaskRow(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n) {
   }
 }
 
+void XorRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t bits) {
+  for (int32_t i = 0; i < n; ++i) d[i] = s[i] ^ bits;
+}
+
 void LumaRow(uint32_t* d, const uint32_t* s, int32_t n) {
   for (int32_t i = 0; i < n; ++i) d[i] = Luma(s[i]) * 0x010101u;
 }

@@ -60,6 +60,7 @@ TSUMUGI_DISPATCH(GreyPaletteKeyRow,
                  (uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n, uint8_t keyIndex),
                  (d, idx, palette, n, keyIndex))
 TSUMUGI_DISPATCH(GreyMaskRow, (uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n), (d, s, m, n))
+TSUMUGI_DISPATCH(XorRow, (uint32_t* d, const uint32_t* s, int32_t n, uint32_t bits), (d, s, n, bits))
 TSUMUGI_DISPATCH(LumaRow, (uint32_t* d, const uint32_t* s, int32_t n), (d, s, n))
 TSUMUGI_DISPATCH(ScaleChannelsRow,
                  (uint32_t* d, const uint32_t* s, int32_t n, int32_t kb, int32_t kg, int32_t kr),

@@ -43,6 +43,7 @@ struct V {
   template <int N> static T Shr64(T v) { return _mm_srli_epi64(v, N); }
   static T And(T a, T b) { return _mm_and_si128(a, b); }
   static T Or(T a, T b) { return _mm_or_si128(a, b); }
+  static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
   static T AndNot(T a, T b) { return _mm_andnot_si128(a, b); }
   static T CmpEq8(T a, T b) { return _mm_cmpeq_epi8(a, b); }
   static T CmpEq16(T a, T b) { return _mm_cmpeq_epi16(a, b); }

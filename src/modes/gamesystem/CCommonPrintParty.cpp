@@ -1,6 +1,7 @@
 #include "modes/gamesystem/CCommonPrintParty.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +19,10 @@
 
 namespace tsumugi {
 namespace {
+
+// The other state of an on/off variable, 1 - value, held to the int32 range (a
+// script may have left any value there).
+int32_t Toggled(int32_t value) { return static_cast<int32_t>(std::min<int64_t>(1 - int64_t{value}, INT32_MAX)); }
 
 // A check button on two shared pictures.
 CCommonCheckButton* MakeCheck(const CNameList* list, CPicture* back, const std::string& name, int32_t first) {
@@ -286,13 +291,13 @@ bool CCommonPrintParty::StepButtons() {
   }
   for (size_t k = 0; k < elements_.size(); ++k) {
     if (!Decided(this, elements_[k].button, input_)) continue;
-    elements_[k].value = 1 - elements_[k].value;
+    elements_[k].value = Toggled(elements_[k].value);
     for (const SElement& e : elements_) WriteScriptVar(game_, e.var, e.value);
     return true;
   }
   for (SEtc& x : etc_) {
     if (!Decided(this, x.button, input_)) continue;
-    WriteScriptVar(game_, x.var, 1 - ReadScriptVar(game_, x.var));
+    WriteScriptVar(game_, x.var, Toggled(ReadScriptVar(game_, x.var)));
     WriteOrder();
     return true;
   }

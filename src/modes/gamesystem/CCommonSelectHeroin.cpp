@@ -1,6 +1,7 @@
 #include "modes/gamesystem/CCommonSelectHeroin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -134,7 +135,9 @@ int CCommonSelectHeroin::Init() {
     CPicture* slot = slots_[static_cast<size_t>(j)];
     if (!slot) continue;
     const SShown& s = shown_[static_cast<size_t>(j)];
-    const char* name = heroines_ ? heroines_->GetName(s.variant * heroinPrintMax_ + s.heroine) : nullptr;
+    // The variant comes from a script variable: any value may be there.
+    const int64_t token = int64_t{s.variant} * heroinPrintMax_ + s.heroine;
+    const char* name = heroines_ && token <= INT32_MAX ? heroines_->GetName(static_cast<int32_t>(token)) : nullptr;
     // A heroine without a name has no picture: the slot is emptied.
     if (!name || !LoadNamedPicture(slot, "ta\\", name)) slot->loaded = 0;
   }

@@ -1,6 +1,7 @@
 #include "modes/gamesystem/CSlotControls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/CCommonGeneral.h"
@@ -15,7 +16,9 @@ namespace tsumugi {
 namespace {
 
 int64_t Magnitude(int32_t order) { return std::llabs(int64_t{order}); }
+// The magnitude of INT_MIN is held at INT_MAX, so every order keeps its sign.
 int32_t Signed(bool negative, int64_t magnitude) {
+  magnitude = std::min<int64_t>(magnitude, INT32_MAX);
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
@@ -118,7 +121,7 @@ bool CSlotControls::CalcuChecks(CCommonGeneral* mode, CInputStatus* input) {
   for (SSlot& s : slots_) {
     if (!s.check) continue;
     if (mode->DecodeButtonResult(s.check->Calcu(input)) < 0) continue;
-    s.order = -s.order;
+    s.order = Signed(s.order > 0, Magnitude(s.order));
     return true;
   }
   return false;

@@ -196,9 +196,12 @@ int CCommonNameInput::Init() {
   for (int32_t i = 0; i < 2; ++i) {
     CCommonButton* button = i == 0 ? ok_ : cancel_;
     if (!button) continue;
-    if (button->pictureName) {
+    // A button whose picture the game does not name (or that cannot be read)
+    // is not drawn: its shared picture holds what another screen left there.
+    buttonDrawn_[i] = 0;
+    if (button->pictureName && button->pictureName[0] && button->picture) {
       const std::string name = std::string("sys\\") + button->pictureName;
-      if (button->picture) button->picture->LoadDWQ(name.c_str());
+      buttonDrawn_[i] = button->picture->LoadDWQ(name.c_str()) ? 1 : 0;
     }
     button->SetEnabled(1);
   }
@@ -297,8 +300,8 @@ int CCommonNameInput::Print() {
                                 fixColour_[f][2], fontSpacing_[f], -1, -1);
   }
   if (box_) box_->Draw();
-  if (ok_) ok_->Print();
-  if (cancel_) cancel_->Print();
+  if (ok_ && buttonDrawn_[0]) ok_->Print();
+  if (cancel_ && buttonDrawn_[1]) cancel_->Print();
   return -1;
 }
 

@@ -85,6 +85,7 @@ class CCommonNameInput : public CCommonGeneral {
   int32_t done_ = 0;
   char* names_[2] = {};  // owned, kNameBufferSize each
   int32_t okShownEnabled_ = 1;
+  int32_t buttonDrawn_[2] = {0, 0};  // ok, cancel: its picture was loaded on entry
   int32_t cancelShownEnabled_ = 1;
 };
 

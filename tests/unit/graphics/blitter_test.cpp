@@ -499,6 +499,7 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
       {"GreyMaskRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(GreyMaskRow, d, r.s.data(), r.m.data(), n); }},
       {"LumaRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(LumaRow, d, r.s.data(), n); }},
+      {"XorRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(XorRow, d, r.s.data(), n, tn); }},
       {"ScaleChannelsRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) {
          BOTH(ScaleChannelsRow, d, r.s.data(), n, wa, wb, 256 - wa);

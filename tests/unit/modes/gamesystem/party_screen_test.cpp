@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,24 @@ TEST_F(PartyScreen, SwitchesWriteBackAndShapeTheOverlay) {
   EXPECT_EQ(rig.Var(kGoldOff), 0);
   OverlayFrame();
   EXPECT_EQ(rig.Pixel(10, 410), kGoldPlate);
+}
+
+// A script may leave any value in the switches' variables: over INT_MIN the
+// face and gold switches and a slot's check turn to INT_MAX, without overflow.
+TEST_F(PartyScreen, SwitchesOverAnyValueTurnWithoutOverflow) {
+  Open(PartyKeys(""));
+  rig.Game().SetVar(kFaceOff, INT32_MIN);
+  rig.Game().SetVar(kGoldOff, INT32_MIN);
+  rig.Game().SetVar(kSlot1, INT32_MIN);
+  rig.Enter(49);
+  rig.Frame();
+  rig.Click(610, 310);
+  EXPECT_EQ(rig.Var(kFaceOff), INT32_MAX);
+  rig.Click(110, 410);
+  EXPECT_EQ(rig.Var(kGoldOff), INT32_MAX);
+  // Slot 1's order names the last place (its magnitude is past the count).
+  rig.Click(110, 130);
+  EXPECT_EQ(rig.Var(kSlot1), INT32_MAX);
 }
 
 TEST_F(PartyScreen, SecondLayoutMovesSlotsAndExtraFields) {

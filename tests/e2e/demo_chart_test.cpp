@@ -1,0 +1,193 @@
+// The demo's route chart on the headless host, played as a player would.
+// After the morning's choice the chart opens on the morning (its save point
+// and the first block on disk), with the block the answer opened as the one
+// to go on to; chosen, the story goes on there with it in the chart's
+// variables. After the evening the chart opens again; the player jumps back
+// to the morning, is asked first, and the story restarts from the morning's
+// save point at its choice; the other answer now leads the other way, and the
+// story goes on through the chart to its end. The frames shown show the
+// blocks, their links and the mini map; the chart files are on disk.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "e2e/DemoPlay.h"
+#include "modes/gamesystem/CCommonChartMenu.h"
+
+namespace tsumugi::testing {
+namespace {
+
+// The demo's chart (demo/game/chart/chart1.xtx, init/selectchart.xtx): the
+// map starts at x 200; cells of 160 x 48; the morning (block 1) at map
+// (300, 110), the walk (2) at (160, 280), the coat (3) at (440, 280), the way
+// home (4) at (300, 450); the map is 1860 high, the mini map's area 120 x 180
+// at (30, 180).
+constexpr int32_t kChartSlot = 140, kChartWork = 141;
+constexpr int32_t kBlockX[5] = {0, 500, 360, 640, 500}, kBlockY[5] = {0, 110, 280, 280, 450};
+constexpr uint32_t kCursorColour = 0xFFE65A;  // the cursor frame over the current block, and its dot
+constexpr uint32_t kNextLink = 0xBFD9FF;       // a link from the current block to a next one
+constexpr int32_t kYesX = 236 + 40 + 60, kYesY = 160 + 95 + 18;  // the dialog's "はい"
+
+int Near(const SCapturedFrame& f, int32_t x, int32_t y, int32_t r, uint32_t colour) {
+  return CountColour(f, SRect{x - r, y - r, x + r + 1, y + r + 1}, colour);
+}
+
+// One opening of the chart, as it showed itself, and how the story went on.
+struct SChartVisit {
+  int32_t entry = -1, slot = -1, work = -1, next = -1;
+  int32_t route1 = -1, state2 = -99, state3 = -99;
+  int cursorPixels = 0, nextLinkPixels = 0, dotPixels = 0;
+  bool slotFileThere = false;
+  int32_t slotAfter = -1, workAfter = -1;
+};
+
+class DemoChart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
+  CDemoPlay play(GetParam());
+  std::vector<SChartVisit> visits;
+  int titleFrames = 0, choiceFrames = 0, chartFrames = 0, waited = 0, choices = 0;
+  bool dialogAsked = false, storyEnded = false, inChart = false;
+  int32_t againAnswer = -1, againKindness = -1, againSlot = -1, againChapter = -1;
+  std::string againSky;
+  std::string lastPage;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        auto* chart = dynamic_cast<CCommonChartMenu*>(g.GetModeObject(CCommonChartMenu::kModeNumber));
+        const int32_t mode = g.CurrentModeNumber();
+        if (inChart && mode != CCommonChartMenu::kModeNumber) {
+          // The chart has let the story go on.
+          inChart = false;
+          visits.back().slotAfter = g.GetVar(kChartSlot);
+          visits.back().workAfter = g.GetVar(kChartWork);
+        }
+        if (play.AnswerNameEntry() || play.LeaveStatusScreens()) return;
+        if (mode == kTitle) {
+          if (visits.empty() && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          if (visits.size() == 4) {
+            storyEnded = true;
+            play.Stop();
+          }
+          return;
+        }
+        if (mode == kChoice) {
+          if (choiceFrames == 0 && ++choices == 2) {
+            // Asked again after the jump back.
+            againAnswer = g.GetVar(102);
+            againKindness = g.GetVar(101);
+            againSlot = g.GetVar(kChartSlot);
+            againChapter = g.GetVar(100);
+            againSky = play.LayerPicture(0);
+          }
+          // The first answer, and the second when asked again.
+          if (++choiceFrames % 12 == 8) play.Click(300, choices == 1 ? 450 : 494);
+          return;
+        }
+        choiceFrames = 0;
+        if (mode == CCommonChartMenu::kModeNumber && chart) {
+          if (!inChart) {
+            inChart = true;
+            chartFrames = 0;
+            visits.emplace_back();
+          }
+          SChartVisit& v = visits.back();
+          if (++chartFrames == 1) play.Point(780, 590);  // away from every block
+          if (chartFrames == 6) {
+            v.entry = chart->EntryBlock();
+            v.slot = g.GetVar(kChartSlot);
+            v.work = g.GetVar(kChartWork);
+            v.route1 = chart->Progress().Route(1);
+            const CChartData* layout = chart->Layout(0);
+            v.state2 = chart->BlockState(layout->FindBlock(2));
+            v.state3 = chart->BlockState(layout->FindBlock(3));
+            for (int32_t id = 2; id <= 4 && v.next < 0; ++id)
+              if (chart->IsNextBlock(id)) v.next = id;
+            v.slotFileThere = play.folder.Exists("sav/chart1/slot" + std::to_string(v.entry) + ".dat");
+            const SCapturedFrame& shown = play.Shown();
+            const int32_t e = v.entry >= 1 && v.entry <= 4 ? v.entry : 1;
+            const int32_t n = v.next >= 1 && v.next <= 4 ? v.next : 1;
+            v.cursorPixels =
+                CountColour(shown, SRect{kBlockX[e] - 80, kBlockY[e] - 24, kBlockX[e] + 80, kBlockY[e] + 24}, kCursorColour);
+            v.nextLinkPixels = Near(shown, (kBlockX[e] + kBlockX[n]) / 2, (kBlockY[e] + kBlockY[n]) / 2, 3, kNextLink);
+            v.dotPixels = Near(shown, 30 + (kBlockX[e] - 200) * 120 / 600, 180 + kBlockY[e] * 180 / 1860, 2, kCursorColour);
+          }
+          if (visits.size() == 2) {
+            // After the evening: back to the morning, asked first, then confirmed.
+            if (chartFrames == 10) play.Click(kBlockX[1], kBlockY[1]);
+            if (chartFrames == 16) dialogAsked = chart->DialogOpen() != 0;
+            if (chartFrames >= 18 && chartFrames % 4 == 2) play.Click(kYesX, kYesY);
+          } else if (chartFrames % 10 == 0 && v.next > 0) {
+            play.Click(kBlockX[v.next], kBlockY[v.next]);  // on to the next block
+          }
+          return;
+        }
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        if (page.empty()) return;
+        if (waited == 0) play.Point(400, 300);
+        if (waited == 2) play.Click(400, 300);
+      },
+      4000);
+
+  ASSERT_EQ(visits.size(), 4u);
+  // After the first answer: the chart on the morning, the walk to go on to,
+  // the coat closed and not seen.
+  const SChartVisit& a = visits[0];
+  EXPECT_EQ(a.entry, 1);
+  EXPECT_EQ(a.slot, 1);
+  EXPECT_EQ(a.work, 0);
+  EXPECT_EQ(a.next, 2);
+  EXPECT_EQ(a.state2, CCommonChartMenu::kNextBlock);
+  EXPECT_EQ(a.state3, CCommonChartMenu::kUnseen);
+  EXPECT_TRUE(a.slotFileThere) << "the morning's save point";
+  EXPECT_GT(a.cursorPixels, 100) << "the cursor frame over the current block";
+  EXPECT_GT(a.nextLinkPixels, 0) << "the link to the walk in the next-link colour";
+  EXPECT_GT(a.dotPixels, 0) << "the current block's dot on the mini map";
+  EXPECT_EQ(a.slotAfter, 2) << "the chosen block, for the script";
+  EXPECT_EQ(a.workAfter, 1);
+  // After the evening: on the walk, the route out of the morning recorded.
+  const SChartVisit& b = visits[1];
+  EXPECT_EQ(b.entry, 2);
+  EXPECT_EQ(b.route1, 1);
+  EXPECT_EQ(b.next, 4);
+  EXPECT_TRUE(b.slotFileThere);
+  EXPECT_GT(b.cursorPixels, 100);
+  EXPECT_GT(b.nextLinkPixels, 0);
+  // The jump: asked first, then the morning's save point at its choice.
+  EXPECT_TRUE(dialogAsked);
+  EXPECT_EQ(againSlot, 1);
+  EXPECT_EQ(againChapter, 1);
+  EXPECT_EQ(againAnswer, 0);
+  EXPECT_EQ(againKindness, 0);
+  EXPECT_NE(againSky.find("bg01"), std::string::npos) << againSky;
+  // The other answer: the coat to go on to, the walk seen but closed.
+  const SChartVisit& c = visits[2];
+  EXPECT_EQ(c.entry, 1);
+  EXPECT_EQ(c.next, 3);
+  EXPECT_EQ(c.state2, CCommonChartMenu::kClosed);
+  EXPECT_EQ(c.slotAfter, 3);
+  const SChartVisit& d = visits[3];
+  EXPECT_EQ(d.entry, 3);
+  EXPECT_EQ(d.route1, 2) << "the morning's second link taken this time";
+  EXPECT_EQ(d.next, 4);
+  EXPECT_EQ(d.slotAfter, 4);
+  EXPECT_TRUE(storyEnded);
+  // On disk: every block's save point (the way home's from the return to the
+  // title), the seen blocks and the passed links.
+  for (const char* slot : {"1", "2", "3", "4"})
+    EXPECT_TRUE(play.folder.Exists(std::string("sav/chart1/slot") + slot + ".dat")) << slot;
+  const std::string seen = play.folder.Read("sav/mita.dat");
+  ASSERT_EQ(seen.size(), 1000u);
+  for (int id = 1; id <= 4; ++id) EXPECT_EQ(seen[static_cast<size_t>(id)], 1) << id;
+  EXPECT_EQ(seen[0], 0);
+  EXPECT_EQ(play.folder.Read("sav/tsuka.dat").size(), 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoChart, ::testing::Values("demo", "demo-packed"),
+                         [](const auto& info) { return std::string(info.param) == "demo" ? "Loose" : "Packed"; });
+
+}  // namespace
+}  // namespace tsumugi::testing
