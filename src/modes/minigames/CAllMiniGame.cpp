@@ -76,10 +76,15 @@ void CAllMiniGame::SetPictureSet(int32_t set, CPicture* picture, int32_t pieceWi
   if (set < 0 || set >= kPictureSlots) return;
   setPictures[set] = picture;
   if (!picture) return;
+  SetPieceSize(set, pieceWidth, pieceHeight);
+  if (set == kSetTrump) narrow[set] = picture->width < kWideSheetColumns * pieceWidth ? 1 : 0;
+}
+
+void CAllMiniGame::SetPieceSize(int32_t set, int32_t pieceWidth, int32_t pieceHeight) {
+  if (set < 0 || set >= kPictureSlots) return;
   // A piece is at least one pixel and at most a large screen, so the games'
   // layouts neither divide by zero nor overflow.
   pieceSizes[set] = {std::clamp(pieceWidth, 1, kLargestPiece), std::clamp(pieceHeight, 1, kLargestPiece)};
-  if (set == kSetTrump) narrow[set] = picture->width < kWideSheetColumns * pieceWidth ? 1 : 0;
 }
 
 }  // namespace tsumugi

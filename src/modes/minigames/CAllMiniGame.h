@@ -53,6 +53,8 @@ class CAllMiniGame {
   // Set `set` takes the picture (none: no picture, the size unread) and its
   // piece size; set 0 is narrow when the picture is below 13 pieces wide.
   void SetPictureSet(int32_t set, CPicture* picture, int32_t pieceWidth, int32_t pieceHeight);
+  // Only the piece size of set `set`, for games laid out before its picture is read.
+  void SetPieceSize(int32_t set, int32_t pieceWidth, int32_t pieceHeight);
 
   int32_t GameCount() const { return gameCount; }
   CMiniGameBase* Game(int32_t i) const { return i >= 0 && i < gameCount ? games[i] : nullptr; }

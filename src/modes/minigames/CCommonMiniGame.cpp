@@ -114,6 +114,7 @@ int CCommonMiniGame::Init() {
   }
   if (background_) background_->Discard(0);
   CAllEffect* effects = game_ && game_->GetEffectHolder() ? game_->GetEffectHolder()->manager : nullptr;
+  ReadSetPictures();
   if (set_) {
     set_->firstPicture = effects ? effects->GetLayerPicture(0) : nullptr;
     set_->secondPicture = effects ? effects->GetLayerPicture(1) : nullptr;

@@ -33,6 +33,7 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameStartAreas {
  public:
   static constexpr int32_t kModeNumber = 40;
   static constexpr int32_t kSoundSlots = 16;
+  static constexpr int32_t kPictureSets = 7;  // the set's picture sets
   static constexpr int32_t kMaxRewardPairs = 127;
   // Candidates are stored as character * kCandidateStride + CG.
   static constexpr int32_t kCandidateStride = 100000;
@@ -102,6 +103,8 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameStartAreas {
  private:
   // Set-up, in the order of construction.
   void ReadPictureSets();
+  // The set pictures, decoded once on the first entry.
+  void ReadSetPictures();
   void CreateGames();
   void ReadAreas();
   void ReadExitButton();
@@ -119,6 +122,8 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameStartAreas {
   void Reward();
 
   CAllMiniGame* set_ = nullptr;  // owned
+  const char* setFileNames_[kPictureSets] = {};  // in the setup list; none: no picture
+  bool setPicturesRead_ = false;
   CCGList* cgList_ = nullptr;    // not owned
   int32_t characterCount_ = 1;
   std::vector<int32_t> cgCounts_;

@@ -111,15 +111,29 @@ void CCommonMiniGame::End() {
   cgCounts_.clear();
 }
 
+// The keys are read now, so the games are laid out with the piece sizes; the
+// pictures themselves are decoded on the first entry (ReadSetPictures), as a
+// start that never opens a mini-game has no use for them.
 void CCommonMiniGame::ReadPictureSets() {
+  static_assert(kPictureSets == CAllMiniGame::kPictureSetCount);
   for (int32_t s = 0; s < CAllMiniGame::kPictureSetCount; ++s) {
     const char* name = CAllMiniGame::PictureSetName(s);
     const char* file = SetupTextOr(this, Key("%sPicFileName", name).c_str(), nullptr);
-    if (!file) continue;
-    CPicture* picture = game_ ? game_->GetSystemPicture(file, 0) : nullptr;
+    if (!file || !game_) continue;
     const CAllMiniGame::SSize size = set_->pieceSizes[s];
-    set_->SetPictureSet(s, picture, SetupIntOr(this, Key("%sPicSizeX", name).c_str(), size.w),
-                        SetupIntOr(this, Key("%sPicSizeY", name).c_str(), size.h));
+    set_->SetPieceSize(s, SetupIntOr(this, Key("%sPicSizeX", name).c_str(), size.w),
+                       SetupIntOr(this, Key("%sPicSizeY", name).c_str(), size.h));
+    setFileNames_[s] = file;
+  }
+}
+
+void CCommonMiniGame::ReadSetPictures() {
+  if (setPicturesRead_ || !set_ || !game_) return;
+  setPicturesRead_ = true;
+  for (int32_t s = 0; s < CAllMiniGame::kPictureSetCount; ++s) {
+    if (!setFileNames_[s]) continue;
+    const CAllMiniGame::SSize size = set_->pieceSizes[s];
+    set_->SetPictureSet(s, game_->GetSystemPicture(setFileNames_[s], 0), size.w, size.h);
   }
 }
 

@@ -40,6 +40,7 @@ void CMiniGameBase::TakeContext() {
   third_ = set_->thirdPicture;
   work_ = set_->workPicture;
   secondScreen_ = set_->secondScreenPicture;
+  TakeSetPictures();
 }
 
 // Positions and pitches are held to a million pixels either way, so the

@@ -61,6 +61,9 @@ class CMiniGameBase {
   // The set's context for the coming entry: input, pictures (the screen calls
   // it before Init, then clears both flags).
   void TakeContext();
+  // The set pictures the game draws from, taken again (part of TakeContext):
+  // the screen reads the sets on its first entry, after the games were made.
+  virtual void TakeSetPictures() {}
 
   int32_t cleared = 0;
   int32_t gameOver = 0;

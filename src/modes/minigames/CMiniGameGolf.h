@@ -53,6 +53,7 @@ class CMiniGameGolf : public CMiniGameBase {
   int32_t playDuration = 20;
   int32_t drawCounter = 0;
   int32_t drawDuration = 10;
+  void TakeSetPictures() override { cards.Take(set_); }
   CCardSheet cards;
   SPoint places[kFirstTableau + kTableau] = {};
 

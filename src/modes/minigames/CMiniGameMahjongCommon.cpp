@@ -35,6 +35,10 @@ CMiniGameMahjongCommon::CMiniGameMahjongCommon(CAllMiniGame* set, int32_t count,
 
 CMiniGameMahjongCommon::~CMiniGameMahjongCommon() = default;
 
+void CMiniGameMahjongCommon::TakeSetPictures() {
+  if (set_) sheet = set_->setPictures[CAllMiniGame::kSetMahjong];
+}
+
 void CMiniGameMahjongCommon::Release() { cellTable.reset(); }
 
 void CMiniGameMahjongCommon::BuildTileSheet() {

@@ -68,6 +68,7 @@ class CMiniGameMahjongCommon : public CMiniGameBase {
   void MarkHints();
 
   std::unique_ptr<SPoint[]> cellTable;
+  void TakeSetPictures() override;
   CPicture* sheet = nullptr;  // not owned
   int32_t tileWidth = 16;
   int32_t tileHeight = 16;

@@ -60,6 +60,7 @@ class CMiniGameMonte : public CMiniGameBase {
   int32_t refillDuration = 34;
   int32_t keptCount = 0;
   int32_t refilledCount = 0;
+  void TakeSetPictures() override { cards.Take(set_); }
   CCardSheet cards;
 
  private:

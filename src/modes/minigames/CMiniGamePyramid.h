@@ -57,6 +57,7 @@ class CMiniGamePyramid : public CMiniGameBase {
   int32_t drawDuration = 10;
   int32_t recycleCounter = 0;
   int32_t recycleDuration = 0;
+  void TakeSetPictures() override { cards.Take(set_); }
   CCardSheet cards;
   SPoint places[kFirstCard + kPyramidSize] = {};
   int32_t recyclesLeft = 1;

@@ -20,12 +20,14 @@
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
+#include "graphics/CSystemPictureCache.h"
 #include "graphics/ScreenPixels.h"
 #include "lib/DwqWriter.h"
 #include "modes/minigames/CAllMiniGame.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/minigames/CMiniGameChange.h"
 #include "modes/minigames/CMiniGameCross.h"
+#include "modes/minigames/CMiniGameGolf.h"
 #include "modes/system/SystemModeSetup.h"
 #include "support/HeadlessGame.h"
 #include "support/SolidPicture.h"
@@ -293,6 +295,47 @@ TEST_F(MiniGameScreen, EntryGivesTheGameTwoSeenCGsAndTheExitItsPlace) {
   EXPECT_STREQ(effects->GetLayerPicture(0)->name, ("ev\\" + screen->PickedName(0)).c_str());
   EXPECT_EQ(Running(), screen->Set()->Game(0));
   EXPECT_EQ(screen->Set()->firstPicture, effects->GetLayerPicture(0));
+}
+
+// A start that never opens the screen decodes no set picture; the games are
+// laid out with the sizes of the keys all the same, and the first entry hands
+// them the pictures.
+TEST_F(MiniGameScreen, SetPicturesAreReadOnTheFirstEntryOnly) {
+  const auto cached = [](const char* name) {
+    for (int32_t i = 0; TheSystemPictureCache && i < TheSystemPictureCache->count; ++i) {
+      if (std::string(TheSystemPictureCache->names[i]) == name) return true;
+    }
+    return false;
+  };
+  Open("addMiniGame 1\r\nminiGame1 8\r\nminiGameCheckMode1 title\r\nminiGameCheckX1 100\r\nminiGameCheckY1 40\r\n"
+       "miniGameCheckSizeX1 50\r\nminiGameCheckSizeY1 30\r\ntrumpPicFileName mycards\r\ntrumpPicSizeX 40\r\n"
+       "trumpPicSizeY 60\r\nmahjongPicFileName mytiles\r\n",
+       "miniGameFlag 1\r\n", "ev01a\r\n", [](testing::CTempGameFolder& folder) {
+         testing::WriteSolidSystemPicture(folder, "mycards", 400, 540, 0x00204060);
+         testing::WriteSolidSystemPicture(folder, "mytiles", 160, 160, 0x00604020);
+       });
+  CAllMiniGame* set = Screen()->Set();
+  auto* golf = dynamic_cast<CMiniGameGolf*>(set->Game(0));
+  ASSERT_NE(golf, nullptr);
+  Enter(kTitle);
+  for (int32_t i = 0; i < 3; ++i) Game().Frame(50);
+  EXPECT_FALSE(cached("mycards"));
+  EXPECT_FALSE(cached("mytiles"));
+  EXPECT_EQ(set->setPictures[CAllMiniGame::kSetTrump], nullptr);
+  EXPECT_EQ(golf->cards.cardWidth, 40);
+  EXPECT_EQ(golf->cards.cardHeight, 60);
+
+  ClickFrame(110, 50);
+  ASSERT_EQ(Game().CurrentModeNumber(), kMiniGame);
+  CPicture* cards = set->setPictures[CAllMiniGame::kSetTrump];
+  ASSERT_NE(cards, nullptr);
+  EXPECT_EQ(cards, Game().GetSystemPicture("mycards", 0));
+  EXPECT_EQ(cards->width, 400);
+  EXPECT_EQ(set->narrow[CAllMiniGame::kSetTrump], 1);
+  EXPECT_EQ(set->setPictures[CAllMiniGame::kSetMahjong], Game().GetSystemPicture("mytiles", 0));
+  EXPECT_EQ(golf->cards.sheet, cards);
+  EXPECT_EQ(golf->cards.narrow, 1);
+  EXPECT_EQ(golf->cards.cardWidth, 40);
 }
 
 TEST_F(MiniGameScreen, VariantsCountWithTheVariantFlag) {
