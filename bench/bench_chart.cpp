@@ -74,11 +74,22 @@ std::string Layout(int areaWidth, int* columnsOut) {
   for (int i = 0; i < kBlocks; ++i) {
     const int row = i / columns, column = i % columns;
     const int id = i + 1;
-    text += "@" + std::to_string(id) + " " + std::to_string(1 + i % 3) + " " +
-            std::to_string(100 + column * (kSlotW + 40)) + " " + std::to_string(80 + row * 110);
-    if (id + columns <= kBlocks) text += " " + std::to_string(id + columns);
-    if (column + 1 < columns && id + columns + 1 <= kBlocks) text += " " + std::to_string(id + columns + 1);
-    text += " block" + std::to_string(id) + " !hint" + std::to_string(id) + "\r\n";
+    text += '@';
+    text += std::to_string(id);
+    auto field = [&text](int value) {
+      text += ' ';
+      text += std::to_string(value);
+    };
+    field(1 + i % 3);
+    field(100 + column * (kSlotW + 40));
+    field(80 + row * 110);
+    if (id + columns <= kBlocks) field(id + columns);
+    if (column + 1 < columns && id + columns + 1 <= kBlocks) field(id + columns + 1);
+    text += " block";
+    text += std::to_string(id);
+    text += " !hint";
+    text += std::to_string(id);
+    text += "\r\n";
   }
   return text;
 }
@@ -105,8 +116,15 @@ class CChartBenchGame {
                                           "chartPercentVarName pct\r\ncheckCompVarName pct\r\n");
     // The variable names: "v<n>", and the three the chart's setup names.
     std::string names;
-    for (int n = 0; n < 2200; ++n)
-      names += (n == 150 ? "slot" : n == 151 ? "work" : n == 152 ? "pct" : "v" + std::to_string(n)) + "\r\n";
+    for (int n = 0; n < 2200; ++n) {
+      if (n == 150 || n == 151 || n == 152) {
+        names += n == 150 ? "slot" : n == 151 ? "work" : "pct";
+      } else {
+        names += 'v';
+        names += std::to_string(n);
+      }
+      names += "\r\n";
+    }
     ScrambleListBytes(reinterpret_cast<uint8_t*>(names.data()), names.size());
     WriteText("spt/var2.fxf", names);
     fs::create_directories("sav");

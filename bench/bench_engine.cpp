@@ -18,6 +18,11 @@
 //
 // Goals: the worst frame under 0.20 of the frame at 1920 x 1080; a static page
 // under 2 % of one core.
+//
+// --frames prints, for each size, a checksum of every picture the window
+// showed, frame by frame (the play is the same every time), so that a change
+// of the drawing can be shown to show the same frames; the checksums' work
+// then counts in the processor time of the pages.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +60,7 @@ using namespace tsumugi;
 namespace fs = std::filesystem;
 
 constexpr double kFrameMs = 50.0;
-constexpr int32_t kTitle = 4, kChoice = 9, kMessage = 10, kNameEntry = 29;
+constexpr int32_t kTitle = 4, kChoice = 9, kMessage = 10, kNameEntry = 29, kStatus = 38, kParty = 49;
 constexpr int kHoldFrames = 60;     // a complete page is held this long (3 s)
 constexpr int kSettleFrames = 10;   // and measured after this many frames
 constexpr int kMaxFrames = 6000;
@@ -92,7 +97,10 @@ struct SPlayResult {
   std::vector<double> pageCpu;   // share of one core, by held page
   int pages = 0;
   bool finished = false;
+  uint64_t framesSum = 0;  // of every picture shown, in order
 };
+
+bool SumFrames = false;
 
 class CPlayer {
  public:
@@ -101,27 +109,42 @@ class CPlayer {
   void Step(CGameCallBack& g) {
     const double start = Now();
     if (lastProbe_ > 0) {
-      result.frameMs.push_back(start - lastProbe_ - ownMs_);
+      // From the end of the benchmark's work in the last step: its own work
+      // lies outside.
+      result.frameMs.push_back(start - lastProbe_);
       result.frameMode.push_back(lastMode_);
     }
     lastMode_ = g.CurrentModeNumber();
-    ownMs_ = 0;
     game_ = &g;
     // The window keeps the one picture it shows, as a real window does.
     if (++frame_ == 1) host_.windows.Window()->KeepFrames(1);
+    if (SumFrames) AddShownFrame();
     if (frame_ % 2 == 0) Sound(g);
     Act(g);
     if (frame_ >= kMaxFrames) Close();
     lastProbe_ = Now();
-    ownMs_ = lastProbe_ - start;
   }
 
   SPlayResult result;
 
  private:
+  void AddShownFrame() {
+    const SCapturedFrame* f = host_.windows.Window()->LastFrame();
+    uint64_t h = result.framesSum ^ 0x9E3779B97F4A7C15ull;
+    if (f) {
+      for (uint32_t p : f->pixels) h = (h ^ p) * 1099511628211ull;
+    }
+    result.framesSum = h;
+  }
   void Act(CGameCallBack& g) {
     const int32_t mode = g.CurrentModeNumber();
     if (mode == kNameEntry) return NameEntry();
+    // The status and party screens the story opens: back after half a second.
+    if (mode == kStatus || mode == kParty) {
+      if (++statusFrames_ % 20 == 10) Click(730, 564);
+      return;
+    }
+    statusFrames_ = 0;
     if (mode == kTitle) {
       if (result.pages == 0 && ++titleFrames_ == 25) Click(400, 320);
       if (result.pages > 0 && ++titleAgain_ == 40) {
@@ -206,8 +229,8 @@ class CPlayer {
   CHeadlessHost& host_;
   CGameCallBack* game_ = nullptr;
   int frame_ = 0;
-  double lastProbe_ = 0, ownMs_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
-  int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0;
+  double lastProbe_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
+  int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0;
   size_t typed_ = 0;
   bool closed_ = false;
 };
@@ -316,6 +339,7 @@ bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
     SPlayResult r = PlayOnce(w, h);
     const int32_t finished = r.finished ? 1 : 0;
     WriteAll(fds[1], &finished, sizeof finished);
+    WriteAll(fds[1], &r.framesSum, sizeof r.framesSum);
     SendVector(fds[1], r.frameMs);
     SendVector(fds[1], r.pageCpu);
     SendVector(fds[1], r.frameMode);
@@ -324,7 +348,8 @@ bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
   }
   close(fds[1]);
   int32_t finished = 0;
-  bool ok = ReadAll(fds[0], &finished, sizeof finished) && ReceiveVector(fds[0], &out->frameMs) &&
+  bool ok = ReadAll(fds[0], &finished, sizeof finished) &&
+            ReadAll(fds[0], &out->framesSum, sizeof out->framesSum) && ReceiveVector(fds[0], &out->frameMs) &&
             ReceiveVector(fds[0], &out->pageCpu) && ReceiveVector(fds[0], &out->frameMode);
   close(fds[0]);
   int status = 0;
@@ -345,6 +370,7 @@ double Percentile(std::vector<double> v, double q) {
 
 int main(int argc, char** argv) {
   // --detail: the ten most expensive frames of each size, with their modes.
+  // --frames: the checksum of the frames shown at each size.
   // --only WxH: that size alone; --runs N: N plays a size; --foreground-writes:
   // saves synced to the disk within their frame.
   bool detail = false;
@@ -352,6 +378,7 @@ int main(int argc, char** argv) {
   std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detail") == 0) detail = true;
+    if (std::strcmp(argv[i], "--frames") == 0) SumFrames = true;
     if (std::strcmp(argv[i], "--foreground-writes") == 0) g_foregroundWrites = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runCount = std::max(1, std::atoi(argv[++i]));
@@ -401,6 +428,12 @@ int main(int argc, char** argv) {
                 Percentile(best, 0.5) / kFrameMs, Percentile(best, 0.95) / kFrameMs, worst,
                 worstAt - best.begin() + 1, pageWorst * 100, pages.empty() ? 0.0 : pageSum / pages.size() * 100,
                 pages.size());
+    if (SumFrames) {
+      std::printf("    shown frames checksum %016llx%s\n", static_cast<unsigned long long>(r[0].framesSum),
+                  std::all_of(r.begin(), r.end(), [&](const SPlayResult& x) { return x.framesSum == r[0].framesSum; })
+                      ? ""
+                      : " (the runs differ)");
+    }
     if (detail) {
       std::vector<size_t> order(frames);
       for (size_t i = 0; i < frames; ++i) order[i] = i;

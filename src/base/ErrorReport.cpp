@@ -23,7 +23,11 @@ void ReportError(std::string_view textCp932, std::string_view captionCp932, EErr
 IErrorReportSink* SetErrorReportSink(IErrorReportSink* sink) { return g_sink.exchange(sink); }
 
 void WriteErrorReportLine(std::string_view textCp932, std::string_view captionCp932) {
-  const std::string line = "[" + Cp932ToUtf8Lossy(captionCp932) + "] " + Cp932ToUtf8Lossy(textCp932) + "\n";
+  std::string line = "[";
+  line += Cp932ToUtf8Lossy(captionCp932);
+  line += "] ";
+  line += Cp932ToUtf8Lossy(textCp932);
+  line += '\n';
   std::fputs(line.c_str(), stderr);
 }
 

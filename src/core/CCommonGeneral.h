@@ -92,6 +92,12 @@ class CCommonGeneral {
   // The first operation every screen adds: frees what the screen owns.
   virtual void End();
 
+  // True for a screen whose drawing notes every rectangle it changes and
+  // draws whole on request: its frames need not be drawn whole every time.
+  bool DrawsByDirtyRects() const { return drawsByDirtyRects_ != 0; }
+  // True when the date display would show another date than it last drew.
+  bool GameDateChanged() const;
+
   // --- the drivers (not virtual) ---------------------------------------------------
   // Entering the mode; gives Init's result.
   int ClassInit();
@@ -264,6 +270,8 @@ class CCommonGeneral {
   int32_t backScriptResult_ = 0;
   int32_t backScriptLoopFlag_ = 1;
   int32_t mustAllPrintFlag_ = 0;
+  int32_t drawsByDirtyRects_ = 0;
+  int32_t dateShown_ = 0, shownYear_ = 0, shownDate_ = 0;
   int32_t miniGameFlag_ = 0;
   int32_t keyMoveEnable_ = 0;
   int32_t keyMoveUpDownEnable_ = 0;

@@ -300,10 +300,23 @@ void CCommonGeneral::ReadGameDateLayerSetup() {
 
 // The date as month x 100 + day at the display's own origin; a variable the
 // game does not know reads 0.
+bool CCommonGeneral::GameDateChanged() const {
+  if (!gameDateLayerPrintFlag_ || !gameDate_ || !game_) return false;
+  const int32_t year = yearVar_ >= 0 ? game_->GetVar(yearVar_) : 0;
+  const int32_t date = dateVar_ >= 0 ? game_->GetVar(dateVar_) : 0;
+  return !dateShown_ || year != shownYear_ || date != shownDate_;
+}
+
 void CCommonGeneral::PrintGameDate() {
   if (!gameDateLayerPrintFlag_ || !gameDate_ || !game_) return;
   const int32_t year = yearVar_ >= 0 ? game_->GetVar(yearVar_) : 0;
   const int32_t date = dateVar_ >= 0 ? game_->GetVar(dateVar_) : 0;
+  // A frame that is not drawn whole keeps the date it shows (the date is
+  // drawn over what lies under it, so it is drawn only over a fresh frame).
+  if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull && !GameDateChanged()) return;
+  dateShown_ = 1;
+  shownYear_ = year;
+  shownDate_ = date;
   gameDate_->Print(year, date / 100, date % 100, gameDate_->datePrintX, gameDate_->datePrintY);
   // A screen that presents only what changed shows a new date too.
   int32_t left = 0, top = 0, w = 0, h = 0;

@@ -347,6 +347,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int ComposeScreen();
   // Composes screen rows top .. top + rows - 1 onto the back surface.
   int ComposeScreenRows(int32_t top, int32_t rows);
+  // Composes the screen rectangle (x, y, w, h) onto the back surface.
+  int ComposeScreenArea(int32_t x, int32_t y, int32_t w, int32_t h);
   virtual void PresentScreen();
   virtual int IsVoiceTimerRunning();
   virtual const char* GetSaveHeaderName();
@@ -1005,6 +1007,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   CInputStatus* inputStatus_ = nullptr;
   int32_t debugMode_ = 0;
   int32_t debugTrace_ = 0;
+  // The always-full switch as it stood before a screen drawing by its dirty
+  // rectangles turned it off; put back when another screen runs.
+  int32_t standingAlwaysFull_ = -1;
+  int32_t lastFrameMode_ = -1;  // the screen the last frame ran
   int32_t varCount_ = 0;
   CPicture* screenPicture_ = nullptr;
   CPicture* workPicture_ = nullptr;

@@ -93,10 +93,17 @@ void CGameCallBack::PrintEffect(int32_t onlyTop) {
   if (!manager) return;
   const int32_t mode = IsBackScriptMode() ? 0 : 1;
   if (!onlyTop) {
-    // A layer that changes makes the frame a full redraw.
-    for (const CLayerRecord& r : manager->records) {
+    // A layer that changes makes the frame a full redraw; an effect that would
+    // draw what it drew before does not change it (asked only of frames not
+    // drawn whole anyway).
+    for (int32_t i = 0; i < CAllEffect::kLayerCount && !DirtyRectList.fullRedraw; ++i) {
+      CLayerRecord& r = manager->records[i];
       if (!r.active) continue;
-      const bool still = r.effect == 0 || r.effect == 54 || r.effect == 66;
+      bool still = r.effect == 0 || r.effect == 54 || r.effect == 66;
+      if (!still && r.effect > 0 && !FullRedraw.alwaysFull) {
+        CCommonEffect* effect = manager->GetEffect(r.effect);
+        still = effect && effect->DrawsAsBefore(r, i);
+      }
       if (!still || !SameRect(r.startDest, r.endDest) || !SameRect(r.startSource, r.endSource)) {
         DirtyRectList.fullRedraw = 1;
         break;

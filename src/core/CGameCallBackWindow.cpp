@@ -11,6 +11,7 @@
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
 #include "base/Ownership.h"
+#include "core/CCommonGeneral.h"
 #include "core/CFrameSkipState.h"
 #include "core/CGameCallBack.h"
 #include "core/PlayerNames.h"
@@ -123,7 +124,21 @@ int CGameCallBack::Frame(int32_t elapsed) {
     effectHolder_->manager->mouseX = mouseState_->x;
     effectHolder_->manager->mouseY = mouseState_->y;
   }
-  // This frame's full redraw.
+  // This frame's full redraw. Every frame is drawn whole, unless the current
+  // screen draws by its dirty rectangles (and no debug text goes over the
+  // composed frame).
+  // The first frame of a screen is drawn whole: nothing of the one before stays.
+  const int32_t current = CurrentModeNumber();
+  const bool sameScreen = current == lastFrameMode_;
+  lastFrameMode_ = current;
+  const CCommonGeneral* mode = GetModeObject(current);
+  if (mode && mode->DrawsByDirtyRects() && sameScreen && !debugMode_ && !debugTrace_) {
+    if (standingAlwaysFull_ < 0) standingAlwaysFull_ = FullRedraw.alwaysFull;
+    FullRedraw.alwaysFull = 0;
+  } else if (standingAlwaysFull_ >= 0) {
+    FullRedraw.alwaysFull = standingAlwaysFull_;
+    standingAlwaysFull_ = -1;
+  }
   DecideFullRedraw();
   // The window's repaint requests.
   FlushRepaintRects();
@@ -317,9 +332,22 @@ void CGameCallBack::ClearKeyStatus() {
 
 // --- composition and presentation ------------------------------------------------------------
 
-int CGameCallBack::ComposeScreen() { return ComposeScreenRows(0, ScreenPixels.height); }
+int CGameCallBack::ComposeScreen() {
+  if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) return ComposeScreenRows(0, ScreenPixels.height);
+  // A frame drawn by its dirty rectangles changed nothing else.
+  int result = 1;
+  for (int32_t i = 0; i < DirtyRectList.count; ++i) {
+    const SDirtyRect& r = DirtyRectList.rects[i];
+    result = ComposeScreenArea(r.x, r.y, r.w, r.h) && result;
+  }
+  return result;
+}
 
 int CGameCallBack::ComposeScreenRows(int32_t top, int32_t rows) {
+  return ComposeScreenArea(0, top, ScreenPixels.width, rows);
+}
+
+int CGameCallBack::ComposeScreenArea(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (!directDraw_ || !screenConverter_ || !ScreenPixels.pixels || !directDraw_->Lock()) return 0;
   screenConverter_->surface = directDraw_->GetSurfacePointer();
   screenConverter_->surfacePitch = directDraw_->GetSurfacePitch();
@@ -331,7 +359,7 @@ int CGameCallBack::ComposeScreenRows(int32_t top, int32_t rows) {
   // Only what differs from the frame it holds is written, and noted for the
   // presentation.
   screenConverter_->changes = &directDraw_->BackSurfaceChanges();
-  screenConverter_->Convert(32, 0, top, ScreenPixels.width, rows);
+  screenConverter_->Convert(32, x, y, w, h);
   screenConverter_->changes = nullptr;
   return directDraw_->Unlock();
 }

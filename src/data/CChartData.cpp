@@ -186,9 +186,16 @@ std::string CChartData::Serialize() const {
   std::string out = std::to_string(height_) + "\r\n";
   for (int32_t b = 0; b < BlockCount(); ++b) {
     const SBlock& block = Block(b);
-    out += "@" + std::to_string(block.id) + " " + std::to_string(block.parts) + " " + std::to_string(block.x) +
-           " " + std::to_string(block.y);
-    for (int32_t i = 0; i < block.linkCount; ++i) out += " " + std::to_string(Links(b)[i]);
+    out += '@';
+    out += std::to_string(block.id);
+    for (int32_t value : {block.parts, block.x, block.y}) {
+      out += ' ';
+      out += std::to_string(value);
+    }
+    for (int32_t i = 0; i < block.linkCount; ++i) {
+      out += ' ';
+      out += std::to_string(Links(b)[i]);
+    }
     if (const char* label = LabelText(b)) out += std::string(" $") + label;
     for (int32_t kind = 0; kind < 2; ++kind) {
       for (int32_t i = 0;; ++i) {

@@ -98,8 +98,10 @@ std::optional<std::string> FindCaseBlind(const std::string& folder, std::string_
 
 std::string Join(const std::string& path, std::string_view component) {
   if (path.empty()) return std::string(component);
-  if (path == "/") return "/" + std::string(component);
-  return path + "/" + std::string(component);
+  std::string joined = path == "/" ? std::string() : path;
+  joined += '/';
+  joined += component;
+  return joined;
 }
 
 // The components of a game name: split at '\' or '/' found at character starts

@@ -15,6 +15,7 @@ void CCommonEffect::Calcu(CLayerRecord&, int32_t) {}
 void CCommonEffect::Print(CLayerRecord&, int32_t) {}
 int CCommonEffect::IsPicturePrint(CLayerRecord&, int32_t) { return 1; }
 int CCommonEffect::IsMoving(CLayerRecord&, int32_t) { return 1; }
+int CCommonEffect::DrawsAsBefore(CLayerRecord&, int32_t) { return 0; }
 void CCommonEffect::Restore(CLayerRecord&, int32_t) {}
 
 namespace {

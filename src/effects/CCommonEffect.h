@@ -40,6 +40,9 @@ class CCommonEffect {
   virtual int IsPicturePrint(CLayerRecord& record, int32_t layer);
   // Nonzero while the layer is still changing.
   virtual int IsMoving(CLayerRecord& record, int32_t layer);
+  // Nonzero when drawing the layer now would draw what its last drawing drew
+  // (nothing it is drawn from has changed since), so a frame need not draw it.
+  virtual int DrawsAsBefore(CLayerRecord& record, int32_t layer);
   // After the live records were put back from a snapshot or a save slot.
   virtual void Restore(CLayerRecord& record, int32_t layer);
 

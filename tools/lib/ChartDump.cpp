@@ -40,7 +40,10 @@ bool EndsWith(const std::string& s, const char* tail) {
 std::string Bits(uint8_t v) {
   std::string out;
   for (int k = 0; k < 8; ++k)
-    if (v & (1u << k)) out += (out.empty() ? "" : ",") + std::to_string(k + 1);
+    if (v & (1u << k)) {
+      if (!out.empty()) out += ',';
+      out += std::to_string(k + 1);
+    }
   return out;
 }
 

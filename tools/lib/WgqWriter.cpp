@@ -9,7 +9,9 @@
 namespace tsumugi::tools {
 namespace {
 
-void Append(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void Append(std::vector<uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 void Append32(std::vector<uint8_t>& out, int32_t v) {
   uint8_t b[4];

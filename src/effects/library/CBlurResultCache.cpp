@@ -5,13 +5,23 @@
 
 namespace tsumugi {
 
-CBlurResultCache::EUse CBlurResultCache::Decide(int32_t layer, const std::vector<int64_t>& key, const SInput& input) {
+namespace {
+
+int64_t InputCount(const CBlurResultCache::SInput& in) {
+  return std::max<int64_t>(in.right - in.left, 0) * std::max<int64_t>(in.bottom - in.top, 0);
+}
+
+}  // namespace
+
+CBlurResultCache::EUse CBlurResultCache::Decide(int32_t layer, const std::vector<int64_t>& key, const SInput& input,
+                                                size_t resultCount) {
   SEntry& e = entries_[layer & (kLayers - 1)];
   if (e.key != key) {
-    e = SEntry{};
+    Reset(e);
     e.key = key;
     return EUse::kDraw;
   }
+  if (!Grown(e, size_t(InputCount(input)), resultCount)) return EUse::kDraw;
   switch (e.state) {
     case EState::kNew:
       KeepInput(e, input);
@@ -33,18 +43,48 @@ CBlurResultCache::EUse CBlurResultCache::Decide(int32_t layer, const std::vector
   return EUse::kDraw;
 }
 
+bool CBlurResultCache::WouldReplay(int32_t layer, const std::vector<int64_t>& key, const SInput& input) const {
+  const SEntry& e = entries_[layer & (kLayers - 1)];
+  return e.key == key && e.state == EState::kKept && SameInput(e, input);
+}
+
 uint32_t* CBlurResultCache::Result(int32_t layer, size_t count) {
   std::vector<uint32_t>& r = entries_[layer & (kLayers - 1)].result;
-  if (r.size() != count) r.assign(count, 0);
+  if (r.size() != count) r.resize(count);
   return r.data();
 }
 
 void CBlurResultCache::Forget(int32_t layer) {
   if (layer < 0) {
-    for (SEntry& e : entries_) e = SEntry{};
+    for (SEntry& e : entries_) Reset(e);
     return;
   }
-  entries_[layer & (kLayers - 1)] = SEntry{};
+  Reset(entries_[layer & (kLayers - 1)]);
+}
+
+void CBlurResultCache::Reset(SEntry& e) {
+  e.key.clear();
+  e.state = EState::kNew;
+}
+
+bool CBlurResultCache::Grown(SEntry& e, size_t inputCount, size_t resultCount) {
+  size_t budget = kGrowthPerFrame / sizeof(uint32_t);
+  // A plane is made as large as it must be at once, untouched; its pixels are
+  // then written a slice a frame.
+  auto grow = [&budget](std::vector<uint32_t>& plane, size_t count) {
+    if (plane.size() >= count) return true;
+    if (plane.capacity() < count) {
+      plane.clear();
+      plane.reserve(count);
+    }
+    const size_t to = std::min(count, plane.size() + budget);
+    budget -= to - plane.size();
+    plane.resize(to);
+    return to >= count;
+  };
+  const bool input = grow(e.pixels, inputCount);
+  const bool result = grow(e.result, resultCount);
+  return input && result;
 }
 
 bool CBlurResultCache::SameInput(const SEntry& e, const SInput& in) {

@@ -7,6 +7,10 @@
 // is kept); the same key again computes into the kept result and puts it;
 // from then on the result is put as it is while the pixels read are the same.
 // Pixels that change draw straight again until they stand still.
+//
+// The kept planes stay with the layer for the next blur. Fresh memory costs
+// its first touch, so planes that must grow grow a slice a frame while the
+// blur draws straight, and no frame pays for a whole screen of new memory.
 #pragma once
 
 #include <cstddef>
@@ -33,9 +37,15 @@ class CBlurResultCache {
     int64_t left = 0, top = 0, right = 0, bottom = 0;
   };
 
-  EUse Decide(int32_t layer, const std::vector<int64_t>& key, const SInput& input);
-  // The layer's kept result, count pixels (resized, contents kept when the
-  // size is the same).
+  // The growth of the kept planes in one frame, in bytes.
+  static constexpr size_t kGrowthPerFrame = size_t(1) << 20;
+
+  // resultCount: the pixels of the result Result will be asked for.
+  EUse Decide(int32_t layer, const std::vector<int64_t>& key, const SInput& input, size_t resultCount);
+  // True when Decide would put the kept result as it is (nothing changes).
+  bool WouldReplay(int32_t layer, const std::vector<int64_t>& key, const SInput& input) const;
+  // The layer's kept result, count pixels (the count given to Decide; its
+  // contents are kept when the size is the same).
   uint32_t* Result(int32_t layer, size_t count);
   // Forgets the layer's result (a blur starting anew on it).
   void Forget(int32_t layer);
@@ -54,6 +64,11 @@ class CBlurResultCache {
   };
   static bool SameInput(const SEntry& e, const SInput& input);
   static void KeepInput(SEntry& e, const SInput& input);
+  // Grows the planes towards the sizes needed, a slice a frame; true once
+  // they have them.
+  static bool Grown(SEntry& e, size_t inputCount, size_t resultCount);
+  // Forgets what the entry kept; its planes stay for the next blur.
+  static void Reset(SEntry& e);
 
   SEntry entries_[kLayers];
 };

@@ -73,38 +73,73 @@ int CEffectBGBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* 
 
 int CEffectBGBokashi::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
+struct CEffectBGBokashi::SPlan {
+  CPicture* picture = nullptr;
+  SBlurArea a;
+  int64_t c0 = 0, c1 = 0, colFrom = 0, colTo = 0;
+  CBlurResultCache::SInput input;
+  std::vector<int64_t> key;
+};
+
+bool CEffectBGBokashi::Prepare(CLayerRecord& record, int32_t layer, SPlan* plan) {
   CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::kAny);
-  if (!p) return;
+  if (!p) return false;
   int32_t u = 1, v = 1;
   KernelSize(record, &u, &v);
-  const SLayerRect& d = record.currentDest;
-  if (u == 1 && v == 1) {
-    p->Put(d.x, d.y, 0, 0, d.w, d.h, 0);
-    return;
-  }
-  SBlurArea a;
-  if (p->indexed || !BlurAreaOf(*p, record, u, v, &a)) return;
-  // Column sums for every column a window of the area reaches: blue, green, red
-  // and the pixel count in four 16-bit lanes.
-  const int64_t c0 = int64_t{a.left} - a.beforeX, c1 = int64_t{a.right} + a.afterX;
-  const int64_t n = c1 - c0;
-  const uint32_t* px = p->Pixels32();
-  const int64_t colFrom = std::max(c0, a.rectLeft), colTo = std::min(c1, a.rectRight);
+  if (u == 1 && v == 1) return false;
+  SBlurArea& a = plan->a;
+  if (p->indexed || !BlurAreaOf(*p, record, u, v, &a)) return false;
+  plan->picture = p;
+  // Column sums for every column a window of the area reaches.
+  plan->c0 = int64_t{a.left} - a.beforeX;
+  plan->c1 = int64_t{a.right} + a.afterX;
+  plan->colFrom = std::max(plan->c0, a.rectLeft);
+  plan->colTo = std::min(plan->c1, a.rectRight);
   // What the blur reads of the picture, and what fixes the rest: a blur whose
   // inputs stand still puts the result it kept.
-  CBlurResultCache::SInput input;
-  input.pixels = px;
+  CBlurResultCache::SInput& input = plan->input;
+  input.pixels = p->Pixels32();
   input.pitch = p->width;
-  input.left = colFrom - a.originX;
-  input.right = colTo - a.originX;
+  input.left = plan->colFrom - a.originX;
+  input.right = plan->colTo - a.originX;
   input.top = std::max(int64_t{a.top} - a.beforeY, a.rectTop) - a.originY;
   input.bottom = std::min(int64_t{a.bottom} + a.afterY, a.rectBottom) - a.originY;
-  const std::vector<int64_t> key = AreaKey(*p, a, u, v);
-  const CBlurResultCache::EUse use = kept_.Decide(layer, key, input);
+  plan->key = AreaKey(*p, a, u, v);
+  return true;
+}
+
+int CEffectBGBokashi::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  SPlan plan;
+  return Prepare(record, layer, &plan) && kept_.WouldReplay(layer, plan.key, plan.input) ? 1 : 0;
+}
+
+void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
+  CPicture* layerPicture = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::kAny);
+  if (!layerPicture) return;
+  int32_t u = 1, v = 1;
+  KernelSize(record, &u, &v);
+  if (u == 1 && v == 1) {
+    const SLayerRect& d = record.currentDest;
+    layerPicture->Put(d.x, d.y, 0, 0, d.w, d.h, 0);
+    return;
+  }
+  SPlan plan;
+  if (!Prepare(record, layer, &plan)) return;
+  CPicture* p = plan.picture;
+  const SBlurArea& a = plan.a;
+  const int64_t c0 = plan.c0, n = plan.c1 - plan.c0, colFrom = plan.colFrom, colTo = plan.colTo;
+  const uint32_t* px = p->Pixels32();
+  const CBlurResultCache::SInput& input = plan.input;
+  const std::vector<int64_t>& key = plan.key;
   const int64_t areaW = a.right - a.left, areaH = a.bottom - a.top;
+  const CBlurResultCache::EUse use = kept_.Decide(layer, key, input, size_t(areaW * areaH));
   uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(areaW * areaH));
-  if (use == CBlurResultCache::EUse::kFill) std::fill(result, result + areaW * areaH, kSkipped);
+  // The kept result onto the screen: every pixel a window reached.
+  auto putRow = [&](int32_t y) {
+    const uint32_t* from = result + (y - a.top) * areaW;
+    uint32_t* row = screenfx::ScreenRow(y) + a.left;
+    for (int64_t x = 0; x < areaW; ++x) row[x] = from[x] == kSkipped ? row[x] : from[x];
+  };
   if (use != CBlurResultCache::EUse::kReplay) {
     if (static_cast<int64_t>(sums_.size()) < n) sums_.resize(n);
     uint64_t* col = sums_.data();
@@ -121,18 +156,16 @@ void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
         addRow(int64_t{y} + a.afterY, true);
       }
       uint32_t* row = result ? result + (y - a.top) * areaW : screenfx::ScreenRow(y) + a.left;
+      // A row filled into the result is put while it is at hand.
+      if (result) std::fill(row, row + areaW, kSkipped);
       uint64_t sum = 0;
       for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
       CountedRow(row, col, a.right - a.left, a.beforeX + a.afterX + 1, sum, reciprocal_);
+      if (result) putRow(y);
     }
+    return;
   }
-  if (!result) return;
-  // The kept result: every pixel a window reached.
-  for (int32_t y = a.top; y < a.bottom; ++y) {
-    const uint32_t* from = result + (y - a.top) * areaW;
-    uint32_t* row = screenfx::ScreenRow(y) + a.left;
-    for (int64_t x = 0; x < areaW; ++x) row[x] = from[x] == kSkipped ? row[x] : from[x];
-  }
+  for (int32_t y = a.top; y < a.bottom; ++y) putRow(y);
 }
 
 }  // namespace tsumugi

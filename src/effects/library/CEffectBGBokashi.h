@@ -17,8 +17,14 @@ class CEffectBGBokashi : public CCommonEffect {
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
 
  private:
+  struct SPlan;
+  // What the layer's blur reads and what fixes its result; false when the
+  // layer draws no blur.
+  bool Prepare(CLayerRecord& record, int32_t layer, SPlan* plan);
+
   std::vector<uint64_t> sums_;
   int32_t reciprocal_[257] = {};
   CBlurResultCache kept_;

@@ -21,34 +21,61 @@ int CEffectBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* pa
 
 int CEffectBokashi::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
+bool CEffectBokashi::Prepare(CLayerRecord& record, int32_t layer, SPlan* plan, bool* plain) {
+  *plain = false;
   CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::k32);
   const int32_t W = screenfx::ScreenW(), H = screenfx::ScreenH();
-  if (!p || W <= 0 || H <= 0) return;
+  if (!p || W <= 0 || H <= 0) return false;
   const SLayerRect& d = record.currentDest;
-  if (d.x > 0 || d.y > 0 || int64_t{d.w} < int64_t{W} - d.x || int64_t{d.h} < int64_t{H} - d.y) return;
+  if (d.x > 0 || d.y > 0 || int64_t{d.w} < int64_t{W} - d.x || int64_t{d.h} < int64_t{H} - d.y) return false;
+  plan->picture = p;
   int32_t u = 1, v = 1;
   KernelSize(record, &u, &v);
   if (u == 1 && v == 1) {
-    p->Put(d.x, d.y, 0, 0, d.w, d.h, 0);
-    return;
+    *plain = true;
+    return false;
   }
   // The screen's worth of picture read from (-x, -y) must lie inside the picture.
   const int64_t ox = -int64_t{d.x}, oy = -int64_t{d.y};
-  if (ox + W > p->width || oy + H > p->height) return;
-  u = std::min(u, W);
-  v = std::min(v, H);
+  if (ox + W > p->width || oy + H > p->height) return false;
+  plan->u = std::min(u, W);
+  plan->v = std::min(v, H);
+  plan->ox = ox;
+  plan->oy = oy;
   // The blur reads the screen's worth of picture; a blur whose inputs stand
   // still puts the result it kept.
-  CBlurResultCache::SInput input;
+  CBlurResultCache::SInput& input = plan->input;
   input.pixels = p->Pixels32();
   input.pitch = p->width;
   input.left = ox;
   input.top = oy;
   input.right = ox + W;
   input.bottom = oy + H;
-  const std::vector<int64_t> key = {u, v, W, H, p->width, p->height, d.x, d.y, d.w, d.h};
-  const CBlurResultCache::EUse use = kept_.Decide(layer, key, input);
+  plan->key = {plan->u, plan->v, W, H, p->width, p->height, d.x, d.y, d.w, d.h};
+  return true;
+}
+
+int CEffectBokashi::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  SPlan plan;
+  bool plain = false;
+  return Prepare(record, layer, &plan, &plain) && kept_.WouldReplay(layer, plan.key, plan.input) ? 1 : 0;
+}
+
+void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
+  SPlan plan;
+  bool plain = false;
+  if (!Prepare(record, layer, &plan, &plain)) {
+    const SLayerRect& d = record.currentDest;
+    if (plain) plan.picture->Put(d.x, d.y, 0, 0, d.w, d.h, 0);
+    return;
+  }
+  CPicture* p = plan.picture;
+  const int32_t W = screenfx::ScreenW(), H = screenfx::ScreenH();
+  const int32_t u = plan.u, v = plan.v;
+  const int64_t ox = plan.ox, oy = plan.oy;
+  const CBlurResultCache::SInput& input = plan.input;
+  const std::vector<int64_t>& key = plan.key;
+  const CBlurResultCache::EUse use = kept_.Decide(layer, key, input, size_t(W) * size_t(H));
   uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(W) * size_t(H));
   if (use != CBlurResultCache::EUse::kReplay) {
     if (static_cast<int32_t>(sums_.size()) < W) sums_.resize(W);
@@ -72,9 +99,11 @@ void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
       uint64_t sum = 0;
       for (int32_t c = 0; c < u; ++c) sum += col[c];
       ScaledRow(row, col, starts_.data(), W, u, sum, f);
+      // A row filled into the result is put while it is at hand.
+      if (result) std::memcpy(screenfx::ScreenRow(j), row, size_t(W) * 4);
     }
+    return;
   }
-  if (!result) return;
   for (int32_t j = 0; j < H; ++j) std::memcpy(screenfx::ScreenRow(j), result + size_t(j) * size_t(W), size_t(W) * 4);
 }
 

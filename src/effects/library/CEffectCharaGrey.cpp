@@ -9,7 +9,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectCharaGrey::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectCharaGrey::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   StoreWeightCurve(record.area, count, params);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
@@ -17,11 +18,19 @@ int CEffectCharaGrey::Start(CLayerRecord& record, int32_t count, const int32_t* 
 
 int CEffectCharaGrey::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
+int CEffectCharaGrey::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
+  SRegion r;
+  if (!p || !TheLayerGreyBlitter || !ClipRegion(*p, record, &r)) return 0;
+  return drawn_.Same(layer, RegionKey(*p, r, {RecordCurvedWeight(record)}), RegionRead(*p, r)) ? 1 : 0;
+}
+
 void CEffectCharaGrey::Print(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
   SRegion r;
   if (!p || !TheLayerGreyBlitter || !ClipRegion(*p, record, &r)) return;
   const int32_t weight = RecordCurvedWeight(record);
+  drawn_.Drawn(layer, RegionKey(*p, r, {weight}), RegionRead(*p, r));
   if (p->hasMask) {
     TheLayerGreyBlitter->LayerGreyMaskBlt(r.x, r.y, r.srcX, r.srcY, r.w, r.h, p->Pixels32(), p->mask, p->width,
                                           p->height, weight);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -14,6 +15,10 @@ class CEffectCharaGrey : public CCommonEffect {
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
+
+ private:
+  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -93,6 +93,25 @@ bool ClipShownToPicture(const CPicture& p, const CLayerRecord& record, SRegion* 
   return true;
 }
 
+CLayerDrawMemo::SRead RegionRead(const CPicture& picture, const SRegion& r) {
+  CLayerDrawMemo::SRead read;
+  read.pixels = picture.Pixels32();
+  read.mask = picture.hasMask ? picture.mask : nullptr;
+  read.pitch = picture.width;
+  read.left = r.srcX;
+  read.top = r.srcY;
+  read.width = r.w;
+  read.height = r.h;
+  return read;
+}
+
+std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::initializer_list<int64_t> values) {
+  std::vector<int64_t> key = {int64_t(reinterpret_cast<intptr_t>(&picture)), picture.width, picture.height,
+                              picture.hasMask ? 1 : 0, r.x, r.y, r.srcX, r.srcY, r.w, r.h};
+  key.insert(key.end(), values);
+  return key;
+}
+
 bool ClipRegion(const CPicture& p, const CLayerRecord& record, SRegion* out) {
   return ClipRequest(p, ShownRequest(record), out);
 }

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "effects/CCommonEffect.h"
 #include "effects/CLayerRecord.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -51,6 +54,12 @@ bool ClipShownToPicture(const CPicture& picture, const CLayerRecord& record, SRe
 // The same request clipped to the picture's opaque rectangle, then to the
 // screen. False when nothing is left.
 bool ClipRegion(const CPicture& picture, const CLayerRecord& record, SRegion* out);
+
+// What a layer's picture drawn over the region reads of it, and the values
+// that fix the drawing (the region, the picture and its size, the extra
+// values given), for a CLayerDrawMemo.
+CLayerDrawMemo::SRead RegionRead(const CPicture& picture, const SRegion& r);
+std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::initializer_list<int64_t> values);
 // A given request clipped the same way.
 bool ClipRequest(const CPicture& picture, SRegion request, SRegion* out);
 // A given request clipped to the screen only (not to the opaque rectangle).

@@ -33,7 +33,13 @@ void WriteIntervals(int32_t* rec, int32_t length, int32_t w, SInterval* iv, int3
     const int64_t a = std::clamp<int64_t>(iv[i].a, 0, w), b = std::clamp<int64_t>(iv[i].b, 0, w);
     if (a < b) iv[kept++] = {a, b};
   }
-  std::sort(iv, iv + kept, [](const SInterval& l, const SInterval& r) { return l.a < r.a; });
+  // By start; a row has a handful of runs.
+  for (int32_t i = 1; i < kept; ++i) {
+    const SInterval run = iv[i];
+    int32_t j = i;
+    for (; j > 0 && iv[j - 1].a > run.a; --j) iv[j] = iv[j - 1];
+    iv[j] = run;
+  }
   std::fill(rec, rec + length, 0);
   int32_t idx = 0;
   int64_t x = 0;

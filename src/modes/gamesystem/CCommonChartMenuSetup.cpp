@@ -43,7 +43,10 @@ std::string SysName(const char* name) { return std::string("sys\\") + (name ? na
 // "sys\<tag><a>_<b>", or "sys\<tag><a>" without b.
 std::string PictureName(const char* tag, int32_t a, int32_t b = 0) {
   std::string name = SysName(tag) + std::to_string(a);
-  if (b > 0) name += "_" + std::to_string(b);
+  if (b > 0) {
+    name += '_';
+    name += std::to_string(b);
+  }
   return name;
 }
 

@@ -225,6 +225,9 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
                          namePicSizeY * (index / columns), namePicSizeX, namePicSizeY, 1);
       }
     } else {
+      // The name is set in its own size: the size a line or another screen
+      // selected last is not the name's.
+      if (printer->renderer) printer->renderer->FontReady = 0;
       printer->PrintMessageSized(x, nameY, lines[0], nameFontSize, colour >> 16 & 0xFF, colour >> 8 & 0xFF,
                                  colour & 0xFF, nameSpace, nameFontSize, nameShadeColor);
     }
@@ -237,6 +240,7 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
   if (firstText >= lineCount) revealing = 0;
   int32_t budget = revealBudget;
   int32_t previousBlock = 0;
+  const bool complete = revealing == 0;
   for (int32_t line = firstText; line < lineCount; ++line) {
     const int32_t row = line - firstText;
     int32_t x = 0, y = 0;
@@ -262,6 +266,10 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
     if (!RevealLine(line, x, y, size, &budget, full)) break;
   }
   revealBudget = budget;
+  // A whole frame prints the complete page again, which leaves the renderer's
+  // size unselected for the next print (of this screen or another); a frame
+  // drawn by its changes leaves it so too.
+  if (!full && complete && printer->renderer && (nameOn || firstText < lineCount)) printer->renderer->FontReady = 0;
 
   // 6. The wait cursor once the page is complete.
   if (!revealing && !windowHidden && !asWindow && k != kKindWait && game_->GetAutoMessageFlag() <= 0) {

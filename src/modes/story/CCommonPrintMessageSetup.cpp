@@ -13,6 +13,7 @@
 #include "data/FileOpen.h"
 #include "data/CNameList.h"
 #include "graphics/FullRedraw.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/story/CCommonPrintMessage.h"
 #include "text/CCutinCharaList.h"
 #include "text/CCutinWindowSet.h"
@@ -44,6 +45,9 @@ std::string Numbered(const char* format, int32_t n) {
 
 CCommonPrintMessage::CCommonPrintMessage(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  // A page that stands still draws nothing: what changes notes its rectangle,
+  // and whatever changes the whole screen asks for a full redraw.
+  drawsByDirtyRects_ = 1;
   if (SetupListPresent("PrintMessage")) LoadSetupList("PrintMessage", 1000);
   if (game_) {
     windowOffMouseButton = game_->Config().windowOffMouseButton;
@@ -453,6 +457,8 @@ int CCommonPrintMessage::Print() {
     nameSpace = typeNameSpace[t];
   }
   if (CutinMode()) SetAllPrintFlag();
+  // A new date is drawn over a fresh frame.
+  if (GameDateChanged()) DirtyRectList.fullRedraw = 1;
   if (currentKind == kKindWipe) {
     DrawWipe();
   } else {
