@@ -111,6 +111,12 @@ inline SDwqPicture DigitStrip(int w, int h, bool percent = false) {
   for (int d = 0; d < 10; ++d) {
     const int x0 = d * w + 1, mid = h / 2;
     const int s = segments[d];
+    if (d == 1) {
+      // A one is its single upright, centred in the cell like the other digits.
+      Box(p, d * w + w / 2 - 1, 1, 2, mid - 1, ink);
+      Box(p, d * w + w / 2 - 1, mid, 2, mid - 1, ink);
+      continue;
+    }
     if (s & 0x01) Box(p, x0 + 1, 0, w - 4, 2, ink);
     if (s & 0x02) Box(p, x0 + w - 4, 1, 2, mid - 1, ink);
     if (s & 0x04) Box(p, x0 + w - 4, mid, 2, mid - 1, ink);
