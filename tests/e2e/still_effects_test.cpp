@@ -43,7 +43,9 @@ const std::vector<SCase>& Cases() {
       {"  effect 5, 131, 20, -60, 0\n", "暗くする絵。", true},
       {"  effect 5, 8, 20, 40\n", "半透明の絵。", true},
       {"  effect 5, 9, 20, 30, 100\n", "薄れる絵。", true},
-      {"  effect 5, 0\n  effect 31, 128, 20, 0, 0, 80, 80\n", "文字の上の層は、現れる文字にもかかる。", false},
+      {"  effect 5, 125, 20, 6, 6, 100, 0\n", "ぼやけた絵。", true},
+      {"  effect 5, 0\n  loaddwq 6, \"bgramp\"\n  effect 6, 36, 20\n", "広がる空。", true},
+      {"  effect 6, -1\n  effect 31, 128, 20, 0, 0, 80, 80\n", "文字の上の層は、現れる文字にもかかる。", false},
       {"  effect 31, 0\n  effect 10, 129, 20, 200, 0, 80, 0\n", "揺れる灰色。", false},
   };
   return cases;

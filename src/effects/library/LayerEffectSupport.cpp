@@ -129,6 +129,16 @@ CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& rec
   return read;
 }
 
+CLayerDrawMemo::SRead WholeRead(const CPicture& picture) {
+  CLayerDrawMemo::SRead read;
+  read.pixels = picture.Pixels32();
+  read.mask = picture.hasMask ? picture.mask : nullptr;
+  read.pitch = picture.width;
+  read.width = picture.width;
+  read.height = picture.height;
+  return read;
+}
+
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
                               std::initializer_list<int64_t> values) {
   const SLayerRect& d = record.currentDest;

@@ -64,6 +64,8 @@ std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::i
 // clipping: it reads the shown source rectangle inside the picture, and the
 // key holds the shown rectangle and the base flag.
 CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& record);
+// Every pixel (and mask value) of a 32-bit picture.
+CLayerDrawMemo::SRead WholeRead(const CPicture& picture);
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
                               std::initializer_list<int64_t> values);
 // A given request clipped the same way.
