@@ -53,6 +53,7 @@ constexpr SSweepList kLists[] = {
     {"ListenBGM", ETour::kMusicRoom}, {"PrintMovie", ETour::kMovie}, {"ListenVoice", ETour::kVoiceLibrary},
     {"SelectHint", ETour::kHints},    {"PrintHint", ETour::kHintPage}, {"selectzukan", ETour::kPictureBook},
     {"PrintAchievement", ETour::kAchievements}, {"printResult", ETour::kResults}, {"PrintTerm", ETour::kGlossary},
+    {"selectchart", ETour::kChart},
 };
 
 struct SValue {
