@@ -2,13 +2,9 @@
 
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
-#include "graphics/CPicture.h"
-#include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/CItemList.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
-#include "ui/CCommonRadioButtonGroup.h"
-#include "ui/CMouseState.h"
 
 namespace tsumugi {
 
@@ -17,8 +13,6 @@ CCommonPrintItem::CCommonPrintItem(CGameCallBack* game) : CItemGridScreen(game) 
   LoadSetupListIfShipped(this, "PrintItem", 256);
   items_ = std::make_unique<CItemList>();
   items_->LoadHeldList();
-  ReadBackScriptSetup();
-  ReadMustAllPrintFlag();
   ReadGridSetup({"haveitemType", 3, "ta_noitem", "ta_haveitem_plate", "ta_haveitem_cursor"});
   suffix_ = SetupTextOr(this, "suffix", "_2");
   // Every record names its level variable.
@@ -26,17 +20,13 @@ CCommonPrintItem::CCommonPrintItem(CGameCallBack* game) : CItemGridScreen(game) 
     CItemList::SHeldItem* item = items_->HeldItem(i);
     item->levelVar = ScriptVarNumber(game_, item->levelVarName);
   }
-  CreateBackButton();
-  CreateUpDownButton();
-  CreateUpDownBack();
-  ReadScreenTailSetup();
+  FinishGridSetup();
 }
 
 CCommonPrintItem::~CCommonPrintItem() { CCommonPrintItem::End(); }
 
 void CCommonPrintItem::End() {
   entries_.clear();
-  items_.reset();
   CItemGridScreen::End();
 }
 
@@ -64,47 +54,23 @@ std::string CCommonPrintItem::CellPicture(int32_t entry) const {
   return e.level == 1 ? std::string(item->picture) : std::string(item->picture) + suffix_;
 }
 
-int CCommonPrintItem::Init() {
-  if (!game_) return 0;
-  if (!backScriptFlag_ && screenPicture_ && backgroundName_) LoadNamedPicture(screenPicture_, "sys\\", backgroundName_);
-  tab_ = 0;
-  chosen_ = -1;
-  MakeList();
-  SelectTab(0);
-  ReloadPictures();
-  ResetBackAndPager();
-  if (workPicture_) LoadNamedPicture(workPicture_, "sys\\", plateName_);
-  cursorCell_ = -1;
-  return 0;
-}
+bool CCommonPrintItem::Choosable(int32_t entry) const { return entries_[static_cast<size_t>(entry)].level > 0; }
 
 int CCommonPrintItem::Calcu() {
   if (!game_) return -1;
   // 1. The back and page buttons, chosen or not: back first closes the plate.
   if (StepBackAndPager() == 0) {
-    if (chosen_ < 0) {
-      // Opened by a script user command with no mode to go back to, the
-      // screen lets the script go on instead, as the shop does; otherwise the
-      // script would wait for ever.
-      if (returnMode_ <= 0 && UserCommandMark()) {
-        game_->SetScriptRun(1);
-        SetUserCommandMark(0);
-        ResetBackAndPager();
-        return -1;
-      }
-      game_->RequestReloadAfterLoad();
-      return ExitToMode(returnMode_);
-    }
+    // Opened by a script user command with no mode to go back to, the screen
+    // lets the script go on instead, as the shop does; otherwise the script
+    // would wait for ever.
+    if (chosen_ < 0) return LeaveOrResume(returnMode_ <= 0 && UserCommandMark());
     chosen_ = -1;
     ResetBackAndPager();
     return -1;
   }
   // 2-3. The cursor over held items while nothing is chosen; a click chooses.
   if (chosen_ < 0) {
-    const int32_t k = CellUnderPointer();
-    const int32_t e = EntryOfCell(k);
-    cursorCell_ = e >= 0 && entries_[static_cast<size_t>(e)].level > 0 ? k : -1;
-    if (cursorCell_ >= 0 && mouse_ && mouse_->leftClicked) chosen_ = e;
+    if (const int32_t e = StepCursor(); e >= 0) chosen_ = e;
   }
   // 4. The tabs.
   StepTabs();
@@ -116,12 +82,7 @@ void CCommonPrintItem::PrintCellExtras(int32_t, int32_t entry, int32_t x, int32_
 }
 
 int CCommonPrintItem::Print() {
-  PrintUnderParts();
-  if (tabs_) tabs_->Print();
-  PrintBackAndPager(true);
-  if (lowCursor_) PrintCursor(cursorCell_);
-  PrintCells(namePrintFlag_ != 0);
-  if (!lowCursor_) PrintCursor(cursorCell_);
+  PrintGrid(true);
   if (chosen_ >= 0) {
     const SEntry& e = entries_[static_cast<size_t>(chosen_)];
     const CItemList::SHeldItem* item = items_->HeldItem(e.item);

@@ -7,15 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "modes/gamesystem/CItemGridScreen.h"
 
 namespace tsumugi {
-
-class CItemList;
 
 class CCommonPrintItem : public CItemGridScreen {
  public:
@@ -29,7 +26,6 @@ class CCommonPrintItem : public CItemGridScreen {
   explicit CCommonPrintItem(CGameCallBack* game);
   ~CCommonPrintItem() override;
 
-  int Init() override;
   int Calcu() override;
   int Print() override;
   int PrintAll() override;
@@ -37,19 +33,18 @@ class CCommonPrintItem : public CItemGridScreen {
 
   int32_t EntryCount() const override { return static_cast<int32_t>(entries_.size()); }
   const SEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
-  const CItemList* Items() const { return items_.get(); }
   // The name of an entry at its level; none for a level outside 0-15 or an
   // item outside the table ("エラー" then).
   const char* LevelName(int32_t entry) const;
 
  protected:
   std::string CellPicture(int32_t entry) const override;
+  // A held item (level above 0).
+  bool Choosable(int32_t entry) const override;
   void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) override;
   void MakeList() override;
 
  private:
-
-  std::unique_ptr<CItemList> items_;
   const char* suffix_ = nullptr;
   std::vector<SEntry> entries_;
 };

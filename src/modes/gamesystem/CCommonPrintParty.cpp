@@ -14,7 +14,6 @@
 #include "ui/CAnimePart.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonCheckButton.h"
-#include "ui/CCommonRadioButtonGroup.h"
 #include "modes/gamesystem/SetupKeys.h"
 
 namespace tsumugi {
@@ -116,17 +115,8 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
       p.x = SetupIntOr(this, SetupKey("set%d_%dPrintX", k + 1, j + 1).c_str(), 100 * k);
       p.y = SetupIntOr(this, SetupKey("set%d_%dPrintY", k + 1, j + 1).c_str(), 100 * j);
     }
-  const char* layoutName = SetupTextOr(this, "setPlaceSelectVarName", nullptr);
-  if (layoutName) layoutVar_ = ScriptVarNumber(game_, layoutName);
-  useRadio_ = SetupIntOr(this, "useRadio", 0);
-  if (useRadio_ && layoutCount_ > 1) {
-    radio_ = new CCommonRadioButtonGroup(setupList_, "radio", back, layoutCount_);
-    for (int32_t j = 0; j < layoutCount_; ++j) {
-      radio_->SetPicture(GetCommonPicture(picture), j, 0);
-      radio_->SetPicture(GetCommonPicture(picture + 1), j, 1);
-      picture += 2;
-    }
-  }
+  ReadLayoutVar("setPlaceSelectVarName");
+  picture = ReadLayoutRadio(back, picture);
   ReadOffsets();
   etcDeltaY_ = SetupIntOr(this, "etcPrintDeltaY", 0);
   const int32_t etcCount = plates_->EtcNumber();
@@ -164,10 +154,7 @@ void CCommonPrintParty::End() {
   elements_.clear();
   for (SEtc& x : etc_) delete x.button;
   etc_.clear();
-  slots_.Release();
-  if (radio_) radio_->Release();
-  delete radio_;
-  radio_ = nullptr;
+  ReleaseControls();
   switches_.clear();
   slotPositions_.clear();
   slotLayout_.clear();
@@ -177,19 +164,11 @@ void CCommonPrintParty::End() {
   showValues_.clear();
 }
 
-int32_t CCommonPrintParty::GetPlaceSet() const {
-  if (layoutVar_ < 0) return 0;
-  return std::clamp(ReadScriptVar(game_, layoutVar_), 0, layoutCount_ - 1);
-}
-
 CPrintPlayerStatus::SPoint CCommonPrintParty::EtcPosition(int32_t e) const {
   const int32_t count = static_cast<int32_t>(etc_.size());
   if (e < 0 || e >= count) return {};
   return etcLayout_[static_cast<size_t>(GetPlaceSet() * count + e)];
 }
-
-void CCommonPrintParty::ReadOrder() { slots_.ReadOrder(game_); }
-void CCommonPrintParty::WriteOrder() { slots_.WriteOrder(game_); }
 
 void CCommonPrintParty::ReadParamOff() {
   for (SElement& e : elements_) e.value = ReadScriptVar(game_, e.var);
@@ -254,7 +233,7 @@ void CCommonPrintParty::PlaceEtcButtons() {
 
 void CCommonPrintParty::PlaceAll() {
   PlaceCheckButtons();
-  if (radio_) radio_->SetSelect(GetPlaceSet());
+  SelectLayoutRadio();
   SetParamButtons();
   PlaceEtcButtons();
 }
@@ -273,22 +252,12 @@ int CCommonPrintParty::Init() {
     for (SEtc& x : etc_) ReloadCheck(x.button);
     PlaceAll();
   }
-  ReloadBackAndRadio(radio_);
+  ReloadBackAndRadio();
   return 0;
 }
 
 bool CCommonPrintParty::StepButtons() {
-  if (slots_.CalcuChecks(this, input_) || slots_.CalcuPagers(this, input_)) {
-    WriteOrder();
-    return true;
-  }
-  if (radio_) {
-    const int32_t chosen = DecodeButtonResult(radio_->Calcu(input_));
-    if (chosen >= 0) {
-      WriteScriptVar(game_, layoutVar_, chosen);
-      return true;
-    }
-  }
+  if (StepSlots() || StepLayoutRadio()) return true;
   for (size_t k = 0; k < elements_.size(); ++k) {
     if (!Decided(this, elements_[k].button, input_)) continue;
     elements_[k].value = Toggled(elements_[k].value);
@@ -322,9 +291,7 @@ int CCommonPrintParty::Print() {
   ReadOrder();
   RefreshPlates();
   PrintPlates(true);
-  if (backButton_) backButton_->Print();
-  slots_.Print();
-  if (radio_) radio_->Print();
+  PrintControls();
   for (SElement& e : elements_) PrintCheck(e.button);
   for (SEtc& x : etc_) PrintCheck(x.button);
   return -1;

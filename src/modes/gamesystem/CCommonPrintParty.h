@@ -18,7 +18,6 @@
 namespace tsumugi {
 
 class CCommonCheckButton;
-class CCommonRadioButtonGroup;
 class CMessagePrinter;
 class CPartyPlates;
 
@@ -39,9 +38,6 @@ class CCommonPrintParty : public CSlotScreen {
   int PrintAll() override;
   void End() override;
 
-  int32_t GetPlaceSet() const;
-  void ReadOrder();
-  void WriteOrder();
   // Each element value := its variable (0 without one).
   void ReadParamOff();
   // The plates' values through their walk, the slots placed, the element switches set.
@@ -94,11 +90,7 @@ class CCommonPrintParty : public CSlotScreen {
   std::vector<SElement> elements_;
   std::vector<int32_t> switches_;  // per element, handed to the plates (1 shown)
   std::vector<CPrintPlayerStatus::SPoint> slotPositions_;
-  int32_t layoutCount_ = 1;
   std::vector<CPrintPlayerStatus::SPoint> slotLayout_;  // layout count x slot count
-  int32_t layoutVar_ = -1;
-  int32_t useRadio_ = 0;
-  CCommonRadioButtonGroup* radio_ = nullptr;  // owned
   std::vector<SEtc> etc_;
   std::vector<CPrintPlayerStatus::SPoint> etcLayout_;  // layout count x extra field count
   std::vector<int32_t> etcSwitches_;

@@ -6,19 +6,15 @@
 
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
-#include "graphics/CommonPictures.h"
 #include "modes/gamesystem/CStatusGraph.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
-#include "ui/CCommonButton.h"
-#include "ui/CCommonRadioButtonGroup.h"
 #include "modes/gamesystem/SetupKeys.h"
 
 namespace tsumugi {
 CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) {
   modeNumber_ = kModeNumber;
   LoadSetupListIfShipped(this, "PrintStatus", 1024);
-  if (game_) printer_ = game_->GetMessagePrinter();
   ReadBackScriptSetup();
   ReadScreenSetup();
   const int32_t count = std::clamp(SetupIntOr(this, "setNumber", 1), 0, kMaxSets);
@@ -57,16 +53,8 @@ CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) 
                       SetupKey("up%d", i + 1).c_str(), SetupKey("down%d", i + 1).c_str(), pictures);
   }
 
-  useRadio_ = SetupIntOr(this, "useRadio", 0);
-  if (useRadio_ && layoutCount_ > 1) {
-    radio_ = new CCommonRadioButtonGroup(setupList_, "radio", back, layoutCount_);
-    for (int32_t j = 0; j < layoutCount_; ++j) {
-      radio_->SetPicture(GetCommonPicture(4 * count + 3 + 2 * j), j, 0);
-      radio_->SetPicture(GetCommonPicture(4 * count + 4 + 2 * j), j, 1);
-    }
-  }
-  const char* layoutName = SetupTextOr(this, "setPlaceSelectvarName", nullptr);
-  if (layoutName) layoutVar_ = ScriptVarNumber(game_, layoutName);
+  ReadLayoutRadio(back, 4 * count + 3);
+  ReadLayoutVar("setPlaceSelectvarName");
   effectTime_ = SetupIntOr(this, "effectTime", 0);
 
   ReadBaseSetup();
@@ -78,28 +66,17 @@ CCommonPrintStatus::~CCommonPrintStatus() {
 }
 
 void CCommonPrintStatus::End() {
-  slots_.Release();
+  ReleaseControls();
   sets_.clear();
   homeX_.clear();
   homeY_.clear();
   layoutX_.clear();
   layoutY_.clear();
-  if (radio_) radio_->Release();
-  delete radio_;
-  radio_ = nullptr;
 }
 
 CStatusGraph* CCommonPrintStatus::Set(int32_t i) const {
   return i >= 0 && i < SetCount() ? sets_[static_cast<size_t>(i)].get() : nullptr;
 }
-
-int32_t CCommonPrintStatus::GetPlaceSet() const {
-  if (layoutVar_ < 0) return 0;
-  return std::clamp(ReadScriptVar(game_, layoutVar_), 0, layoutCount_ - 1);
-}
-
-void CCommonPrintStatus::ReadOrder() { slots_.ReadOrder(game_); }
-void CCommonPrintStatus::WriteOrder() { slots_.WriteOrder(game_); }
 
 void CCommonPrintStatus::ReadValues() {
   for (auto& set : sets_) {
@@ -138,7 +115,7 @@ void CCommonPrintStatus::PlaceUpDownButtons() { PlaceCheckButtons(); }
 
 void CCommonPrintStatus::PlaceButtons() {
   PlaceCheckButtons();
-  if (radio_) radio_->SetSelect(GetPlaceSet());
+  SelectLayoutRadio();
 }
 
 int CCommonPrintStatus::Init() {
@@ -146,7 +123,7 @@ int CCommonPrintStatus::Init() {
   effectCounter_ = 0;
   ReadOrder();
   ReadValues();
-  ReloadBackAndRadio(radio_);
+  ReloadBackAndRadio();
   slots_.ReloadPictures();
   PlaceButtons();
   return 0;
@@ -155,18 +132,7 @@ int CCommonPrintStatus::Init() {
 int CCommonPrintStatus::Calcu() {
   if (const int back = BackStep(); back != kStay) return back;
   if (effectCounter_ < effectTime_) return -1;
-  if (slots_.CalcuChecks(this, input_) || slots_.CalcuPagers(this, input_)) {
-    WriteOrder();
-    PlaceButtons();
-    return -1;
-  }
-  if (radio_) {
-    const int32_t chosen = DecodeButtonResult(radio_->Calcu(input_));
-    if (chosen >= 0) {
-      WriteScriptVar(game_, layoutVar_, chosen);
-      PlaceButtons();
-    }
-  }
+  if (StepSlots() || StepLayoutRadio()) PlaceButtons();
   return -1;
 }
 
@@ -176,9 +142,7 @@ int CCommonPrintStatus::Print() {
   const int32_t percent =
       effectTime_ <= 0 ? 100 : static_cast<int32_t>(int64_t{effectCounter_} * 100 / effectTime_);
   PrintGraphs(percent, true);
-  if (backButton_) backButton_->Print();
-  slots_.Print();
-  if (radio_) radio_->Print();
+  PrintControls();
   if (effectCounter_ < effectTime_) ++effectCounter_;
   return -1;
 }

@@ -15,8 +15,6 @@
 
 namespace tsumugi {
 
-class CCommonRadioButtonGroup;
-class CMessagePrinter;
 class CStatusGraph;
 
 class CCommonPrintStatus : public CSlotScreen {
@@ -35,11 +33,6 @@ class CCommonPrintStatus : public CSlotScreen {
   int PrintAll() override;
   void End() override;
 
-  // The layout index: the layout variable's value held to the layouts there
-  // are (0 without a variable or for a negative value).
-  int32_t GetPlaceSet() const;
-  void ReadOrder();
-  void WriteOrder();
   // Every graph value from its variable.
   void ReadValues();
   // Set i's position in the current layout.
@@ -52,8 +45,6 @@ class CCommonPrintStatus : public CSlotScreen {
   int32_t SetCount() const { return static_cast<int32_t>(sets_.size()); }
   CStatusGraph* Set(int32_t i) const;
   const CSlotControls& Slots() const { return slots_; }
-  CCommonRadioButtonGroup* Radio() const { return radio_; }
-  int32_t LayoutCount() const { return layoutCount_; }
   int32_t EffectCounter() const { return effectCounter_; }
 
  private:
@@ -61,12 +52,7 @@ class CCommonPrintStatus : public CSlotScreen {
 
   std::vector<std::unique_ptr<CStatusGraph>> sets_;
   std::vector<int32_t> homeX_, homeY_;
-  CCommonRadioButtonGroup* radio_ = nullptr;  // owned
-  int32_t useRadio_ = 0;
-  int32_t layoutCount_ = 1;
   std::vector<int32_t> layoutX_, layoutY_;  // layout count x set count
-  int32_t layoutVar_ = -1;
-  CMessagePrinter* printer_ = nullptr;  // the game's, unused here
   int32_t effectTime_ = 0;
   int32_t effectCounter_ = 0;
 };

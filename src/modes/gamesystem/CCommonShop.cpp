@@ -14,8 +14,6 @@
 #include "modes/system/SystemModeSetup.h"
 #include "ui/ButtonResult.h"
 #include "ui/CCommonButton.h"
-#include "ui/CCommonRadioButtonGroup.h"
-#include "ui/CMouseState.h"
 #include "ui/CNumberPrint.h"
 
 namespace tsumugi {
@@ -45,8 +43,6 @@ CCommonShop::CCommonShop(CGameCallBack* game) : CItemGridScreen(game) {
   LoadSetupListIfShipped(this, "shop", 256);
   items_ = std::make_unique<CItemList>();
   items_->LoadShopList(SetupIntOr(this, "angouFlag", 1));
-  ReadBackScriptSetup();
-  ReadMustAllPrintFlag();
   GetSetupInt(&canSelectLimit_, "canSelectLimit");
   GetSetupInt(&canSelectNoPoint_, "canSelectNoPoint");
   notAppearName_ = SetupTextOr(this, "notAppearName", "ta_noshopitem");
@@ -83,10 +79,7 @@ CCommonShop::CCommonShop(CGameCallBack* game) : CItemGridScreen(game) {
   ok_->picture = GetCommonPicture(3);
   cancel_ = std::make_unique<CCommonButton>(setupList_, SetupTextOr(this, "cancel", "cancel"));
   cancel_->picture = GetCommonPicture(4);
-  CreateBackButton();
-  CreateUpDownButton();
-  CreateUpDownBack();
-  ReadScreenTailSetup();
+  FinishGridSetup();
 }
 
 CCommonShop::~CCommonShop() { CCommonShop::End(); }
@@ -99,7 +92,6 @@ void CCommonShop::End() {
   gamePoint_.reset();
   pricePoint_.reset();
   entries_.clear();
-  items_.reset();
   CItemGridScreen::End();
 }
 
@@ -140,11 +132,10 @@ std::string CCommonShop::CellPicture(int32_t entry) const {
   return e.onSale < 1 || !item ? noItemName_ : item->picture;
 }
 
+bool CCommonShop::Choosable(int32_t entry) const { return entries_[static_cast<size_t>(entry)].selectable != 0; }
+
 int CCommonShop::Init() {
   if (!game_) return 0;
-  if (!backScriptFlag_ && screenPicture_ && backgroundName_) LoadNamedPicture(screenPicture_, "sys\\", backgroundName_);
-  chosen_ = -1;
-  tab_ = 0;
   viewed_.assign(static_cast<size_t>(items_->Count()), 0);
   for (int32_t i = 0; i < items_->Count(); ++i) {
     const int32_t var = ViewedVar(i);
@@ -152,16 +143,11 @@ int CCommonShop::Init() {
     viewed_[static_cast<size_t>(i)] = var < 0 || (static_cast<uint32_t>(ReadScriptVar(game_, var)) & bit) != 0;
   }
   ReadPoints();
-  MakeList();
-  SelectTab(0);
-  ReloadPictures();
-  ResetBackAndPager();
-  if (workPicture_) LoadNamedPicture(workPicture_, "sys\\", plateName_);
+  CItemGridScreen::Init();
   for (CCommonButton* b : {ok_.get(), cancel_.get()}) {
     b->Init();
     ReloadButtonSheet(b);
   }
-  cursorCell_ = -1;
   return 0;
 }
 
@@ -189,18 +175,8 @@ int CCommonShop::Calcu() {
   if (!game_) return -1;
   // 1. Browsing: the back and page buttons.
   if (chosen_ < 0) {
-    if (StepBackAndPager() == 0) {
-      if (UserCommandMark()) {
-        // Opened by the script: it goes on and the screen stays (the back
-        // button ready again, so the one press is not taken twice).
-        game_->SetScriptRun(1);
-        SetUserCommandMark(0);
-        ResetBackAndPager();
-        return -1;
-      }
-      game_->RequestReloadAfterLoad();
-      return ExitToMode(returnMode_);
-    }
+    // Opened by the script, it goes on and the screen stays.
+    if (StepBackAndPager() == 0) return LeaveOrResume(UserCommandMark());
   } else {
     // 2. Chosen: "cancel" first, then "ok".
     const int32_t okItem = DecodeButtonResult(ok_->Calcu(input_));
@@ -211,16 +187,10 @@ int CCommonShop::Calcu() {
       return -1;
     }
   }
-  // 3. The cursor follows the pointer over selectable cells while browsing.
+  // 3-4. The cursor follows the pointer over selectable cells while browsing;
+  // a click chooses the cell under it.
   if (chosen_ < 0) {
-    const int32_t k = CellUnderPointer();
-    const int32_t e = EntryOfCell(k);
-    cursorCell_ = e >= 0 && entries_[static_cast<size_t>(e)].selectable ? k : -1;
-  }
-  // 4. A click chooses the cell under the cursor.
-  if (chosen_ < 0 && cursorCell_ >= 0 && mouse_ && mouse_->leftClicked) {
-    const int32_t e = EntryOfCell(cursorCell_);
-    if (e >= 0 && entries_[static_cast<size_t>(e)].selectable) {
+    if (const int32_t e = StepCursor(); e >= 0) {
       chosen_ = e;
       const SEntry& entry = entries_[static_cast<size_t>(e)];
       const CItemList::SShopItem* item = items_->ShopItem(entry.item);
@@ -255,12 +225,7 @@ void CCommonShop::PrintCellExtras(int32_t, int32_t entry, int32_t x, int32_t y) 
 }
 
 int CCommonShop::Print() {
-  PrintUnderParts();
-  if (tabs_) tabs_->Print();
-  PrintBackAndPager(chosen_ < 0);
-  if (lowCursor_) PrintCursor(cursorCell_);
-  PrintCells(namePrintFlag_ != 0);
-  if (!lowCursor_) PrintCursor(cursorCell_);
+  PrintGrid(chosen_ < 0);
   if (chosen_ >= 0) {
     const CItemList::SShopItem* item = items_->ShopItem(entries_[static_cast<size_t>(chosen_)].item);
     PrintPlate(item ? item->lines.data() : nullptr, item ? item->lineCount : 0);

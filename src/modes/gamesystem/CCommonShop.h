@@ -19,7 +19,6 @@
 namespace tsumugi {
 
 class CCommonButton;
-class CItemList;
 class CNumberPrint;
 class CPicture;
 
@@ -49,12 +48,13 @@ class CCommonShop : public CItemGridScreen {
   const SEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
   int32_t Points() const { return points_; }
   bool Viewed(int32_t item) const;
-  const CItemList* Items() const { return items_.get(); }
   CCommonButton* OkButton() const { return ok_.get(); }
   CCommonButton* CancelButton() const { return cancel_.get(); }
 
  protected:
   std::string CellPicture(int32_t entry) const override;
+  // An entry on sale that the limit and the points let the player choose.
+  bool Choosable(int32_t entry) const override;
   void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) override;
   void MakeList() override;
 
@@ -68,7 +68,6 @@ class CCommonShop : public CItemGridScreen {
   // The variable that holds item i's viewed bit, -1 for none.
   int32_t ViewedVar(int32_t item) const;
 
-  std::unique_ptr<CItemList> items_;
   int32_t canSelectLimit_ = 0;
   int32_t canSelectNoPoint_ = 0;
   const char* notAppearName_ = nullptr;

@@ -9,6 +9,7 @@
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
 #include "modes/extras/GalleryDrawing.h"
+#include "modes/gamesystem/CItemList.h"
 #include "modes/system/SystemModeSetup.h"
 #include "text/CMessagePrinter.h"
 #include "ui/ButtonResult.h"
@@ -35,7 +36,22 @@ CItemGridScreen::CItemGridScreen(CGameCallBack* game) : CGameSystemScreen(game) 
 
 CItemGridScreen::~CItemGridScreen() { CItemGridScreen::End(); }
 
+int CItemGridScreen::Init() {
+  if (!game_) return 0;
+  if (!backScriptFlag_ && screenPicture_ && backgroundName_) LoadNamedPicture(screenPicture_, "sys\\", backgroundName_);
+  tab_ = 0;
+  chosen_ = -1;
+  MakeList();
+  SelectTab(0);
+  ReloadPictures();
+  ResetBackAndPager();
+  if (workPicture_) LoadNamedPicture(workPicture_, "sys\\", plateName_);
+  cursorCell_ = -1;
+  return 0;
+}
+
 void CItemGridScreen::End() {
+  items_.reset();
   if (tabs_) tabs_->Release();
   tabs_.reset();
   cells_.clear();
@@ -44,6 +60,8 @@ void CItemGridScreen::End() {
 }
 
 void CItemGridScreen::ReadGridSetup(const SGridDefaults& d) {
+  ReadBackScriptSetup();
+  ReadMustAllPrintFlag();
   backgroundName_ = SetupTextOr(this, "filenameBG", nullptr);
   noItemName_ = SetupTextOr(this, "filenameNoItem", d.noItemPicture);
   GetSetupInt(&tabCount_, "itemTypeNumber");
@@ -109,6 +127,13 @@ void CItemGridScreen::ReadGridSetup(const SGridDefaults& d) {
   GetSetupInt(&cursorColour_[3], "cursorColorA");
   cells_.clear();
   for (int32_t k = 0; k < CellsPerPage(); ++k) cells_.push_back(std::make_unique<CPicture>());
+}
+
+void CItemGridScreen::FinishGridSetup() {
+  CreateBackButton();
+  CreateUpDownButton();
+  CreateUpDownBack();
+  ReadScreenTailSetup();
 }
 
 int32_t CItemGridScreen::CellX(int32_t k) const { return Clip32(printX_ + int64_t{k % columns_} * nextX_); }
@@ -199,6 +224,24 @@ int32_t CItemGridScreen::StepTabs() {
   return t;
 }
 
+int CItemGridScreen::LeaveOrResume(bool resumeScript) {
+  if (resumeScript) {
+    game_->SetScriptRun(1);
+    SetUserCommandMark(0);
+    ResetBackAndPager();
+    return -1;
+  }
+  game_->RequestReloadAfterLoad();
+  return ExitToMode(returnMode_);
+}
+
+int32_t CItemGridScreen::StepCursor() {
+  const int32_t k = CellUnderPointer();
+  const int32_t e = EntryOfCell(k);
+  cursorCell_ = e >= 0 && Choosable(e) ? k : -1;
+  return cursorCell_ >= 0 && mouse_ && mouse_->leftClicked ? e : -1;
+}
+
 void CItemGridScreen::ShowTab(int32_t t) {
   chosen_ = -1;
   tab_ = t;
@@ -206,6 +249,15 @@ void CItemGridScreen::ShowTab(int32_t t) {
   ResetBackAndPager();
   SelectTab(t);
   ReloadPictures();
+}
+
+void CItemGridScreen::PrintGrid(bool pagerShown) {
+  PrintUnderParts();
+  if (tabs_) tabs_->Print();
+  PrintBackAndPager(pagerShown);
+  if (lowCursor_) PrintCursor(cursorCell_);
+  PrintCells(namePrintFlag_ != 0);
+  if (!lowCursor_) PrintCursor(cursorCell_);
 }
 
 void CItemGridScreen::PrintBackAndPager(bool shown) {

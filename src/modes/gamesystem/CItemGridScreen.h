@@ -19,6 +19,7 @@
 namespace tsumugi {
 
 class CCommonRadioButtonGroup;
+class CItemList;
 class CMessagePrinter;
 class CPicture;
 
@@ -32,6 +33,9 @@ class CItemGridScreen : public CGameSystemScreen {
 
   explicit CItemGridScreen(CGameCallBack* game);
   ~CItemGridScreen() override;
+  // The background, tab 0 with nothing chosen, its list, the pictures, the
+  // back and page buttons and the plate.
+  int Init() override;
   void End() override;
 
   int32_t Tab() const { return tab_; }
@@ -46,6 +50,7 @@ class CItemGridScreen : public CGameSystemScreen {
   int32_t CellY(int32_t k) const;
   virtual int32_t EntryCount() const = 0;
   CCommonRadioButtonGroup* Tabs() const { return tabs_.get(); }
+  const CItemList* Items() const { return items_.get(); }
 
  protected:
   // The keys both screens read, with their own defaults.
@@ -56,9 +61,13 @@ class CItemGridScreen : public CGameSystemScreen {
     const char* platePicture;   // "filenamePlate"
     const char* cursorPicture;  // "filenameCursor"
   };
-  // Reads the grid's keys (after the list and the back-script keys), builds
-  // the tab group, the cell pictures and the optional cursor picture.
+  // Reads the back-script keys, "mustAllPrintFlag" and the grid's keys (after
+  // the list), builds the tab group, the cell pictures and the optional cursor
+  // picture.
   void ReadGridSetup(const SGridDefaults& defaults);
+  // The back button, the page buttons with their part, then the screen tail's
+  // set-up: the last of the constructor.
+  void FinishGridSetup();
   // Whether an item of this kind is listed on tab t.
   bool InTab(int32_t kind, int32_t t) const;
   // Page 0 and the page count of the shown entries (at least 1).
@@ -83,6 +92,16 @@ class CItemGridScreen : public CGameSystemScreen {
   int32_t StepBackAndPager();
   // A tab decided this frame (below the tab count) is shown; -1 when none was.
   int32_t StepTabs();
+  // What the back button does while nothing is chosen: with resumeScript the
+  // script goes on and the screen stays (the back button ready again, so the
+  // one press is not taken twice); otherwise the screen leaves for the return
+  // mode.
+  int LeaveOrResume(bool resumeScript);
+  // The cursor over the page cell under the pointer when its entry can be
+  // chosen; the entry clicked this frame, or -1.
+  int32_t StepCursor();
+  // Whether the cursor may stand on an entry and a click choose it.
+  virtual bool Choosable(int32_t entry) const = 0;
   // Tab t with nothing chosen: its list made again from page 0, the back and
   // page buttons reset, the tab group on t, the pictures loaded again.
   void ShowTab(int32_t t);
@@ -90,6 +109,9 @@ class CItemGridScreen : public CGameSystemScreen {
   virtual void MakeList() = 0;
 
   // The drawing steps.
+  // The screen's under parts, the tabs, the back and page buttons when shown,
+  // and the cells with the cursor under or over them.
+  void PrintGrid(bool pagerShown);
   void PrintBackAndPager(bool shown);
   void PrintCursor(int32_t k) const;
   void PrintCells(bool withNames);
@@ -102,6 +124,7 @@ class CItemGridScreen : public CGameSystemScreen {
   virtual void PrintCellExtras(int32_t k, int32_t entry, int32_t x, int32_t y) = 0;
 
   CMessagePrinter* printer_ = nullptr;  // the game's
+  std::unique_ptr<CItemList> items_;
   const char* backgroundName_ = nullptr;
   const char* noItemName_ = nullptr;
   const char* plateName_ = nullptr;

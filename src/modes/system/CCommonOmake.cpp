@@ -56,7 +56,10 @@ CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
   ReadBackScriptSetup();
   mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
   miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
-  if (miniGameFlag_) mustAllPrintFlag_ = 1;
+  // The screen draws by its changes: its buttons put their background back
+  // before they draw, and the mini-game start buttons have theirs put back by
+  // the mode base; a back script or the menu's start draw whole frames.
+  drawsByDirtyRects_ = 1;
   menuStart_ = ReadMenuStart(this);
   autoCGCharaFlag_ = SetupIntOr(this, "autoCGCharaFlag", 0);
   autoSceneCharaFlag_ = SetupIntOr(this, "autoSceneCharaFlag", 0);
@@ -295,10 +298,12 @@ int CCommonOmake::Calcu() {
 }
 
 int CCommonOmake::Print() {
-  if (dialogOpen_) RequestFullRedraw();
+  // The menu moving in and the dialog are drawn over a whole frame.
+  const bool moving = startCounter_ >= menuStart_.waitTime && startCounter_ < menuStart_.waitTime + menuStart_.effectTime;
+  if (dialogOpen_ || moving) RequestFullRedraw();
   PrintBackground();
   if (!grid_ || startCounter_ < menuStart_.waitTime) return 0;
-  if (startCounter_ < menuStart_.waitTime + menuStart_.effectTime) {
+  if (moving) {
     grid_->PrintMove(startCounter_ - menuStart_.waitTime, menuStart_.effectTime, menuStart_.effectType, menuStart_.deltaX,
                      menuStart_.deltaY);
     return 0;

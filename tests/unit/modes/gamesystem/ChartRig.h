@@ -16,10 +16,10 @@
 
 #include "core/CGame.h"
 #include "graphics/ScreenPixels.h"
-#include "host/headless/HeadlessWindowSystem.h"
 #include "lib/DwqWriter.h"
 #include "modes/gamesystem/CCommonChartMenu.h"
-#include "support/HeadlessGame.h"
+#include "support/ModeRig.h"
+#include "support/SolidPicture.h"
 #include "support/VarNames.h"
 #include "ui/CMouseState.h"
 
@@ -53,16 +53,11 @@ inline constexpr uint32_t kDotColours[4] = {0x808080, 0x00FF00, 0xFFFF00, 0xFFFF
 // transparent inside when frame > 0 (a frame of that width).
 inline void WriteSysPicture(CTempGameFolder& folder, const std::string& name, int32_t w, int32_t h,
                             uint32_t colour, int32_t frame = 0) {
-  tools::SDwqPicture p;
-  p.kind = '2';
-  p.width = w;
-  p.height = h;
-  p.pixels.assign(static_cast<size_t>(w) * h, colour);
-  p.mask.assign(p.pixels.size(), 255);
-  if (frame > 0)
-    for (int32_t y = frame; y < h - frame; ++y)
-      for (int32_t x = frame; x < w - frame; ++x) p.mask[static_cast<size_t>(y) * w + x] = 0;
-  folder.Write("dwq/sys/" + name + ".dwq", tools::BuildDwq(p));
+  if (frame > 0) {
+    WriteSolidPicture(folder, "sys/" + name, w, h, colour, frame, frame, w - frame, h - frame);
+  } else {
+    WriteSolidPicture(folder, "sys/" + name, w, h, colour);
+  }
 }
 
 // The rig's block sheet: cells of 100 x 40, four to a row, two rows; cell L
@@ -99,18 +94,14 @@ inline const char* kChartLayout1 =
     "@5 1 300 1700\r\n"
     "@7 1 500 700 $flag\r\n";
 
-class CChartRig {
+class CChartRig : public CModeRig<CChartGame> {
  public:
-  CChartRig() = default;
-  CChartRig(const CChartRig&) = delete;
-  CChartRig& operator=(const CChartRig&) = delete;
-  ~CChartRig() { CGameCallBack::SetLogicStepProbe({}); }
 
   // extraSetup: keys of the rig's "selectchart" list that take the place of its own;
   // files: anything else the test writes.
   void Open(const std::string& extraSetup = "", const std::function<void(CTempGameFolder&)>& files = {},
             const std::string& game = "selectchartIsDefault 1\r\nautoExtDataMode1 selectchart\r\n") {
-    rig.Open(game, "sys\r\nstart\r\n", [&](CTempGameFolder& f) {
+    CModeRig::Open(game, "sys\r\nstart\r\n", [&](CTempGameFolder& f) {
       f.MakeFolder("sav");
       f.Write("spt/command.xtx", "selectchart 0\r\n");
       f.Write("spt/function.xtx",
@@ -143,15 +134,9 @@ class CChartRig {
       WriteSysPicture(f, "dlg_cancel", 400, 40, 0xA02020);
       if (files) files(f);
     });
-    rig.FitToDesktop();
-    Game().CreateAllModes();
     Game().SetupAutoExtData();
-    window = static_cast<CHeadlessWindow*>(rig.window);
   }
-  CChartGame& Game() { return *rig.game_; }
-  CTempGameFolder& Folder() { return rig.folder; }
-  CCommonChartMenu* Chart() { return dynamic_cast<CCommonChartMenu*>(Game().GetModeObject(34)); }
-  int32_t Var(int32_t n) { return Game().GetVar(n); }
+  CCommonChartMenu* Chart() { return Mode<CCommonChartMenu>(34); }
   void SetVar(int32_t n, int32_t v) { Game().SetVar(n, v); }
   // The script's command "selectchart": the chart records the block and opens.
   void Command() {
@@ -165,33 +150,23 @@ class CChartRig {
   // One frame with the pointer at (x, y) (held still when x is -1), clicks,
   // the wheel and the middle button in it; `held` keeps the left button down
   // and `rightHeld` the right one.
+  // The pointer stays where the last frame that named one put it.
   void Frame(int32_t x = -1, int32_t y = -1, bool left = false, int32_t wheel = 0, bool middle = false) {
     if (x >= 0) {
-      window->mouseX = x;
-      window->mouseY = y;
       lastX = x;
       lastY = y;
     }
-    CGameCallBack::SetLogicStepProbe([=, this](CGameCallBack& g) {
-      CMouseState* m = g.GetMouseState();
-      m->x = lastX;
-      m->y = lastY;
-      m->leftClicked = left ? 1 : 0;
-      m->wheel = wheel;
-      m->middleClicked = middle ? 1 : 0;
-      m->leftDown = held ? 1 : 0;
-      m->rightDown = rightHeld ? 1 : 0;
+    RunFrame(x, y, [=, this](CGameCallBack&, CMouseState& m) {
+      m.x = lastX;
+      m.y = lastY;
+      m.leftClicked = left ? 1 : 0;
+      m.wheel = wheel;
+      m.middleClicked = middle ? 1 : 0;
+      m.leftDown = held ? 1 : 0;
+      m.rightDown = rightHeld ? 1 : 0;
     });
-    Game().Frame(50);
-    CGameCallBack::SetLogicStepProbe({});
-  }
-  int32_t Mode() { return Game().CurrentModeNumber(); }
-  static uint32_t Pixel(int32_t x, int32_t y) {
-    return ScreenPixels.pixels[static_cast<size_t>(y) * ScreenPixels.width + x] & 0xFFFFFFu;
   }
 
-  CHeadlessGame<CChartGame> rig;
-  CHeadlessWindow* window = nullptr;
   bool held = false, rightHeld = false;
   int32_t lastX = 0, lastY = 0;
 };

@@ -1,20 +1,21 @@
-// A whole headless game for the status, party and card screens: the test's
-// lists and pictures written first, every mode made, whole frames run through
-// the game's frame routine with the pointer and a click of the test put in
-// place at the logic step. The game counts the times a screen let the
-// script run again.
+// A whole headless game for the game-system screens (places, objects,
+// heroines, shop, held items, status, party and cards): the test's lists and
+// pictures written first, every mode made, and whole frames run with the
+// pointer, a left click, the wheel and a key of the test put in place at the
+// logic step. The game records every time a screen lets the script run again.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "core/CGame.h"
-#include "graphics/ScreenPixels.h"
-#include "support/HeadlessGame.h"
+#include "platform/CMyKeyStatus.h"
+#include "support/ModeRig.h"
 #include "support/SolidPicture.h"
 #include "support/VarNames.h"
 #include "ui/CMouseState.h"
@@ -25,62 +26,40 @@ class CGameSystemGame : public CGame {
  public:
   using CGame::CGame;
   void SetScriptRun(int32_t value) override {
-    if (value) ++scriptResumed;
+    runs.push_back(value);
     CGame::SetScriptRun(value);
   }
-  int32_t scriptResumed = 0;
+  // The times the script was let run again.
+  int32_t ScriptResumed() const { return static_cast<int32_t>(std::count_if(runs.begin(), runs.end(), [](int32_t v) { return v != 0; })); }
+  std::vector<int32_t> runs;
 };
 
-class CGameSystemRig {
+class CGameSystemRig : public CModeRig<CGameSystemGame> {
  public:
-  CGameSystemRig() = default;
-  CGameSystemRig(const CGameSystemRig&) = delete;
-  CGameSystemRig& operator=(const CGameSystemRig&) = delete;
-  ~CGameSystemRig() { CGameCallBack::SetLogicStepProbe({}); }
-
   // game: the setup list "game"; files: every other file of the test.
   void Open(const std::string& game, const std::function<void(CTempGameFolder&)>& files) {
-    rig.Open(game, "sys\r\nstart\r\n", files);
-    rig.FitToDesktop();
-    Game().CreateAllModes();
+    CModeRig::Open(game, "sys\r\nstart\r\n", files);
   }
-  CGameSystemGame& Game() { return *rig.game_; }
-  template <class TMode>
-  TMode* Mode(int32_t n) {
-    return dynamic_cast<TMode*>(Game().GetModeObject(n));
-  }
-  // Makes mode n current and enters it, as the end of a frame does.
-  void Enter(int32_t n) {
-    Game().SetNextMode(n);
-    Game().ApplyModeChange();
-  }
-  // One frame with the pointer at (x, y) (held still when x is -1) and a left click.
-  void Frame(int32_t x = -1, int32_t y = -1, bool left = false) {
-    CGameCallBack::SetLogicStepProbe([=](CGameCallBack& g) {
-      CMouseState* m = g.GetMouseState();
-      if (x >= 0) {
-        m->x = x;
-        m->y = y;
-      }
-      m->leftClicked = left ? 1 : 0;
-      m->rightClicked = 0;
-      m->wheel = 0;
+  // One frame with the pointer at (x, y) (held still when x is -1), a left
+  // click, a wheel step and a key (virtual-key code, -1 none) pressed in it.
+  void Frame(int32_t x = -1, int32_t y = -1, bool left = false, int32_t wheel = 0, int32_t key = -1) {
+    RunFrame(x, y, [=](CGameCallBack& g, CMouseState& m) {
+      m.leftClicked = left ? 1 : 0;
+      m.rightClicked = 0;
+      m.wheel = wheel;
+      if (key >= 0) g.GetKeyStatus()->keys[key] = CMyKeyStatus::kPressed;
     });
-    Game().Frame(50);
-    CGameCallBack::SetLogicStepProbe({});
   }
   // A click at (x, y), then frames until the click time has passed.
   void Click(int32_t x, int32_t y, int32_t frames = 3) {
     Frame(x, y, true);
     for (int32_t i = 0; i < frames; ++i) Frame(x, y);
   }
-  int32_t Mode() { return Game().CurrentModeNumber(); }
-  uint32_t Pixel(int32_t x, int32_t y) const {
-    return ScreenPixels.pixels[static_cast<size_t>(y) * ScreenPixels.width + x] & 0xFFFFFFu;
+  // Frames until mode n is current (at most limit); true when it is.
+  bool RunUntilMode(int32_t n, int32_t limit = 40) {
+    for (int32_t i = 0; i < limit && Mode() != n; ++i) Frame();
+    return Mode() == n;
   }
-  int32_t Var(int32_t n) { return Game().GetVar(n); }
-
-  CHeadlessGame<CGameSystemGame> rig;
 };
 
 // The keys of a button of that setup name: size w x h at (x, y), hit by its

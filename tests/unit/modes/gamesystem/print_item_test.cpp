@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "modes/gamesystem/CCommonPrintItem.h"
-#include "unit/modes/gamesystem/SelectRig.h"
+#include "unit/modes/gamesystem/GameSystemRig.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::CSelectRig;
+using testing::CGameSystemRig;
 using testing::CTempGameFolder;
 using testing::WriteSolidPicture;
 
@@ -61,7 +61,7 @@ class PrintItem : public ::testing::Test {
     select.Frame();
   }
 
-  CSelectRig select;
+  CGameSystemRig select;
   CCommonPrintItem* screen = nullptr;
 };
 

@@ -8,12 +8,12 @@
 
 #include "modes/gamesystem/CCommonSelectHeroin.h"
 #include "ui/CCommonButton.h"
-#include "unit/modes/gamesystem/SelectRig.h"
+#include "unit/modes/gamesystem/GameSystemRig.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::CSelectRig;
+using testing::CGameSystemRig;
 using testing::CTempGameFolder;
 using testing::WriteSolidPicture;
 
@@ -47,7 +47,7 @@ class SelectHeroin : public ::testing::Test {
     for (int32_t i = 0; i < 4; ++i) select.Game().SetVar(1500 + i, (int32_t[]){a, b, c, d}[i]);
   }
 
-  CSelectRig select;
+  CGameSystemRig select;
   CCommonSelectHeroin* screen = nullptr;
 };
 

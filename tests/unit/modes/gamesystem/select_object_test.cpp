@@ -14,12 +14,12 @@
 #include "modes/gamesystem/ScriptVars.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
-#include "unit/modes/gamesystem/SelectRig.h"
+#include "unit/modes/gamesystem/GameSystemRig.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::CSelectRig;
+using testing::CGameSystemRig;
 using testing::CTempGameFolder;
 using testing::WriteSolidPicture;
 
@@ -77,7 +77,7 @@ class SelectObject : public ::testing::Test {
   }
   static int32_t X(int32_t object) { return 150 + 150 * object; }
 
-  CSelectRig select;
+  CGameSystemRig select;
   CCommonSelectObject* screen = nullptr;
 };
 

@@ -15,12 +15,12 @@
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CMouseState.h"
-#include "unit/modes/gamesystem/SelectRig.h"
+#include "unit/modes/gamesystem/GameSystemRig.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::CSelectRig;
+using testing::CGameSystemRig;
 using testing::CTempGameFolder;
 using testing::WriteSolidPicture;
 
@@ -66,7 +66,7 @@ class SelectPlace : public ::testing::Test {
     return p && p->loaded ? p->Pixels32()[0] & 0xFFFFFF : 0xFFFFFFFF;
   }
 
-  CSelectRig select;
+  CGameSystemRig select;
   CCommonSelectPlace* screen = nullptr;
   int32_t mode = 22;
 };

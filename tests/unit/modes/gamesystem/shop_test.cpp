@@ -8,12 +8,12 @@
 
 #include "modes/gamesystem/CCommonShop.h"
 #include "ui/CCommonButton.h"
-#include "unit/modes/gamesystem/SelectRig.h"
+#include "unit/modes/gamesystem/GameSystemRig.h"
 
 namespace tsumugi {
 namespace {
 
-using testing::CSelectRig;
+using testing::CGameSystemRig;
 using testing::CTempGameFolder;
 using testing::WriteSolidPicture;
 
@@ -69,7 +69,7 @@ class Shop : public ::testing::Test {
     select.Frame();
   }
 
-  CSelectRig select;
+  CGameSystemRig select;
   CCommonShop* shop = nullptr;
 };
 

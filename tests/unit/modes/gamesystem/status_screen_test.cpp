@@ -182,10 +182,10 @@ TEST_F(StatusScreen, BackLeavesToTheReturnModeOrHandsTheStoryBack) {
   status->SetUserCommandMark(1);
   rig.Enter(38);
   rig.Frame();
-  const int32_t resumed = rig.Game().scriptResumed;
+  const int32_t resumed = rig.Game().ScriptResumed();
   rig.Click(710, 550);
   EXPECT_EQ(rig.Mode(), 38);
-  EXPECT_EQ(rig.Game().scriptResumed, resumed + 1);
+  EXPECT_EQ(rig.Game().ScriptResumed(), resumed + 1);
 }
 
 }  // namespace
