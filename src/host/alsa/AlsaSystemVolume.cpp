@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/alsa/CQuietAlsaErrors.h"
+
 namespace tsumugi {
 namespace {
 
 constexpr const char* kElementNames[kSystemVolumeLineCount] = {"Synth", "PCM", "CD", "Master"};
-
-// Opening a mixer that is not there makes the library print to stderr; the
-// backend says nothing and falls back.
-void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
 
@@ -66,8 +64,9 @@ struct CAlsaSystemVolume::SImpl {
     return true;
   }
 
-  void Open(const std::string& device) {
-    snd_lib_error_set_handler(QuietAlsaErrors);
+  // A mixer that is not there: the backend says nothing and falls back.
+  void OpenMixer(const std::string& device) {
+    CQuietAlsaErrors quiet;
     bool opened = snd_mixer_open(&mixer, 0) >= 0;
     if (opened && (snd_mixer_attach(mixer, device.c_str()) < 0 ||
                    snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 || snd_mixer_load(mixer) < 0)) {
@@ -84,7 +83,10 @@ struct CAlsaSystemVolume::SImpl {
         snd_mixer_selem_id_free(id);
       }
     }
-    snd_lib_error_set_handler(nullptr);
+  }
+
+  void Open(const std::string& device) {
+    OpenMixer(device);
     // The speaker and wave-out lines always exist: where the mixer has none,
     // they are values of our own.
     for (ESystemVolumeLine own : {ESystemVolumeLine::kSpeakers, ESystemVolumeLine::kWaveOut}) {

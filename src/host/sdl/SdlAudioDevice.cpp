@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "host/alsa/CQuietAlsaErrors.h"
+
 namespace tsumugi {
 
 CSdlAudioDevice::CSdlAudioDevice() : mixer_(CSoundMixer::Make(kOutputRate)) {}
@@ -12,6 +14,9 @@ CSdlAudioDevice::~CSdlAudioDevice() { Close(); }
 
 bool CSdlAudioDevice::Open() {
   if (deviceId_ != 0) return true;
+  // A machine without the device: SDL's ALSA output makes the library print
+  // its own lines, and the line below says why there is no sound.
+  CQuietAlsaErrors quiet;
   if (!subsystemStarted_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "sound: no audio output (%s)\n", SDL_GetError());

@@ -406,6 +406,22 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriver) {
   device.Close();
 }
 
+// A device that is not there: the player reads one line of ours on stderr,
+// not the ALSA library's own.
+TEST(SdlAudioDevice, AMissingAlsaDeviceGivesOnlyItsOwnLine) {
+  if (!HasAudioDriver("alsa")) GTEST_SKIP() << "SDL has no ALSA audio driver";
+  CScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+  CScopedEnvironment card("AUDIODEV", "hw:97");
+  CSdlAudioDevice device;
+  ::testing::internal::CaptureStderr();
+  const bool opened = device.Open();
+  device.Close();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+  EXPECT_EQ(said.rfind("sound: ", 0), 0u) << said;
+}
+
 TEST(SdlAudioDevice, TheDiskDriverWritesWhatWasPlayed) {
   if (!HasAudioDriver("disk")) GTEST_SKIP() << "SDL has no disk audio driver";
   const std::filesystem::path file =
