@@ -21,6 +21,7 @@ constexpr int32_t kConfigMode = 12;
 constexpr int32_t kBackLogMode = 7;
 constexpr int32_t kSystemMenuMode = 13;
 constexpr int32_t kMessageMode = 10;
+constexpr int32_t kChoiceMode = 9;
 
 }  // namespace
 
@@ -53,7 +54,10 @@ int32_t CGameCallBack::OpenSystemMode(int32_t mode, int32_t returnMode) {
   MakeSaveThumbnail();
   for (int32_t n : {kSaveMode, kLoadMode, kConfigMode, kBackLogMode, kSystemMenuMode}) SetModeReturnMode(n, r);
   if (CCommonGeneral* from = GetModeObject(r)) from->CreateExitScreen();
-  if (r == kMessageMode && IsSceneMode()) {
+  // A menu opened from the story of a scene replay, at a page or at a choice, is
+  // the replay menu: no save or load inside the replay, and its title item
+  // leaves to the scene gallery.
+  if ((r == kMessageMode || r == kChoiceMode) && IsSceneMode()) {
     if (auto* menu = dynamic_cast<CCommonSystemMenu*>(GetModeObject(kSystemMenuMode))) menu->SetSceneModeRequest(1);
   }
   SetAllPrintFlag();

@@ -21,6 +21,7 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/system/CCommonSystemMenu.h"
 #include "platform/CMyDirectSoundBuffer.h"
 #include "platform/CVoiceChannels.h"
 #include "support/AudioLevels.h"
@@ -97,6 +98,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   std::string lastPage;
   std::vector<std::string> replayPages;
   int overlayPixels = 0;  // the status overlay's line on the replayed pages
+  std::vector<int32_t> replayMenus;  // the system menu opened at the replay's choice: a replay menu?
   // What the screens showed.
   int32_t cgTotalPercent = -1, cgCharaPercent = -1, scenePercent = -1, sceneTotalPercent = -1;
   std::vector<int32_t> cgStates, sceneSeen;
@@ -209,8 +211,28 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
             return;
           }
           case kChoice:
+            // In the replay the menu opens twice first: by its key, then by the
+            // option button above the window.
+            if (replayStarted && replayMenus.size() < 2) {
+              if (++choiceFrames != 20) return;
+              if (replayMenus.empty()) {
+                play.Key('M');
+              } else {
+                play.Click(740, 407);  // "optionButton": メニュー
+              }
+              return;
+            }
             if (++choiceFrames % 12 == 8) play.Click(300, 450);  // the first answer
             return;
+          case kMenu: {
+            if (modeFrames == 1) {
+              auto* menu = dynamic_cast<CCommonSystemMenu*>(g.GetModeObject(kMenu));
+              replayMenus.push_back(menu ? menu->IsReplayMenu() : -1);
+              choiceFrames = 0;
+            }
+            if (modeFrames == 30) play.Click(650, 254);  // "SystemMenu": 閉じる
+            return;
+          }
           default:
             break;
         }
@@ -236,7 +258,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
       1,        2,           kTitle,        kNameEntry, kMessage,     kChoice,  kMessage, kChart,     kMessage,
       kChart,   kMessage,    kStatusScreen, kMessage,   kPartyScreen, kMessage, kTitle,   kExtras,    kCGChara,
       kCGGrid,  kViewer,     kCGGrid,       kCGChara,   kExtras,      kSceneChara,        kSceneGrid, kMessage,
-      kChoice,  kMessage,    kSceneGrid};
+      kChoice,  kMenu,       kChoice,       kMenu,      kChoice,      kMessage, kSceneGrid};
   EXPECT_EQ(modes, expected);
 
   // The story left four of the five CGs of the first list and both of the
@@ -297,6 +319,9 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
                                              "いつの間にか、夕方になっていた。"};
   EXPECT_EQ(replayPages, replayed);
   EXPECT_EQ(overlayPixels, 0) << "a replay shows no overlay of the status screen";
+  // At its choice, by key and by button, the menu is the replay menu (no save
+  // or load inside the replay), as it is at its pages.
+  EXPECT_EQ(replayMenus, (std::vector<int32_t>{1, 1}));
   EXPECT_EQ(gamesEndedBefore, 1);
   EXPECT_EQ(gamesEndedAfter, 1);
   EXPECT_EQ(chapterAfter, 0);

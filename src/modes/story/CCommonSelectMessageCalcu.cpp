@@ -206,6 +206,7 @@ int CCommonSelectMessage::Calcu() {
         game_->SetSystemReturnMode(kModeNumber);
         game_->MakeSaveThumbnail();
         game_->SetModeReturnMode(kSystemMenuMode, kModeNumber);
+        if (game_->IsSceneMode()) game_->RequestSystemMenuSceneMode();
         return LeaveForScreen(kSystemMenuMode);
       case 1: return openSystem(12);
       case 2: return openSystem(kBackLogMode);
@@ -295,6 +296,7 @@ int CCommonSelectMessage::Calcu() {
   // 11. The shortcut keys.
   if (s.optionOk && !limitLocks) {
     const int32_t mode = game_->CheckShortcutKeys(kModeNumber);
+    if (mode == kSystemMenuMode && game_->IsSceneMode()) game_->RequestSystemMenuSceneMode();
     if (mode != -1) return LeaveForScreen(mode);
   }
 
