@@ -55,6 +55,12 @@ class CBestTime {
 template <class F>
 class CPairedBench {
  public:
+  // Our calls' time each case runs for at least: a few hundred calls of a
+  // full-HD pass, so that the best call of each side is found on a busy machine
+  // too (a fiftieth of a second gave about forty, and ratios that moved by a
+  // tenth from run to run).
+  static constexpr double kMinSeconds = 0.1;
+
   // kind names the first column ("blitter", "filter").
   CPairedBench(std::string kind, std::vector<SPairedCase<F>> cases) : kind_(std::move(kind)), cases_(std::move(cases)) {}
 
@@ -94,7 +100,7 @@ class CPairedBench {
         st.counters["peer_us"] = result->peer;
         st.counters["x_peer"] = result->peer / result->ours;
         st.counters["memcpy_us"] = result->copy;
-      })->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.02);
+      })->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(kMinSeconds);
     }
   }
 
@@ -112,10 +118,11 @@ class CPairedBench {
       }
     }
     std::printf(
-        "Best single call of each, the three taking turns in rotation. x peer: the peer's time over ours (above 1: "
-        "faster than the peer); memcpy/us: a memcpy of one screen over ours (1 is the bandwidth bound). A plain loop "
-        "is the same colour work written as a straightforward loop, built with the same optimisation and instruction "
-        "sets.\n");
+        "Best single call of each, the three taking turns in rotation, over at least %.2f s of our calls. x peer: the "
+        "peer's time over ours (above 1: faster than the peer); memcpy/us: a memcpy of one screen over ours (1 is the "
+        "bandwidth bound). A plain loop is the same colour work written as a straightforward loop, built with the same "
+        "optimisation and instruction sets.\n",
+        kMinSeconds);
     for (const std::string& id : differing_)
       std::printf("WARNING: the plain loop of %s does not give our pixels; its ratio is not a fair one.\n", id.c_str());
   }

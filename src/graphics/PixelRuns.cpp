@@ -120,7 +120,7 @@ void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
 
 // --- fast forms -------------------------------------------------------------
 
-// The negative, the channel multiply, the grey and the layer tints are the
+// The fill, the negative, the channel multiply, the grey and the layer tints are the
 // blitters' row kernels in place (SSE2 or AVX2, as the processor has them), a
 // row of at most 2^30 pixels at a time.
 namespace {
@@ -132,6 +132,15 @@ inline void InRows(uint32_t* p, size_t n, Row row) {
 }
 
 }  // namespace
+
+void FillRun(uint32_t* p, size_t n, uint32_t colour) {
+  // Four bytes alike (black, white, greys) go through the C library's fill.
+  if (colour == (colour & 0xFF) * 0x01010101u) {
+    std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof *p);
+    return;
+  }
+  InRows(p, n, [&](uint32_t* q, int32_t m) { blend::simd::FillRow(q, m, colour); });
+}
 
 void XorRun(uint32_t* p, size_t n, uint32_t bits) {
   InRows(p, n, [&](uint32_t* q, int32_t m) { blend::simd::XorRow(q, q, m, bits); });
@@ -200,23 +209,6 @@ inline void WidenRun(uint32_t* p, size_t n, Wide wide, Tail tail) {
 
 }  // namespace
 
-void FillRun(uint32_t* p, size_t n, uint32_t colour) {
-  // Four bytes alike (black, white, greys) go through the C library's fill.
-  if (colour == (colour & 0xFF) * 0x01010101u) {
-    std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof *p);
-    return;
-  }
-  const __m128i v = _mm_set1_epi32(static_cast<int32_t>(colour));
-  size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    Store(p + i, v);
-    Store(p + i + 4, v);
-    Store(p + i + 8, v);
-    Store(p + i + 12, v);
-  }
-  std::fill_n(p + i, n - i, colour);
-}
-
 void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) {
   const __m128i add = _mm_set1_epi32(static_cast<int32_t>(bytes.add));
   const __m128i sub = _mm_set1_epi32(static_cast<int32_t>(bytes.sub));
@@ -260,8 +252,6 @@ void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
 }
 
 #else  // no SSE2: the reference forms serve
-
-void FillRun(uint32_t* p, size_t n, uint32_t colour) { std::fill_n(p, n, colour); }
 
 void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) { scalar::AddSubRun(p, n, bytes); }
 void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {

@@ -5,7 +5,7 @@
 //
 // The kernels in the namespace `scalar` are the plain reference forms. The
 // unqualified kernels give the same pixels, in vector form when the arguments
-// fit 16-bit lanes (SSE2; the negative, the channel multiply, the grey and the
+// fit 16-bit lanes (SSE2; the fill, the negative, the channel multiply, the grey and the
 // layer tints through the blitters' row kernels, AVX2 where the processor has
 // it), else the reference.
 #pragma once

@@ -11,6 +11,7 @@
 // the widest form the processor runs. The blitters call blend::simd.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/ScreenPixels.h"
@@ -61,6 +62,10 @@ SMaskRamp MakeMaskRamp(int64_t slope, int64_t offset);
 using YuvTable = int32_t[256];
 
 #define TSUMUGI_BLEND_ROW_KERNELS                                                                      \
+  /* d = s; the rows do not overlap */                                                               \
+  void CopyRow(uint32_t* d, const uint32_t* s, int32_t n);                                           \
+  /* every pixel the colour */                                                                       \
+  void FillRow(uint32_t* d, int32_t n, uint32_t colour);                                             \
   /* copy where the pixel is not the key */                                                          \
   void KeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key);                              \
   /* palette[index], everywhere or where the index is not the key index */                           \
@@ -173,15 +178,23 @@ inline bool RectFits(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int
   return srcX >= 0 && srcY >= 0 && int64_t{srcX} + w <= pitch && int64_t{srcY} + h <= height;
 }
 
-// Walks the rows of a checked rectangle: row(screen row, offset of the row's
-// first picture pixel in a plane of the given pitch).
-template <class Row>
+// Walks the rows of a checked rectangle: run(screen pixel, offset of the first
+// picture pixel in a plane of the given pitch, pixel count). A rectangle that
+// spans whole rows of both the screen and the picture (a background) lies in
+// one piece of memory on both sides, and its rows go to run as one (the kernels
+// work pixel by pixel, so the pixels are the same) instead of a call, a tail
+// and a mispredicted loop end per row. Rows narrower than 64 pixels stay apart,
+// so that a picture that is the screen itself never overlaps within a vector.
+template <class Run>
 void ForEachRow(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t pitch,
-                int32_t height, Row row) {
+                int32_t height, Run run) {
   if (!RectFits(dstX, dstY, srcX, srcY, w, h, pitch, height)) return;
   const int64_t screenPitch = ScreenPixels.width;
-  for (int32_t j = 0; j < h; ++j) {
-    row(ScreenPixels.pixels + (dstY + j) * screenPitch + dstX, (int64_t{srcY} + j) * pitch + srcX);
+  constexpr int32_t kMaxRun = int32_t{1} << 30;
+  const int32_t rows = w == pitch && w == screenPitch && w >= 64 ? std::max(1, std::min(h, kMaxRun / w)) : 1;
+  for (int32_t j = 0; j < h; j += rows) {
+    const int32_t k = std::min(rows, h - j);
+    run(ScreenPixels.pixels + (dstY + j) * screenPitch + dstX, (int64_t{srcY} + j) * pitch + srcX, k * w);
   }
 }
 

@@ -70,6 +70,14 @@ uint32_t Mask255Pixel(uint32_t s, uint32_t d, uint32_t m) {
 
 namespace scalar {
 
+void CopyRow(uint32_t* d, const uint32_t* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) d[i] = s[i];
+}
+
+void FillRow(uint32_t* d, int32_t n, uint32_t colour) {
+  for (int32_t i = 0; i < n; ++i) d[i] = colour;
+}
+
 void KeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
   for (int32_t i = 0; i < n; ++i)
     if (s[i] != key) d[i] = s[i];

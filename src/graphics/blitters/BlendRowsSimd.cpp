@@ -26,6 +26,8 @@ namespace simd {
     }                                        \
   }
 
+TSUMUGI_DISPATCH(CopyRow, (uint32_t* d, const uint32_t* s, int32_t n), (d, s, n))
+TSUMUGI_DISPATCH(FillRow, (uint32_t* d, int32_t n, uint32_t colour), (d, n, colour))
 TSUMUGI_DISPATCH(KeyRow, (uint32_t* d, const uint32_t* s, int32_t n, uint32_t key), (d, s, n, key))
 TSUMUGI_DISPATCH(PaletteRow, (uint32_t* d, const uint8_t* idx, const uint32_t* palette, int32_t n),
                  (d, idx, palette, n))

@@ -10,7 +10,7 @@ void CAddBlt::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_
                   const uint32_t* pixels, int32_t pitch, int32_t height) const {
   if (!pixels) return;
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::AddRow(d, pixels + at, w); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::AddRow(d, pixels + at, n); });
 }
 
 }  // namespace tsumugi

@@ -14,8 +14,8 @@ void CAddSubBlt::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int
   if (!pixels || percent == 0) return;
   // 64 bits: any int32 percent keeps its sign and magnitude.
   const int32_t a = static_cast<int32_t>(std::clamp<int64_t>(int64_t{percent} * 256 / 100, -65280, 65280));
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at) {
-    blend::simd::AddSubRow(d, pixels + at, mask ? mask + at : nullptr, w, a);
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::AddSubRow(d, pixels + at, mask ? mask + at : nullptr, n, a);
   });
 }
 

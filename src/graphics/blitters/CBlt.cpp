@@ -11,7 +11,7 @@ void CBlt::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w
   if (!pixels) return;
   const uint32_t key = pixels[0];
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::KeyRow(d, pixels + at, w, key); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::KeyRow(d, pixels + at, n, key); });
 }
 
 }  // namespace tsumugi

@@ -10,7 +10,7 @@ void CBlt256Beta::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, in
                       const uint8_t* indices, const uint32_t* palette, int32_t pitch, int32_t height) const {
   if (!indices || !palette) return;
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::PaletteRow(d, indices + at, palette, w); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::PaletteRow(d, indices + at, palette, n); });
 }
 
 }  // namespace tsumugi

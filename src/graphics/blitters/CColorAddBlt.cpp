@@ -18,8 +18,8 @@ void CColorAddBlt::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, i
   how.offset = blend::MakeColorOffset(red, green, blue);
   how.weight = blend::PercentWeight(percent);
   const bool masked = how.mode == blend::EColorAddMode::kMasked;
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at) {
-    blend::simd::ColorAddRow(d, pixels + at, masked ? mask + at : nullptr, w, how);
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::ColorAddRow(d, pixels + at, masked ? mask + at : nullptr, n, how);
   });
 }
 

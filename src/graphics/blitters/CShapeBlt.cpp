@@ -14,7 +14,7 @@ void CShapeBlt::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int3
   const uint32_t colour =
       static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue);
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::ShapeRow(d, shape + at, w, key, colour); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::ShapeRow(d, shape + at, n, key, colour); });
 }
 
 }  // namespace tsumugi

@@ -11,7 +11,7 @@ void CTransLucentBlt0::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t src
   if (!pixels) return;
   const int32_t a = blend::PercentWeight(percent);
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::TransRow(d, pixels + at, w, a); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::TransRow(d, pixels + at, n, a); });
 }
 
 }  // namespace tsumugi

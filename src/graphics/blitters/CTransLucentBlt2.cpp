@@ -12,7 +12,7 @@ void CTransLucentBlt2::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t src
   const int32_t a = blend::PercentWeight(percent);
   const uint32_t key = pixels[0];
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::TransKeyRow(d, pixels + at, w, a, key); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::TransKeyRow(d, pixels + at, n, a, key); });
 }
 
 }  // namespace tsumugi

@@ -11,8 +11,9 @@ void CTransLucentBlt3::Blt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t src
                            int32_t percent) const {
   if (!pixels || !mask || percent <= 0) return;
   const int32_t a = blend::PercentWeight(percent);
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::TransMaskRow(d, pixels + at, mask + at, w, a); });
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::TransMaskRow(d, pixels + at, mask + at, n, a);
+  });
 }
 
 }  // namespace tsumugi

@@ -10,7 +10,7 @@ void GreyBlitter::GreyBltBeta(int32_t dstX, int32_t dstY, int32_t srcX, int32_t 
                               const uint32_t* pixels, int32_t pitch, int32_t height) const {
   if (!pixels) return;
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::GreyRow(d, pixels + at, w); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::GreyRow(d, pixels + at, n); });
 }
 
 void GreyBlitter::GreyBltKey(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
@@ -18,14 +18,15 @@ void GreyBlitter::GreyBltKey(int32_t dstX, int32_t dstY, int32_t srcX, int32_t s
   if (!pixels) return;
   const uint32_t key = pixels[0];
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::GreyKeyRow(d, pixels + at, w, key); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::GreyKeyRow(d, pixels + at, n, key); });
 }
 
 void GreyBlitter::GreyBlt256(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
                              const uint8_t* indices, const uint32_t* palette, int32_t pitch, int32_t height) const {
   if (!indices || !palette) return;
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::GreyPaletteRow(d, indices + at, palette, w); });
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::GreyPaletteRow(d, indices + at, palette, n);
+  });
 }
 
 void GreyBlitter::GreyBlt256Key(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
@@ -33,16 +34,17 @@ void GreyBlitter::GreyBlt256Key(int32_t dstX, int32_t dstY, int32_t srcX, int32_
                                 int32_t height) const {
   if (!indices || !palette) return;
   const uint8_t key = indices[0];
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at) {
-    blend::simd::GreyPaletteKeyRow(d, indices + at, palette, w, key);
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::GreyPaletteKeyRow(d, indices + at, palette, n, key);
   });
 }
 
 void GreyBlitter::GreyMaskBlt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
                               const uint32_t* pixels, const uint8_t* mask, int32_t pitch, int32_t height) const {
   if (!pixels || !mask) return;
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::GreyMaskRow(d, pixels + at, mask + at, w); });
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::GreyMaskRow(d, pixels + at, mask + at, n);
+  });
 }
 
 }  // namespace tsumugi

@@ -13,7 +13,7 @@ void LayerGreyBlitter::LayerGreyBlt(int32_t dstX, int32_t dstY, int32_t srcX, in
   if (!pixels) return;
   const int32_t k = std::clamp(weight, 0, 256);
   blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::LayerGreyRow(d, pixels + at, w, k); });
+                    [&](uint32_t* d, int64_t at, int32_t n) { blend::simd::LayerGreyRow(d, pixels + at, n, k); });
 }
 
 void LayerGreyBlitter::LayerGreyMaskBlt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w,
@@ -21,8 +21,8 @@ void LayerGreyBlitter::LayerGreyMaskBlt(int32_t dstX, int32_t dstY, int32_t srcX
                                         int32_t height, int32_t weight) const {
   if (!pixels || !mask) return;
   const int32_t k = std::clamp(weight, 0, 256);
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at) {
-    blend::simd::LayerGreyMaskRow(d, pixels + at, mask + at, w, k);
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::LayerGreyMaskRow(d, pixels + at, mask + at, n, k);
   });
 }
 

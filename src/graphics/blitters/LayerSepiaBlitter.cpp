@@ -23,8 +23,9 @@ void LayerSepiaBlitter::LayerSepiaBlt(int32_t dstX, int32_t dstY, int32_t srcX, 
   if (!pixels) return;
   const int32_t k = std::clamp(weight, 0, 256);
   const uint32_t tint = Tint(red, green, blue);
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height,
-                    [&](uint32_t* d, int64_t at) { blend::simd::LayerSepiaRow(d, pixels + at, w, k, tint); });
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::LayerSepiaRow(d, pixels + at, n, k, tint);
+  });
 }
 
 void LayerSepiaBlitter::LayerSepiaMaskBlt(int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY, int32_t w,
@@ -34,8 +35,8 @@ void LayerSepiaBlitter::LayerSepiaMaskBlt(int32_t dstX, int32_t dstY, int32_t sr
   if (!pixels || !mask) return;
   const int32_t k = std::clamp(weight, 0, 256);
   const uint32_t tint = Tint(red, green, blue);
-  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at) {
-    blend::simd::LayerSepiaMaskRow(d, pixels + at, mask + at, w, k, tint);
+  blend::ForEachRow(dstX, dstY, srcX, srcY, w, h, pitch, height, [&](uint32_t* d, int64_t at, int32_t n) {
+    blend::simd::LayerSepiaMaskRow(d, pixels + at, mask + at, n, k, tint);
   });
 }
 

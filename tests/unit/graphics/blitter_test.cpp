@@ -209,6 +209,53 @@ TEST(Blitter, AddCoversExactlyTheRowsPixels) {
   EXPECT_TRUE(screen.SpareRowsUntouched());
 }
 
+// A picture as wide as the screen is drawn as one run over all its rows; the
+// pixels must be those of the reference row by row, across every row's edge.
+TEST(Blitter, WholeRowPicturesGiveTheRowByRowPixels) {
+  constexpr int32_t kW = 67, kH = 5;
+  std::mt19937 rng(7);
+  std::vector<uint32_t> start(kW * kH), pixels(kW * kH);
+  std::vector<uint8_t> mask(kW * kH);
+  for (int32_t i = 0; i < kW * kH; ++i) {
+    start[i] = static_cast<uint32_t>(rng());
+    pixels[i] = i % 5 == 0 ? 0x00A0B0C0u : static_cast<uint32_t>(rng());
+    mask[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : rng());
+  }
+  // The keyed forms take the key from the picture's first pixel.
+  const uint32_t key = pixels[0] = 0x00A0B0C0u;
+  using Row = std::function<void(uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n)>;
+  using Blit = std::function<void()>;
+  const struct {
+    const char* name;
+    Blit blit;
+    Row reference;
+  } cases[] = {
+      {"CBltBeta", [&] { CBltBeta().Blt(0, 0, 0, 0, kW, kH, pixels.data(), kW, kH); },
+       [](uint32_t* d, const uint32_t* s, const uint8_t*, int32_t n) { blend::scalar::CopyRow(d, s, n); }},
+      {"CBlt", [&] { CBlt().Blt(0, 0, 0, 0, kW, kH, pixels.data(), kW, kH); },
+       [&](uint32_t* d, const uint32_t* s, const uint8_t*, int32_t n) { blend::scalar::KeyRow(d, s, n, key); }},
+      {"CAddBlt", [&] { CAddBlt().Blt(0, 0, 0, 0, kW, kH, pixels.data(), kW, kH); },
+       [](uint32_t* d, const uint32_t* s, const uint8_t*, int32_t n) { blend::scalar::AddRow(d, s, n); }},
+      {"CMaskBlt", [&] { CMaskBlt().Blt(0, 0, 0, 0, kW, kH, pixels.data(), mask.data(), kW, kH); },
+       [](uint32_t* d, const uint32_t* s, const uint8_t* m, int32_t n) { blend::scalar::MaskRow(d, s, m, n); }},
+      {"GreyBltBeta", [&] { GreyBlitter().GreyBltBeta(0, 0, 0, 0, kW, kH, pixels.data(), kW, kH); },
+       [](uint32_t* d, const uint32_t* s, const uint8_t*, int32_t n) { blend::scalar::GreyRow(d, s, n); }},
+      {"RedBltKey", [&] { RedBlitter().RedBltKey(0, 0, 0, 0, kW, kH, pixels.data(), kW, kH); },
+       [&](uint32_t* d, const uint32_t* s, const uint8_t*, int32_t n) { blend::scalar::RedKeyRow(d, s, n, key); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestScreen screen(kW, kH);
+    std::copy(start.begin(), start.end(), &screen.At(0, 0));
+    c.blit();
+    std::vector<uint32_t> expect = start;
+    for (int32_t y = 0; y < kH; ++y)
+      c.reference(expect.data() + y * kW, pixels.data() + y * kW, mask.data() + y * kW, kW);
+    EXPECT_EQ(screen.Visible(), expect);
+    EXPECT_TRUE(screen.SpareRowsUntouched());
+  }
+}
+
 TEST(Blitter, RefusesRectanglesOutsideTheScreenOrThePicture) {
   CTestScreen screen(4, 2, 0);
   std::vector<uint32_t> pixels(4 * 2, 0x00FFFFFF);
@@ -471,6 +518,8 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
   uint32_t tn = 0;
   blend::SColorAddRow how;
   const SNamed kernels[] = {
+      {"CopyRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(CopyRow, d, r.s.data(), n); }},
+      {"FillRow", [&](int form, SRandomRow&, uint32_t* d, int n) { BOTH(FillRow, d, n, tn); }},
       {"KeyRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(KeyRow, d, r.s.data(), n, key); }},
       {"ShapeRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(ShapeRow, d, r.m.data(), n, 255, 0x00123456u); }},
@@ -500,6 +549,7 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
        [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(GreyMaskRow, d, r.s.data(), r.m.data(), n); }},
       {"LumaRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(LumaRow, d, r.s.data(), n); }},
       {"XorRow", [&](int form, SRandomRow& r, uint32_t* d, int n) { BOTH(XorRow, d, r.s.data(), n, tn); }},
+      {"XorRow in place", [&](int form, SRandomRow&, uint32_t* d, int n) { BOTH(XorRow, d, d, n, tn); }},
       {"ScaleChannelsRow",
        [&](int form, SRandomRow& r, uint32_t* d, int n) {
          BOTH(ScaleChannelsRow, d, r.s.data(), n, wa, wb, 256 - wa);
@@ -559,8 +609,10 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
 #undef BOTH
   for (const SNamed& k : kernels) {
     SCOPED_TRACE(k.name);
-    for (int trial = 0; trial < 500; ++trial) {
-      const int n = pick(0, 37);
+    // Every width up to past four AVX2 steps after the longest head, at every
+    // alignment of the screen row.
+    for (int trial = 0; trial < 81 * 8; ++trial) {
+      const int n = trial / 8;
       SRandomRow r;
       for (int i = 0; i < n; ++i) {
         r.d.push_back(pixel());
@@ -584,7 +636,7 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
       how.offset = blend::MakeColorOffset(pick(-300, 300), pick(-300, 300), pick(-300, 300));
       how.weight = weight();
       // The screen row starts at any alignment; the pixels around it must stay.
-      const int at = pick(0, 7);
+      const int at = trial % 8;
       std::vector<uint32_t> row(at, 0x5A5A5A5Au);
       row.insert(row.end(), r.d.begin(), r.d.end());
       row.resize(row.size() + 8, 0x5A5A5A5Au);
