@@ -203,28 +203,14 @@ int CCommonOmake::Calcu() {
     }
     // A story started here begins at once, without an exit fade; the menu stays
     // current until the script changes the mode.
-    if (item < basicCount_) {
-      const int32_t m = setup_->BasicSpecialMode(item);
-      game_->SetSceneMode(0);
+    int32_t m = 0, entry = 0;
+    if (MenuTarget(item, 3, &m, &entry)) {
       if (m >= 1) {
         game_->SetModeReturnMode(m, kModeNumber);
         return ExitToMode(m);
       }
-      game_->StartGame(0, 0, extReturnVar_, 3 - item);
+      game_->StartGame(0, 0, extReturnVar_, entry);
       game_->SetScriptRun(1);
-      return -1;
-    }
-    if (item < basicCount_ + extCount_) {
-      const int32_t k = item - basicCount_;
-      const int32_t m = extModeNumber_ >= 1 ? setup_->ExtSpecialMode(k) : 0;
-      game_->SetSceneMode(0);
-      if (m >= 1) {
-        game_->SetModeReturnMode(m, kModeNumber);
-        return ExitToMode(m);
-      }
-      game_->StartGame(0, 0, extReturnVar_, k + 1);
-      game_->SetScriptRun(1);
-      return -1;
     }
     return -1;
   }

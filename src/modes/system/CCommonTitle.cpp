@@ -130,24 +130,13 @@ int CCommonTitle::Calcu() {
         default:
           break;
       }
-      if (item < basicCount_) {
-        const int32_t m = setup_->BasicSpecialMode(item);
-        game_->SetSceneMode(0);
+      int32_t m = 0, entry = 0;
+      if (MenuTarget(item, 4, &m, &entry)) {
         if (m >= 1) {
           game_->SetModeReturnMode(m, kTitleMode);
           return LeaveTo(m);
         }
-        return StartNewGame(4 - item);
-      }
-      if (item < basicCount_ + extCount_) {
-        const int32_t k = item - basicCount_;
-        const int32_t m = extModeNumber_ >= 1 ? setup_->ExtSpecialMode(k) : 0;
-        game_->SetSceneMode(0);
-        if (m >= 1) {
-          game_->SetModeReturnMode(m, kTitleMode);
-          return LeaveTo(m);
-        }
-        return StartNewGame(k + 1);
+        return StartNewGame(entry);
       }
     }
   }

@@ -103,4 +103,19 @@ bool CMenuScreen::StepComingIn() {
   return true;
 }
 
+bool CMenuScreen::MenuTarget(int32_t item, int32_t firstEntry, int32_t* mode, int32_t* entry) {
+  if (item < basicCount_) {
+    *mode = setup_->BasicSpecialMode(item);
+    *entry = firstEntry - item;
+  } else if (item < basicCount_ + extCount_) {
+    const int32_t k = item - basicCount_;
+    *mode = extModeNumber_ >= 1 ? setup_->ExtSpecialMode(k) : 0;
+    *entry = k + 1;
+  } else {
+    return false;
+  }
+  game_->SetSceneMode(0);
+  return true;
+}
+
 }  // namespace tsumugi

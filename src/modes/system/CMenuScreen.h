@@ -59,6 +59,11 @@ class CMenuScreen : public CCommonGeneral {
   // in), and when it ends the mini-game areas become live. False once the
   // menu takes input.
   bool StepComingIn();
+  // What a decided basic button past the fixed ones or an extra button does:
+  // the mode it opens in *mode (0: none, the story starts instead) and the
+  // story's entry point in *entry (firstEntry - item for a basic button, k + 1
+  // for extra button k); the scene mode ends. False for any other item.
+  bool MenuTarget(int32_t item, int32_t firstEntry, int32_t* mode, int32_t* entry);
 
   CMenuButtonGrid* grid_ = nullptr;    // owned
   CMenuButtonSetup* setup_ = nullptr;  // owned
