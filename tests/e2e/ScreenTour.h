@@ -49,6 +49,7 @@ enum class ETour {
   kCards,      // the card screen over the story, its first cards played
   // The extras screens, each entered over the extras menu.
   kMusicRoom, kMovie, kVoiceLibrary, kHints, kHintPage, kPictureBook, kAchievements, kResults, kGlossary,
+  kChart,      // the route chart, from the story after the morning's choice
 };
 
 inline constexpr int32_t kConfigMode = 12, kExtrasMode = 15, kNameEntryMode = 29;
@@ -57,7 +58,7 @@ inline constexpr int32_t kHeroinMode = 31, kPlaceMode = 22, kObjectMode = 41, kS
 inline constexpr int32_t kMiniGameMode = 40, kStatusMode = 38, kPartyMode = 49, kCardsMode = 45;
 inline constexpr int32_t kMusicRoomMode = 8, kPictureBookMode = 24, kMovieMode = 27, kResultsMode = 33;
 inline constexpr int32_t kHintsMode = 36, kHintPageMode = 39, kAchievementsMode = 42, kGlossaryMode = 43;
-inline constexpr int32_t kVoiceLibraryMode = 44;
+inline constexpr int32_t kVoiceLibraryMode = 44, kChartMode = 34;
 // The mini-games' areas ("miniGame"): the first starts from the title, the
 // others from a column on the extras menu.
 inline constexpr int32_t kMiniGameAreas = 10;
@@ -211,6 +212,20 @@ start:
   goldOff = 0
 )";
 
+// The story of the chart's tour: the morning's choice answered, its route
+// opened, the chart opened by its user command.
+inline constexpr const char* kChartStory = R"(.var chartshow = 143
+.var chartwalk = 144
+.var chartcoat = 145
+start:
+  chartshow = 1
+  chartwalk = 1
+  chartcoat = 0
+  usercmd 9
+  msg "ひかり\r\n「散歩に行こうよ」"
+  endcall
+)";
+
 inline std::string StoryFor(ETour tour) {
   const char* command = tour == ETour::kHeroin   ? "usercmd 2"
                         : tour == ETour::kPlace  ? "usercmd 3"
@@ -223,6 +238,7 @@ inline std::string StoryFor(ETour tour) {
     return std::string(kPartyVars) + (tour == ETour::kStatus ? "  usercmd 7" : "  usercmd 8") +
            "\n  msg \"一枚目のカードが場に出た。\"\n  endcall\n";
   }
+  if (tour == ETour::kChart) return kChartStory;
   if (tour == ETour::kCards) {
     return std::string(kPartyVars) + "  msg \"カードを並べた。\"\n  userfn 8 1\n  userfn 9 1\n  userfn 10 1\n"
            "  userfn 8 2\n  msg \"一枚目のカードが場に出た。\"\n  endcall\n";
@@ -316,6 +332,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kItems:
       case ETour::kStatus:
       case ETour::kParty:
+      case ETour::kChart:
         if (over(story, nullptr)) return;
         break;
       case ETour::kMusicRoom:
@@ -381,6 +398,7 @@ inline int32_t TargetMode(ETour tour) {
       case ETour::kAchievements: return kAchievementsMode;
       case ETour::kResults: return kResultsMode;
       case ETour::kGlossary: return kGlossaryMode;
+      case ETour::kChart: return kChartMode;
     }
     return 0;
 }

@@ -229,10 +229,12 @@ int CCommonOmake::Calcu() {
 }
 
 int CCommonOmake::Print() {
-  if (dialogOpen_) RequestFullRedraw();
+  // The menu moving in and the dialog are drawn over a whole frame.
+  const bool moving = startCounter_ >= menuStart_.waitTime && startCounter_ < menuStart_.waitTime + menuStart_.effectTime;
+  if (dialogOpen_ || moving) RequestFullRedraw();
   PrintBackground();
   if (!grid_ || startCounter_ < menuStart_.waitTime) return 0;
-  if (startCounter_ < menuStart_.waitTime + menuStart_.effectTime) {
+  if (moving) {
     grid_->PrintMove(startCounter_ - menuStart_.waitTime, menuStart_.effectTime, menuStart_.effectType, menuStart_.deltaX,
                      menuStart_.deltaY);
     return 0;

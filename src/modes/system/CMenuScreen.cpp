@@ -31,7 +31,10 @@ void CMenuScreen::ReadMenuSetup(int32_t basicDefault) {
   ReadBackScriptSetup();
   mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
   miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
-  if (miniGameFlag_) mustAllPrintFlag_ = 1;
+  // The screen draws by its changes: its buttons put their background back
+  // before they draw, and the mini-game start buttons have theirs put back by
+  // the mode base; a back script or the menu's start draw whole frames.
+  drawsByDirtyRects_ = 1;
   menuStart_ = ReadMenuStart(this);
   extModeNumber_ = setup_->extModeNumber;
   basicCount_ = setup_->basicButtonNumber;

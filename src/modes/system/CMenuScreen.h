@@ -31,8 +31,8 @@ class CMenuScreen : public CCommonGeneral {
  protected:
   // The menu's keys after its list: the button setup ("basicButtonNumber",
   // basicDefault by default), the back-script keys, "mustAllPrintFlag",
-  // "miniGameFlag" (the whole screen drawn every frame with it), the way the
-  // buttons come in, and the basic and extra button counts.
+  // "miniGameFlag", the way the buttons come in, and the basic and extra
+  // button counts; the screen draws by its changes.
   void ReadMenuSetup(int32_t basicDefault);
   // The grid on the screen's picture (none under a back script), button j of
   // every page on the shared picture FirstPicture() + j.
