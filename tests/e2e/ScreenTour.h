@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ enum class ETour {
   kCards,      // the card screen over the story, its first cards played
   // The extras screens, each entered over the extras menu.
   kMusicRoom, kMovie, kVoiceLibrary, kHints, kHintPage, kPictureBook, kAchievements, kResults, kGlossary,
+  kChart,      // the route chart, from the story after the morning's choice
 };
 
 inline constexpr int32_t kConfigMode = 12, kExtrasMode = 15, kNameEntryMode = 29;
@@ -56,7 +58,7 @@ inline constexpr int32_t kHeroinMode = 31, kPlaceMode = 22, kObjectMode = 41, kS
 inline constexpr int32_t kMiniGameMode = 40, kStatusMode = 38, kPartyMode = 49, kCardsMode = 45;
 inline constexpr int32_t kMusicRoomMode = 8, kPictureBookMode = 24, kMovieMode = 27, kResultsMode = 33;
 inline constexpr int32_t kHintsMode = 36, kHintPageMode = 39, kAchievementsMode = 42, kGlossaryMode = 43;
-inline constexpr int32_t kVoiceLibraryMode = 44;
+inline constexpr int32_t kVoiceLibraryMode = 44, kChartMode = 34;
 // The mini-games' areas ("miniGame"): the first starts from the title, the
 // others from a column on the extras menu.
 inline constexpr int32_t kMiniGameAreas = 10;
@@ -210,6 +212,20 @@ start:
   goldOff = 0
 )";
 
+// The story of the chart's tour: the morning's choice answered, its route
+// opened, the chart opened by its user command.
+inline constexpr const char* kChartStory = R"(.var chartshow = 143
+.var chartwalk = 144
+.var chartcoat = 145
+start:
+  chartshow = 1
+  chartwalk = 1
+  chartcoat = 0
+  usercmd 9
+  msg "ひかり\r\n「散歩に行こうよ」"
+  endcall
+)";
+
 inline std::string StoryFor(ETour tour) {
   const char* command = tour == ETour::kHeroin   ? "usercmd 2"
                         : tour == ETour::kPlace  ? "usercmd 3"
@@ -222,6 +238,7 @@ inline std::string StoryFor(ETour tour) {
     return std::string(kPartyVars) + (tour == ETour::kStatus ? "  usercmd 7" : "  usercmd 8") +
            "\n  msg \"一枚目のカードが場に出た。\"\n  endcall\n";
   }
+  if (tour == ETour::kChart) return kChartStory;
   if (tour == ETour::kCards) {
     return std::string(kPartyVars) + "  msg \"カードを並べた。\"\n  userfn 8 1\n  userfn 9 1\n  userfn 10 1\n"
            "  userfn 8 2\n  msg \"一枚目のカードが場に出た。\"\n  endcall\n";
@@ -258,11 +275,20 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
     // The pointer sweeps the screen, clicking every third frame.
     const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
     play.Point(x, y);
+    // The tour's opening in its first frame and, two frames on, the screen it
+    // is for entered over it (none: the story opens it); true while that
+    // screen is not there yet, so the pointer does not click.
+    auto over = [frame](const std::function<void()>& open, const std::function<void()>& target) {
+      if (frame == 1) open();
+      if (frame == 3 && target) target();
+      return frame < 4;
+    };
     switch (tour) {
       case ETour::kStart:
         return;
       case ETour::kTitle:
-        if (frame == 1) enter(kTitle);
+      case ETour::kExtras:
+        if (frame == 1) enter(TargetMode(tour));
         break;
       case ETour::kStory:
         if (frame == 1) story();
@@ -270,23 +296,15 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kMenu:
       case ETour::kBackLog:
       case ETour::kSave:
+        if (over(story, [&] { enter(g.OpenSystemMode(TargetMode(tour), kMessage)); })) return;
+        break;
       case ETour::kNameEntry:
-        if (frame == 1) story();
-        if (frame == 3) {
-          const int32_t target = tour == ETour::kMenu      ? kMenu
-                                 : tour == ETour::kBackLog ? kBackLog
-                                 : tour == ETour::kSave    ? kSave
-                                                           : kNameEntryMode;
-          enter(tour == ETour::kNameEntry ? target : g.OpenSystemMode(target, kMessage));
-        }
-        if (frame < 4) return;
+      case ETour::kCards:
+        if (over(story, [&] { enter(TargetMode(tour)); })) return;
         break;
       case ETour::kLoad:
       case ETour::kConfig:
-        if (frame == 1) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
-        break;
-      case ETour::kExtras:
-        if (frame == 1) enter(kExtrasMode);
+        if (frame == 1) enter(g.OpenSystemMode(TargetMode(tour), kTitle));
         break;
       case ETour::kSettings:
         if (frame == 1) enter(g.OpenSystemMode(kConfigMode, kTitle));
@@ -296,26 +314,17 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kCGGrid:
       case ETour::kCGViewer:
       case ETour::kSceneChara:
-      case ETour::kSceneGrid:
-        if (frame == 1) story();
-        if (frame == 3) {
+      case ETour::kSceneGrid: {
+        auto gallery = [&] {
           if (CCGList* cgs = g.GetCGList()) {
             cgs->SetCurrentChara(0);
             cgs->SetCurrentCG(0);
           }
-          enter(tour == ETour::kCGChara      ? kCGCharaMode
-                : tour == ETour::kCGGrid     ? kCGGridMode
-                : tour == ETour::kCGViewer   ? kViewerMode
-                : tour == ETour::kSceneChara ? kSceneCharaMode
-                                             : kSceneGridMode);
-        }
-        if (frame < 4) return;
+          enter(TargetMode(tour));
+        };
+        if (over(story, gallery)) return;
         break;
-      case ETour::kCards:
-        if (frame == 1) story();
-        if (frame == 3) enter(kCardsMode);
-        if (frame < 4) return;
-        break;
+      }
       case ETour::kHeroin:
       case ETour::kPlace:
       case ETour::kObject:
@@ -323,8 +332,8 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kItems:
       case ETour::kStatus:
       case ETour::kParty:
-        if (frame == 1) story();
-        if (frame < 4) return;
+      case ETour::kChart:
+        if (over(story, nullptr)) return;
         break;
       case ETour::kMusicRoom:
       case ETour::kMovie:
@@ -335,9 +344,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kAchievements:
       case ETour::kResults:
       case ETour::kGlossary:
-        if (frame == 1) enter(kExtrasMode);
-        if (frame == 3) enter(TargetMode(tour));
-        if (frame < 4) return;
+        if (over([&] { enter(kExtrasMode); }, [&] { enter(TargetMode(tour)); })) return;
         break;
       case ETour::kMiniGame: {
         // The start button is pointed at and clicked until the game starts;
@@ -391,6 +398,7 @@ inline int32_t TargetMode(ETour tour) {
       case ETour::kAchievements: return kAchievementsMode;
       case ETour::kResults: return kResultsMode;
       case ETour::kGlossary: return kGlossaryMode;
+      case ETour::kChart: return kChartMode;
     }
     return 0;
 }

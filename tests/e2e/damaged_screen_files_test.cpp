@@ -41,6 +41,7 @@ struct SScreenFile {
   EFileKind kind;
   ETour tour;
   std::vector<int> variants;  // the tour's runs that read the file
+  bool written = false;       // the game writes it too (the first tour leaves it)
 };
 
 // The mini-games' areas (demo/game/init/miniGame.xtx): golf, the pyramid and
@@ -68,6 +69,10 @@ const SScreenFile kFiles[] = {
     {"spt/termList.xtx", EFileKind::kText, ETour::kGlossary, {0}},
     {"zuq/term/asa.xtx", EFileKind::kText, ETour::kGlossary, {0}},
     {"zuq/resultDesc.xtx", EFileKind::kText, ETour::kResults, {0}},
+    {"chart/chart1.xtx", EFileKind::kText, ETour::kChart, {0}},
+    {"sav/mita.dat", EFileKind::kBinary, ETour::kChart, {0}, true},
+    {"sav/tsuka.dat", EFileKind::kBinary, ETour::kChart, {0}, true},
+    {"sav/chart1/slot1.dat", EFileKind::kBinary, ETour::kChart, {0}, true},
 };
 
 // Random flips and cuts on top of the fixed damages (raise for a wide run).
@@ -170,17 +175,18 @@ TEST_P(DamagedScreenFiles, EveryDamageRunsClean) {
   CDemoPlay play;
   ASSERT_NO_FATAL_FAILURE(WriteSweepStory(play.folder.Path(), StoryFor(file.tour).c_str()));
   const fs::path path = fs::path(play.folder.Path()) / file.path;
-  const std::string original = play.folder.Read(file.path);
-  ASSERT_FALSE(original.empty()) << file.path;
 
   // As shipped, the tour reaches the screen; the system file it leaves is the
-  // one every run starts from.
+  // one every run starts from, and the file as it stands then is the one
+  // damaged.
   std::vector<int32_t> modes;
   play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, file.tour, frame, modes, file.variants[0]); },
            TourFrames(file.tour));
   ASSERT_NE(std::find(modes.begin(), modes.end(), TargetMode(file.tour)), modes.end())
       << "the tour for " << file.path << " does not reach its screen";
   const std::string systemFile = play.folder.Read("sav/sysfile2.sav");
+  const std::string original = play.folder.Read(file.path);
+  ASSERT_FALSE(original.empty()) << file.path;
 
   for (const SDamaged& damaged : Damages(original, file.kind, GetParam())) {
     for (const int variant : file.variants) {
@@ -193,9 +199,17 @@ TEST_P(DamagedScreenFiles, EveryDamageRunsClean) {
       const int frames = RunTour(play, file.tour, systemFile, modes, variant);
       const std::string what = std::string(file.path) + " " + damaged.label;
       EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty()) << what << ": neither ran nor said why";
-      EXPECT_EQ(fs::exists(path), damaged.bytes.has_value()) << what;
-      if (damaged.bytes) {
-        EXPECT_TRUE(play.folder.Read(file.path) == *damaged.bytes) << what << ": the file was changed";
+      if (file.written) {
+        // Left as it was, or written whole again.
+        const std::string after = fs::exists(path) ? play.folder.Read(file.path) : std::string();
+        EXPECT_TRUE((fs::exists(path) == damaged.bytes.has_value() && after == damaged.bytes.value_or("")) ||
+                    after.size() == original.size())
+            << what << ": the file was torn (" << after.size() << " bytes)";
+      } else {
+        EXPECT_EQ(fs::exists(path), damaged.bytes.has_value()) << what;
+        if (damaged.bytes) {
+          EXPECT_TRUE(play.folder.Read(file.path) == *damaged.bytes) << what << ": the file was changed";
+        }
       }
       EXPECT_EQ(play.folder.Read("sav/sysfile2.sav").size(), static_cast<size_t>(CCommonSystemFile::kFileSize))
           << what << ": the system file is not whole";

@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 struct SSweepList {
   const char* name;
   ETour tour;
+  int part = 0, parts = 1;  // a long list's cases are shared out over tests
 };
 
 constexpr SSweepList kLists[] = {
@@ -48,11 +49,13 @@ constexpr SSweepList kLists[] = {
     {"SelectSceneChara", ETour::kSceneChara}, {"SelectScene", ETour::kSceneGrid},
     {"SelectHeroin", ETour::kHeroin}, {"SelectPlace", ETour::kPlace},       {"SelectObject", ETour::kObject},
     {"selectobjecttype1", ETour::kObject}, {"shop", ETour::kShop},          {"PrintItem", ETour::kItems},
-    {"miniGame", ETour::kMiniGame},   {"PrintStatus", ETour::kStatus}, {"PrintParty", ETour::kParty},
+    {"miniGame", ETour::kMiniGame, 0, 2}, {"miniGame", ETour::kMiniGame, 1, 2},
+    {"PrintStatus", ETour::kStatus, 0, 2}, {"PrintStatus", ETour::kStatus, 1, 2}, {"PrintParty", ETour::kParty},
     {"faceStatusList", ETour::kParty}, {"cardSystem", ETour::kCards},
     {"ListenBGM", ETour::kMusicRoom}, {"PrintMovie", ETour::kMovie}, {"ListenVoice", ETour::kVoiceLibrary},
     {"SelectHint", ETour::kHints},    {"PrintHint", ETour::kHintPage}, {"selectzukan", ETour::kPictureBook},
     {"PrintAchievement", ETour::kAchievements}, {"printResult", ETour::kResults}, {"PrintTerm", ETour::kGlossary},
+    {"selectchart", ETour::kChart},
 };
 
 struct SValue {
@@ -168,7 +171,8 @@ TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
   }
   for (int v = 0; v < TourVariants(list.tour); ++v) plan.push_back({lines.size(), v});
   int cases = 0;
-  for (const SCase& c : plan) {
+  for (size_t i = static_cast<size_t>(list.part); i < plan.size(); i += static_cast<size_t>(list.parts)) {
+    const SCase& c = plan[i];
     const size_t n = c.line;
     const int variant = c.variant;
     ++cases;
@@ -285,8 +289,9 @@ INSTANTIATE_TEST_SUITE_P(DemoLists, SetupExtremes,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(kLists)),
                                             ::testing::Range<size_t>(0, std::size(kValues))),
                          [](const auto& info) {
-                           return std::string(kLists[std::get<0>(info.param)].name) + "_" +
-                                  kValues[std::get<1>(info.param)].label;
+                           const SSweepList& list = kLists[std::get<0>(info.param)];
+                           return std::string(list.name) + "_" + kValues[std::get<1>(info.param)].label +
+                                  (list.parts > 1 ? "_Part" + std::to_string(list.part + 1) : "");
                          });
 
 }  // namespace
