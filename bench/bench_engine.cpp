@@ -45,6 +45,8 @@
 #include "core/CGameCallBack.h"
 #include "data/AtomicFile.h"
 #include "data/CSetupList.h"
+#include "graphics/FullRedraw.h"
+#include "graphics/ScreenPixels.h"
 #include "host/Events.h"
 #include "host/freetype/FreeTypeFonts.h"
 #include "host/headless/HeadlessHost.h"
@@ -102,6 +104,25 @@ struct SPlayResult {
 };
 
 bool SumFrames = false;
+// --screens: instead of the play through, a tour that sits on each screen a
+// player stays on (the title, the configuration, load and extras screens, the
+// backlog and the save screen over the story, the choice) and gives the
+// processor time of each; --whole: every frame of it drawn whole, as the
+// screens drew before they drew by their changes.
+bool SitOnScreens = false;
+bool EveryFrameWhole = false;
+
+// The tour's screens, the point the pointer rests on (a button or row lit) and
+// the name printed.
+struct SScreenStop {
+  int32_t mode, x, y;
+  const char* name;
+};
+constexpr SScreenStop kScreenStops[] = {
+    {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
+    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {9, 300, 450, "choice"},
+};
+constexpr int kScreenSettle = 20, kScreenStay = 80;
 
 class CPlayer {
  public:
@@ -139,7 +160,9 @@ class CPlayer {
   }
   void Act(CGameCallBack& g) {
     const int32_t mode = g.CurrentModeNumber();
+    if (EveryFrameWhole) DirtyRectList.fullRedraw = 1;
     if (mode == kNameEntry) return NameEntry();
+    if (SitOnScreens) return SitOn(g, mode);
     // The status and party screens the story opens: back after half a second.
     if (mode == kStatus || mode == kParty) {
       if (++statusFrames_ % 20 == 10) Click(730, 564);
@@ -180,6 +203,59 @@ class CPlayer {
       Click(400, 300);
       held_ = -1000;  // until the page has changed
     }
+  }
+
+  // The screen tour: each screen entered over the one before (the backlog, the
+  // save screen and the choice over the story, read up to them), the pointer
+  // held on it, its processor time taken once it has settled.
+  void SitOn(CGameCallBack& g, int32_t mode) {
+    if (stop_ == std::size(kScreenStops)) {
+      result.finished = true;
+      return Close();
+    }
+    const SScreenStop& stop = kScreenStops[stop_];
+    auto enter = [&](int32_t next) {
+      g.SetNextMode(next);
+      g.ApplyModeChange();
+      SetAllPrintFlag();
+    };
+    if (mode != stop.mode) {
+      sat_ = 0;
+      titleFrames_ = mode == kTitle ? titleFrames_ + 1 : 0;
+      if (mode == kTitle && stop_ > 0 && stop.mode == 7) {
+        if (titleFrames_ == 25) Click(400, 320);
+      } else if (mode == kMessage) {
+        auto* m = dynamic_cast<CCommonPrintMessage*>(g.GetModeObject(kMessage));
+        const bool waiting = m && m->revealing == 0 && m->currentKind == CCommonPrintMessage::kKindWindow &&
+                             m->windowHidden == 0;
+        held_ = waiting ? held_ + 1 : 0;
+        if (held_ == 6) {
+          held_ = 0;
+          if (stop.mode == kChoice) Click(400, 300);
+          else enter(g.OpenSystemMode(stop.mode, kMessage));
+        }
+      } else if (stop.mode == 12 || stop.mode == 5) {
+        enter(g.OpenSystemMode(stop.mode, kTitle));
+      } else if (stop.mode == 15) {
+        enter(15);
+      } else if (stop.mode == 7 && mode != kTitle) {
+        enter(kTitle);
+      } else if (mode == kChart) {
+        Chart(g);
+      }
+      return;
+    }
+    ++sat_;
+    if (sat_ == 1) Point(stop.x, stop.y);
+    if (sat_ == kScreenSettle) cpuAtSettle_ = ProcessCpuMs();
+    if (sat_ == kScreenStay) {
+      result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));
+      ++stop_;
+      if (mode == 7 || mode == 6) RightClick();
+    }
+  }
+  void RightClick() {
+    if (CMouseState* m = game_->GetMouseState()) m->rightClicked = 1;
   }
 
   // The route chart the story opens after its choice and its evening: every
@@ -251,7 +327,8 @@ class CPlayer {
   int frame_ = 0;
   double lastProbe_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
   int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0, chartFrames_ = 0;
-  size_t typed_ = 0;
+  size_t typed_ = 0, stop_ = 0;
+  int sat_ = 0;
   bool closed_ = false;
 };
 
@@ -402,6 +479,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--foreground-writes") == 0) g_foregroundWrites = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runCount = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--screens") == 0) SitOnScreens = true;
+    if (std::strcmp(argv[i], "--whole") == 0) EveryFrameWhole = true;
   }
   const struct {
     int32_t w, h;
@@ -420,6 +499,24 @@ int main(int argc, char** argv) {
       }
       runs[s].push_back(std::move(r));
     }
+  }
+  if (SitOnScreens) {
+    std::printf("Screens sat on, share of one core over %d frames with the pointer held (lowest of %d runs)%s\n",
+                kScreenStay - kScreenSettle, runCount, EveryFrameWhole ? ", every frame drawn whole" : "");
+    std::printf("%-10s", "size");
+    for (const SScreenStop& stop : kScreenStops) std::printf(" %8s", stop.name);
+    std::printf("\n");
+    for (size_t s = 0; s < std::size(sizes); ++s) {
+      if (!wanted(s)) continue;
+      std::printf("%4dx%-5d", sizes[s].w, sizes[s].h);
+      for (size_t k = 0; k < std::size(kScreenStops); ++k) {
+        double best = 1e30;
+        for (const SPlayResult& x : runs[s]) best = std::min(best, k < x.pageCpu.size() ? x.pageCpu[k] : 1e30);
+        std::printf(" %7.2f%%", best * 100);
+      }
+      std::printf("\n");
+    }
+    return 0;
   }
   std::printf("Whole engine: the demo played through on the headless host (virtual clock, %d runs a size)\n", runCount);
   std::printf("%-10s %7s %9s %9s %9s %7s   %s\n", "size", "frames", "median", "95th", "worst", "at", "static page, share of one core (worst / mean of pages)");

@@ -15,6 +15,7 @@
 #include "modes/gamesystem/CGameDatePrint.h"
 #include "ui/CAnimeLayer.h"
 #include "ui/CCommonBackButton.h"
+#include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
 #include "ui/CCommonUpdownBack.h"
 #include "ui/CMouseState.h"
@@ -455,14 +456,22 @@ int CCommonGeneral::ClassPrint() {
     return -1;
   }
   if (mustAllPrintFlag_) RequestFullRedraw();
+  // The start buttons of the mini-games over the screen that shows them. They
+  // have no background of their own: a frame drawn by its changes puts the
+  // screen's background back under them before the screen draws its own parts.
+  CMiniGameStartAreas* areas = miniGameFlag_ && game_ ? game_->GetMiniGameStartAreas() : nullptr;
+  CCommonButtonGroup* areaButtons = areas && areas->AppearMode() != -1 ? areas->AreaButtons() : nullptr;
+  if (areaButtons && !DirtyRectList.fullRedraw && !FullRedraw.alwaysFull && screenPicture_ && !backScriptFlag_) {
+    for (int32_t i = 0; i < areaButtons->Count(); ++i) {
+      const CCommonButton* b = areaButtons->Button(i);
+      if (!b || !b->exists || !b->picture) continue;
+      screenPicture_->Put(b->printX, b->printY, b->printX, b->printY, b->sizeX, b->sizeY, 0);
+      AddDirtyRect(b->printX, b->printY, b->sizeX, b->sizeY);
+    }
+  }
   BeforePrint();
   const int result = Print();
-  if (miniGameFlag_ && game_) {
-    // The start buttons of the mini-games over the screen that shows them.
-    CMiniGameStartAreas* areas = game_->GetMiniGameStartAreas();
-    CCommonButtonGroup* buttons = areas ? areas->AreaButtons() : nullptr;
-    if (buttons && areas->AppearMode() != -1) buttons->Print();
-  }
+  if (areaButtons) areaButtons->Print();
   AfterPrint();
   return result;
 }

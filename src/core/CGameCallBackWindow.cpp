@@ -333,7 +333,10 @@ void CGameCallBack::ClearKeyStatus() {
 // --- composition and presentation ------------------------------------------------------------
 
 int CGameCallBack::ComposeScreen() {
-  if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) return ComposeScreenRows(0, ScreenPixels.height);
+  if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) {
+    ++FullRedraw.wholeFrames;
+    return ComposeScreenRows(0, ScreenPixels.height);
+  }
   // A frame drawn by its dirty rectangles changed nothing else.
   int result = 1;
   for (int32_t i = 0; i < DirtyRectList.count; ++i) {

@@ -11,6 +11,9 @@ struct SFullRedrawState {
   int32_t request = 0;       // the next frame is drawn whole
   int32_t pendingCount = 0;  // frames still to be drawn whole
   int32_t alwaysFull = 0;    // every frame is drawn whole
+  // Frames composed whole so far (read by the tests and the benchmark to tell
+  // the frames drawn whole from those drawn by their changes).
+  uint32_t wholeFrames = 0;
 };
 
 extern SFullRedrawState FullRedraw;

@@ -3,12 +3,25 @@
 // layer and the choice), once as it runs and once with every frame drawn whole, shows the same picture at every frame, and the frames of the
 // waiting pages draw only their changes (a page that changes nothing shows
 // nothing new).
+//
+// So are the screens a player sits on: the demo toured twice over its title,
+// its configuration, load and extras screens, the galleries, the backlog and
+// the save screen over the story, and its choice, once as it runs and once
+// with every frame drawn whole, shows the same picture at every frame (the
+// pointer lighting buttons, cells and rows, the wheel turning the backlog),
+// and the frames in which a screen stands still draw by their changes and
+// mostly show nothing new.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "data/CCGList.h"
+#include "data/CCommonSystemFile.h"
+#include "data/CSceneCompletion.h"
 #include "e2e/DemoPlay.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 
@@ -92,6 +105,164 @@ TEST(DemoStillPage, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
   EXPECT_GT(changes.drawnByChanges, changes.heldFrames / 2);
   EXPECT_GT(changes.showedNothingNew, 0);
   EXPECT_EQ(whole.drawnByChanges, 0);
+}
+
+constexpr int32_t kConfig = 12, kCGChara = 16, kCGGrid = 17, kSceneGrid = 18, kSceneChara = 20, kViewer = 23;
+
+// One stop of the tour: the screen, entered by the tour over the screen
+// before it, and where the pointer rests and points while the tour stays.
+struct SSpot {
+  int32_t x, y;
+};
+struct SStop {
+  int32_t mode;
+  SSpot first, second;  // pointed at in turn, each then held still
+  int32_t wheel = 0;     // turned once while the pointer rests on the first point
+};
+
+// The screens of the tour in its order; the title comes of itself, the
+// backlog, the save screen and the choice over the story.
+const std::vector<SStop>& Stops() {
+  static const std::vector<SStop> stops = {
+      {kTitle, {400, 320}, {400, 375}},
+      {kConfig, {380, 420}, {680, 555}},
+      {kLoad, {150, 150}, {400, 300}},
+      {kExtras, {350, 195}, {100, 195}},
+      {kCGChara, {250, 300}, {550, 300}},
+      {kCGGrid, {150, 200}, {700, 558}},
+      {kViewer, {400, 300}, {700, 500}},
+      {kSceneChara, {250, 300}, {550, 300}},
+      {kSceneGrid, {180, 260}, {700, 558}},
+      {kBackLog, {400, 300}, {700, 560}, 1},
+      {kSave, {150, 150}, {400, 300}},
+      {kChoice, {300, 450}, {300, 494}},
+  };
+  return stops;
+}
+
+constexpr int kStay = 60;  // frames the tour stays on a screen
+// Frames counted as standing still: the pointer held for a while on a point.
+bool Still(int r) { return (r > 14 && r <= 25) || (r > 34 && r <= 45) || r > 52; }
+
+struct SScreenCount {
+  int still = 0;            // still frames
+  int drawnByChanges = 0;   // of those, not drawn whole
+  int showedNothingNew = 0; // of those, after which the window took nothing
+};
+
+struct STour {
+  std::vector<uint64_t> shown;
+  std::vector<int32_t> modes;
+  std::map<int32_t, SScreenCount> counts;
+  size_t stopsDone = 0;
+};
+
+void SeeEverything(CGameCallBack& g) {
+  CCGList* cgs = g.GetCGList();
+  CCommonSystemFile* file = g.SystemFileObject();
+  if (!cgs || !file) return;
+  for (int32_t c = 0; c < cgs->ListCount(); ++c) {
+    for (int32_t i = 0; i < cgs->CellCount(c); ++i) file->SetCGFlag(c, i);
+  }
+  if (CSceneCompletion* scenes = g.GetSceneCompletion()) scenes->MarkAllSeen();
+  cgs->SetCurrentChara(0);
+  cgs->SetCurrentCG(0);
+}
+
+STour PlayTour(bool whole) {
+  STour out;
+  CDemoPlay play;
+  int r = 0;                 // frames on the current stop
+  uint32_t wholeBefore = 0;  // frames composed whole before this one
+  int held = 0, titleFrames = 0;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        out.shown.push_back(Checksum(play.Shown()));
+        const int32_t mode = g.CurrentModeNumber();
+        out.modes.push_back(mode);
+        // Whether the frame before this one was composed whole.
+        const bool lastWhole = FullRedraw.wholeFrames != wholeBefore;
+        wholeBefore = FullRedraw.wholeFrames;
+        if (whole) DirtyRectList.fullRedraw = 1;
+        if (out.stopsDone == Stops().size()) return play.Stop();
+        const SStop& stop = Stops()[out.stopsDone];
+        if (play.AnswerNameEntry()) return;
+        auto enter = [&](int32_t next) {
+          g.SetNextMode(next);
+          g.ApplyModeChange();
+          SetAllPrintFlag();
+        };
+        if (mode != stop.mode) {
+          r = 0;
+          // Reading the story up to the screen the stop opens over it.
+          titleFrames = mode == kTitle ? titleFrames + 1 : 0;
+          if (mode == kTitle && out.stopsDone > 0 && stop.mode == kBackLog) {
+            if (titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          } else if (mode == kMessage && play.PageWaiting()) {
+            if (++held == 6) {
+              held = 0;
+              if (stop.mode == kChoice) {
+                play.Click(400, 300);
+              } else {
+                enter(g.OpenSystemMode(stop.mode, kMessage));
+              }
+            }
+          } else if (mode == kMessage) {
+            held = 0;
+          } else if (stop.mode == kConfig || stop.mode == kLoad) {
+            enter(g.OpenSystemMode(stop.mode, kTitle));
+          } else if (stop.mode == kExtras) {
+            enter(kExtras);
+          } else if (stop.mode >= kCGChara && stop.mode <= kViewer) {
+            // The galleries with every picture and scene seen, from the first character.
+            SeeEverything(g);
+            enter(stop.mode);
+          } else if (stop.mode == kBackLog && mode != kTitle && mode != kMessage) {
+            enter(kTitle);
+          }
+          return;
+        }
+        ++r;
+        if (r == 1) play.Point(stop.first.x - 100, stop.first.y - 60);
+        if (r == 10) play.Point(stop.first.x, stop.first.y);
+        if (r == 20 && stop.wheel) play.Wheel(stop.wheel);
+        if (r == 30) play.Point(stop.second.x, stop.second.y);
+        if (r == 48) play.Point(stop.first.x - 100, stop.first.y - 60);
+        if (r > 1 && Still(r - 1)) {
+          SScreenCount& c = out.counts[mode];
+          ++c.still;
+          if (!lastWhole) ++c.drawnByChanges;
+          auto* window = dynamic_cast<CHeadlessWindow*>(g.GetWindowHandle());
+          if (window && !window->LastUpdateWhole() && window->LastUpdate().empty()) ++c.showedNothingNew;
+        }
+        if (r == kStay) {
+          ++out.stopsDone;
+          r = 0;
+          // Back from the screens over the story, to the story.
+          if (mode == kBackLog || mode == kSave) play.RightClick();
+        }
+      },
+      4000);
+  return out;
+}
+
+TEST(DemoStillScreens, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
+  const STour changes = PlayTour(false);
+  const STour whole = PlayTour(true);
+  ASSERT_EQ(changes.stopsDone, Stops().size());
+  ASSERT_EQ(changes.shown.size(), whole.shown.size());
+  for (size_t i = 0; i < changes.shown.size(); ++i) {
+    ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1 << " in screen " << changes.modes[i] << " after "
+                                                << (i > 0 ? changes.modes[i - 1] : -1);
+  }
+  // Every screen of the tour standing still is drawn by its changes, most of
+  // its frames showing nothing new; drawn whole, none is.
+  for (const SStop& stop : Stops()) {
+    const SScreenCount& c = changes.counts.at(stop.mode);
+    EXPECT_GT(c.drawnByChanges, c.still / 2) << "screen " << stop.mode;
+    EXPECT_GT(c.showedNothingNew, c.still / 2) << "screen " << stop.mode;
+    EXPECT_EQ(whole.counts.at(stop.mode).drawnByChanges, 0) << "screen " << stop.mode;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ int32_t Held(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT
 
 }  // namespace
 
-CCommonGalleryChara::CCommonGalleryChara(CGameCallBack* game) : CCommonGeneral(game) {}
+// The cells put back what lies under them and only the cells that change are
+// drawn again.
+CCommonGalleryChara::CCommonGalleryChara(CGameCallBack* game) : CCommonGeneral(game) { drawsByDirtyRects_ = 1; }
 
 CCommonGalleryChara::~CCommonGalleryChara() { CCommonGalleryChara::End(); }
 

@@ -24,7 +24,9 @@ bool WholeFrame() { return DirtyRectList.fullRedraw != 0 || FullRedraw.alwaysFul
 
 }  // namespace
 
-CCommonGalleryGrid::CCommonGalleryGrid(CGameCallBack* game) : CCommonGeneral(game) {}
+// The cells put back what lies under them and only the cells that change are
+// drawn again.
+CCommonGalleryGrid::CCommonGalleryGrid(CGameCallBack* game) : CCommonGeneral(game) { drawsByDirtyRects_ = 1; }
 
 CCommonGalleryGrid::~CCommonGalleryGrid() { CCommonGalleryGrid::End(); }
 

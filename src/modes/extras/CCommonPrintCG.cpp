@@ -48,6 +48,9 @@ int32_t AxisScroll(int32_t cgSize, int32_t screenSize, int32_t countdown, int32_
 
 CCommonPrintCG::CCommonPrintCG(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  // A picture standing still is drawn once; scrolling, fading and animating
+  // draw whole frames.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "PrintCG", 64);
   if (game_) cgList_ = game_->GetCGList();
   GetSetupInt(&scrollDirectionX_, "scrollDirectionX");

@@ -106,6 +106,7 @@ void StepBackLogAnime(SBackLogAnime* a) {
 
 CCommonBackLog::CCommonBackLog(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = 7;
+  drawsByDirtyRects_ = 1;
   // The setup list is read only when the game has one: every key has a default.
   if (SetupListPresent("BackLog")) LoadSetupList("BackLog", 32);
   ReadBackScriptSetup();
@@ -506,10 +507,22 @@ void CCommonBackLog::PrintTitlePicture() {
   if (titlePicture_ && titlePicture_->loaded) titlePicture_->PutAll(titlePicX_, titlePicY_, 1);
 }
 
+std::array<int32_t, 14> CCommonBackLog::Look() const {
+  return {topIndex_,          ShownOnPage(),      writeIndex_,        storedCount_,     hoveredVoice_,
+          upPressed_,         downPressed_,       CanScrollUp(),      CanScrollDown(),  voiceAnime_.frame,
+          voiceAnime_.next * 1000 + voiceAnime_.blend, arrowAnime_.frame, arrowAnime_.next * 1000 + arrowAnime_.blend,
+          1};
+}
+
 int CCommonBackLog::Print() {
-  SetAllPrintFlag();
   StepVoiceMarkAnime();
   StepArrowAnime();
+  // A page standing still draws nothing; a page that changes, or one over a
+  // back script, is drawn whole.
+  const std::array<int32_t, 14> look = Look();
+  if (bgMode_ == 3 || backScriptFlag_ || look != shownLook_) DirtyRectList.fullRedraw = 1;
+  if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) return 0;
+  shownLook_ = look;
   if (bgMode_ == 0) {
     if (TheFillScreen) TheFillScreen->Apply(backColour_[0], backColour_[1], backColour_[2]);
   } else if (bgMode_ == 3 || backScriptFlag_) {

@@ -11,6 +11,7 @@
 // operations.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -143,6 +144,10 @@ class CCommonBackLog : public CCommonGeneral {
   int32_t downPressed_ = 0;
   SBackLogAnime voiceAnime_;
   SBackLogAnime arrowAnime_;
+  // What the page showed when it was last drawn: a frame that would show the
+  // same draws nothing, any other is drawn whole.
+  std::array<int32_t, 14> shownLook_{};
+  std::array<int32_t, 14> Look() const;
 
   // Own printer and pictures.
   CMessagePrinter* printer_ = nullptr;  // owned

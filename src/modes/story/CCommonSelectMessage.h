@@ -14,6 +14,7 @@
 // the per-frame input, the time limit and the result (CCommonSelectMessageCalcu.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -173,6 +174,9 @@ class CCommonSelectMessage : public CCommonGeneral {
   // --- what a saved game carries ------------------------------------------------------
   // Both counts, the four values (time limit, timeout choice, remaining time,
   // layout value) and the texts into and out of the game's record.
+  // The next entry (the return from the system menu) shows the choice with its
+  // window hidden, as the menu's "hide window" asks; any click shows it again.
+  void HideWindowOnEntry() { hideOnEntry = 1; }
   void SaveStoryState(CGameCallBack::SStorySaveState* state) const;
   void LoadStoryState(const CGameCallBack::SStorySaveState& state);
 
@@ -198,6 +202,7 @@ class CCommonSelectMessage : public CCommonGeneral {
   int32_t resultReady = 0;
 
   int32_t windowHidden = 0;
+  int32_t hideOnEntry = 0;
   int32_t entryDelay = kEntryDelay;
   int32_t appearCounter = 0;
 
@@ -211,6 +216,22 @@ class CCommonSelectMessage : public CCommonGeneral {
   int32_t remainingTime = 0;   // milliseconds
   int32_t autoWalkCountdown = 0;
   int32_t windowOffMouseButton = 1;
+
+  // What the choice showed when it was last drawn, and what lies under the
+  // rows' cursor boxes (kept by the last whole frame).
+  std::array<int32_t, 11> shownLook_{};
+  std::array<int32_t, 11> Look() const;
+  struct SRowBox {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    size_t at = 0;  // where its pixels start in underRows_
+  };
+  std::vector<SRowBox> rowBoxes_;
+  std::vector<uint32_t> underRows_;
+  bool rowsSaved_ = false;
+  void PrintRows();
+  bool TopLayerShown() const;
+  void SaveUnderRows();
+  void RedrawRow(int32_t row);
 
   int32_t exited = 0;          // the mode has left with its result; it waits for the next screen
   // The window picture is the base's second picture and the snapshot its

@@ -2,9 +2,12 @@
 // frame, the cursor animation, the time-limit display and the pointer moved
 // onto a row.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "core/CGameCallBack.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
 #include "graphics/FullRedraw.h"
@@ -150,30 +153,71 @@ void CCommonSelectMessage::StepCursorAnime() {
 
 // --- drawing ---------------------------------------------------------------------------------
 
+namespace {
+
+bool WholeFrame() { return DirtyRectList.fullRedraw != 0 || FullRedraw.alwaysFull != 0; }
+
+}  // namespace
+
+// What the drawing shows: the rows, the lit row and the frame of its cursor
+// (the second frame and the blend only where the cursor cross-fades).
+std::array<int32_t, 11> CCommonSelectMessage::Look() const {
+  const bool lit = hoveredRow >= 0;
+  const bool fades = lit && Anime().printType != 0;
+  return {hoveredRow,
+          lit ? animeFrameNow : 0,
+          fades ? animeNext : 0,
+          fades ? animeBlend : 100,
+          Appearing() ? appearCounter : -1,
+          windowHidden,
+          scrollOffset,
+          game_ ? game_->GetSystemParam(106) : 0,
+          choiceCount,
+          headerCount,
+          1};
+}
+
 int CCommonSelectMessage::Print() {
   const bool special = IsSpecialLayout();
   const bool scrolling = !special && settings.useScrollFlag && scrollPositions > 0;
   if (special || (settings.useScrollFlag && scrollPositions > 0) || timeLimit > 0) SetAllPrintFlag();
 
+  // The choice standing still draws nothing; when its look changed (or the
+  // background is one left as it is) it is drawn whole, and so it is when a
+  // layer under it changes.
+  // Where only the lit row or its cursor's frame changed, those rows alone are
+  // drawn again over what lay under them.
   const int32_t mode = settings.backPrintMode;
+  const std::array<int32_t, 11> look = Look();
+  const bool cursorOnly = std::equal(look.begin() + 4, look.end(), shownLook_.begin() + 4) && rowsSaved_ &&
+                          !special && !scrolling && timeLimit == 0 && !TopLayerShown();
+  if (mode < 0 || mode > 2 || (look != shownLook_ && !cursorOnly)) DirtyRectList.fullRedraw = 1;
   if (mode == 0 || mode == 1) {
-    if (screenPicture_) screenPicture_->PutAll(0, 0, 0);
+    if (screenPicture_ && WholeFrame()) screenPicture_->PutAll(0, 0, 0);
   } else if (mode == 2 && game_) {
     game_->CalcuEffect();
     game_->AdvanceEffect(1);
     game_->PrintEffect(0);
   }
+  if (!WholeFrame()) {
+    if (look != shownLook_) {
+      if (shownLook_[0] != hoveredRow) RedrawRow(shownLook_[0]);
+      RedrawRow(hoveredRow);
+      shownLook_ = look;
+    }
+    if (!Appearing()) StepCursorAnime();
+    if (mode == 2 && game_) game_->PrintEffect(1);
+    if (!windowHidden && game_ && !(timeLimit > 0 && !settings.timeLimitOptionOk)) game_->RequestOptionButton();
+    return -1;
+  }
+  shownLook_ = look;
 
+  rowsSaved_ = false;
   if (!windowHidden) {
     PrintWindow();
     if (special) PrintSpecialWindows();
-    for (int32_t i = 0; i < headerCount; ++i) PrintRow(i, i, 1);
-    const int32_t offset = special ? 0 : scrollOffset;
-    for (int32_t r = 0; r < choiceCount; ++r) {
-      if (!special && headerCount + r >= settings.messagePrintGyo) break;
-      if (r + offset >= choiceCount) break;
-      PrintRow(r, r + offset, 0);
-    }
+    if (!special) SaveUnderRows();
+    PrintRows();
   }
   if (!Appearing()) StepCursorAnime();
   if (mode == 2 && game_) game_->PrintEffect(1);
@@ -183,6 +227,69 @@ int CCommonSelectMessage::Print() {
   }
   if (scrolling && !windowHidden && pager_) pager_->Print();
   return -1;
+}
+
+void CCommonSelectMessage::PrintRows() {
+  const bool special = IsSpecialLayout();
+  for (int32_t i = 0; i < headerCount; ++i) PrintRow(i, i, 1);
+  const int32_t offset = special ? 0 : scrollOffset;
+  for (int32_t r = 0; r < choiceCount; ++r) {
+    if (!special && headerCount + r >= settings.messagePrintGyo) break;
+    if (r + offset >= choiceCount) break;
+    PrintRow(r, r + offset, 0);
+  }
+}
+
+bool CCommonSelectMessage::TopLayerShown() const {
+  if (settings.backPrintMode != 2 || !game_ || !game_->GetEffectHolder() || !game_->GetEffectHolder()->manager)
+    return false;
+  const CLayerRecord& top = game_->GetEffectHolder()->manager->records[CAllEffect::kTopLayer];
+  return top.active && top.effect != -1;
+}
+
+// What lies under each row's cursor box once the background and the window are
+// drawn, kept for the frames that draw only the lit rows again. Boxes that
+// overlap or leave the screen are not kept (such a choice is drawn whole).
+void CCommonSelectMessage::SaveUnderRows() {
+  rowBoxes_.clear();
+  underRows_.clear();
+  const int32_t rows = std::min(RowCount(), choiceCount);
+  for (int32_t r = 0; r < rows; ++r) {
+    SRowBox b;
+    CursorBox(r, &b.x, &b.y, &b.w, &b.h);
+    if (b.w <= 0 || b.h <= 0 || b.x < 0 || b.y < 0 || b.x + b.w > ScreenPixels.width ||
+        b.y + b.h > ScreenPixels.height || !ScreenPixels.pixels)
+      return;
+    for (const SRowBox& o : rowBoxes_) {
+      if (b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h) return;
+    }
+    b.at = underRows_.size();
+    for (int32_t y = b.y; y < b.y + b.h; ++y) {
+      const uint32_t* row = ScreenPixels.pixels + static_cast<size_t>(y) * ScreenPixels.width + b.x;
+      underRows_.insert(underRows_.end(), row, row + b.w);
+    }
+    rowBoxes_.push_back(b);
+  }
+  rowsSaved_ = true;
+}
+
+// Screen row `row` drawn again: its box put back as it was under the rows,
+// then every row drawn clipped to the box, as a whole frame draws them.
+void CCommonSelectMessage::RedrawRow(int32_t row) {
+  if (row < 0 || row >= static_cast<int32_t>(rowBoxes_.size())) return;
+  const SRowBox& b = rowBoxes_[static_cast<size_t>(row)];
+  for (int32_t y = 0; y < b.h; ++y) {
+    const uint32_t* saved = underRows_.data() + b.at + static_cast<size_t>(y) * b.w;
+    std::copy(saved, saved + b.w, ScreenPixels.pixels + static_cast<size_t>(b.y + y) * ScreenPixels.width + b.x);
+  }
+  const SClipWindow clip = ClipWindow;
+  ClipWindow.left = std::max(clip.left, b.x);
+  ClipWindow.top = std::max(clip.top, b.y);
+  ClipWindow.right = std::min(clip.right, b.x + b.w);
+  ClipWindow.bottom = std::min(clip.bottom, b.y + b.h);
+  if (ClipWindow.left < ClipWindow.right && ClipWindow.top < ClipWindow.bottom) PrintRows();
+  ClipWindow = clip;
+  AddDirtyRect(b.x, b.y, b.w, b.h);
 }
 
 void CCommonSelectMessage::PrintWindow() {

@@ -37,6 +37,7 @@ std::string Numbered(const char* format, int32_t a, int32_t b = 0) {
 
 CCommonSelectMessage::CCommonSelectMessage(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  drawsByDirtyRects_ = 1;
   if (SetupListPresent("SelectMessage")) LoadSetupList("SelectMessage", 128);
   ReadSettings();
   // Then the base's tables of disabled in-game buttons and its fades.
@@ -56,8 +57,9 @@ CCommonSelectMessage::CCommonSelectMessage(CGameCallBack* game) : CCommonGeneral
       }
     }
   }
-  // Every frame of this mode is drawn whole, whatever "mustAllPrintFlag" says.
-  mustAllPrintFlag_ = 1;
+  // The mode draws itself whole whenever what it shows changes, and nothing
+  // while it stands still, whatever "mustAllPrintFlag" says.
+  mustAllPrintFlag_ = 0;
   appearCounter = 0;
 }
 
@@ -301,7 +303,8 @@ int CCommonSelectMessage::Init() {
   exited = 0;
   entryDelay = kEntryDelay;
   autoWalkCountdown = game_ ? game_->Config().autoDebugWait : 0;
-  windowHidden = 0;
+  windowHidden = hideOnEntry;
+  hideOnEntry = 0;
   animeCounter = animeFrameNow = animeNext = 0;
   animeBlend = 100;
   if (game_) game_->InitGameButtons();

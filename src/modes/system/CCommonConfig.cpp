@@ -57,6 +57,8 @@ constexpr int32_t kMaxSampleLines = 64;
 CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
   // 1-2: the base, the list and the control background.
   modeNumber_ = kModeNumber;
+  // Every control puts back what lies under it before it draws.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "Config", 1024);
   if (game_) printer_ = game_->GetMessagePrinter();
   ReadBackScriptSetup();

@@ -243,6 +243,7 @@ class CCommonConfig : public CCommonGeneral {
   int32_t windowDesignCount_ = 1;
   int32_t windowPrintFlag_ = 0;
   int32_t windowPrintPage_ = 1;
+  int32_t shownPreview_[2] = {-1, -1};  // the translucency and design the preview was drawn with
   int32_t windowPrintX_ = 0;
   int32_t windowPrintY_ = 0;
   std::vector<std::string> windowMessages_;

@@ -8,6 +8,7 @@
 #include "modes/system/CCommonConfig.h"
 #include "modes/system/CCommonConfigTables.h"
 #include "modes/system/SystemModeSetup.h"
+#include "text/CCommonMessageWindow.h"
 #include "text/CMessagePrinter.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonCheckButton.h"
@@ -98,6 +99,15 @@ void CCommonConfig::LoadPagePictures() {
 int CCommonConfig::PrintAll() { return Print(); }
 
 int CCommonConfig::Print() {
+  // The window preview shows the window's design and translucency as they
+  // stand: when either changed, the frame is drawn whole.
+  if (windowPrintFlag_ && OnPage(windowPrintPage_) && game_) {
+    const CCommonMessageWindow* window = game_->GetMessageWindow();
+    const int32_t look[2] = {game_->GetSystemParam(106), window ? window->configDesign : -1};
+    if (look[0] != shownPreview_[0] || look[1] != shownPreview_[1]) RequestFullRedraw();
+    shownPreview_[0] = look[0];
+    shownPreview_[1] = look[1];
+  }
   // 1-2
   const bool full = FullRedrawPending() != 0;
   PrintBackground();

@@ -30,6 +30,9 @@ namespace tsumugi {
 CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : CCommonGeneral(game) {
   // 1: mode number and setup list.
   modeNumber_ = 6;
+  // The cells and controls put back what lies under them before they draw;
+  // the dialogs are drawn over whole frames.
+  drawsByDirtyRects_ = 1;
   const char* name = setupName ? setupName : "save";
   LoadSetupListIfShipped(this, name, 500);
   // 2: the layout and the game's quick settings.
@@ -369,6 +372,7 @@ void CCommonLoadSave::PrintPageControls(bool plain) {
 int CCommonLoadSave::Print() {
   // 1: the background: a configured back script's frame, else the screen
   // picture when the frame is drawn whole.
+  if (dialogState_ != 0) RequestFullRedraw();
   const bool full = FullRedrawPending();
   if (backScriptFlag_) {
     PrintBackground();
