@@ -21,6 +21,13 @@ bool SameRect(const SLayerRect& a, const SLayerRect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// True when printing the layer draws nothing: a layer hidden from this
+// drawing, one running effect 66, or effect 0 without a picture.
+bool DrawsNothing(const CAllEffect& manager, const CLayerRecord& r, int32_t layer, int32_t mode) {
+  if (mode == 1 && manager.shown[layer] == 0) return true;
+  return r.effect == 66 || (r.effect == 0 && r.picture == -1);
+}
+
 }  // namespace
 
 void CGameCallBack::CreateEffectServices() {
@@ -69,7 +76,10 @@ void CGameCallBack::FinishEndedEffects() {
     CLayerRecord& r = manager->records[i];
     if (r.effect == -1 || r.frame < r.total) continue;
     if (CCommonEffect* effect = manager->GetEffect(r.effect)) {
-      if (effect->End(r, i)) redraw = 1;
+      // An ended effect that keeps running at its final strength is asked
+      // again every frame; once it draws what it drew before, a redraw of
+      // the whole screen would draw the same picture.
+      if (effect->End(r, i) && (FullRedraw.alwaysFull || !effect->DrawsAsBefore(r, i))) redraw = 1;
     }
   }
   for (CLayerRecord& r : manager->records) {
@@ -104,6 +114,11 @@ void CGameCallBack::PrintEffect(int32_t onlyTop) {
         CCommonEffect* effect = manager->GetEffect(r.effect);
         still = effect && effect->DrawsAsBefore(r, i);
       }
+      // The top layer goes over what the screen draws after the other layers
+      // (the message window and its text). A frame drawn by its changes draws
+      // those over the top layer of the frame before, not under it: a top
+      // layer that draws anything makes the frame whole.
+      if (i == CAllEffect::kTopLayer && !DrawsNothing(*manager, r, i, mode)) still = false;
       if (!still || !SameRect(r.startDest, r.endDest) || !SameRect(r.startSource, r.endSource)) {
         DirtyRectList.fullRedraw = 1;
         break;

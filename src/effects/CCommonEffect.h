@@ -71,4 +71,8 @@ class CCommonEffect {
 // pattern and the value div 15 the easing. Results beyond int32 saturate.
 int32_t GetCurveValue(int32_t frame, int32_t total, int32_t from, int32_t to, int32_t period, int32_t type);
 
+// True for a curve type that draws a random factor on every call: its value
+// can change at any frame, and asking it draws a random number.
+inline bool CurveIsRandom(int32_t type) { return type / 200 != 0; }
+
 }  // namespace tsumugi

@@ -13,7 +13,8 @@ uint32_t AddChannel(uint32_t v, int32_t add) { return static_cast<uint32_t>(std:
 
 }  // namespace
 
-int CEffectGradation::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectGradation::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  ForgetDrawn(layer);
   const int32_t height = ScreenPixels.height;
   int32_t* w = record.area;
   w[0] = Param(count, params, 0, 20);
@@ -30,16 +31,34 @@ int CEffectGradation::Start(CLayerRecord& record, int32_t count, const int32_t* 
 
 int CEffectGradation::End(CLayerRecord&, int32_t) { return 1; }
 
-void CEffectGradation::Print(CLayerRecord& record, int32_t) {
+namespace {
+
+// The top and bottom colours of the gradient at the record's frame.
+void GradientEnds(const CLayerRecord& record, int64_t top[3], int64_t bottom[3]) {
   const int32_t* w = record.area;
   const int32_t f = record.frame;
   const int32_t t = record.total;
-  const int32_t period = w[8];
-  const int32_t type = w[7];
+  for (int32_t c = 0; c < 3; ++c) top[c] = GetCurveValue(f, t, w[9 + c], w[1 + c], w[8], w[7]);
+  for (int32_t c = 0; c < 3; ++c) bottom[c] = GetCurveValue(f, t, w[12 + c], w[4 + c], w[8], w[7]);
+}
+
+}  // namespace
+
+bool CEffectGradation::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
+  if (CurveIsRandom(record.area[7])) return false;
+  int64_t top[3], bottom[3];
+  GradientEnds(record, top, bottom);
+  values->insert(values->end(), {top[0], top[1], top[2], bottom[0], bottom[1], bottom[2], record.area[15],
+                                 record.area[16]});
+  return true;
+}
+
+void CEffectGradation::Print(CLayerRecord& record, int32_t layer) {
+  NoteDrawn(record, layer);
+  const int32_t* w = record.area;
   int64_t top[3];
   int64_t bottom[3];
-  for (int32_t c = 0; c < 3; ++c) top[c] = GetCurveValue(f, t, w[9 + c], w[1 + c], period, type);
-  for (int32_t c = 0; c < 3; ++c) bottom[c] = GetCurveValue(f, t, w[12 + c], w[4 + c], period, type);
+  GradientEnds(record, top, bottom);
 
   uint32_t* pixels = ScreenPixels.pixels;
   const int32_t width = ScreenPixels.width;

@@ -3,18 +3,21 @@
 // period; 9-11 top and 12-14 bottom at the start (0); 15 first row (0); 16 rows (the screen height).
 #pragma once
 
-#include "effects/CCommonEffect.h"
+#include "effects/CScreenFilterEffect.h"
 
 namespace tsumugi {
 
-class CEffectGradation : public CCommonEffect {
+class CEffectGradation : public CScreenFilterEffect {
  public:
   static constexpr int32_t kNumber = 50;
 
-  explicit CEffectGradation(CAllEffect* owner) : CCommonEffect(owner) {};
+  explicit CEffectGradation(CAllEffect* owner) : CScreenFilterEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
+
+ protected:
+  bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;
 };
 
 }  // namespace tsumugi

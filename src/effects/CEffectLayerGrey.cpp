@@ -5,13 +5,21 @@
 
 namespace tsumugi {
 
-int CEffectLayerGrey::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectLayerGrey::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  ForgetDrawn(layer);
   StoreWeightCurve(record.area, count, params);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
 }
 
-void CEffectLayerGrey::Print(CLayerRecord& record, int32_t) {
+bool CEffectLayerGrey::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
+  if (CurveIsRandom(record.area[1])) return false;
+  values->push_back(RecordCurvedWeight(record));
+  return true;
+}
+
+void CEffectLayerGrey::Print(CLayerRecord& record, int32_t layer) {
+  NoteDrawn(record, layer);
   const int32_t weight = RecordCurvedWeight(record);
   if (TheLayerGrey) TheLayerGrey->Apply(weight);
 }

@@ -2,17 +2,20 @@
 // (100), 4 from-percent (0).
 #pragma once
 
-#include "effects/CCommonEffect.h"
+#include "effects/CScreenFilterEffect.h"
 
 namespace tsumugi {
 
-class CEffectLayerGrey : public CCommonEffect {
+class CEffectLayerGrey : public CScreenFilterEffect {
  public:
   static constexpr int32_t kNumber = 129;
 
-  explicit CEffectLayerGrey(CAllEffect* owner) : CCommonEffect(owner) {};
+  explicit CEffectLayerGrey(CAllEffect* owner) : CScreenFilterEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
+
+ protected:
+  bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;
 };
 
 }  // namespace tsumugi

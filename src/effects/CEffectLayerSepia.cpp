@@ -5,14 +5,23 @@
 
 namespace tsumugi {
 
-int CEffectLayerSepia::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectLayerSepia::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  ForgetDrawn(layer);
   StoreWeightCurve(record.area, count, params);
   StoreSepiaTint(record.area, count, params);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
 }
 
-void CEffectLayerSepia::Print(CLayerRecord& record, int32_t) {
+bool CEffectLayerSepia::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
+  if (CurveIsRandom(record.area[1])) return false;
+  const SSepiaTint tint = SepiaTintOf(record.area);
+  values->insert(values->end(), {RecordCurvedWeight(record), tint.red, tint.green, tint.blue});
+  return true;
+}
+
+void CEffectLayerSepia::Print(CLayerRecord& record, int32_t layer) {
+  NoteDrawn(record, layer);
   const int32_t weight = RecordCurvedWeight(record);
   const SSepiaTint tint = SepiaTintOf(record.area);
   if (TheLayerSepia) TheLayerSepia->Apply(weight, tint.red, tint.green, tint.blue);

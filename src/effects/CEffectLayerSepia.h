@@ -2,17 +2,20 @@
 // blue (107, 74, 43).
 #pragma once
 
-#include "effects/CCommonEffect.h"
+#include "effects/CScreenFilterEffect.h"
 
 namespace tsumugi {
 
-class CEffectLayerSepia : public CCommonEffect {
+class CEffectLayerSepia : public CScreenFilterEffect {
  public:
   static constexpr int32_t kNumber = 128;
 
-  explicit CEffectLayerSepia(CAllEffect* owner) : CCommonEffect(owner) {};
+  explicit CEffectLayerSepia(CAllEffect* owner) : CScreenFilterEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
+
+ protected:
+  bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;
 };
 
 }  // namespace tsumugi

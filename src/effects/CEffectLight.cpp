@@ -7,7 +7,8 @@
 
 namespace tsumugi {
 
-int CEffectLight::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectLight::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  ForgetDrawn(layer);
   StoreColourCurve(record.area, count, params, 64);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
@@ -15,17 +16,33 @@ int CEffectLight::Start(CLayerRecord& record, int32_t count, const int32_t* para
 
 int CEffectLight::End(CLayerRecord&, int32_t) { return 1; }
 
-void CEffectLight::Print(CLayerRecord& record, int32_t) {
+namespace {
+
+// The amounts added to red, green and blue at the record's frame.
+void LightAmounts(const CLayerRecord& record, int32_t out[3]) {
   const int32_t* w = record.area;
   // Beyond +-255 every channel saturates alike; the clamp also keeps a value
   // from reading as the filter's "repeat the channel before" mark.
-  const auto value = [&](int32_t to) {
-    return std::clamp(GetCurveValue(record.frame, record.total, 0, to, w[5], w[4]), -255, 255);
-  };
-  const int32_t red = value(w[1]);
-  const int32_t green = value(w[2]);
-  const int32_t blue = value(w[3]);
-  if (TheAddSub) TheAddSub->Apply(red, green, blue);
+  for (int32_t c = 0; c < 3; ++c) {
+    out[c] = std::clamp(GetCurveValue(record.frame, record.total, 0, w[1 + c], w[5], w[4]), -255, 255);
+  }
+}
+
+}  // namespace
+
+bool CEffectLight::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
+  if (CurveIsRandom(record.area[4])) return false;
+  int32_t amount[3];
+  LightAmounts(record, amount);
+  values->insert(values->end(), {amount[0], amount[1], amount[2]});
+  return true;
+}
+
+void CEffectLight::Print(CLayerRecord& record, int32_t layer) {
+  NoteDrawn(record, layer);
+  int32_t amount[3];
+  LightAmounts(record, amount);
+  if (TheAddSub) TheAddSub->Apply(amount[0], amount[1], amount[2]);
 }
 
 }  // namespace tsumugi

@@ -2,18 +2,21 @@
 // the curve of words 4, 5; negative values darken.
 #pragma once
 
-#include "effects/CCommonEffect.h"
+#include "effects/CScreenFilterEffect.h"
 
 namespace tsumugi {
 
-class CEffectLight : public CCommonEffect {
+class CEffectLight : public CScreenFilterEffect {
  public:
   static constexpr int32_t kNumber = 20;
 
-  explicit CEffectLight(CAllEffect* owner) : CCommonEffect(owner) {};
+  explicit CEffectLight(CAllEffect* owner) : CScreenFilterEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
+
+ protected:
+  bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;
 };
 
 }  // namespace tsumugi

@@ -7,7 +7,8 @@
 
 namespace tsumugi {
 
-int CEffectNega::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectNega::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  ForgetDrawn(layer);
   int32_t* w = record.area;
   StoreWeightCurve(w, count, params);
   for (int32_t k = 5; k < 16; ++k) w[k] = Param(count, params, k, 0);
@@ -17,13 +18,28 @@ int CEffectNega::Start(CLayerRecord& record, int32_t count, const int32_t* param
 
 int CEffectNega::End(CLayerRecord&, int32_t) { return 1; }
 
-void CEffectNega::Print(CLayerRecord& record, int32_t) {
+namespace {
+
+// k / 256 is the contrast around mid grey at the record's frame: 254 the
+// picture, 0 flat grey, -254 the negative.
+int32_t NegaContrast(const CLayerRecord& record) {
   const int32_t* w = record.area;
   const int32_t from = SaturateInt32(254 - int64_t{w[4]} * 508 / 100);
   const int32_t to = SaturateInt32(254 - int64_t{w[3]} * 508 / 100);
-  // k / 256 is the contrast around mid grey: 254 the picture, 0 flat grey,
-  // -254 the negative.
-  const int32_t k = std::clamp(GetCurveValue(record.frame, record.total, from, to, w[2], w[1]), -254, 254);
+  return std::clamp(GetCurveValue(record.frame, record.total, from, to, w[2], w[1]), -254, 254);
+}
+
+}  // namespace
+
+bool CEffectNega::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
+  if (CurveIsRandom(record.area[1])) return false;
+  values->push_back(NegaContrast(record));
+  return true;
+}
+
+void CEffectNega::Print(CLayerRecord& record, int32_t layer) {
+  NoteDrawn(record, layer);
+  const int32_t k = NegaContrast(record);
   if (!ScreenPixels.pixels) return;
   const int32_t scale = k * 64;
   const auto channel = [scale](uint32_t v) -> uint32_t {

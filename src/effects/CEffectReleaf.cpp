@@ -7,7 +7,8 @@
 
 namespace tsumugi {
 
-int CEffectReleaf::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectReleaf::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  ForgetDrawn(layer);
   int32_t* w = record.area;
   w[0] = Param(count, params, 0, 20);
   w[1] = Param(count, params, 1, 0);
@@ -20,9 +21,24 @@ int CEffectReleaf::Start(CLayerRecord& record, int32_t count, const int32_t* par
 
 int CEffectReleaf::End(CLayerRecord&, int32_t) { return 1; }
 
-void CEffectReleaf::Print(CLayerRecord& record, int32_t) {
+namespace {
+
+int32_t ReleafWeight(const CLayerRecord& record) {
   const int32_t* w = record.area;
-  const int32_t weight = CurvedWeight(record.frame, record.total, w[3], w[2], w[4], w[1]);
+  return CurvedWeight(record.frame, record.total, w[3], w[2], w[4], w[1]);
+}
+
+}  // namespace
+
+bool CEffectReleaf::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
+  if (CurveIsRandom(record.area[1])) return false;
+  values->push_back(ReleafWeight(record));
+  return true;
+}
+
+void CEffectReleaf::Print(CLayerRecord& record, int32_t layer) {
+  NoteDrawn(record, layer);
+  const int32_t weight = ReleafWeight(record);
   uint32_t* p = ScreenPixels.pixels;
   const int32_t width = ScreenPixels.width;
   const int32_t height = ScreenPixels.height;

@@ -109,6 +109,8 @@ bool CEffectBGBokashi::Prepare(CLayerRecord& record, int32_t layer, SPlan* plan)
 }
 
 int CEffectBGBokashi::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  // A curve with a random factor is not asked: that would draw a random number.
+  if (CurveIsRandom(record.area[5])) return 0;
   SPlan plan;
   return Prepare(record, layer, &plan) && kept_.WouldReplay(layer, plan.key, plan.input) ? 1 : 0;
 }

@@ -56,6 +56,8 @@ bool CEffectBokashi::Prepare(CLayerRecord& record, int32_t layer, SPlan* plan, b
 }
 
 int CEffectBokashi::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  // A curve with a random factor is not asked: that would draw a random number.
+  if (CurveIsRandom(record.area[5])) return 0;
   SPlan plan;
   bool plain = false;
   return Prepare(record, layer, &plan, &plain) && kept_.WouldReplay(layer, plan.key, plan.input) ? 1 : 0;

@@ -10,7 +10,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectCTrans::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectCTrans::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   w[0] = Param(count, params, 0, 20);
   w[1] = Param(count, params, 1, 50);
@@ -36,9 +37,42 @@ int CEffectCTrans::End(CLayerRecord&, int32_t) { return 1; }
 
 int CEffectCTrans::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
+namespace {
+
+bool DrawsRandomly(const int32_t* w) { return CurveIsRandom(w[3]) || (w[14] != 0 && CurveIsRandom(w[21])); }
+
+// Every value the drawing at the record's frame is fixed by: the strength, the
+// clip rectangle and the colour (asked only of curves without a random factor).
+std::vector<int64_t> DrawingKey(const CPicture& p, const CLayerRecord& record) {
+  const int32_t* w = record.area;
+  const int32_t f = record.frame, t = record.total;
+  std::vector<int64_t> key = ShownKey(p, record, {std::clamp(GetCurveValue(f, t, w[2], w[1], w[4], w[3]), 0, 100),
+                                                  p.hasMask ? 1 : 0, w[5], w[14]});
+  if (w[5] != 0) {
+    for (int32_t k = 0; k < 4; ++k) key.push_back(GetCurveValue(f, t, w[10 + k], w[6 + k], 0, 0));
+  }
+  if (w[14] != 0) {
+    for (int32_t c = 0; c < 3; ++c) key.push_back(GetCurveValue(f, t, w[18 + c], w[15 + c], w[22], w[21]));
+  }
+  return key;
+}
+
+}  // namespace
+
+int CEffectCTrans::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
+  if (!p || DrawsRandomly(record.area)) return 0;
+  return drawn_.Same(layer, DrawingKey(*p, record), ShownRead(*p, record)) ? 1 : 0;
+}
+
 void CEffectCTrans::Print(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
   if (!p) return;
+  if (DrawsRandomly(record.area)) {
+    drawn_.Forget(layer);
+  } else {
+    drawn_.Drawn(layer, DrawingKey(*p, record), ShownRead(*p, record));
+  }
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   const int32_t percent = std::clamp(GetCurveValue(f, t, w[2], w[1], w[4], w[3]), 0, 100);

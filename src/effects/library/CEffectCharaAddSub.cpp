@@ -10,7 +10,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectCharaAddSub::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectCharaAddSub::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   w[0] = Param(count, params, 0, 20);
   w[1] = std::clamp(Param(count, params, 1, 100), -9999, 9999);
@@ -23,12 +24,26 @@ int CEffectCharaAddSub::Start(CLayerRecord& record, int32_t count, const int32_t
 
 int CEffectCharaAddSub::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
+int CEffectCharaAddSub::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
+  SRegion r;
+  if (!p || !TheAddSubBlt || !ClipRegion(*p, record, &r) || CurveIsRandom(record.area[3])) return 0;
+  const int32_t* w = record.area;
+  const int32_t amount = GetCurveValue(record.frame, record.total, w[2], w[1], w[4], w[3]);
+  return drawn_.Same(layer, RegionKey(*p, r, {amount}), RegionRead(*p, r)) ? 1 : 0;
+}
+
 void CEffectCharaAddSub::Print(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
   SRegion r;
   if (!p || !TheAddSubBlt || !ClipRegion(*p, record, &r)) return;
   const int32_t* w = record.area;
   const int32_t amount = GetCurveValue(record.frame, record.total, w[2], w[1], w[4], w[3]);
+  if (CurveIsRandom(w[3])) {
+    drawn_.Forget(layer);
+  } else {
+    drawn_.Drawn(layer, RegionKey(*p, r, {amount}), RegionRead(*p, r));
+  }
   TheAddSubBlt->Blt(r.x, r.y, r.srcX, r.srcY, r.w, r.h, p->Pixels32(), p->hasMask ? p->mask : nullptr, p->width,
                     p->height, amount);
 }

@@ -205,7 +205,8 @@ __attribute__((target("avx2"))) void WeightedRowAvx2(uint32_t* row, int32_t n, c
 
 }  // namespace
 
-int CEffectCharaBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectCharaBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   StartBlur(record, count, params, 9);
   StartRecord(record, kNumber, record.area[0]);
   return 1;
@@ -213,11 +214,25 @@ int CEffectCharaBokashi::Start(CLayerRecord& record, int32_t count, const int32_
 
 int CEffectCharaBokashi::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
+int CEffectCharaBokashi::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::kAny);
+  // A curve with a random factor is not asked: that would draw a random number.
+  if (!p || p->indexed || CurveIsRandom(record.area[5])) return 0;
+  int32_t u = 1, v = 1;
+  KernelSize(record, &u, &v);
+  return drawn_.Same(layer, layerfx::ShownKey(*p, record, {u, v, record.area[8]}), layerfx::WholeRead(*p)) ? 1 : 0;
+}
+
 void CEffectCharaBokashi::Print(CLayerRecord& record, int32_t layer) {
   CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::kAny);
   if (!p) return;
   int32_t u = 1, v = 1;
   KernelSize(record, &u, &v);
+  if (p->indexed || CurveIsRandom(record.area[5])) {
+    drawn_.Forget(layer);
+  } else {
+    drawn_.Drawn(layer, layerfx::ShownKey(*p, record, {u, v, record.area[8]}), layerfx::WholeRead(*p));
+  }
   const SLayerRect& d = record.currentDest;
   if (u == 1 && v == 1) {
     p->Put(d.x, d.y, 0, 0, d.w, d.h, 1);

@@ -19,6 +19,8 @@ int CEffectCharaGrey::Start(CLayerRecord& record, int32_t count, const int32_t* 
 int CEffectCharaGrey::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 int CEffectCharaGrey::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  // A curve with a random factor is not asked: that would draw a random number.
+  if (CurveIsRandom(record.area[1])) return 0;
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
   SRegion r;
   if (!p || !TheLayerGreyBlitter || !ClipRegion(*p, record, &r)) return 0;

@@ -7,7 +7,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectColorAddSub::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectColorAddSub::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   w[0] = Param(count, params, 0, 20);
   w[1] = Param(count, params, 1, 0);
@@ -25,14 +26,44 @@ int CEffectColorAddSub::End(CLayerRecord&, int32_t) { return 1; }
 
 int CEffectColorAddSub::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-void CEffectColorAddSub::Print(CLayerRecord& record, int32_t layer) {
-  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
-  if (!p) return;
+namespace {
+
+struct SColour {
+  int32_t red, green, blue;
+};
+
+// The colour added at the record's frame.
+SColour AddedColour(const CLayerRecord& record) {
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   const int32_t red = GetCurveValue(f, t, w[4], w[1], w[9], w[8]);
   const int32_t green = GetCurveValue(f, t, w[5], w[2], w[9], w[8]);
   const int32_t blue = GetCurveValue(f, t, w[6], w[3], w[9], w[8]);
+  return {red, green, blue};
+}
+
+std::vector<int64_t> DrawingKey(const CPicture& p, const CLayerRecord& record, const SColour& c) {
+  return ShownKey(p, record, {c.red, c.green, c.blue, record.area[7] != 0 ? 1 : 0});
+}
+
+}  // namespace
+
+int CEffectColorAddSub::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
+  if (!p || CurveIsRandom(record.area[8])) return 0;
+  return drawn_.Same(layer, DrawingKey(*p, record, AddedColour(record)), ShownRead(*p, record)) ? 1 : 0;
+}
+
+void CEffectColorAddSub::Print(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
+  if (!p) return;
+  const int32_t* w = record.area;
+  const auto [red, green, blue] = AddedColour(record);
+  if (CurveIsRandom(w[8])) {
+    drawn_.Forget(layer);
+  } else {
+    drawn_.Drawn(layer, DrawingKey(*p, record, {red, green, blue}), ShownRead(*p, record));
+  }
   p->ColorAddPut(record.currentDest.x, record.currentDest.y, record.currentSource.x, record.currentSource.y,
                  record.currentDest.w, record.currentDest.h, w[7] != 0 ? 1 : 0, red, green, blue, 100);
 }

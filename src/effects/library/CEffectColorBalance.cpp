@@ -41,7 +41,8 @@ CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CCommonEffect(owne
     for (int32_t i = 0; i < 256; ++i) curves_[c][i] = ToneCurve(c, i);
 }
 
-int CEffectColorBalance::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectColorBalance::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   w[0] = Param(count, params, 0, 20);
   w[1] = Param(count, params, 1, 0);
@@ -62,13 +63,45 @@ int CEffectColorBalance::End(CLayerRecord&, int32_t) { return 1; }
 
 int CEffectColorBalance::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
+namespace {
+
+// The shift of each channel at the record's frame.
+void Amounts(const CLayerRecord& record, int64_t out[3]) {
+  const int32_t* w = record.area;
+  for (int32_t c = 0; c < 3; ++c) out[c] = GetCurveValue(record.frame, record.total, w[4 + c], w[1 + c], w[9], w[8]);
+}
+
+std::vector<int64_t> DrawingKey(const CPicture& p, const SRegion& r, const CLayerRecord& record,
+                                const int64_t amount[3]) {
+  const int32_t* w = record.area;
+  return RegionKey(p, r, {amount[0], amount[1], amount[2], w[10], w[11], w[12], w[13]});
+}
+
+}  // namespace
+
+int CEffectColorBalance::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32Masked);
+  SRegion r;
+  if (!p || !ClipRegion(*p, record, &r) || CurveIsRandom(record.area[8])) return 0;
+  int64_t amount[3];
+  Amounts(record, amount);
+  return drawn_.Same(layer, DrawingKey(*p, r, record, amount), RegionRead(*p, r)) ? 1 : 0;
+}
+
 void CEffectColorBalance::Print(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32Masked);
   SRegion r;
   if (!p || !ClipRegion(*p, record, &r)) return;
   const int32_t* w = record.area;
+  int64_t amounts[3];
+  Amounts(record, amounts);
+  if (CurveIsRandom(w[8])) {
+    drawn_.Forget(layer);
+  } else {
+    drawn_.Drawn(layer, DrawingKey(*p, r, record, amounts), RegionRead(*p, r));
+  }
   for (int32_t c = 0; c < 3; ++c) {
-    const int64_t amount = GetCurveValue(record.frame, record.total, w[4 + c], w[1 + c], w[9], w[8]);
+    const int64_t amount = amounts[c];
     // A tone-curve number outside the ten curves selects none: that channel keeps its colour.
     const int32_t curve = w[10 + c];
     for (int32_t i = 0; i < 256; ++i) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -17,8 +18,10 @@ class CEffectColorBalance : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
 
  private:
+  CLayerDrawMemo drawn_;
   // The ten tone curves, built once; the per-channel shifts of one drawing.
   int32_t curves_[10][256] = {};
   int32_t work_[3][256] = {};

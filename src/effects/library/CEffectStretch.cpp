@@ -15,7 +15,8 @@ CEffectStretch::CEffectStretch(CAllEffect* owner) : CCommonEffect(owner) {
   columns_.assign(static_cast<size_t>(std::max(owner ? owner->screenWidth : ScreenPixels.width, 1)), 0);
 }
 
-int CEffectStretch::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectStretch::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   const int32_t sw = std::max(owner ? owner->screenWidth : 1, 1), sh = std::max(owner ? owner->screenHeight : 1, 1);
   w[0] = Param(count, params, 0, 20);
@@ -33,6 +34,14 @@ int CEffectStretch::End(CLayerRecord&, int32_t) { return 1; }
 
 int CEffectStretch::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
+int CEffectStretch::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
+  const int32_t* w = record.area;
+  if (!pic || CurveIsRandom(w[5])) return 0;
+  const int64_t k = GetCurveValue(record.frame, record.total, 0, 256, w[6], w[5]);
+  return drawn_.Same(layer, ShownKey(*pic, record, {k, w[1], w[2], w[3], w[4]}), WholeRead(*pic)) ? 1 : 0;
+}
+
 void CEffectStretch::Print(CLayerRecord& record, int32_t layer) {
   const int64_t W = ScreenPixels.width, H = ScreenPixels.height;
   CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
@@ -40,6 +49,11 @@ void CEffectStretch::Print(CLayerRecord& record, int32_t layer) {
   if (static_cast<int64_t>(columns_.size()) < W) return;
   const int32_t* w = record.area;
   const int64_t k = GetCurveValue(record.frame, record.total, 0, 256, w[6], w[5]);
+  if (CurveIsRandom(w[5])) {
+    drawn_.Forget(layer);
+  } else {
+    drawn_.Drawn(layer, ShownKey(*pic, record, {k, w[1], w[2], w[3], w[4]}), WholeRead(*pic));
+  }
   const int64_t L0 = std::max<int64_t>(w[1], 0), R0 = std::min<int64_t>(int64_t{w[1]} + w[3], W);
   const int64_t T0 = std::max<int64_t>(w[2], 0), B0 = std::min<int64_t>(int64_t{w[2]} + w[4], H);
   if (L0 >= R0 || T0 >= B0) return;

@@ -6,9 +6,8 @@
 
 #include <vector>
 
-#include <vector>
-
 #include "effects/CCommonEffect.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -21,8 +20,10 @@ class CEffectStretch : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
 
  private:
+  CLayerDrawMemo drawn_;
   // Source column of every output column, one entry per screen column.
   std::vector<int32_t> columns_;
 };

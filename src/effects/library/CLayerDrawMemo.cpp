@@ -8,7 +8,10 @@ void CLayerDrawMemo::Drawn(int32_t layer, const std::vector<int64_t>& key, const
   SEntry& e = entries_[layer & (kLayers - 1)];
   if (e.key != key) {
     e.key = key;
-    e.kept = false;
+    // A drawing that reads no pixels is known by its key alone.
+    e.kept = read.pixels == nullptr || read.width <= 0 || read.height <= 0;
+    e.pixels.clear();
+    e.mask.clear();
     return;
   }
   if (!e.kept || !SameRead(e, read)) Keep(e, read);

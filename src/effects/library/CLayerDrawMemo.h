@@ -2,7 +2,8 @@
 // drawing the layer again would draw the same: the values that fix the drawing
 // (the key) and, once the same key has been drawn twice running, a copy of the
 // picture pixels (and mask) it read. While the drawing changes frame by frame
-// nothing is copied.
+// nothing is copied. A drawing that reads no pixels (an empty read) is known
+// by its key from its first drawing.
 #pragma once
 
 #include <cstdint>

@@ -112,6 +112,43 @@ std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::i
   return key;
 }
 
+CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& record) {
+  const int64_t left = std::max<int64_t>(record.currentSource.x, 0);
+  const int64_t top = std::max<int64_t>(record.currentSource.y, 0);
+  const int64_t right = std::min<int64_t>(int64_t{record.currentSource.x} + record.currentDest.w, picture.width);
+  const int64_t bottom = std::min<int64_t>(int64_t{record.currentSource.y} + record.currentDest.h, picture.height);
+  CLayerDrawMemo::SRead read;
+  if (right <= left || bottom <= top) return read;
+  read.pixels = picture.Pixels32();
+  read.mask = picture.hasMask ? picture.mask : nullptr;
+  read.pitch = picture.width;
+  read.left = left;
+  read.top = top;
+  read.width = right - left;
+  read.height = bottom - top;
+  return read;
+}
+
+CLayerDrawMemo::SRead WholeRead(const CPicture& picture) {
+  CLayerDrawMemo::SRead read;
+  read.pixels = picture.Pixels32();
+  read.mask = picture.hasMask ? picture.mask : nullptr;
+  read.pitch = picture.width;
+  read.width = picture.width;
+  read.height = picture.height;
+  return read;
+}
+
+std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
+                              std::initializer_list<int64_t> values) {
+  const SLayerRect& d = record.currentDest;
+  const SLayerRect& s = record.currentSource;
+  std::vector<int64_t> key = {int64_t(reinterpret_cast<intptr_t>(&picture)), picture.width, picture.height,
+                              picture.hasMask ? 1 : 0, record.base, d.x, d.y, d.w, d.h, s.x, s.y};
+  key.insert(key.end(), values);
+  return key;
+}
+
 bool ClipRegion(const CPicture& p, const CLayerRecord& record, SRegion* out) {
   return ClipRequest(p, ShownRequest(record), out);
 }

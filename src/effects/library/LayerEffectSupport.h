@@ -60,6 +60,14 @@ bool ClipRegion(const CPicture& picture, const CLayerRecord& record, SRegion* ou
 // values given), for a CLayerDrawMemo.
 CLayerDrawMemo::SRead RegionRead(const CPicture& picture, const SRegion& r);
 std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::initializer_list<int64_t> values);
+// The same for a put of the whole shown rectangle left to the picture's own
+// clipping: it reads the shown source rectangle inside the picture, and the
+// key holds the shown rectangle and the base flag.
+CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& record);
+// Every pixel (and mask value) of a 32-bit picture.
+CLayerDrawMemo::SRead WholeRead(const CPicture& picture);
+std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
+                              std::initializer_list<int64_t> values);
 // A given request clipped the same way.
 bool ClipRequest(const CPicture& picture, SRegion request, SRegion* out);
 // A given request clipped to the screen only (not to the opaque rectangle).

@@ -41,6 +41,11 @@ TEST(LayerDrawMemo, KnowsTheSameDrawingOnlyWhileKeyAndPixelsStandStill) {
   EXPECT_TRUE(memo.Same(3, key, read));
   memo.Forget(3);
   EXPECT_FALSE(memo.Same(3, key, read));
+
+  // A drawing that reads no pixels is known by its key from its first drawing.
+  memo.Drawn(5, key, {});
+  EXPECT_TRUE(memo.Same(5, key, {}));
+  EXPECT_FALSE(memo.Same(5, other, {}));
 }
 
 }  // namespace
