@@ -141,5 +141,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The result table and its shipped default are read from the save folder
+  // only, never from the pack: the default goes beside it too.
+  fs::create_directories(packed / "sav", ec);
+  if (!ec) fs::copy_file(loose / "sav" / "result.org", packed / "sav" / "result.org", ec);
+  if (ec) {
+    std::fprintf(stderr, "demobuild: cannot copy sav/result.org: %s\n", ec.message().c_str());
+    return 1;
+  }
   return 0;
 }

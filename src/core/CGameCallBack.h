@@ -1076,8 +1076,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t backButtonStateWord_ = 0;
   CScreenBuffer* screenBuffer_ = nullptr;
   CErrorLines errorLines_;
-  // Errors of the four story machines and the back script's already reported.
+  // Errors of the four story machines and the back script's already reported,
+  // and the last line each gave.
   int64_t reportedScriptErrors_[5] = {};
+  std::string lastScriptError_[5];
   std::string debugTitle_;
   CFrameOverlaySave windowTextsSave_;
   // 79-81

@@ -6,11 +6,22 @@
 #include <filesystem>
 
 #include "e2e/DemoPlay.h"
+#include "modes/story/CCommonSelectMessage.h"
 
 namespace tsumugi {
 namespace {
 
 using namespace testing;
+
+// A new game from the title, its name answered and its pages clicked on up to
+// the choice; true when the frame's input went to the name entry.
+bool PlayToTheChoice(CDemoPlay& play, CGameCallBack& g, int* titleFrames, int* waiting) {
+  if (play.AnswerNameEntry()) return true;
+  const int32_t mode = g.CurrentModeNumber();
+  if (mode == kTitle && ++*titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+  if (mode == kMessage && play.PageWaiting() && ++*waiting % 4 == 0) play.Click(400, 300);
+  return false;
+}
 
 TEST(DemoChoiceMenu, TheMenuButtonAndQuickSaveWorkAtTheChoice) {
   CDemoPlay play;
@@ -18,10 +29,8 @@ TEST(DemoChoiceMenu, TheMenuButtonAndQuickSaveWorkAtTheChoice) {
   bool menuOpened = false, backAtChoice = false, quickSaved = false;
   play.Run(
       [&](CGameCallBack& g, int) {
-        if (play.AnswerNameEntry()) return;
+        if (PlayToTheChoice(play, g, &titleFrames, &waiting)) return;
         const int32_t mode = g.CurrentModeNumber();
-        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
-        if (mode == kMessage && play.PageWaiting() && ++waiting % 4 == 0) play.Click(400, 300);
         if (mode == kChoice) {
           ++choiceFrames;
           if (!menuOpened && choiceFrames == 30) play.Click(740, 407);  // "optionButton": メニュー
@@ -44,6 +53,56 @@ TEST(DemoChoiceMenu, TheMenuButtonAndQuickSaveWorkAtTheChoice) {
   EXPECT_TRUE(menuOpened) << "the menu button at the choice opened nothing";
   EXPECT_TRUE(backAtChoice);
   EXPECT_TRUE(quickSaved) << "Q at the choice wrote no quick slot";
+}
+
+// The menu's "hide window" at the choice hides the choice's window, as a right
+// click there does, and a click brings it back with the choice unanswered.
+TEST(DemoChoiceMenu, TheMenusHideWindowHidesTheChoice) {
+  constexpr SRect kChoiceWindow{30, 420, 770, 590};  // "SelectMessage": the window under the rows
+  CDemoPlay play;
+  int titleFrames = 0, choiceFrames = 0, menuFrames = 0, waiting = 0;
+  bool menuOpened = false;
+  SCapturedFrame before, hidden, shownAgain;
+  int32_t hiddenFlag = -1, answered = -1;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (PlayToTheChoice(play, g, &titleFrames, &waiting)) return;
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode == kChoice) {
+          ++choiceFrames;
+          if (!menuOpened && choiceFrames == 28) before = play.Shown();
+          if (!menuOpened && choiceFrames == 30) play.Key('M');
+          if (menuOpened && choiceFrames == 10) {
+            hidden = play.Shown();
+            hiddenFlag = g.GetSelectMessageMode()->windowHidden;
+            play.Click(400, 300);
+          }
+          if (menuOpened && choiceFrames == 20) {
+            shownAgain = play.Shown();
+            answered = g.GetSelectMessageMode()->decided;
+            play.Stop();
+          }
+        }
+        if (mode == kMenu) {
+          menuOpened = true;
+          choiceFrames = 0;
+          if (++menuFrames == 40) play.Click(650, 134);  // "SystemMenu": ウィンドウを消す
+        }
+      },
+      3000);
+  ASSERT_TRUE(menuOpened);
+  ASSERT_GT(hidden.width, 0);
+  ASSERT_GT(shownAgain.width, 0);
+  EXPECT_EQ(hiddenFlag, 1);
+  auto differing = [&](const SCapturedFrame& a, const SCapturedFrame& b) {
+    int n = 0;
+    for (int32_t y = kChoiceWindow.top; y < kChoiceWindow.bottom; y += 2)
+      for (int32_t x = kChoiceWindow.left; x < kChoiceWindow.right; x += 2) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+  EXPECT_GT(differing(before, hidden), 20000) << "the choice's window still shows";
+  EXPECT_LT(differing(before, shownAgain), 500) << "a click shows the choice again";
+  EXPECT_EQ(answered, 0) << "the click that shows the window answers nothing";
 }
 
 }  // namespace

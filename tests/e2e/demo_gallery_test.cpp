@@ -45,6 +45,10 @@ int32_t CGCellY(int32_t cell) { return 150 + 140 * (cell / 4) + 50; }
 // "SelectScene": three cells from (120, 220), 200 apart.
 int32_t SceneCellX(int32_t cell) { return 120 + 200 * cell + 66; }
 constexpr int32_t kSceneCellY = 270;
+// "PrintStatus": the line of the party's levels, the fourth set of the status
+// overlay, stands here over the message screen when it is shown.
+constexpr SRect kStatusLineArea{440, 330, 700, 395};
+bool StatusLineYellow(uint32_t c) { return (c >> 16 & 0xFF) >= 230 && (c >> 8 & 0xFF) >= 210 && (c & 0xFF) <= 160; }
 
 bool Near(uint32_t a, uint32_t b, int tolerance = 40) {
   for (int shift : {0, 8, 16}) {
@@ -92,6 +96,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   bool storyDone = false, cgDone = false, replayStarted = false;
   std::string lastPage;
   std::vector<std::string> replayPages;
+  int overlayPixels = 0;  // the status overlay's line on the replayed pages
   // What the screens showed.
   int32_t cgTotalPercent = -1, cgCharaPercent = -1, scenePercent = -1, sceneTotalPercent = -1;
   std::vector<int32_t> cgStates, sceneSeen;
@@ -216,7 +221,10 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
         if (waited == 0) play.Point(400, 300);
         if (waited != 2) return;
         ++pagesRead;
-        if (replayStarted && (replayPages.empty() || replayPages.back() != page)) replayPages.push_back(page);
+        if (replayStarted && (replayPages.empty() || replayPages.back() != page)) {
+          replayPages.push_back(page);
+          overlayPixels += CountPixels(play.Shown(), kStatusLineArea, StatusLineYellow);
+        }
         play.Click(400, 300);
       },
       3000);
@@ -288,6 +296,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
                                              "ひかり\n「でしょう？　散歩に行こうよ」",
                                              "いつの間にか、夕方になっていた。"};
   EXPECT_EQ(replayPages, replayed);
+  EXPECT_EQ(overlayPixels, 0) << "a replay shows no overlay of the status screen";
   EXPECT_EQ(gamesEndedBefore, 1);
   EXPECT_EQ(gamesEndedAfter, 1);
   EXPECT_EQ(chapterAfter, 0);

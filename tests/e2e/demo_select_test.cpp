@@ -32,6 +32,7 @@ constexpr SRect kMapDate{560, 96, 728, 112};       // "SelectPlace": the game da
 constexpr SRect kFrontCoat{380, 400, 420, 440};    // the heroine in front of the circle
 constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the detail plate's left part
 constexpr uint32_t kHikariCoat = 0xEB9678, kShizukuCoat = 0x5078D2;
+constexpr uint32_t kShizukuName = 0x96BEFF;  // spt\namecol.xtx: 150 190 255
 
 bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200; }
 
@@ -49,7 +50,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   bool ended = false;
   // What the frames showed on each screen.
   int frontBefore = 0, frontAfter = 0, mapDatePixels = 0, platePixels = 0;
-  int firstDatePixels = 0, lastDatePixels = 0, itemPlatePixels = 0;
+  int firstDatePixels = 0, lastDatePixels = 0, itemPlatePixels = 0, shizukuNamePixels = -1;
   SCapturedFrame firstDate, lastDate;
   int32_t okEnabledForMap = -1, pointsAfterTea = -1, pointsAfterMap = -1, mapOwnedAfterTry = -1;
   int32_t resultBeforeSea = -1, placeAfterSea = -1, placeResult = -1, heroinResult = -1;
@@ -161,6 +162,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           firstDate = play.Shown();
           firstDatePixels = CountPixels(firstDate, kMessageDate, Light);
         }
+        if (page.rfind("しずく\n", 0) == 0) shizukuNamePixels = CountColour(play.Shown(), kNameArea, kShizukuName);
         if (page == "そうして、一日が過ぎた。") {
           lastDate = play.Shown();
           lastDatePixels = CountPixels(lastDate, kMessageDate, Light);
@@ -185,6 +187,8 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_GT(frontBefore, 1000) << "hikari's coat in front";
   EXPECT_GT(frontAfter, 1000) << "shizuku's coat in front after the turn";
   EXPECT_EQ(heroinResult, 3);
+  // Her answer under her name in the name window, as every speaker's.
+  EXPECT_GT(shizukuNamePixels, 30);
   // Place: the date on the map; the first frames and the sea chose nothing.
   EXPECT_GT(mapDatePixels, 50);
   EXPECT_EQ(resultBeforeSea, 0);

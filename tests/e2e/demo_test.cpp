@@ -35,6 +35,10 @@ TEST_P(DemoGame, StartsAndWritesTheSystemFile) {
   // The first start found the shipped default (loose, or inside the pack):
   // no box.
   EXPECT_TRUE(f.host.messageBoxes.Shown().empty());
+  // It found the shipped result table too (read from the save folder only,
+  // so the packed game carries it beside the pack), and nothing changed it:
+  // the player has no table of their own yet.
+  EXPECT_FALSE(fs::exists(game + "/sav/result.sav"));
 
   // The second start reads it back, counts its saves and shows nothing.
   f.host.messageBoxes.Clear();

@@ -16,12 +16,13 @@
 ; stands for mark their CGs in the gallery ("cgflag LIST, CELL", from 1).
 .scenes morning
 ; The label table in this order, so that the scene entries stay where they are.
-.labels morning, evening, chilly, ask, again
+.labels morning, evening, chilly, ask, again, overlayoff
 
 ; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
 ; the message screen shows it in the name window. "#名" stands for the
 ; player's given name, as the name entry took it.
 morning:
+  gosub overlayoff
   chapter = 1
   year = 2025
   date = 401
@@ -110,6 +111,7 @@ again:
 
 ; The evening: the second background comes from the picture pack.
 evening:
+  gosub overlayoff
   chapter = 2
   filmflag 2
   cgflag 1, 3             ; the evening walk, wider than the screen
@@ -128,10 +130,23 @@ evening:
 
 ; The chilly morning: only the second answer reaches it.
 chilly:
+  gosub overlayoff
   filmflag 3
   capture
   loaddwq 0, "bg01"
   transition 0, 10
   msg "ひかり\r\n「風が冷たいね。急いで戻ろう」"
   nextscene
+  return
+
+; A scene replay starts with every story variable at 0, and 0 shows each set
+; of the status screen's overlay (init\PrintStatus.xtx) over the messages:
+; the replay switches the pie, the radar and the line off as a new game does
+; (spt\sys.sps). The story itself keeps the player's choice.
+overlayoff:
+  if chartshow == 0 {
+    v154 = -2
+    v155 = -3
+    v156 = -4
+  }
   return

@@ -174,6 +174,9 @@ class CCommonSelectMessage : public CCommonGeneral {
   // --- what a saved game carries ------------------------------------------------------
   // Both counts, the four values (time limit, timeout choice, remaining time,
   // layout value) and the texts into and out of the game's record.
+  // The next entry (the return from the system menu) shows the choice with its
+  // window hidden, as the menu's "hide window" asks; any click shows it again.
+  void HideWindowOnEntry() { hideOnEntry = 1; }
   void SaveStoryState(CGameCallBack::SStorySaveState* state) const;
   void LoadStoryState(const CGameCallBack::SStorySaveState& state);
 
@@ -199,6 +202,7 @@ class CCommonSelectMessage : public CCommonGeneral {
   int32_t resultReady = 0;
 
   int32_t windowHidden = 0;
+  int32_t hideOnEntry = 0;
   int32_t entryDelay = kEntryDelay;
   int32_t appearCounter = 0;
 

@@ -303,7 +303,8 @@ int CCommonSelectMessage::Init() {
   exited = 0;
   entryDelay = kEntryDelay;
   autoWalkCountdown = game_ ? game_->Config().autoDebugWait : 0;
-  windowHidden = 0;
+  windowHidden = hideOnEntry;
+  hideOnEntry = 0;
   animeCounter = animeFrameNow = animeNext = 0;
   animeBlend = 100;
   if (game_) game_->InitGameButtons();

@@ -14,6 +14,7 @@
 #include "graphics/filters/CGrey.h"
 #include "graphics/filters/CMulti.h"
 #include "graphics/filters/CNega.h"
+#include "modes/story/CCommonSelectMessage.h"
 #include "modes/system/SystemModeSetup.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonButtonGroup.h"
@@ -370,6 +371,10 @@ int CCommonSystemMenu::Calcu() {
     }
     case kItemHideWindow:
       game_->ShowMessageWindow(0);
+      // A choice draws a window of its own: it comes back with that one hidden.
+      if (returnMode_ == kChoiceMode) {
+        if (CCommonSelectMessage* choice = game_->GetSelectMessageMode()) choice->HideWindowOnEntry();
+      }
       return Close();
     case kItemSkip:
       game_->SetSkipMode(1);
