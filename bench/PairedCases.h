@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,16 +36,17 @@ struct SPairedCase {
   bool samePixels = false;
 };
 
-// The best time of one call, in microseconds.
+// The best time of one call, in microseconds; Time gives the call's own.
 class CBestTime {
  public:
   template <class Fn>
-  void Time(Fn f) {
+  double Time(Fn f) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     benchmark::ClobberMemory();
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     if (us < best_) best_ = us;
+    return us;
   }
   double Us() const { return best_; }
 
@@ -75,17 +77,21 @@ class CPairedBench {
       SResult* result = &results_[id];
       benchmark::RegisterBenchmark(id.c_str(), [f, &c, result](benchmark::State& st) {
         CBestTime ours, peer, copy;
+        // The peer's time over ours within each iteration: the two calls met
+        // the same state of a shared machine.
+        std::vector<double> ratios;
         int turn = 0;
         for (auto _ : st) {
+          double oursUs = 0, peerUs = 0;
           f->Show();
           // Each iteration starts with the next of the three.
           for (int k = 0; k < 3; ++k) {
             switch ((turn + k) % 3) {
               case 0:
-                ours.Time([&] { c.ours(*f); });
+                oursUs = ours.Time([&] { c.ours(*f); });
                 break;
               case 1:
-                peer.Time([&] { c.peer(*f); });
+                peerUs = peer.Time([&] { c.peer(*f); });
                 break;
               default:
                 copy.Time([&] { f->Copy(); });
@@ -93,35 +99,43 @@ class CPairedBench {
             }
           }
           ++turn;
+          if (oursUs > 0) ratios.push_back(peerUs / oursUs);
           st.SetIterationTime(ours.Us() * 1e-6);
         }
-        *result = {ours.Us(), peer.Us(), copy.Us()};
+        double paired = 0;
+        if (!ratios.empty()) {
+          std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+          paired = ratios[ratios.size() / 2];
+        }
+        *result = {ours.Us(), peer.Us(), copy.Us(), paired};
         st.counters["tsumugi_us"] = result->ours;
         st.counters["peer_us"] = result->peer;
         st.counters["x_peer"] = result->peer / result->ours;
+        st.counters["x_paired"] = result->paired;
         st.counters["memcpy_us"] = result->copy;
       })->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(kMinSeconds);
     }
   }
 
   void PrintTable() const {
-    std::printf("\n%-36s %-10s %10s %10s %8s %10s %9s  %s\n", kind_.c_str(), "size", "us", "peer us", "x peer",
-                "memcpy us", "memcpy/us", "peer");
+    std::printf("\n%-36s %-10s %10s %10s %8s %8s %10s %9s  %s\n", kind_.c_str(), "size", "us", "peer us", "x peer",
+                "x paired", "memcpy us", "memcpy/us", "peer");
     for (const std::string& tag : tags_) {
       for (const SPairedCase<F>& c : cases_) {
         const auto r = results_.find(c.name + "/" + tag);
         if (r == results_.end() || r->second.ours <= 0) continue;
         const SResult& t = r->second;
-        std::printf("%-36s %-10s %10.1f %10.1f %8.2f %10.1f %9.2f  %s%s\n", c.name.c_str(), tag.c_str(), t.ours,
-                    t.peer, t.peer / t.ours, t.copy, t.copy / t.ours, c.truePeer ? "" : "NO TRUE PEER; nearest: ",
-                    c.peerName.c_str());
+        std::printf("%-36s %-10s %10.1f %10.1f %8.2f %8.2f %10.1f %9.2f  %s%s\n", c.name.c_str(), tag.c_str(),
+                    t.ours, t.peer, t.peer / t.ours, t.paired, t.copy, t.copy / t.ours,
+                    c.truePeer ? "" : "NO TRUE PEER; nearest: ", c.peerName.c_str());
       }
     }
     std::printf(
         "Best single call of each, the three taking turns in rotation, over at least %.2f s of our calls. x peer: the "
-        "peer's time over ours (above 1: faster than the peer); memcpy/us: a memcpy of one screen over ours (1 is the "
-        "bandwidth bound). A plain loop is the same colour work written as a straightforward loop, built with the same "
-        "optimisation and instruction sets.\n",
+        "peer's time over ours (above 1: faster than the peer); x paired: the median over the iterations of the "
+        "peer's time over ours in the same iteration (the steadier figure on a busy machine); memcpy/us: a memcpy of "
+        "one screen over ours (1 is the bandwidth bound). A plain loop is the same colour work written as a "
+        "straightforward loop, built with the same optimisation and instruction sets.\n",
         kMinSeconds);
     for (const std::string& id : differing_)
       std::printf("WARNING: the plain loop of %s does not give our pixels; its ratio is not a fair one.\n", id.c_str());
@@ -129,7 +143,7 @@ class CPairedBench {
 
  private:
   struct SResult {
-    double ours = 0, peer = 0, copy = 0;
+    double ours = 0, peer = 0, copy = 0, paired = 0;
   };
 
   static bool SamePixels(F& f, const SPairedCase<F>& c) {

@@ -120,7 +120,8 @@ struct SScreenStop {
 };
 constexpr SScreenStop kScreenStops[] = {
     {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
-    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {9, 300, 450, "choice"},
+    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {38, 400, 300, "status"}, {9, 300, 450, "choice"},
+    {45, 300, 200, "cards"},
 };
 constexpr int kScreenSettle = 20, kScreenStay = 80;
 
@@ -231,8 +232,14 @@ class CPlayer {
         held_ = waiting ? held_ + 1 : 0;
         if (held_ == 6) {
           held_ = 0;
-          if (stop.mode == kChoice) Click(400, 300);
-          else enter(g.OpenSystemMode(stop.mode, kMessage));
+          if (stop.mode == kChoice) {
+            Click(400, 300);
+          } else if (stop.mode == kStatus || stop.mode == 45) {
+            g.SetModeReturnMode(stop.mode, kMessage);
+            enter(stop.mode);
+          } else {
+            enter(g.OpenSystemMode(stop.mode, kMessage));
+          }
         }
       } else if (stop.mode == 12 || stop.mode == 5) {
         enter(g.OpenSystemMode(stop.mode, kTitle));
@@ -252,6 +259,8 @@ class CPlayer {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));
       ++stop_;
       if (mode == 7 || mode == 6) RightClick();
+      if (mode == kStatus) Click(730, 564);
+      if (mode == kChoice) Click(stop.x, stop.y);
     }
   }
   void RightClick() {

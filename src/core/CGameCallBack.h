@@ -209,6 +209,11 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual void ModeHook();
   virtual void FinishAllEffects();
   void PrintEffect(int32_t onlyTop) override;
+  // Called by a screen's drawing step just before PrintEffect(0) when, unless
+  // the frame is drawn whole, it draws nothing between PrintEffect(0) and
+  // PrintEffect(1): a top layer that stands still then leaves the frame to
+  // be drawn by its changes. Holds for that one call.
+  void NothingUnderTopLayer() { nothingUnderTopFrame_ = int64_t{frameCount_}; }
   virtual void PrintLayerRange(int32_t first, int32_t last);
   virtual uint32_t* GetScreenWorkBuffer();
   virtual int JumpScript(int32_t value);
@@ -1071,8 +1076,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t backButtonStateWord_ = 0;
   CScreenBuffer* screenBuffer_ = nullptr;
   CErrorLines errorLines_;
-  // Errors of the four story machines and the back script's already reported.
+  // Errors of the four story machines and the back script's already reported,
+  // and the last line each gave.
   int64_t reportedScriptErrors_[5] = {};
+  std::string lastScriptError_[5];
   std::string debugTitle_;
   CFrameOverlaySave windowTextsSave_;
   // 79-81
@@ -1184,6 +1191,7 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t pendingLeadByte_ = 0;   // a typed double-byte character's first byte, 0 none
   int32_t lastElapsed_ = 0;
   uint32_t frameCount_ = 0;
+  int64_t nothingUnderTopFrame_ = -1;  // the frame of NothingUnderTopLayer, -1 none
 
   // The frame routine's further state (CGameCallBackWindow.cpp).
   int32_t totalTime_ = 0;             // milliseconds of all frames

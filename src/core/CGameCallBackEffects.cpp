@@ -103,6 +103,8 @@ void CGameCallBack::PrintEffect(int32_t onlyTop) {
   if (!manager) return;
   const int32_t mode = IsBackScriptMode() ? 0 : 1;
   if (!onlyTop) {
+    const bool nothingUnderTop = nothingUnderTopFrame_ == int64_t{frameCount_};
+    nothingUnderTopFrame_ = -1;
     // A layer that changes makes the frame a full redraw; an effect that would
     // draw what it drew before does not change it (asked only of frames not
     // drawn whole anyway).
@@ -115,10 +117,12 @@ void CGameCallBack::PrintEffect(int32_t onlyTop) {
         still = effect && effect->DrawsAsBefore(r, i);
       }
       // The top layer goes over what the screen draws after the other layers
-      // (the message window and its text). A frame drawn by its changes draws
-      // those over the top layer of the frame before, not under it: a top
-      // layer that draws anything makes the frame whole.
-      if (i == CAllEffect::kTopLayer && !DrawsNothing(*manager, r, i, mode)) still = false;
+      // (the message window and its text). A frame drawn by its changes would
+      // draw those over the top layer of the frame before, not under it: a
+      // top layer that draws anything makes the frame whole, unless the
+      // screen draws nothing under it this frame. (Under the other layers a
+      // frame drawn by its changes draws nothing.)
+      if (i == CAllEffect::kTopLayer && !nothingUnderTop && !DrawsNothing(*manager, r, i, mode)) still = false;
       if (!still || !SameRect(r.startDest, r.endDest) || !SameRect(r.startSource, r.endSource)) {
         DirtyRectList.fullRedraw = 1;
         break;

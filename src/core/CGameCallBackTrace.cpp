@@ -158,7 +158,12 @@ void CGameCallBack::ReportScriptErrors() {
     for (int64_t k = fresh; k > 0; --k) {
       const char* text = machine->GetError(static_cast<int32_t>(machine->ErrorCount() - k));
       const char* name = machine->Name()[0] ? machine->Name() : (m == 4 ? "back script" : "script");
-      AddErrorLine((std::string(name) + ": " + (text ? text : "")).c_str());
+      // A script stuck on damaged code meets the same error every frame: it
+      // is said once, until the machine says something else.
+      std::string line = std::string(name) + ": " + (text ? text : "");
+      if (line == lastScriptError_[m]) continue;
+      AddErrorLine(line.c_str());
+      lastScriptError_[m] = std::move(line);
     }
   }
 }

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "base/ByteOrder.h"
+#include "base/Cp932.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "data/SaveFolder.h"
 
 namespace tsumugi {
@@ -28,6 +30,11 @@ void CResultData::Load() {
   uint8_t bytes[kFileSize];
   const size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
   for (size_t i = 0; i + 4 <= got; i += 4) values_[i / 4] = ReadLE32(bytes + i);
+  // A file cut short keeps what it holds; the results past its end read as 0.
+  if (got < sizeof bytes) {
+    std::fprintf(stderr, "result table %s is cut short (%zu of %d bytes); the results past its end read as 0\n",
+                 Cp932ToUtf8Lossy(NameForMessages(path_)).c_str(), got, kFileSize);
+  }
   changed_ = 0;
 }
 

@@ -120,9 +120,9 @@ void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
 
 // --- fast forms -------------------------------------------------------------
 
-// The fill, the negative, the channel multiply, the grey and the layer tints are the
-// blitters' row kernels in place (SSE2 or AVX2, as the processor has them), a
-// row of at most 2^30 pixels at a time.
+// The fill, the add-subtract, the negative, the channel multiply, the grey and
+// the layer tints are the blitters' row kernels in place (SSE2 or AVX2, as the
+// processor has them), a row of at most 2^30 pixels at a time.
 namespace {
 
 template <class Row>
@@ -140,6 +140,15 @@ void FillRun(uint32_t* p, size_t n, uint32_t colour) {
     return;
   }
   InRows(p, n, [&](uint32_t* q, int32_t m) { blend::simd::FillRow(q, m, colour); });
+}
+
+// The add-subtract is the blitters' colour offset in place: per byte the
+// amount added with saturation, then the other taken away.
+void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) {
+  blend::SColorOffset offset;
+  offset.plus = bytes.add;
+  offset.minus = bytes.sub;
+  InRows(p, n, [&](uint32_t* q, int32_t m) { blend::simd::OffsetRow(q, q, m, offset); });
 }
 
 void XorRun(uint32_t* p, size_t n, uint32_t bits) {
@@ -209,17 +218,6 @@ inline void WidenRun(uint32_t* p, size_t n, Wide wide, Tail tail) {
 
 }  // namespace
 
-void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) {
-  const __m128i add = _mm_set1_epi32(static_cast<int32_t>(bytes.add));
-  const __m128i sub = _mm_set1_epi32(static_cast<int32_t>(bytes.sub));
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    Store(p + i, _mm_subs_epu8(_mm_adds_epu8(Load(p + i), add), sub));
-    Store(p + i + 4, _mm_subs_epu8(_mm_adds_epu8(Load(p + i + 4), add), sub));
-  }
-  scalar::AddSubRun(p + i, n - i, bytes);
-}
-
 void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
   const __m128i mv = _mm_set1_epi16(static_cast<int16_t>(mul));
   const __m128i ct = Lanes(colourTerm[0], colourTerm[1], colourTerm[2], colourTerm[3]);
@@ -253,7 +251,6 @@ void BlendConstantRun(uint32_t* p, size_t n, const SConstantBlend& blend) {
 
 #else  // no SSE2: the reference forms serve
 
-void AddSubRun(uint32_t* p, size_t n, const SAddSubBytes& bytes) { scalar::AddSubRun(p, n, bytes); }
 void FadeRun(uint32_t* p, size_t n, uint32_t mul, const int32_t colourTerm[4]) {
   scalar::FadeRun(p, n, mul, colourTerm);
 }

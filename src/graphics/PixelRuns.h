@@ -5,9 +5,9 @@
 //
 // The kernels in the namespace `scalar` are the plain reference forms. The
 // unqualified kernels give the same pixels, in vector form when the arguments
-// fit 16-bit lanes (SSE2; the fill, the negative, the channel multiply, the grey and the
-// layer tints through the blitters' row kernels, AVX2 where the processor has
-// it), else the reference.
+// fit 16-bit lanes (SSE2; the fill, the add-subtract, the negative, the channel
+// multiply, the grey and the layer tints through the blitters' row kernels,
+// AVX2 where the processor has it), else the reference.
 #pragma once
 
 #include <cstddef>
@@ -89,12 +89,17 @@ void ForWholeScreen(Run run) {
   run(ScreenPixels.pixels, static_cast<size_t>(ScreenPixels.width) * static_cast<size_t>(ScreenPixels.height));
 }
 
-// Calls run(pixels, w) for each row of a rectangle already clipped to the screen.
+// Calls run(pixels, w) for each row of a rectangle already clipped to the
+// screen; a rectangle of whole rows is one run of w x h pixels.
 template <class Run>
 void ForEachScreenRow(int32_t x, int32_t y, int32_t w, int32_t h, Run run) {
   if (!ScreenPixels.pixels) return;
   const size_t pitch = static_cast<size_t>(ScreenPixels.width);
   uint32_t* row = ScreenPixels.pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x);
+  if (static_cast<size_t>(w) == pitch) {
+    if (h > 0) run(row, pitch * static_cast<size_t>(h));
+    return;
+  }
   for (int32_t j = 0; j < h; ++j, row += pitch) run(row, static_cast<size_t>(w));
 }
 

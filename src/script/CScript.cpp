@@ -101,6 +101,12 @@ int CScript::LoadScript(const char* name) {
   position_ = 0;
   depth_ = 0;
   CopyCp932Cut(name_, sizeof name_, name, sizeof name_ - 1);
+  // An empty file loads as a script that ends at once; a file cut to nothing
+  // on the disk is said so, or the story would end without a word.
+  if (length_ == 0) {
+    std::snprintf(work_, sizeof work_, "Script File is empty:%s", name);
+    AddError(work_);
+  }
   // Header words beyond a short file read as 0; a header shorter than 32 words
   // holds none of the gosub-site and resume tables.
   auto word = [&](int32_t i) { return i < length_ ? static_cast<int32_t>(code_[i]) : 0; };

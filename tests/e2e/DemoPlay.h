@@ -304,16 +304,7 @@ class CDemoPlay {
   // 100 ms of sound, the music workers in step with it.
   void Sound(CGameCallBack& g) {
     CMusicPlayer* music = g.GetMusicPlayer();
-    for (int i = 0; i < 2 && music; ++i) {
-      CWaveMusic* p = music->Player(i);
-      if (!p || !p->HasThread()) continue;
-      MusicTickEvent(p->PlayerIndex()).Set();
-      p->IsPlaying();
-    }
-    folder.host.audio.Render(kFramesPerStep);
-    for (int i = 0; i < 2 && music; ++i) {
-      if (CWaveMusic* p = music->Player(i)) p->IsPlaying();
-    }
+    RenderMusicStep(folder.host.audio, {music ? music->Player(0) : nullptr, music ? music->Player(1) : nullptr});
   }
 
   CGameCallBack* game_ = nullptr;

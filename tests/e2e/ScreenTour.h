@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,11 +275,20 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
     // The pointer sweeps the screen, clicking every third frame.
     const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
     play.Point(x, y);
+    // The tour's opening in its first frame and, two frames on, the screen it
+    // is for entered over it (none: the story opens it); true while that
+    // screen is not there yet, so the pointer does not click.
+    auto over = [frame](const std::function<void()>& open, const std::function<void()>& target) {
+      if (frame == 1) open();
+      if (frame == 3 && target) target();
+      return frame < 4;
+    };
     switch (tour) {
       case ETour::kStart:
         return;
       case ETour::kTitle:
-        if (frame == 1) enter(kTitle);
+      case ETour::kExtras:
+        if (frame == 1) enter(TargetMode(tour));
         break;
       case ETour::kStory:
         if (frame == 1) story();
@@ -286,23 +296,15 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kMenu:
       case ETour::kBackLog:
       case ETour::kSave:
+        if (over(story, [&] { enter(g.OpenSystemMode(TargetMode(tour), kMessage)); })) return;
+        break;
       case ETour::kNameEntry:
-        if (frame == 1) story();
-        if (frame == 3) {
-          const int32_t target = tour == ETour::kMenu      ? kMenu
-                                 : tour == ETour::kBackLog ? kBackLog
-                                 : tour == ETour::kSave    ? kSave
-                                                           : kNameEntryMode;
-          enter(tour == ETour::kNameEntry ? target : g.OpenSystemMode(target, kMessage));
-        }
-        if (frame < 4) return;
+      case ETour::kCards:
+        if (over(story, [&] { enter(TargetMode(tour)); })) return;
         break;
       case ETour::kLoad:
       case ETour::kConfig:
-        if (frame == 1) enter(g.OpenSystemMode(tour == ETour::kLoad ? kLoad : kConfigMode, kTitle));
-        break;
-      case ETour::kExtras:
-        if (frame == 1) enter(kExtrasMode);
+        if (frame == 1) enter(g.OpenSystemMode(TargetMode(tour), kTitle));
         break;
       case ETour::kSettings:
         if (frame == 1) enter(g.OpenSystemMode(kConfigMode, kTitle));
@@ -312,26 +314,17 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kCGGrid:
       case ETour::kCGViewer:
       case ETour::kSceneChara:
-      case ETour::kSceneGrid:
-        if (frame == 1) story();
-        if (frame == 3) {
+      case ETour::kSceneGrid: {
+        auto gallery = [&] {
           if (CCGList* cgs = g.GetCGList()) {
             cgs->SetCurrentChara(0);
             cgs->SetCurrentCG(0);
           }
-          enter(tour == ETour::kCGChara      ? kCGCharaMode
-                : tour == ETour::kCGGrid     ? kCGGridMode
-                : tour == ETour::kCGViewer   ? kViewerMode
-                : tour == ETour::kSceneChara ? kSceneCharaMode
-                                             : kSceneGridMode);
-        }
-        if (frame < 4) return;
+          enter(TargetMode(tour));
+        };
+        if (over(story, gallery)) return;
         break;
-      case ETour::kCards:
-        if (frame == 1) story();
-        if (frame == 3) enter(kCardsMode);
-        if (frame < 4) return;
-        break;
+      }
       case ETour::kHeroin:
       case ETour::kPlace:
       case ETour::kObject:
@@ -340,8 +333,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kStatus:
       case ETour::kParty:
       case ETour::kChart:
-        if (frame == 1) story();
-        if (frame < 4) return;
+        if (over(story, nullptr)) return;
         break;
       case ETour::kMusicRoom:
       case ETour::kMovie:
@@ -352,9 +344,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kAchievements:
       case ETour::kResults:
       case ETour::kGlossary:
-        if (frame == 1) enter(kExtrasMode);
-        if (frame == 3) enter(TargetMode(tour));
-        if (frame < 4) return;
+        if (over([&] { enter(kExtrasMode); }, [&] { enter(TargetMode(tour)); })) return;
         break;
       case ETour::kMiniGame: {
         // The start button is pointed at and clicked until the game starts;

@@ -70,6 +70,7 @@ const SScreenFile kFiles[] = {
     {"zuq/term/asa.xtx", EFileKind::kText, ETour::kGlossary, {0}},
     {"zuq/resultDesc.xtx", EFileKind::kText, ETour::kResults, {0}},
     {"chart/chart1.xtx", EFileKind::kText, ETour::kChart, {0}},
+    {"movie/default.wmv", EFileKind::kBinary, ETour::kMovie, {0}},
     {"sav/mita.dat", EFileKind::kBinary, ETour::kChart, {0}, true},
     {"sav/tsuka.dat", EFileKind::kBinary, ETour::kChart, {0}, true},
     {"sav/chart1/slot1.dat", EFileKind::kBinary, ETour::kChart, {0}, true},

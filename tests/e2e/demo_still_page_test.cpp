@@ -5,8 +5,9 @@
 // nothing new).
 //
 // So are the screens a player sits on: the demo toured twice over its title,
-// its configuration, load and extras screens, the galleries, the backlog and
-// the save screen over the story, and its choice, once as it runs and once
+// its configuration, load and extras screens, the galleries, the backlog, the
+// save and status screens over the story, its choice and the card screen,
+// once as it runs and once
 // with every frame drawn whole, shows the same picture at every frame (the
 // pointer lighting buttons, cells and rows, the wheel turning the backlog),
 // and the frames in which a screen stands still draw by their changes and
@@ -107,6 +108,7 @@ TEST(DemoStillPage, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
   EXPECT_EQ(whole.drawnByChanges, 0);
 }
 
+constexpr int32_t kCards = 45;
 constexpr int32_t kConfig = 12, kCGChara = 16, kCGGrid = 17, kSceneGrid = 18, kSceneChara = 20, kViewer = 23;
 
 // One stop of the tour: the screen, entered by the tour over the screen
@@ -121,7 +123,7 @@ struct SStop {
 };
 
 // The screens of the tour in its order; the title comes of itself, the
-// backlog, the save screen and the choice over the story.
+// backlog, the save, status and card screens and the choice over the story.
 const std::vector<SStop>& Stops() {
   static const std::vector<SStop> stops = {
       {kTitle, {400, 320}, {400, 375}},
@@ -135,7 +137,9 @@ const std::vector<SStop>& Stops() {
       {kSceneGrid, {180, 260}, {700, 558}},
       {kBackLog, {400, 300}, {700, 560}, 1},
       {kSave, {150, 150}, {400, 300}},
+      {kStatusScreen, {400, 300}, {kStatusBackX, kStatusBackY}},
       {kChoice, {300, 450}, {300, 494}},
+      {kCards, {300, 200}, {600, 400}},
   };
   return stops;
 }
@@ -186,7 +190,7 @@ STour PlayTour(bool whole) {
         if (whole) DirtyRectList.fullRedraw = 1;
         if (out.stopsDone == Stops().size()) return play.Stop();
         const SStop& stop = Stops()[out.stopsDone];
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
         auto enter = [&](int32_t next) {
           g.SetNextMode(next);
           g.ApplyModeChange();
@@ -203,6 +207,9 @@ STour PlayTour(bool whole) {
               held = 0;
               if (stop.mode == kChoice) {
                 play.Click(400, 300);
+              } else if (stop.mode == kStatusScreen || stop.mode == kCards) {
+                g.SetModeReturnMode(stop.mode, kMessage);
+                enter(stop.mode);
               } else {
                 enter(g.OpenSystemMode(stop.mode, kMessage));
               }
@@ -240,6 +247,8 @@ STour PlayTour(bool whole) {
           r = 0;
           // Back from the screens over the story, to the story.
           if (mode == kBackLog || mode == kSave) play.RightClick();
+          if (mode == kStatusScreen) play.Click(kStatusBackX, kStatusBackY);
+          if (mode == kChoice) play.Click(Stops()[out.stopsDone - 1].first.x, Stops()[out.stopsDone - 1].first.y);
         }
       },
       4000);

@@ -2,12 +2,12 @@
 // changes: a story of the test's own shows one page for each kind of effect
 // that can stand (screen filters on a layer of their own, colour effects on a
 // picture layer), its strength moving while the page comes in and standing
-// while it waits, then a filter on the top layer over the message text and a
-// filter whose curve draws a random factor. Played twice, once as it runs and
-// once with every frame drawn whole, it shows the same picture at every frame;
-// once the effects stand, the waiting pages are not drawn whole and most of
-// their frames show nothing new, but the top layer's page and the random
-// curve's page are drawn whole.
+// while it waits, then a standing filter on the top layer over the message
+// text as it comes in, and a filter whose curve draws a random factor. Played
+// twice, once as it runs and once with every frame drawn whole, it shows the
+// same picture at every frame; once the effects stand, the waiting pages are
+// not drawn whole and most of their frames show nothing new, but the random
+// curve's page is drawn whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,7 +45,7 @@ const std::vector<SCase>& Cases() {
       {"  effect 5, 9, 20, 30, 100\n", "薄れる絵。", true},
       {"  effect 5, 125, 20, 6, 6, 100, 0\n", "ぼやけた絵。", true},
       {"  effect 5, 0\n  loaddwq 6, \"bgramp\"\n  effect 6, 36, 20\n", "広がる空。", true},
-      {"  effect 6, -1\n  effect 31, 128, 20, 0, 0, 80, 80\n", "文字の上の層は、現れる文字にもかかる。", false},
+      {"  effect 6, -1\n  effect 31, 128, 20, 0, 0, 80, 80\n", "文字の上の層は、現れる文字にもかかる。", true},
       {"  effect 31, 0\n  effect 10, 129, 20, 200, 0, 80, 0\n", "揺れる灰色。", false},
   };
   return cases;

@@ -28,6 +28,20 @@ void RoundBox(SDwqPicture& p, int x, int y, int w, int h, uint32_t fill, uint32_
   }
 }
 
+// A label style of that size.
+SLabelStyle Sized(int pixelSize) {
+  SLabelStyle style;
+  style.pixelSize = pixelSize;
+  return style;
+}
+
+// A rounded cell at (x, y) of w x h with its name in the middle.
+void NamedCell(SDwqPicture& p, int x, int y, int w, int h, uint32_t fill, uint32_t border, int alpha,
+               const char* name, const SLabelStyle& style) {
+  RoundBox(p, x + 2, y + 2, w - 4, h - 4, fill, border, alpha);
+  DrawLabel(p, x, y, w, h, name, style);
+}
+
 // A night sky from top to bottom colour, with a few stars.
 SDwqPicture Sky(uint32_t top, uint32_t bottom, int seed) {
   SDwqPicture p = Blank(kScreenW, kScreenH);
@@ -74,32 +88,17 @@ SDwqPicture BlockSheet() {
                {2, "散歩へ", Rgb(60, 150, 110)},
                {3, "上着を取りに", Rgb(150, 110, 60)},
                {4, "帰り道", Rgb(190, 90, 70)}};
-  SLabelStyle style;
-  style.pixelSize = 20;
   for (const SCell& c : cells) {
-    const int x = c.id % 4 * w, y = c.id / 4 * h;
-    RoundBox(p, x + 2, y + 2, w - 4, h - 4, c.colour, Scale(c.colour, 150));
-    DrawLabel(p, x, y, w, h, c.name, style);
+    NamedCell(p, c.id % 4 * w, c.id / 4 * h, w, h, c.colour, Scale(c.colour, 150), 255, c.name, Sized(20));
   }
   return p;
 }
 
 SDwqPicture UnseenCell() {
   SDwqPicture p = Blank(kDemoChartCellW, kDemoChartCellH);
-  RoundBox(p, 2, 2, kDemoChartCellW - 4, kDemoChartCellH - 4, Rgb(50, 55, 70), Rgb(110, 115, 130), 220);
-  SLabelStyle style;
-  style.pixelSize = 20;
+  SLabelStyle style = Sized(20);
   style.colour = Rgb(160, 165, 180);
-  DrawLabel(p, 0, 0, kDemoChartCellW, kDemoChartCellH, "？？？", style);
-  return p;
-}
-
-// A frame of the cell's size, transparent inside.
-SDwqPicture Frame(int w, int h, int thickness, uint32_t colour) {
-  SDwqPicture p = Blank(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (x < thickness || y < thickness || x >= w - thickness || y >= h - thickness) Set(p, x, y, colour);
+  NamedCell(p, 0, 0, kDemoChartCellW, kDemoChartCellH, Rgb(50, 55, 70), Rgb(110, 115, 130), 220, "？？？", style);
   return p;
 }
 
@@ -117,6 +116,14 @@ SDwqPicture Panel(int w, int h, uint32_t colour, int alpha) {
   return p;
 }
 
+// A panel with a title of that size across it from titleY, titleH high.
+SDwqPicture TitledPanel(int w, int h, uint32_t colour, int alpha, int titleY, int titleH, int pixelSize,
+                        const char* title) {
+  SDwqPicture p = Panel(w, h, colour, alpha);
+  DrawLabel(p, 0, titleY, w, titleH, title, Sized(pixelSize));
+  return p;
+}
+
 // The mini map's dots: other, complete, current, next.
 SDwqPicture Dots() {
   SDwqPicture p = Blank(48, 4);
@@ -125,21 +132,9 @@ SDwqPicture Dots() {
   return p;
 }
 
-SDwqPicture MiniMapBase() {
-  SDwqPicture p = Panel(140, 230, Rgb(20, 30, 60), 200);
-  SLabelStyle style;
-  style.pixelSize = 16;
-  DrawLabel(p, 0, 4, 140, 22, "全体図", style);
-  return p;
-}
-
 SDwqPicture AchievementLabel() {
-  SDwqPicture p = Panel(170, 80, Rgb(30, 40, 80), 200);
-  SLabelStyle head;
-  head.pixelSize = 18;
-  DrawLabel(p, 0, 2, 170, 24, "達成度", head);
-  SLabelStyle row;
-  row.pixelSize = 15;
+  SDwqPicture p = TitledPanel(170, 80, Rgb(30, 40, 80), 200, 2, 24, 18, "達成度");
+  const SLabelStyle row = Sized(15);
   DrawLabelLeft(p, 10, 28, 20, "全体", row);
   DrawLabelLeft(p, 10, 52, 20, "この章", row);
   DrawLabelLeft(p, 140, 28, 20, "%", row);
@@ -150,8 +145,7 @@ SDwqPicture AchievementLabel() {
 // Digits 0-9 in cells of 11 x 18, a blank cell, a slash and a percent sign.
 SDwqPicture ChartDigits() {
   SDwqPicture p = Blank(13 * 11, 18);
-  SLabelStyle style;
-  style.pixelSize = 16;
+  SLabelStyle style = Sized(16);
   style.shadow = false;
   const char* glyphs[13] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "", "/", "%"};
   for (int k = 0; k < 13; ++k)
@@ -175,47 +169,33 @@ SDwqPicture DragCross() {
   return p;
 }
 
-SDwqPicture Dialog() {
-  SDwqPicture p = Panel(340, 150, Rgb(40, 45, 90), 235);
-  SLabelStyle style;
-  style.pixelSize = 20;
-  DrawLabel(p, 0, 20, 340, 50, "この場面からやり直しますか？", style);
-  return p;
-}
-
 }  // namespace
 
 bool WriteDemoChartPictures(const std::filesystem::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;
   const std::filesystem::path sys = gameFolder / "dwq" / "sys";
-  struct {
-    const char* name;
-    SDwqPicture picture;
-  } pictures[] = {
+  const SNamedPicture pictures[] = {
       {"chart_back1_1", Sky(Rgb(10, 14, 40), Rgb(30, 40, 90), 7)},
       {"chart_back1_2", Sky(Rgb(30, 40, 90), Rgb(60, 50, 100), 11)},
       {"ta_chart_center1", CentreTile()},
       {"ta_chart_button1_1", BlockSheet()},
       {"ta_chart_button0", UnseenCell()},
-      {"ta_chart_buttoncur", Frame(kDemoChartCellW, kDemoChartCellH, 4, Rgb(255, 230, 90))},
+      {"ta_chart_buttoncur", Outline(kDemoChartCellW, kDemoChartCellH, 4, Rgb(255, 230, 90))},
       {"ta_compmark", PartMark()},
       {"ta_chart_meswin1", Panel(520, 110, Rgb(20, 25, 60), 215)},
       {"ta_chart_minimap01", Dots()},
-      {"ta_chart_minimap02", MiniMapBase()},
-      {"ta_chart_minimap03", Frame(120, 44, 2, Rgb(255, 255, 255))},
+      {"ta_chart_minimap02", TitledPanel(140, 230, Rgb(20, 30, 60), 200, 4, 22, 16, "全体図")},
+      {"ta_chart_minimap03", Outline(120, 44, 2, Rgb(255, 255, 255))},
       {"ta_chart_comp", AchievementLabel()},
       {"ta_chart_font01", ChartDigits()},
       {"ta_chartmap_cur01", Marker()},
       {"chart_tab", ButtonSheet(120, 32, Rgb(70, 90, 150), "第一章", true, 16)},
       {"ta_capture", DragCross()},
-      {"ta_dialog_4", Dialog()},
+      {"ta_dialog_4", TitledPanel(340, 150, Rgb(40, 45, 90), 235, 20, 50, 20, "この場面からやり直しますか？")},
       {"chart_yes", ButtonSheet(120, 36, Rgb(60, 130, 90), "はい")},
       {"chart_no", ButtonSheet(120, 36, Rgb(150, 60, 60), "いいえ")},
   };
-  for (const auto& p : pictures) {
-    if (!Write(sys / (std::string(p.name) + ".dwq"), p.picture, error)) return false;
-  }
-  return true;
+  return WriteNamed(sys, pictures, error);
 }
 
 }  // namespace tsumugi::tools

@@ -77,10 +77,7 @@ bool WriteDemoConfigPictures(const fs::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;
   const fs::path sys = gameFolder / "dwq" / "sys";
   const uint32_t off = Rgb(90, 90, 110), on = Rgb(60, 140, 90), mode = Rgb(60, 90, 150);
-  struct {
-    const char* name;
-    SDwqPicture picture;
-  } pictures[] = {
+  const SNamedPicture pictures[] = {
       {"cf_bg", Backdrop()},
       {"ta_opt_bar", SliderBar()},
       {"cf_off", ButtonSheet(60, 20, off, "OFF", false, 14)},
@@ -93,10 +90,7 @@ bool WriteDemoConfigPictures(const fs::path& gameFolder, std::string* error) {
       {"ni_dialog", Dialog()},
       {"ni_ok", ButtonSheet(100, 30, Rgb(60, 140, 90), "決定")},
   };
-  for (const auto& p : pictures) {
-    if (!Write(sys / (std::string(p.name) + ".dwq"), p.picture, error)) return false;
-  }
-  return true;
+  return WriteNamed(sys, pictures, error);
 }
 
 }  // namespace tsumugi::tools

@@ -1,12 +1,13 @@
 // Small drawing helpers shared by the demo game's picture writers: colours,
-// blank masked pictures, pixels and boxes, a backdrop, and writing a picture
-// into the game folder (its folders made as needed).
+// blank masked pictures, pixels, boxes and outlines, a backdrop, and writing
+// pictures into the game folder (its folders made as needed).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -49,6 +50,15 @@ inline void Set(SDwqPicture& p, int x, int y, uint32_t colour, int alpha = 255) 
 inline void Box(SDwqPicture& p, int x, int y, int w, int h, uint32_t colour, int alpha = 255) {
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) Set(p, i, j, colour, alpha);
+}
+
+// A frame of w x h: an outline of that thickness, transparent inside.
+inline SDwqPicture Outline(int w, int h, int thickness, uint32_t colour) {
+  SDwqPicture p = Blank(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < thickness || y < thickness || x >= w - thickness || y >= h - thickness) Set(p, x, y, colour);
+  return p;
 }
 
 // A full-screen picture of 800 x 600: a diagonal blend between two colours
@@ -144,6 +154,22 @@ inline bool Write(const std::filesystem::path& path, const SDwqPicture& picture,
   if (WriteDwq(path.string(), picture, error)) return true;
   if (error) *error = path.string() + ": " + *error;
   return false;
+}
+
+// A picture and the name of its file, "<name>.dwq".
+struct SNamedPicture {
+  const char* name;
+  SDwqPicture picture;
+};
+
+// Writes every picture into the folder under its name; false at the first
+// that fails.
+inline bool WriteNamed(const std::filesystem::path& folder, std::span<const SNamedPicture> pictures,
+                       std::string* error) {
+  for (const SNamedPicture& p : pictures) {
+    if (!Write(folder / (std::string(p.name) + ".dwq"), p.picture, error)) return false;
+  }
+  return true;
 }
 
 }  // namespace tsumugi::tools::demo

@@ -47,16 +47,6 @@ SDwqPicture Card(int w, int h, uint32_t colour, const std::vector<const char*>& 
   return p;
 }
 
-// A frame of w x h: a bright outline, transparent inside.
-SDwqPicture Frame(int w, int h, uint32_t colour, int thickness) {
-  SDwqPicture p = Blank(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (x < thickness || y < thickness || x >= w - thickness || y >= h - thickness) Set(p, x, y, colour);
-    }
-  return p;
-}
-
 // The picture book's entries: six colours and names.
 struct SEntry {
   uint32_t colour;
@@ -158,7 +148,7 @@ bool WriteDemoExtrasScreens(const fs::path& gameFolder, std::string* error) {
       // The picture book.
       {dwq / "bg" / "bgzukan.dwq", Backdrop(Rgb(70, 50, 30), Rgb(170, 140, 90), "図鑑")},
       {sys / "zukan_seat.dwq", ZukanSeat()},
-      {sys / "zukan_cursor.dwq", Frame(160, 120, Rgb(255, 240, 120), 4)},
+      {sys / "zukan_cursor.dwq", Outline(160, 120, 4, Rgb(255, 240, 120))},
       // Achievements.
       {dwq / "bg" / "bgach.dwq", Backdrop(Rgb(50, 40, 20), Rgb(160, 140, 70), "実績")},
       {sys / "ach1_ok.dwq", Card(500, 64, Rgb(200, 160, 40), {"物語を最後まで見た　達成"})},

@@ -225,10 +225,7 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
   }
 
   const fs::path sys = dwq / "sys";
-  struct {
-    const char* name;
-    SDwqPicture picture;
-  } screens[] = {
+  const SNamedPicture screens[] = {
       {"cgm_bg", GalleryBackdrop(Rgb(60, 30, 70), Rgb(150, 100, 160), "CGギャラリー")},
       {"cg_bg", GalleryBackdrop(Rgb(40, 30, 70), Rgb(120, 100, 170), "CGギャラリー")},
       {"scenem_bg", GalleryBackdrop(Rgb(30, 50, 60), Rgb(100, 150, 150), "シーン回想")},
@@ -241,10 +238,7 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
       {"ta_font_cgm1", DigitStrip(16, 22, true)},
       {"ta_sl_font3", DigitStrip(14, 18)},
   };
-  for (const auto& s : screens) {
-    if (!Write(sys / (std::string(s.name) + ".dwq"), s.picture, error)) return false;
-  }
-  return true;
+  return WriteNamed(sys, screens, error);
 }
 
 }  // namespace tsumugi::tools

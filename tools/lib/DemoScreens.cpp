@@ -154,10 +154,7 @@ SDwqPicture Headed(SDwqPicture p, const char* heading) {
 bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;
   const fs::path sys = gameFolder / "dwq" / "sys";
-  struct {
-    const char* name;
-    SDwqPicture picture;
-  } pictures[] = {
+  const SNamedPicture pictures[] = {
       {"namewin", Panel(200, 40, Rgb(40, 50, 110), 200)},
       {"mes_cur", WaitCursor()},
       {"demo_mouse", MouseArrow()},
@@ -173,9 +170,7 @@ bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
       {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), "前へ", false, 18)},
       {"sl_down", ButtonSheet(60, 36, Rgb(60, 110, 150), "次へ", false, 18)},
   };
-  for (const auto& p : pictures) {
-    if (!Write(sys / (std::string(p.name) + ".dwq"), p.picture, error)) return false;
-  }
+  if (!WriteNamed(sys, pictures, error)) return false;
   constexpr int kRate = 22050;
   const fs::path brook = gameFolder / "vaw" / "se" / "brook.vaw";
   std::error_code ec;

@@ -8,6 +8,8 @@
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
+#include "graphics/FullRedraw.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/CCardBarPrint.h"
 #include "modes/gamesystem/ScriptVars.h"
@@ -38,6 +40,7 @@ constexpr SControl kControls[3] = {
 
 CCommonCardSystem::CCommonCardSystem(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "cardSystem", 256);
   const int32_t count = std::clamp(SetupIntOr(this, "cardNumber", 1), 0, kMaxCards);
   const int32_t levelMax = SetupIntOr(this, "cardLevelMax", 1);
@@ -125,7 +128,8 @@ void CCommonCardSystem::PrintCard(int32_t k, int32_t style, int32_t x, int32_t y
 }
 
 int CCommonCardSystem::Print() {
-  RequestFullRedraw();
+  // The cards show the same at every frame: a frame not drawn whole keeps them.
+  if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) return -1;
   for (int32_t b = 0; b < 20; ++b) BoxFill(0, 30 * b, 800, 30, 10 + 10 * b, 240 - 5 * b, (73 * b) % 256);
   static constexpr int32_t kPlaces[4][2] = {{200, 50}, {600, 50}, {200, 350}, {600, 350}};
   for (int32_t k = 0; k < 4; ++k) {

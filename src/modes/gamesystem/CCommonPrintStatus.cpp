@@ -6,6 +6,8 @@
 
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/gamesystem/CStatusGraph.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
@@ -14,9 +16,12 @@
 namespace tsumugi {
 CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) {
   modeNumber_ = kModeNumber;
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "PrintStatus", 1024);
   ReadBackScriptSetup();
   ReadScreenSetup();
+  // The screen draws itself whole when its graphs may change (see Print).
+  mustAllPrintFlag_ = 0;
   const int32_t count = std::clamp(SetupIntOr(this, "setNumber", 1), 0, kMaxSets);
   ReadOffsets();
 
@@ -137,11 +142,18 @@ int CCommonPrintStatus::Calcu() {
 }
 
 int CCommonPrintStatus::Print() {
-  RequestFullRedraw();
-  PrintBackground();
+  // The graphs stand still once they have grown in: they are drawn again, over
+  // a whole frame, only while they grow or when a script variable changed.
+  // The controls put back what lies under them themselves.
   const int32_t percent =
       effectTime_ <= 0 ? 100 : static_cast<int32_t>(int64_t{effectCounter_} * 100 / effectTime_);
-  PrintGraphs(percent, true);
+  const uint64_t look = ScriptVarsDigest(game_) ^ static_cast<uint64_t>(percent) << 56;
+  if (look != shownLook_) DirtyRectList.fullRedraw = 1;
+  PrintBackground();
+  if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) {
+    PrintGraphs(percent, true);
+    shownLook_ = look;
+  }
   PrintControls();
   if (effectCounter_ < effectTime_) ++effectCounter_;
   return -1;

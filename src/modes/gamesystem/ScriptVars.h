@@ -17,6 +17,9 @@ int32_t ScriptVarNumber(CGameCallBack* game, const char* name);
 int32_t ReadScriptVar(CGameCallBack* game, int32_t var);
 // Stores value in variable var; nothing for -1.
 void WriteScriptVar(CGameCallBack* game, int32_t var, int32_t value);
+// A digest of every script variable's value: a screen that draws what the
+// variables hold draws again when it changes.
+uint64_t ScriptVarsDigest(CGameCallBack* game);
 // The picture of story layer n (0-31, held to that range) of the effect
 // manager; null before the manager exists.
 CPicture* StoryLayerPicture(CGameCallBack* game, int32_t layer);

@@ -462,6 +462,9 @@ int CCommonPrintMessage::Print() {
   if (currentKind == kKindWipe) {
     DrawWipe();
   } else {
+    // A complete page with its name drawn draws nothing under the top layer
+    // unless the frame is drawn whole.
+    if (!revealing && (nameDrawn || !nameFlag) && !CutinMode()) game_->NothingUnderTopLayer();
     game_->PrintEffect(0);
     if (gameLayerFirst_) PrintGameDate();
     if (currentKind == kKindWait) {

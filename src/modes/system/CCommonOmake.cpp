@@ -5,7 +5,6 @@
 
 #include "base/Ownership.h"
 #include "core/CGameCallBack.h"
-#include "core/CMiniGameStartAreas.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CSceneCompletion.h"
@@ -27,14 +26,7 @@ constexpr int32_t kCGCharaMode = 16;
 constexpr int32_t kCGMode = 17;
 constexpr int32_t kSceneMode = 18;
 constexpr int32_t kSceneCharaMode = 20;
-constexpr int32_t kFirstPicture = 3;
 constexpr const char* kDialogButtonNames[] = {"allOnDialogOk", "allOnDialogCancel"};
-
-void LoadSheet(CCommonButton* button) {
-  if (button && button->picture && button->pictureName && button->pictureName[0]) {
-    button->picture->LoadDWQ((std::string("sys\\") + button->pictureName).c_str(), 0);
-  }
-}
 
 // The sound a word carries, played as system sound number - 1; false when it carries none.
 bool PlayCarriedSound(CGameCallBack* game, ButtonResult word) {
@@ -47,30 +39,16 @@ bool IsDecided(ButtonResult word) { return ButtonIs(word, kButtonDecided) && But
 
 }  // namespace
 
-CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
+CCommonOmake::CCommonOmake(CGameCallBack* game) : CMenuScreen(game) {
   modeNumber_ = kModeNumber;
   LoadSetupListIfShipped(this, "omake", 256);
-  const int32_t basic = SetupIntOr(this, "basicButtonNumber", 4);
-  setup_ = new CMenuButtonSetup();
-  setup_->Load(setupList_, basic);
-  ReadBackScriptSetup();
-  mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
-  miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
-  // The screen draws by its changes: its buttons put their background back
-  // before they draw, and the mini-game start buttons have theirs put back by
-  // the mode base; a back script or the menu's start draw whole frames.
-  drawsByDirtyRects_ = 1;
-  menuStart_ = ReadMenuStart(this);
+  ReadMenuSetup(4);
   autoCGCharaFlag_ = SetupIntOr(this, "autoCGCharaFlag", 0);
   autoSceneCharaFlag_ = SetupIntOr(this, "autoSceneCharaFlag", 0);
   cgModeExistFlag_ = SetupIntOr(this, "cgModeExistFlag", 1);
   sceneModeExistFlag_ = SetupIntOr(this, "sceneModeExistFlag", 1);
   bgmModeExistFlag_ = SetupIntOr(this, "bgmModeExistFlag", 1);
   filenameBG_ = SetupTextOr(this, "filenameBG", "title_bg2");
-
-  extModeNumber_ = setup_->extModeNumber;
-  basicCount_ = setup_->basicButtonNumber;
-  extCount_ = setup_->extButtonNumber;
   if (game_) {
     if (extModeNumber_ > 0 && setup_->extModeCheckVarName) extCheckVar_ = game_->GetVarNumber(setup_->extModeCheckVarName);
     if (setup_->extModeReturnVarName) extReturnVar_ = game_->GetVarNumber(setup_->extModeReturnVarName);
@@ -78,16 +56,11 @@ CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
     sceneCompletion_ = game_->GetSceneCompletion();
   }
   CPicture* back = backScriptFlag_ ? nullptr : screenPicture_;
-  grid_ = new CMenuButtonGrid(setup_, back);
+  MakeGrid();
   const int32_t first = FirstPicture();
+  // A right click anywhere takes the player back to the title.
   for (int32_t p = 0; p < grid_->PageCount(); ++p) {
-    for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) {
-      CCommonButton* button = grid_->Button(p, j);
-      if (!button) continue;
-      button->picture = GetCommonPicture(first + j);
-      // A right click anywhere takes the player back to the title.
-      if (j == kItemBack) button->cancelFlag = 1;
-    }
+    if (CCommonButton* button = grid_->Button(p, kItemBack)) button->cancelFlag = 1;
   }
 
   allOnButtonUseFlag_ = SetupIntOr(this, "allOnButtonUseFlag", 0);
@@ -115,11 +88,7 @@ CCommonOmake::CCommonOmake(CGameCallBack* game) : CCommonGeneral(game) {
       allOnDialog_->Button(1)->cancelFlag = 1;
     }
   }
-  bgmNumber_ = 1;
-  bgmRestartFlag_ = 1;
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
+  ReadMenuTailSetup();
 }
 
 CCommonOmake::~CCommonOmake() { End(); }
@@ -127,35 +96,24 @@ CCommonOmake::~CCommonOmake() { End(); }
 void CCommonOmake::End() {
   ReleaseAndDelete(allOnDialog_);
   ReleaseAndDelete(allOnButton_);
-  ReleaseAndDelete(grid_);
-  ReleaseAndDelete(setup_);
-}
-
-int32_t CCommonOmake::FirstPicture() const { return FirstMenuPicture(game_, kFirstPicture); }
-
-// The menu is shown: the mini-game start areas of this screen become live.
-void CCommonOmake::ShowMiniGameAreas() {
-  CMiniGameStartAreas* areas = miniGameFlag_ && game_ ? game_->GetMiniGameStartAreas() : nullptr;
-  if (areas) areas->CheckAppearButton(kModeNumber);
+  CMenuScreen::End();
 }
 
 int CCommonOmake::Init() {
   if (!game_ || !grid_) return 0;
   startCounter_ = 0;
   game_->RestoreFrameTime();
-  page_ = 0;
-  if (extModeNumber_ > 0 && extCheckVar_ >= 0) page_ = std::clamp(game_->GetVar(extCheckVar_), 0, grid_->lastPage);
-  grid_->currentPage = page_;
+  OpenPage();
   game_->SetScriptWait();
   game_->SetClickToTitleFlag(0);
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->LoadDWQ((std::string("sys\\") + filenameBG_).c_str(), 0);
+  LoadBackground();
   const int32_t exist[3] = {cgModeExistFlag_, sceneModeExistFlag_, bgmModeExistFlag_};
   for (int32_t p = 0; p < grid_->PageCount(); ++p) {
     for (int32_t j = 0; j < 3; ++j) grid_->SetExistOverride(p, j, exist[j] ? 1 : 0);
   }
   grid_->Init();
-  for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) LoadSheet(grid_->Button(page_, j));
-  if (0 >= menuStart_.waitTime && 0 >= menuStart_.waitTime + menuStart_.effectTime) ShowMiniGameAreas();
+  LoadPageSheets();
+  ShowMiniGameAreasUnlessComingIn();
   cgList_ = game_->GetCGList();
   sceneCompletion_ = game_->GetSceneCompletion();
   dialogOpen_ = 0;
@@ -217,20 +175,7 @@ int CCommonOmake::Calcu() {
     DialogStep();
     return -1;
   }
-  const int32_t animationEnd = std::max(menuStart_.waitTime, menuStart_.waitTime + menuStart_.effectTime);
-  if (startCounter_ < animationEnd) {
-    ++startCounter_;
-    if (startCounter_ < animationEnd) {
-      if (ClickedThisFrame()) {
-        startCounter_ = animationEnd;
-        ShowMiniGameAreas();
-      }
-    } else {
-      startCounter_ = animationEnd;
-      ShowMiniGameAreas();
-    }
-    return -1;
-  }
+  if (StepComingIn()) return -1;
   const ButtonResult gridWord = grid_->enabled ? grid_->Calcu(input_) : kButtonNothing;
   const ButtonResult allOnWord = allOnShown_ ? allOnButton_->Calcu(input_) : kButtonNothing;
   if (!PlayCarriedSound(game_, allOnWord)) PlayCarriedSound(game_, gridWord);
@@ -258,28 +203,14 @@ int CCommonOmake::Calcu() {
     }
     // A story started here begins at once, without an exit fade; the menu stays
     // current until the script changes the mode.
-    if (item < basicCount_) {
-      const int32_t m = setup_->BasicSpecialMode(item);
-      game_->SetSceneMode(0);
+    int32_t m = 0, entry = 0;
+    if (MenuTarget(item, 3, &m, &entry)) {
       if (m >= 1) {
         game_->SetModeReturnMode(m, kModeNumber);
         return ExitToMode(m);
       }
-      game_->StartGame(0, 0, extReturnVar_, 3 - item);
+      game_->StartGame(0, 0, extReturnVar_, entry);
       game_->SetScriptRun(1);
-      return -1;
-    }
-    if (item < basicCount_ + extCount_) {
-      const int32_t k = item - basicCount_;
-      const int32_t m = extModeNumber_ >= 1 ? setup_->ExtSpecialMode(k) : 0;
-      game_->SetSceneMode(0);
-      if (m >= 1) {
-        game_->SetModeReturnMode(m, kModeNumber);
-        return ExitToMode(m);
-      }
-      game_->StartGame(0, 0, extReturnVar_, k + 1);
-      game_->SetScriptRun(1);
-      return -1;
     }
     return -1;
   }

@@ -8,19 +8,16 @@
 
 #include <cstdint>
 
-#include "core/CCommonGeneral.h"
-#include "modes/system/SystemModeSetup.h"
+#include "modes/system/CMenuScreen.h"
 
 namespace tsumugi {
 
 class CCGList;
 class CCommonButton;
 class CCommonButtonGroup;
-class CMenuButtonGrid;
-class CMenuButtonSetup;
 class CSceneCompletion;
 
-class CCommonOmake : public CCommonGeneral {
+class CCommonOmake : public CMenuScreen {
  public:
   static constexpr int32_t kModeNumber = 15;
   // The fixed items.
@@ -39,11 +36,6 @@ class CCommonOmake : public CCommonGeneral {
   int PrintAll() override;
   void End() override;
 
-  CMenuButtonGrid* Grid() const { return grid_; }
-  const CMenuButtonSetup* MenuSetup() const { return setup_; }
-  int32_t CurrentPage() const { return page_; }
-  int32_t StartCounter() const { return startCounter_; }
-  int32_t ExtReturnVar() const { return extReturnVar_; }
   CCommonButton* AllOnButton() const { return allOnButton_; }
   CCommonButtonGroup* AllOnDialog() const { return allOnDialog_; }
   int32_t AllOnShown() const { return allOnShown_; }
@@ -56,24 +48,12 @@ class CCommonOmake : public CCommonGeneral {
   void UnlockAll();
   // The menu and the all-on button ready for input again.
   void ResetButtons();
-  int32_t FirstPicture() const;
-  void ShowMiniGameAreas();
 
   int32_t cgModeExistFlag_ = 1;
   int32_t sceneModeExistFlag_ = 1;
   int32_t bgmModeExistFlag_ = 1;
   int32_t autoCGCharaFlag_ = 0;
   int32_t autoSceneCharaFlag_ = 0;
-  CMenuButtonGrid* grid_ = nullptr;  // owned
-  int32_t page_ = 0;
-  int32_t extModeNumber_ = 0;
-  int32_t basicCount_ = 4;
-  int32_t extCount_ = 0;
-  int32_t extCheckVar_ = -1;
-  int32_t extReturnVar_ = -1;
-  CMenuButtonSetup* setup_ = nullptr;  // owned
-  int32_t startCounter_ = 0;
-  SMenuStart menuStart_;
   CCGList* cgList_ = nullptr;                  // the game's, not owned
   CSceneCompletion* sceneCompletion_ = nullptr;  // the game's, not owned
   int32_t allOnWarningPrintFlag_ = 0;
@@ -89,7 +69,6 @@ class CCommonOmake : public CCommonGeneral {
   CCommonButtonGroup* allOnDialog_ = nullptr;  // owned
   CCommonButton* allOnButton_ = nullptr;       // owned
   const char* fileNameAllOnDialog_ = "ta_warning";
-  const char* filenameBG_ = "title_bg2";
 };
 
 }  // namespace tsumugi

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "base/Ownership.h"
 #include "base/TextCut.h"
 #include "core/CChoiceRecorder.h"
 #include "core/CGameCallBack.h"
-#include "core/CMiniGameStartAreas.h"
-#include "graphics/CPicture.h"
-#include "graphics/CommonPictures.h"
 #include "modes/story/CAutoSelectRoute.h"
 #include "modes/story/CCommonBackLog.h"
 #include "modes/system/SystemModeSetup.h"
 #include "text/PlayerNames.h"
-#include "ui/CCommonButton.h"
 #include "ui/CMenuButtonGrid.h"
 #include "ui/CMenuButtonSetup.h"
-#include "ui/CMouseState.h"
 
 namespace tsumugi {
 namespace {
@@ -27,7 +21,6 @@ constexpr int32_t kLoadMode = 5;
 constexpr int32_t kConfigMode = 12;
 constexpr int32_t kExtrasMode = 15;
 constexpr int32_t kBackLogMode = 7;
-constexpr int32_t kFirstTitlePicture = 3;
 
 // A default name is cut at the last whole character that fits the 15 bytes of
 // the name buffer.
@@ -37,60 +30,25 @@ void CopyName(char* buffer, const char* name) {
 
 }  // namespace
 
-CCommonTitle::CCommonTitle(CGameCallBack* game) : CCommonGeneral(game) {
+CCommonTitle::CCommonTitle(CGameCallBack* game) : CMenuScreen(game) {
   modeNumber_ = kTitleMode;
   LoadSetupListIfShipped(this, "title", 64);
-  const int32_t basic = SetupIntOr(this, "basicButtonNumber", 5);
-  setup_ = new CMenuButtonSetup();
-  setup_->Load(setupList_, basic);
-  ReadBackScriptSetup();
-  mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 0);
-  miniGameFlag_ = SetupIntOr(this, "miniGameFlag", 0);
-  // The screen draws by its changes: its buttons put their background back
-  // before they draw, and the mini-game start buttons have theirs put back by
-  // the mode base; a back script or the menu's start draw whole frames.
-  drawsByDirtyRects_ = 1;
-  menuStart_ = ReadMenuStart(this);
-  extModeNumber_ = setup_->extModeNumber;
-  basicCount_ = setup_->basicButtonNumber;
-  extCount_ = setup_->extButtonNumber;
+  ReadMenuSetup(5);
   if (extModeNumber_ > 0 && game_) {
     if (setup_->extModeCheckVarName) extCheckVar_ = game_->GetVarNumber(setup_->extModeCheckVarName);
     if (setup_->extModeReturnVarName) extReturnVar_ = game_->GetVarNumber(setup_->extModeReturnVarName);
   }
-  grid_ = new CMenuButtonGrid(setup_, backScriptFlag_ ? nullptr : screenPicture_);
-  const int32_t first = FirstPicture();
-  for (int32_t p = 0; p < grid_->PageCount(); ++p) {
-    for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) {
-      if (CCommonButton* button = grid_->Button(p, j)) button->picture = GetCommonPicture(first + j);
-    }
-  }
+  MakeGrid();
   autoRestartTime_ = SetupIntOr(this, "autoRestartTime", 0);
   filenameBG_ = SetupTextOr(this, "filenameBG", "title_bg");
   scriptEndIsModeEnd_ = SetupIntOr(this, "scriptEndIsModeEnd", 0);
   restartNextMode_ = SetupModeOr(this, "restartNextMode", 1);
-  // The title's music keys default to piece 1, restarted on every entry.
-  bgmNumber_ = 1;
-  bgmRestartFlag_ = 1;
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
+  ReadMenuTailSetup();
 }
 
 CCommonTitle::~CCommonTitle() { End(); }
 
-void CCommonTitle::End() {
-  ReleaseAndDelete(grid_);
-  ReleaseAndDelete(setup_);
-}
-
-int32_t CCommonTitle::FirstPicture() const { return FirstMenuPicture(game_, kFirstTitlePicture); }
-
-// The menu is shown: the mini-game start areas of this screen become live.
-void CCommonTitle::ShowMiniGameAreas() {
-  CMiniGameStartAreas* areas = miniGameFlag_ && game_ ? game_->GetMiniGameStartAreas() : nullptr;
-  if (areas) areas->CheckAppearButton(kTitleMode);
-}
+void CCommonTitle::End() { CMenuScreen::End(); }
 
 int CCommonTitle::Init() {
   newGameRequest_ = 0;
@@ -108,21 +66,14 @@ int CCommonTitle::Init() {
   game_->ResetSkipAuto();
   for (int32_t i = 100; i < 200; ++i) game_->SetVar(i, 0);
   for (int32_t i = 1200; i < 2200; ++i) game_->SetVar(i, 0);
-  page_ = 0;
-  if (extModeNumber_ >= 1 && extCheckVar_ >= 0) page_ = std::clamp(game_->GetVar(extCheckVar_), 0, grid_->lastPage);
-  grid_->currentPage = page_;
+  OpenPage();
   restartCounter_ = 0;
   game_->RestoreFrameTime();
   autoTestCountdown_ = game_->Config().autoDebugWait;
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->LoadDWQ((std::string("sys\\") + filenameBG_).c_str(), 0);
-  for (int32_t j = 0; j < grid_->buttonsPerPage; ++j) {
-    CCommonButton* button = grid_->Button(page_, j);
-    if (button && button->picture && button->pictureName && button->pictureName[0]) {
-      button->picture->LoadDWQ((std::string("sys\\") + button->pictureName).c_str(), 0);
-    }
-  }
+  LoadBackground();
+  LoadPageSheets();
   grid_->Init();
-  if (0 >= menuStart_.waitTime && 0 >= menuStart_.waitTime + menuStart_.effectTime) ShowMiniGameAreas();
+  ShowMiniGameAreasUnlessComingIn();
   game_->ModeHook();
   return 0;
 }
@@ -147,19 +98,7 @@ int CCommonTitle::StartNewGame(int32_t entry) {
 
 int CCommonTitle::Calcu() {
   if (!game_ || !grid_) return -1;
-  const int32_t animationEnd = std::max(menuStart_.waitTime, menuStart_.waitTime + menuStart_.effectTime);
-  if (startCounter_ < animationEnd) {
-    ++startCounter_;
-    if (startCounter_ < animationEnd) {
-      if (ClickedThisFrame()) {
-        startCounter_ = animationEnd;
-        ShowMiniGameAreas();
-      }
-    } else {
-      startCounter_ = animationEnd;
-      ShowMiniGameAreas();
-    }
-  } else {
+  if (!StepComingIn()) {
     const ButtonResult word = grid_->enabled ? grid_->Calcu(input_) : kButtonNothing;
     const int32_t item = DecodeButtonResult(word);
     const bool walkDone = IsAutoWalkDone(game_->GetChoiceRecorder());
@@ -191,24 +130,13 @@ int CCommonTitle::Calcu() {
         default:
           break;
       }
-      if (item < basicCount_) {
-        const int32_t m = setup_->BasicSpecialMode(item);
-        game_->SetSceneMode(0);
+      int32_t m = 0, entry = 0;
+      if (MenuTarget(item, 4, &m, &entry)) {
         if (m >= 1) {
           game_->SetModeReturnMode(m, kTitleMode);
           return LeaveTo(m);
         }
-        return StartNewGame(4 - item);
-      }
-      if (item < basicCount_ + extCount_) {
-        const int32_t k = item - basicCount_;
-        const int32_t m = extModeNumber_ >= 1 ? setup_->ExtSpecialMode(k) : 0;
-        game_->SetSceneMode(0);
-        if (m >= 1) {
-          game_->SetModeReturnMode(m, kTitleMode);
-          return LeaveTo(m);
-        }
-        return StartNewGame(k + 1);
+        return StartNewGame(entry);
       }
     }
   }

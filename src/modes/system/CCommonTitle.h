@@ -9,16 +9,13 @@
 
 #include <cstdint>
 
-#include "core/CCommonGeneral.h"
-#include "modes/system/SystemModeSetup.h"
+#include "modes/system/CMenuScreen.h"
 
 namespace tsumugi {
 
 class CChoiceRecorder;
-class CMenuButtonGrid;
-class CMenuButtonSetup;
 
-class CCommonTitle : public CCommonGeneral {
+class CCommonTitle : public CMenuScreen {
  public:
   // The fixed items.
   enum EItem { kItemStart, kItemLoad, kItemConfig, kItemExtras, kItemQuit };
@@ -35,43 +32,25 @@ class CCommonTitle : public CCommonGeneral {
   int DecodeButtonResult(int32_t result) override;
   void End() override;
 
-  CMenuButtonGrid* Grid() const { return grid_; }
-  const CMenuButtonSetup* MenuSetup() const { return setup_; }
-  int32_t CurrentPage() const { return page_; }
-  int32_t StartCounter() const { return startCounter_; }
   int32_t RestartCounter() const { return restartCounter_; }
   int32_t RestartNextMode() const { return restartNextMode_; }
   int32_t AutoRestartTime() const { return autoRestartTime_; }
   int32_t NewGameRequest() const { return newGameRequest_; }
   int32_t NewGameEntry() const { return newGameEntry_; }
-  int32_t ExtReturnVar() const { return extReturnVar_; }
 
  private:
   // Sets the new-game request with the entry; the exit fade then runs and
   // ReturnResult starts the game.
   int StartNewGame(int32_t entry);
   int LeaveTo(int32_t mode);
-  void ShowMiniGameAreas();
-  int32_t FirstPicture() const;
 
-  CMenuButtonGrid* grid_ = nullptr;  // owned
   int32_t autoRestartTime_ = 0;
   int32_t restartCounter_ = 0;
-  int32_t page_ = 0;
-  int32_t extModeNumber_ = 0;
-  int32_t basicCount_ = 5;
-  int32_t extCount_ = 0;
-  int32_t extCheckVar_ = -1;
-  int32_t extReturnVar_ = -1;
-  CMenuButtonSetup* setup_ = nullptr;  // owned
   int32_t scriptEndIsModeEnd_ = 0;
-  int32_t startCounter_ = 0;
-  SMenuStart menuStart_;
   int32_t restartNextMode_ = 1;
   int32_t newGameRequest_ = 0;
   int32_t newGameEntry_ = 0;
   int32_t autoTestCountdown_ = 0;
-  const char* filenameBG_ = "title_bg";
 };
 
 }  // namespace tsumugi

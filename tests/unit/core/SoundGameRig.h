@@ -53,16 +53,7 @@ class CSoundGameRig : public CHeadlessGame<CSoundTestGame> {
   void Step() {
     folder.host.clock.Advance(kStepMilliseconds);
     CMusicPlayer* music = game_->GetMusicPlayer();
-    for (int i = 0; i < 2 && music; ++i) {
-      CWaveMusic* p = music->Player(i);
-      if (!p || !p->HasThread()) continue;
-      MusicTickEvent(p->PlayerIndex()).Set();
-      p->IsPlaying();
-    }
-    folder.host.audio.Render(kFramesPerStep);
-    for (int i = 0; i < 2 && music; ++i) {
-      if (CWaveMusic* p = music->Player(i)) p->IsPlaying();
-    }
+    RenderMusicStep(folder.host.audio, {music ? music->Player(0) : nullptr, music ? music->Player(1) : nullptr});
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) Step();

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -186,7 +187,10 @@ TEST_F(ResultData, MissingOrShortFiles) {
   // A short file fills from its start; a broken last word is not read.
   folder_.Write("sav/result.sav", Values({8, 9}) + "\x01\x02");
   CResultData results;
+  ::testing::internal::CaptureStderr();
   results.Load();
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::HasSubstr("result table sav\\result.sav is cut short (10 of 4096 bytes)"));
   EXPECT_EQ(results.Get(0), 8);
   EXPECT_EQ(results.Get(1), 9);
   EXPECT_EQ(results.Get(2), 0);

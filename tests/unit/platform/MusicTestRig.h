@@ -52,6 +52,21 @@ inline int SteppedMusicWait(int32_t player, CHostEvent* const* events, int count
 constexpr uint32_t kStepMilliseconds = 100;
 constexpr uint32_t kFramesPerStep = 4410;
 
+// One step of sound rendered with the music workers in step: every player
+// with a worker thread (null ones and those without are passed over) is
+// ticked and answered before the render, and every player answered after it.
+inline void RenderMusicStep(CHeadlessAudioDevice& device, std::initializer_list<CWaveMusic*> players) {
+  for (CWaveMusic* p : players) {
+    if (!p || !p->HasThread()) continue;
+    MusicTickEvent(p->PlayerIndex()).Set();
+    p->IsPlaying();
+  }
+  device.Render(kFramesPerStep);
+  for (CWaveMusic* p : players) {
+    if (p) p->IsPlaying();
+  }
+}
+
 class CMusicRig {
  public:
   CMusicRig() {
@@ -78,13 +93,7 @@ class CMusicRig {
   // passed over).
   void Step(std::initializer_list<CWaveMusic*> players) {
     clock.Advance(kStepMilliseconds);
-    for (CWaveMusic* p : players) {
-      if (!p->HasThread()) continue;
-      MusicTickEvent(p->PlayerIndex()).Set();
-      p->IsPlaying();
-    }
-    device.Render(kFramesPerStep);
-    for (CWaveMusic* p : players) p->IsPlaying();
+    RenderMusicStep(device, players);
   }
   void Steps(int count, std::initializer_list<CWaveMusic*> players) {
     for (int i = 0; i < count; ++i) Step(players);

@@ -193,6 +193,26 @@ TEST_F(Runner, AMissingControlScriptOrNoScriptsStopWithAnError) {
   EXPECT_EQ(game.StepScript(-1), spt::kExecError);
 }
 
+// A control script stuck on damaged code meets the same error every frame; the
+// error line is given once, and again only after another one.
+TEST_F(Runner, AnErrorMetEveryFrameIsReportedOnce) {
+  folder.Write("spt/sys.spt", std::string(64, '\0'));
+  Start();
+  const int32_t before = game.ErrorLines().Count();
+  for (int frame = 0; frame < 5; ++frame) {
+    Run();
+    game.ReportScriptErrors();
+  }
+  EXPECT_EQ(game.ErrorLines().Count(), before + 1);
+  CScript* machine = game.DepthMachine(0);
+  ASSERT_GE(machine->ErrorCount(), 1);
+  const std::string stuck = machine->GetError(machine->ErrorCount() - 1);
+  machine->AddError("another");
+  machine->AddError(stuck.c_str());
+  game.ReportScriptErrors();
+  EXPECT_EQ(game.ErrorLines().Count(), before + 3);
+}
+
 TEST_F(Runner, StartGameClearsTheStoryAndRunsFromTheTop) {
   ASSERT_NO_FATAL_FAILURE(Write("msg \"top\"\nmsg \"second\"\n", "sys"));
   Start();

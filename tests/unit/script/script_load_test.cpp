@@ -73,6 +73,8 @@ TEST_F(ScriptLoad, ATenByteFileHasThreeWords) {
   folder.Write("spt/empty.spt", std::string());
   ASSERT_EQ(machine.LoadScript("spt\\empty.spt"), 1);
   EXPECT_EQ(machine.CodeLength(), 0);
+  // A file cut to nothing ends at once, and says so.
+  EXPECT_EQ(LastError(), "Script File is empty:spt\\empty.spt");
   EXPECT_EQ(machine.Exec(), kExecEnd);
 }
 

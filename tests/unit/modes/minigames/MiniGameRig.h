@@ -127,6 +127,19 @@ class CMiniGameRig {
     }
     return sounds;
   }
+  // The pointer over (x, y) for a frame, a click there, then frames until
+  // the game is idle by the predicate; every sound heard, in order.
+  template <class F>
+  std::vector<int32_t> ClickAndRun(CMiniGameBase* game, int32_t x, int32_t y, F idle) {
+    MoveTo(x, y);
+    Frame(game);
+    std::vector<int32_t> sounds;
+    const int32_t s = ClickFrame(game, x, y);
+    if (s != -1) sounds.push_back(s);
+    const std::vector<int32_t> more = RunUntil(game, idle);
+    sounds.insert(sounds.end(), more.begin(), more.end());
+    return sounds;
+  }
   void MoveTo(int32_t x, int32_t y) {
     mouse.x = x;
     mouse.y = y;

@@ -28,14 +28,9 @@ class Golf : public ::testing::Test {
   // Clicks the place and runs the move to its end; the sounds.
   std::vector<int32_t> Play(int32_t place) {
     const auto& p = game_->places[place];
-    std::vector<int32_t> sounds;
-    rig_.MoveTo(p.x + 5, p.y + 5);
-    rig_.Frame(game_);
-    const int32_t s = rig_.ClickFrame(game_, p.x + 5, p.y + 5);
-    if (s != -1) sounds.push_back(s);
-    auto more = rig_.RunUntil(game_, [&] { return game_->state == CMiniGameGolf::kIdle || game_->cleared || game_->gameOver; });
-    sounds.insert(sounds.end(), more.begin(), more.end());
-    return sounds;
+    return rig_.ClickAndRun(game_, p.x + 5, p.y + 5, [&] {
+      return game_->state == CMiniGameGolf::kIdle || game_->cleared || game_->gameOver;
+    });
   }
   // Column c holds only the given cards (bottom first).
   void SetColumn(int32_t c, std::vector<int32_t> column) {

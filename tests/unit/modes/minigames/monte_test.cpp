@@ -23,14 +23,9 @@ class Monte : public ::testing::Test {
     ASSERT_EQ(game_->state, CMiniGameMonte::kIdle);
   }
   std::vector<int32_t> ClickAt(int32_t x, int32_t y) {
-    rig_.MoveTo(x, y);
-    rig_.Frame(game_);
-    std::vector<int32_t> sounds;
-    const int32_t s = rig_.ClickFrame(game_, x, y);
-    if (s != -1) sounds.push_back(s);
-    auto more = rig_.RunUntil(game_, [&] { return game_->state == CMiniGameMonte::kIdle || game_->cleared || game_->gameOver; });
-    sounds.insert(sounds.end(), more.begin(), more.end());
-    return sounds;
+    return rig_.ClickAndRun(game_, x, y, [&] {
+      return game_->state == CMiniGameMonte::kIdle || game_->cleared || game_->gameOver;
+    });
   }
   std::vector<int32_t> ClickCell(int32_t cell) { return ClickAt(4 + cell % 6 * 100 + 5, 2 + cell / 6 * 150 + 5); }
   std::vector<int32_t> ClickStock() { return ClickAt(game_->stockX + 5, game_->stockY + 5); }

@@ -26,14 +26,9 @@ class Pyramid : public ::testing::Test {
   // Hover and click the place, then run its move out; the sounds.
   std::vector<int32_t> Click(int32_t place) {
     const auto& p = game_->places[place];
-    rig_.MoveTo(p.x + 5, p.y + 5);
-    rig_.Frame(game_);
-    std::vector<int32_t> sounds;
-    const int32_t s = rig_.ClickFrame(game_, p.x + 5, p.y + 5);
-    if (s != -1) sounds.push_back(s);
-    auto more = rig_.RunUntil(game_, [&] { return game_->state == CMiniGamePyramid::kIdle || game_->cleared || game_->gameOver; });
-    sounds.insert(sounds.end(), more.begin(), more.end());
-    return sounds;
+    return rig_.ClickAndRun(game_, p.x + 5, p.y + 5, [&] {
+      return game_->state == CMiniGamePyramid::kIdle || game_->cleared || game_->gameOver;
+    });
   }
   static int32_t Card(int32_t i) { return CMiniGamePyramid::kFirstCard + i; }
   // Only the listed pyramid cards remain.
