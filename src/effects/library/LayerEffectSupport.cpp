@@ -93,16 +93,26 @@ bool ClipShownToPicture(const CPicture& p, const CLayerRecord& record, SRegion* 
   return true;
 }
 
-CLayerDrawMemo::SRead RegionRead(const CPicture& picture, const SRegion& r) {
+namespace {
+
+// width x height pixels of the picture (and its mask) from (left, top).
+CLayerDrawMemo::SRead PictureRead(const CPicture& picture, int64_t left, int64_t top, int64_t width,
+                                  int64_t height) {
   CLayerDrawMemo::SRead read;
   read.pixels = picture.Pixels32();
   read.mask = picture.hasMask ? picture.mask : nullptr;
   read.pitch = picture.width;
-  read.left = r.srcX;
-  read.top = r.srcY;
-  read.width = r.w;
-  read.height = r.h;
+  read.left = left;
+  read.top = top;
+  read.width = width;
+  read.height = height;
   return read;
+}
+
+}  // namespace
+
+CLayerDrawMemo::SRead RegionRead(const CPicture& picture, const SRegion& r) {
+  return PictureRead(picture, r.srcX, r.srcY, r.w, r.h);
 }
 
 std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::initializer_list<int64_t> values) {
@@ -117,26 +127,12 @@ CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& rec
   const int64_t top = std::max<int64_t>(record.currentSource.y, 0);
   const int64_t right = std::min<int64_t>(int64_t{record.currentSource.x} + record.currentDest.w, picture.width);
   const int64_t bottom = std::min<int64_t>(int64_t{record.currentSource.y} + record.currentDest.h, picture.height);
-  CLayerDrawMemo::SRead read;
-  if (right <= left || bottom <= top) return read;
-  read.pixels = picture.Pixels32();
-  read.mask = picture.hasMask ? picture.mask : nullptr;
-  read.pitch = picture.width;
-  read.left = left;
-  read.top = top;
-  read.width = right - left;
-  read.height = bottom - top;
-  return read;
+  if (right <= left || bottom <= top) return {};
+  return PictureRead(picture, left, top, right - left, bottom - top);
 }
 
 CLayerDrawMemo::SRead WholeRead(const CPicture& picture) {
-  CLayerDrawMemo::SRead read;
-  read.pixels = picture.Pixels32();
-  read.mask = picture.hasMask ? picture.mask : nullptr;
-  read.pitch = picture.width;
-  read.width = picture.width;
-  read.height = picture.height;
-  return read;
+  return PictureRead(picture, 0, 0, picture.width, picture.height);
 }
 
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
