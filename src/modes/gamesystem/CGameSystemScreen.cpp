@@ -39,7 +39,8 @@ int CGameSystemScreen::OpenSystem(int32_t mode) {
 }
 
 void CGameSystemScreen::PrintUnderParts() {
-  RequestFullRedraw();
+  // A screen drawn by its changes asks for a whole frame itself.
+  if (!drawsByDirtyRects_) RequestFullRedraw();
   PrintBackground();
   if (gameLayerFirst_) PrintGameDate();
   if (animeLayerFirst_) CalcuAnimeLayer();
