@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/DemoPlay.h"
-#include "e2e/StoryPathsGame.h"
+#include "e2e/StillStory.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 
@@ -59,39 +58,6 @@ std::string StorySource() {
   return s + "  endcall\n";
 }
 
-// A picture of colours that change across it, so that a filter drawn twice
-// or not at all shows.
-tools::SDwqPicture Ramp(int32_t w, int32_t h, int shift) {
-  tools::SDwqPicture p = SolidPicture(w, h, 0);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      p.pixels[size_t(y) * w + x] = Rgb((x * 255 / w + shift) & 0xFF, (y * 255 / h) & 0xFF, (x + y + shift) & 0xFF);
-  return p;
-}
-
-void WriteGame(const CTempGameFolder& folder) {
-  ASSERT_NO_FATAL_FAILURE(WriteStoryGame(folder));
-  // Every layer for the script, the top one too.
-  folder.Write("init/game.xtx", ListText("highVersion 0\nmiddleVersion 1\nlowVersion 0\nsaveFolderType 0\n"
-                                         "layerExpand 32\n"));
-  tools::SAssembled a = tools::AssembleScript(StorySource(), "story.sps");
-  ASSERT_TRUE(a.Ok()) << a.errors[0];
-  folder.Write("spt/story.spt", tools::ScriptFileBytes(a));
-  std::string error;
-  for (const auto& [path, picture] : {std::pair{"dwq/bg/bgramp.dwq", Ramp(800, 600, 0)},
-                                      std::pair{"dwq/ch/chramp.dwq", Ramp(240, 300, 90)}}) {
-    const std::vector<uint8_t> bytes = tools::BuildDwq(picture, &error);
-    ASSERT_FALSE(bytes.empty()) << error;
-    folder.Write(path, bytes);
-  }
-}
-
-uint64_t Checksum(const SCapturedFrame& f) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
-  return h;
-}
-
 struct SPage {
   int held = 0;        // waiting frames after the effect has stood for a while
   int whole = 0;       // of those, frames drawn whole
@@ -105,29 +71,25 @@ struct SPlay {
 };
 
 constexpr int kHeld = 40, kStoodAfter = 24;
-constexpr uint32_t kMark = 0xA5000000u;
-
-// The screen's bottom right pixel: the sky, away from the cursors and the window.
-uint32_t& Corner() { return ScreenPixels.pixels[size_t(ScreenPixels.width) * ScreenPixels.height - 1]; }
 
 SPlay PlayThrough(bool whole) {
   SPlay out;
   out.seen.resize(Cases().size());
   CEmptySource empty;
   CDemoPlay play(empty.Path());
-  EXPECT_NO_FATAL_FAILURE(WriteGame(play.folder));
+  EXPECT_NO_FATAL_FAILURE(WriteRampStory(play.folder, StorySource()));
   int titleFrames = 0, held = 0;
   size_t page = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
-        out.shown.push_back(Checksum(play.Shown()));
+        out.shown.push_back(FrameChecksum(play.Shown()));
         out.pages.push_back(play.Page());
         // A frame drawn whole has drawn the sky over the mark left in its
         // corner (a value no drawing gives, never presented: a frame drawn by
         // its changes does not touch the corner).
-        const bool drewWhole = ScreenPixels.pixels && Corner() != kMark;
+        const bool drewWhole = ScreenPixels.pixels && ScreenCorner() != kCornerMark;
         if (whole) DirtyRectList.fullRedraw = 1;
-        if (!whole && ScreenPixels.pixels && play.PageWaiting() && held + 1 < kHeld) Corner() = kMark;
+        if (!whole && ScreenPixels.pixels && play.PageWaiting() && held + 1 < kHeld) ScreenCorner() = kCornerMark;
         if (g.CurrentModeNumber() == kTitle) {
           if (page == 0 && ++titleFrames == 25) play.Click(400, 320);
           if (page > 0) play.Stop();
@@ -158,10 +120,7 @@ SPlay PlayThrough(bool whole) {
 TEST(StillEffects, StandingLayersDrawByChangesAndShowWhatWholeFramesShow) {
   const SPlay changes = PlayThrough(false);
   const SPlay whole = PlayThrough(true);
-  ASSERT_EQ(changes.shown.size(), whole.shown.size());
-  for (size_t i = 0; i < changes.shown.size(); ++i) {
-    ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1 << " on page " << changes.pages[i];
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectSameFrames(changes.shown, whole.shown, changes.pages));
   for (size_t c = 0; c < Cases().size(); ++c) {
     const SCase& k = Cases()[c];
     const SPage& p = changes.seen[c];
