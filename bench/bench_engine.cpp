@@ -19,6 +19,11 @@
 // Goals: the worst frame under 0.20 of the frame at 1920 x 1080; a static page
 // under 2 % of one core.
 //
+// --top-layer N keeps a standing screen filter (31 the negative, 128 sepia,
+// 129 grey) on the top layer over the whole story, so that its text comes in
+// under it; every size then also prints the cost of the frames of text coming
+// in on a window page.
+//
 // --frames prints, for each size, a checksum of every picture the window
 // showed, frame by frame (the play is the same every time), so that a change
 // of the drawing can be shown to show the same frames; the checksums' work
@@ -45,6 +50,8 @@
 #include "core/CGameCallBack.h"
 #include "data/AtomicFile.h"
 #include "data/CSetupList.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
 #include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Events.h"
@@ -98,12 +105,15 @@ struct SPlayResult {
   std::vector<double> frameMs;   // by frame
   std::vector<double> frameMode; // the mode the frame ran in
   std::vector<double> pageCpu;   // share of one core, by held page
+  std::vector<double> comingMs;     // by frame of text coming in on a window page
+  std::vector<double> comingWhole;  // of those, 1 for a frame drawn whole
   int pages = 0;
   bool finished = false;
   uint64_t framesSum = 0;  // of every picture shown, in order
 };
 
 bool SumFrames = false;
+int32_t TopLayerFilter = -1;  // --top-layer
 // --screens: instead of the play through, a tour that sits on each screen a
 // player stays on (the title, the configuration, load and extras screens, the
 // backlog and the save screen over the story, the choice) and gives the
@@ -137,9 +147,18 @@ class CPlayer {
       // lies outside.
       result.frameMs.push_back(start - lastProbe_);
       result.frameMode.push_back(lastMode_);
+      if (lastComing_) {
+        result.comingMs.push_back(start - lastProbe_);
+        result.comingWhole.push_back(FullRedraw.wholeFrames != lastWhole_ ? 1 : 0);
+      }
     }
     lastMode_ = g.CurrentModeNumber();
+    lastWhole_ = FullRedraw.wholeFrames;
     game_ = &g;
+    auto* message = dynamic_cast<CCommonPrintMessage*>(g.GetModeObject(kMessage));
+    lastComing_ = lastMode_ == kMessage && message && message->revealing != 0 &&
+                  message->currentKind == CCommonPrintMessage::kKindWindow && message->windowHidden == 0;
+    if (TopLayerFilter >= 0 && lastMode_ == kMessage) KeepTopLayer(g);
     // The window keeps the one picture it shows, as a real window does.
     if (++frame_ == 1) host_.windows.Window()->KeepFrames(1);
     if (SumFrames) AddShownFrame();
@@ -152,6 +171,17 @@ class CPlayer {
   SPlayResult result;
 
  private:
+  // The filter on the top layer, started again whenever the story cleared it:
+  // it reaches its strength at once and stands.
+  void KeepTopLayer(CGameCallBack& g) {
+    CAllEffect* manager = g.GetEffectHolder() ? g.GetEffectHolder()->manager : nullptr;
+    if (!manager || (manager->records[CAllEffect::kTopLayer].active &&
+                     manager->records[CAllEffect::kTopLayer].effect == TopLayerFilter))
+      return;
+    const int32_t params[] = {1, 0, 0, 80, 0, 80, 80};
+    manager->StartEffect(CAllEffect::kTopLayer, TopLayerFilter, 7, params);
+    SetAllPrintFlag();
+  }
   void AddShownFrame() {
     const SCapturedFrame* f = host_.windows.Window()->LastFrame();
     uint64_t h = result.framesSum ^ 0x9E3779B97F4A7C15ull;
@@ -338,6 +368,8 @@ class CPlayer {
   CGameCallBack* game_ = nullptr;
   int frame_ = 0;
   double lastProbe_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
+  bool lastComing_ = false;
+  uint32_t lastWhole_ = 0;
   int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0, chartFrames_ = 0;
   size_t typed_ = 0, stop_ = 0;
   int sat_ = 0;
@@ -452,6 +484,8 @@ bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
     SendVector(fds[1], r.frameMs);
     SendVector(fds[1], r.pageCpu);
     SendVector(fds[1], r.frameMode);
+    SendVector(fds[1], r.comingMs);
+    SendVector(fds[1], r.comingWhole);
     close(fds[1]);
     _exit(0);
   }
@@ -459,7 +493,8 @@ bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
   int32_t finished = 0;
   bool ok = ReadAll(fds[0], &finished, sizeof finished) &&
             ReadAll(fds[0], &out->framesSum, sizeof out->framesSum) && ReceiveVector(fds[0], &out->frameMs) &&
-            ReceiveVector(fds[0], &out->pageCpu) && ReceiveVector(fds[0], &out->frameMode);
+            ReceiveVector(fds[0], &out->pageCpu) && ReceiveVector(fds[0], &out->frameMode) &&
+            ReceiveVector(fds[0], &out->comingMs) && ReceiveVector(fds[0], &out->comingWhole);
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -493,6 +528,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runCount = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--screens") == 0) SitOnScreens = true;
     if (std::strcmp(argv[i], "--whole") == 0) EveryFrameWhole = true;
+    if (std::strcmp(argv[i], "--top-layer") == 0 && i + 1 < argc) TopLayerFilter = std::atoi(argv[++i]);
   }
   const struct {
     int32_t w, h;
@@ -557,6 +593,23 @@ int main(int argc, char** argv) {
                 Percentile(best, 0.5) / kFrameMs, Percentile(best, 0.95) / kFrameMs, worst,
                 worstAt - best.begin() + 1, pageWorst * 100, pages.empty() ? 0.0 : pageSum / pages.size() * 100,
                 pages.size());
+    if (TopLayerFilter >= 0) {
+      // The frames of text coming in, each its lowest of the runs, apart by
+      // how the first run drew them (the play is the same every time).
+      size_t n = r[0].comingMs.size();
+      for (const SPlayResult& x : r) n = std::min(n, x.comingMs.size());
+      std::vector<double> kinds[2];  // by changes, whole
+      for (size_t i = 0; i < n; ++i) {
+        double best = 1e30;
+        for (const SPlayResult& x : r) best = std::min(best, x.comingMs[i]);
+        kinds[i < r[0].comingWhole.size() && r[0].comingWhole[i] != 0 ? 1 : 0].push_back(best);
+      }
+      for (int k = 0; k < 2; ++k) {
+        std::printf("    text coming in under top-layer effect %d, %-10s %4zu frames, median %.3f, 95th %.3f\n",
+                    TopLayerFilter, k ? "whole:" : "by changes:", kinds[k].size(), Percentile(kinds[k], 0.5) / kFrameMs,
+                    Percentile(kinds[k], 0.95) / kFrameMs);
+      }
+    }
     if (SumFrames) {
       std::printf("    shown frames checksum %016llx%s\n", static_cast<unsigned long long>(r[0].framesSum),
                   std::all_of(r.begin(), r.end(), [&](const SPlayResult& x) { return x.framesSum == r[0].framesSum; })

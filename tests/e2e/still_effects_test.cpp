@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/DemoPlay.h"
-#include "e2e/StoryPathsGame.h"
+#include "e2e/StillStory.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 
@@ -63,33 +62,6 @@ std::string StorySource(const SCase& c) {
          "\"\n  endcall\n";
 }
 
-// A picture of colours that change across it, so that a filter drawn twice
-// or not at all shows.
-tools::SDwqPicture Ramp(int32_t w, int32_t h, int shift) {
-  tools::SDwqPicture p = SolidPicture(w, h, 0);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      p.pixels[size_t(y) * w + x] = Rgb((x * 255 / w + shift) & 0xFF, (y * 255 / h) & 0xFF, (x + y + shift) & 0xFF);
-  return p;
-}
-
-void WriteGame(const CTempGameFolder& folder, const SCase& c) {
-  ASSERT_NO_FATAL_FAILURE(WriteStoryGame(folder));
-  // Every layer for the script, the top one too.
-  folder.Write("init/game.xtx", ListText("highVersion 0\nmiddleVersion 1\nlowVersion 0\nsaveFolderType 0\n"
-                                         "layerExpand 32\n"));
-  tools::SAssembled a = tools::AssembleScript(StorySource(c), "story.sps");
-  ASSERT_TRUE(a.Ok()) << a.errors[0];
-  folder.Write("spt/story.spt", tools::ScriptFileBytes(a));
-  std::string error;
-  for (const auto& [path, picture] : {std::pair{"dwq/bg/bgramp.dwq", Ramp(800, 600, 0)},
-                                      std::pair{"dwq/ch/chramp.dwq", Ramp(240, 300, 90)}}) {
-    const std::vector<uint8_t> bytes = tools::BuildDwq(picture, &error);
-    ASSERT_FALSE(bytes.empty()) << error;
-    folder.Write(path, bytes);
-  }
-}
-
 struct SPage {
   int held = 0;        // waiting frames after the effect has stood for a while
   int whole = 0;       // of those, frames drawn whole
@@ -104,16 +76,12 @@ struct SPlay {
 };
 
 constexpr int kHeld = 40, kStoodAfter = 24;
-constexpr uint32_t kMark = 0xA5000000u;
-
-// The screen's bottom right pixel: the sky, away from the cursors and the window.
-uint32_t& Corner() { return ScreenPixels.pixels[size_t(ScreenPixels.width) * ScreenPixels.height - 1]; }
 
 SPlay PlayThrough(const SCase& c, bool whole) {
   SPlay out;
   CEmptySource empty;
   CDemoPlay play(empty.Path());
-  EXPECT_NO_FATAL_FAILURE(WriteGame(play.folder, c));
+  EXPECT_NO_FATAL_FAILURE(WriteRampStory(play.folder, StorySource(c)));
   int titleFrames = 0, held = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
@@ -122,9 +90,9 @@ SPlay PlayThrough(const SCase& c, bool whole) {
         // A frame drawn whole has drawn the sky over the mark left in its
         // corner (a value no drawing gives, never presented: a frame drawn by
         // its changes does not touch the corner).
-        const bool drewWhole = ScreenPixels.pixels && Corner() != kMark;
+        const bool drewWhole = ScreenPixels.pixels && ScreenCorner() != kCornerMark;
         if (whole) DirtyRectList.fullRedraw = 1;
-        if (!whole && ScreenPixels.pixels && play.PageWaiting() && held + 1 < kHeld) Corner() = kMark;
+        if (!whole && ScreenPixels.pixels && play.PageWaiting() && held + 1 < kHeld) ScreenCorner() = kCornerMark;
         if (g.CurrentModeNumber() == kTitle) {
           if (!out.read && ++titleFrames == 25) play.Click(400, 320);
           if (out.read) play.Stop();
@@ -160,10 +128,7 @@ TEST_P(StillEffects, StandingLayersDrawByChangesAndShowWhatWholeFramesShow) {
   const SPlay changes = PlayThrough(k, false);
   const SPlay whole = PlayThrough(k, true);
   ASSERT_TRUE(changes.read);
-  ASSERT_EQ(changes.shown.size(), whole.shown.size());
-  for (size_t i = 0; i < changes.shown.size(); ++i) {
-    ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1 << " on page " << changes.pages[i];
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectSameFrames(changes.shown, whole.shown, changes.pages));
   const SPage& p = changes.seen;
   ASSERT_EQ(p.held, kHeld - kStoodAfter);
   if (k.stands) {
