@@ -58,6 +58,12 @@ CCommonSystemMenu::CCommonSystemMenu(CGameCallBack* game) : CCommonGeneral(game)
   LoadSetupListIfShipped(this, "SystemMenu", 128);
   mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 1);
   ReadBackScriptSetup();
+  // The items put back what lies under them before they draw, so the menu
+  // draws by its changes; its opening, the dialog and a back script draw
+  // whole frames (see Print).
+  drawsByDirtyRects_ = 1;
+  dialogOverScreen_ = mustAllPrintFlag_;
+  mustAllPrintFlag_ = 0;
   // The opening tables hold kMaxItems entries: more items would run past them.
   optionNumber_ = std::clamp(SetupIntOr(this, "optionNumber", 9), 0, kMaxItems);
   setup_ = new CMenuButtonSetup();
@@ -111,7 +117,7 @@ CCommonSystemMenu::CCommonSystemMenu(CGameCallBack* game) : CCommonGeneral(game)
     // screen is drawn every frame (a back script, or "mustAllPrintFlag") the
     // dialog is put over the screen picture each frame, and the picture under
     // the buttons would show the story through the rectangles round them.
-    CPicture* dialogBack = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : screenPicture_;
+    CPicture* dialogBack = backScriptFlag_ || dialogOverScreen_ ? nullptr : screenPicture_;
     dialog_ = new CCommonButtonGroup(setupList_, 2, dialogBack, nullptr, kDialogNames);
     for (int32_t i = 0; i < 2; ++i) {
       if (CCommonButton* button = dialog_->Button(i)) {
@@ -320,11 +326,11 @@ int CCommonSystemMenu::OpenDialog() {
   dialogOpen_ = 1;
   RequestFullRedraw();
   if (game_) game_->RestoreLayerBuffers();
-  if (!backScriptFlag_ && mustAllPrintFlag_ == 1 && screenPicture_) {
+  if (!backScriptFlag_ && dialogOverScreen_ == 1 && screenPicture_) {
     screenPicture_->Put(0, 0, 0, 0, screenPicture_->width, screenPicture_->height, 0);
   }
   LoadSystemPicture(workPicture_, fileNameDialog_);
-  if (mustAllPrintFlag_ == 0 && workPicture_ && workPicture_->loaded) workPicture_->PutAll(dialogX_, dialogY_, 1);
+  if (dialogOverScreen_ == 0 && workPicture_ && workPicture_->loaded) workPicture_->PutAll(dialogX_, dialogY_, 1);
   if (screenPicture_) screenPicture_->GetScreen();
   return -1;
 }
@@ -416,7 +422,10 @@ int CCommonSystemMenu::Calcu() {
 
 int CCommonSystemMenu::Print() {
   if (!grid_) return 0;
-  if (!openingDone_ && !dialogOpen_ && menuPrintType_ > 0) RequestFullRedraw();
+  // The opening, and a dialog put over the screen at every frame, are drawn
+  // whole; with the dialog held in the screen picture its buttons put back
+  // what lies under them.
+  if ((!openingDone_ && !dialogOpen_ && menuPrintType_ > 0) || (dialogOpen_ && dialogOverScreen_)) RequestFullRedraw();
   PrintScreenBackground(game_, backScriptFlag_, screenPicture_);
   if (!dialogOpen_) {
     if (!openingDone_ && menuPrintType_ > 0) {
@@ -427,7 +436,7 @@ int CCommonSystemMenu::Print() {
     return 0;
   }
   if (warningMenuPrintFlag_) grid_->Print();
-  if ((backScriptFlag_ && warningMenuPrintFlag_) || mustAllPrintFlag_) {
+  if ((backScriptFlag_ && warningMenuPrintFlag_) || dialogOverScreen_) {
     if (workPicture_ && workPicture_->loaded) workPicture_->PutAll(dialogX_, dialogY_, 1);
   } else if (screenPicture_) {
     screenPicture_->Put(dialogX_, dialogY_, dialogX_, dialogY_, dialogSizeX_, dialogSizeY_, 0);
