@@ -257,10 +257,10 @@ inline std::string StoryFor(ETour tour) {
 
 inline int32_t TargetMode(ETour tour);
 
-// Takes the game to the tour's screen and moves the pointer over it.
-inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<int32_t>& modes, int variant = 0) {
+// One frame of the way to the tour's screen: true while the screen the tour
+// is for is not there yet (the pointer should not click then).
+inline bool TourOpen(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, int variant = 0) {
     const int32_t mode = g.CurrentModeNumber();
-    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
     auto enter = [&g](int32_t next) {
       g.SetNextMode(next);
       g.ApplyModeChange();
@@ -270,11 +270,6 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       g.StartGame(0, 0, -1, 0);
       g.SetScriptRun(1);
     };
-    // Only the last frame is kept of what the window shows.
-    if (frame == 1) play.folder.host.windows.Window()->KeepFrames(1);
-    // The pointer sweeps the screen, clicking every third frame.
-    const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
-    play.Point(x, y);
     // The tour's opening in its first frame and, two frames on, the screen it
     // is for entered over it (none: the story opens it); true while that
     // screen is not there yet, so the pointer does not click.
@@ -285,7 +280,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
     };
     switch (tour) {
       case ETour::kStart:
-        return;
+        return false;
       case ETour::kTitle:
       case ETour::kExtras:
         if (frame == 1) enter(TargetMode(tour));
@@ -296,11 +291,11 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kMenu:
       case ETour::kBackLog:
       case ETour::kSave:
-        if (over(story, [&] { enter(g.OpenSystemMode(TargetMode(tour), kMessage)); })) return;
+        if (over(story, [&] { enter(g.OpenSystemMode(TargetMode(tour), kMessage)); })) return true;
         break;
       case ETour::kNameEntry:
       case ETour::kCards:
-        if (over(story, [&] { enter(TargetMode(tour)); })) return;
+        if (over(story, [&] { enter(TargetMode(tour)); })) return true;
         break;
       case ETour::kLoad:
       case ETour::kConfig:
@@ -322,7 +317,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
           }
           enter(TargetMode(tour));
         };
-        if (over(story, gallery)) return;
+        if (over(story, gallery)) return true;
         break;
       }
       case ETour::kHeroin:
@@ -333,7 +328,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kStatus:
       case ETour::kParty:
       case ETour::kChart:
-        if (over(story, nullptr)) return;
+        if (over(story, nullptr)) return true;
         break;
       case ETour::kMusicRoom:
       case ETour::kMovie:
@@ -344,7 +339,7 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
       case ETour::kAchievements:
       case ETour::kResults:
       case ETour::kGlossary:
-        if (over([&] { enter(kExtrasMode); }, [&] { enter(TargetMode(tour)); })) return;
+        if (over([&] { enter(kExtrasMode); }, [&] { enter(TargetMode(tour)); })) return true;
         break;
       case ETour::kMiniGame: {
         // The start button is pointed at and clicked until the game starts;
@@ -353,11 +348,24 @@ inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::
         if (frame == 1) enter(onTitle ? kTitle : kExtrasMode);
         if (mode != kMiniGameMode) {
           if (frame > 1) play.Click(670, onTitle ? 550 : 110 + 48 * (variant - 1));
-          return;
+          return true;
         }
         break;
       }
     }
+    return false;
+}
+
+// Takes the game to the tour's screen and moves the pointer over it.
+inline void Tour(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, std::vector<int32_t>& modes, int variant = 0) {
+    const int32_t mode = g.CurrentModeNumber();
+    if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    // Only the last frame is kept of what the window shows.
+    if (frame == 1) play.folder.host.windows.Window()->KeepFrames(1);
+    // The pointer sweeps the screen, clicking every third frame.
+    const int32_t x = 40 + (frame * 157) % 720, y = 30 + (frame * 113) % 540;
+    play.Point(x, y);
+    if (TourOpen(play, g, tour, frame, variant)) return;
     if (frame % 3 == 0) play.Click(x, y);
 }
 

@@ -22,6 +22,7 @@
 #include "data/CCommonSystemFile.h"
 #include "data/CSceneCompletion.h"
 #include "e2e/DemoPlay.h"
+#include "e2e/StillScreen.h"
 #include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
@@ -40,19 +41,13 @@ struct SPlay {
   int pages = 0;
 };
 
-uint64_t Checksum(const SCapturedFrame& f) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
-  return h;
-}
-
 SPlay PlayThrough(bool whole) {
   SPlay out;
   CDemoPlay play;
   int titleFrames = 0, titleAgain = 0, choiceFrames = 0, held = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
-        out.shown.push_back(Checksum(play.Shown()));
+        out.shown.push_back(ShownChecksum(play.Shown()));
         out.modes.push_back(g.CurrentModeNumber());
         // The frame in progress drawn and shown whole, as every frame was.
         if (whole) DirtyRectList.fullRedraw = 1;
@@ -144,9 +139,6 @@ const std::vector<SStop>& Stops() {
   return stops;
 }
 
-constexpr int kStay = 60;  // frames the tour stays on a screen
-// Frames counted as standing still: the pointer held for a while on a point.
-bool Still(int r) { return (r > 14 && r <= 25) || (r > 34 && r <= 45) || r > 52; }
 
 struct SScreenCount {
   int still = 0;            // still frames
@@ -181,7 +173,7 @@ STour PlayTour(bool whole) {
   int held = 0, titleFrames = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
-        out.shown.push_back(Checksum(play.Shown()));
+        out.shown.push_back(ShownChecksum(play.Shown()));
         const int32_t mode = g.CurrentModeNumber();
         out.modes.push_back(mode);
         // Whether the frame before this one was composed whole.
@@ -235,14 +227,14 @@ STour PlayTour(bool whole) {
         if (r == 20 && stop.wheel) play.Wheel(stop.wheel);
         if (r == 30) play.Point(stop.second.x, stop.second.y);
         if (r == 48) play.Point(stop.first.x - 100, stop.first.y - 60);
-        if (r > 1 && Still(r - 1)) {
+        if (r > 1 && StillFrame(r - 1)) {
           SScreenCount& c = out.counts[mode];
           ++c.still;
           if (!lastWhole) ++c.drawnByChanges;
           auto* window = dynamic_cast<CHeadlessWindow*>(g.GetWindowHandle());
           if (window && !window->LastUpdateWhole() && window->LastUpdate().empty()) ++c.showedNothingNew;
         }
-        if (r == kStay) {
+        if (r == kStillStay) {
           ++out.stopsDone;
           r = 0;
           // Back from the screens over the story, to the story.
