@@ -422,11 +422,18 @@ int CCommonSystemMenu::Calcu() {
 
 int CCommonSystemMenu::Print() {
   if (!grid_) return 0;
-  // The opening, and a dialog put over the screen at every frame, are drawn
-  // whole; with the dialog held in the screen picture its buttons put back
-  // what lies under them.
-  if ((!openingDone_ && !dialogOpen_ && menuPrintType_ > 0) || (dialogOpen_ && dialogOverScreen_)) RequestFullRedraw();
+  // The opening is drawn over whole frames. With the dialog held in the
+  // screen picture its buttons put back what lies under them; a dialog put
+  // over the screen at every frame has what lies under it put back first, and
+  // is drawn whole when its buttons leave it.
+  const bool dialogOver = dialogOpen_ && dialogOverScreen_;
+  const bool holds = dialogOver && DialogHoldsButtons();
+  if ((!openingDone_ && !dialogOpen_ && menuPrintType_ > 0) || (dialogOver && !holds)) RequestFullRedraw();
   PrintScreenBackground(game_, backScriptFlag_, screenPicture_);
+  if (holds && !backScriptFlag_ && !FullRedrawPending() && screenPicture_) {
+    screenPicture_->Put(dialogX_, dialogY_, dialogX_, dialogY_, workPicture_->width, workPicture_->height, 0);
+    AddDirtyRect(dialogX_, dialogY_, workPicture_->width, workPicture_->height);
+  }
   if (!dialogOpen_) {
     if (!openingDone_ && menuPrintType_ > 0) {
       grid_->PrintAppear(totalProgress_, kFullProgress, menuPrintType_ - 1);
@@ -444,6 +451,19 @@ int CCommonSystemMenu::Print() {
   }
   if (warningMenuPrintFlag_ && dialog_) dialog_->Print();
   return 0;
+}
+
+bool CCommonSystemMenu::DialogHoldsButtons() const {
+  if (!workPicture_ || !workPicture_->loaded) return false;
+  for (int32_t i = 0; dialog_ && i < dialog_->Count(); ++i) {
+    const CCommonButton* b = dialog_->Button(i);
+    if (!b || !b->exists) continue;
+    if (b->printX < dialogX_ || b->printY < dialogY_ || int64_t{b->printX} + b->sizeX > int64_t{dialogX_} + workPicture_->width ||
+        int64_t{b->printY} + b->sizeY > int64_t{dialogY_} + workPicture_->height) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int CCommonSystemMenu::PrintAll() { return Print(); }

@@ -76,6 +76,8 @@ class CCommonSystemMenu : public CCommonGeneral {
   int OpenDialog();
   void StepOpening();
   void FilterBackScreen();
+  // The dialog's picture is there and every dialog button lies inside it.
+  bool DialogHoldsButtons() const;
 
   CMenuButtonGrid* grid_ = nullptr;        // owned
   CMenuButtonSetup* setup_ = nullptr;      // owned
