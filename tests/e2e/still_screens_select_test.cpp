@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                      if (r == 2 || r == 27) play.Click(744, 300);
                    }},
         SStillCase{"place", ETour::kPlace, {170, 190}, {470, 150}},
-        SStillCase{"object", ETour::kObject, {235, 295}, {400, 295}},
+        // The second point is on the object the ribbon lies over.
+        SStillCase{"object", ETour::kObject, {235, 295}, {565, 295}},
         // A name typed before the pointer moves and between the two points.
         SStillCase{"nameEntry", ETour::kNameEntry, {400, 331}, {300, 260}, 0, 0, false,
                    [](CDemoPlay& play, CGameCallBack&, int r) {
