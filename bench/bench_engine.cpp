@@ -122,7 +122,8 @@ constexpr SScreenStop kScreenStops[] = {
     {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
     {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {13, 650, 75, "menu"},    {29, 400, 331, "name entry"},
     {31, 400, 562, "heroines"}, {22, 170, 190, "places"}, {41, 235, 295, "objects"},
-    {38, 400, 300, "status"}, {9, 300, 450, "choice"},
+    {38, 400, 300, "status"}, {49, 315, 132, "party"},
+    {47, 208, 156, "items"},  {48, 208, 156, "shop"},   {9, 300, 450, "choice"}, {34, 360, 280, "chart"},
     {45, 300, 200, "cards"},
 };
 // The screens entered over the story and left back to it when sat on: the
@@ -244,9 +245,10 @@ class CPlayer {
         held_ = waiting ? held_ + 1 : 0;
         if (held_ == 6) {
           held_ = 0;
-          if (stop.mode == kChoice) {
+          if (stop.mode == kChoice || stop.mode == kChart) {
             Click(400, 300);
-          } else if (stop.mode == kStatus || stop.mode == 45 || OverStory(stop.mode)) {
+          } else if (stop.mode == kStatus || stop.mode == kParty || stop.mode == 47 || stop.mode == 48 ||
+                     stop.mode == 45 || OverStory(stop.mode)) {
             if (OverStory(stop.mode)) ShowSelections(g);
             g.SetModeReturnMode(stop.mode, kMessage);
             enter(stop.mode);
@@ -272,7 +274,8 @@ class CPlayer {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));
       ++stop_;
       if (mode == 7 || mode == 6) RightClick();
-      if (mode == kStatus) Click(730, 564);
+      if (mode == kStatus || mode == kParty) Click(730, 564);
+      if (mode == 47 || mode == 48) Click(84, 560);
       if (mode == kChoice) Click(stop.x, stop.y);
       if (OverStory(mode) || mode == 13) enter(kMessage);
     }

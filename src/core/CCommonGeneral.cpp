@@ -517,4 +517,11 @@ bool CCommonGeneral::ClickedThisFrame() const { return mouse_ && (mouse_->leftCl
 
 void CCommonGeneral::RequestFullRedraw() { SetAllPrintFlag(); }
 
+bool CCommonGeneral::DrawsWholeFor(uint64_t look) {
+  if (look != shownLook_) DirtyRectList.fullRedraw = 1;
+  if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) return false;
+  shownLook_ = look;
+  return true;
+}
+
 }  // namespace tsumugi

@@ -44,6 +44,7 @@ int CGameSystemScreen::OpenSystem(int32_t mode) {
 }
 
 void CGameSystemScreen::PrintUnderParts() {
+  // A screen drawn by its changes asks for a whole frame itself.
   if (!drawsByDirtyRects_) RequestFullRedraw();
   PrintBackground();
   if (gameLayerFirst_) PrintGameDate();
