@@ -130,10 +130,21 @@ struct SScreenStop {
 };
 constexpr SScreenStop kScreenStops[] = {
     {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
-    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {38, 400, 300, "status"}, {49, 315, 132, "party"},
+    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {13, 650, 75, "menu"},    {29, 400, 331, "name entry"},
+    {31, 400, 562, "heroines"}, {22, 170, 190, "places"}, {41, 235, 295, "objects"},
+    {38, 400, 300, "status"}, {49, 315, 132, "party"},
     {47, 208, 156, "items"},  {48, 208, 156, "shop"},   {9, 300, 450, "choice"}, {34, 360, 280, "chart"},
     {45, 300, 200, "cards"},
 };
+// The screens entered over the story and left back to it when sat on: the
+// name entry and the selection screens, with what the selections show set.
+bool OverStory(int32_t mode) { return mode == kNameEntry || mode == 31 || mode == 22 || mode == 41; }
+void ShowSelections(CGameCallBack& g) {
+  for (const char* name : {"heroin1", "heroin2", "heroin3", "placeOpen", "charaPark", "objectType"}) {
+    const int32_t var = g.GetVarNumber(name);
+    if (var >= 0 && g.GetVar(var) == 0) g.SetVar(var, 1);
+  }
+}
 constexpr int kScreenSettle = 20, kScreenStay = 80;
 
 class CPlayer {
@@ -193,7 +204,8 @@ class CPlayer {
   void Act(CGameCallBack& g) {
     const int32_t mode = g.CurrentModeNumber();
     if (EveryFrameWhole) DirtyRectList.fullRedraw = 1;
-    if (mode == kNameEntry) return NameEntry();
+    const bool sitOnNameEntry = SitOnScreens && stop_ < std::size(kScreenStops) && kScreenStops[stop_].mode == kNameEntry;
+    if (mode == kNameEntry && !sitOnNameEntry) return NameEntry();
     if (SitOnScreens) return SitOn(g, mode);
     // The status and party screens the story opens: back after half a second.
     if (mode == kStatus || mode == kParty) {
@@ -266,7 +278,8 @@ class CPlayer {
           if (stop.mode == kChoice || stop.mode == kChart) {
             Click(400, 300);
           } else if (stop.mode == kStatus || stop.mode == kParty || stop.mode == 47 || stop.mode == 48 ||
-                     stop.mode == 45) {
+                     stop.mode == 45 || OverStory(stop.mode)) {
+            if (OverStory(stop.mode)) ShowSelections(g);
             g.SetModeReturnMode(stop.mode, kMessage);
             enter(stop.mode);
           } else {
@@ -294,6 +307,7 @@ class CPlayer {
       if (mode == kStatus || mode == kParty) Click(730, 564);
       if (mode == 47 || mode == 48) Click(84, 560);
       if (mode == kChoice) Click(stop.x, stop.y);
+      if (OverStory(mode) || mode == 13) enter(kMessage);
     }
   }
   void RightClick() {
