@@ -120,10 +120,20 @@ struct SScreenStop {
 };
 constexpr SScreenStop kScreenStops[] = {
     {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
+    // The extras screens, each entered over the one before.
+    {8, 149, 428, "music room"}, {44, 700, 558, "voice library"}, {36, 700, 558, "hints"},
+    {39, 700, 558, "hint page"}, {24, 700, 558, "picture book"}, {42, 700, 558, "achievements"},
+    {33, 700, 558, "results"}, {43, 665, 148, "glossary"},
     {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {38, 400, 300, "status"}, {9, 300, 450, "choice"},
     {45, 300, 200, "cards"},
 };
 constexpr int kScreenSettle = 20, kScreenStay = 80;
+bool IsExtrasScreen(int32_t mode) {
+  for (const int32_t m : {8, 44, 36, 39, 24, 42, 33, 43}) {
+    if (mode == m) return true;
+  }
+  return false;
+}
 
 class CPlayer {
  public:
@@ -243,8 +253,8 @@ class CPlayer {
         }
       } else if (stop.mode == 12 || stop.mode == 5) {
         enter(g.OpenSystemMode(stop.mode, kTitle));
-      } else if (stop.mode == 15) {
-        enter(15);
+      } else if (stop.mode == 15 || IsExtrasScreen(stop.mode)) {
+        enter(stop.mode);
       } else if (stop.mode == 7 && mode != kTitle) {
         enter(kTitle);
       } else if (mode == kChart) {
