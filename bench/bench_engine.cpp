@@ -121,8 +121,8 @@ struct SScreenStop {
 constexpr SScreenStop kScreenStops[] = {
     {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
     // The extras screens, each entered over the one before.
-    {8, 149, 428, "music room"}, {44, 700, 558, "voice library"}, {36, 700, 558, "hints"},
-    {39, 700, 558, "hint page"}, {24, 700, 558, "picture book"}, {42, 700, 558, "achievements"},
+    {8, 149, 428, "music"}, {44, 700, 558, "voices"}, {36, 700, 558, "hints"},
+    {39, 700, 558, "hintpage"}, {24, 700, 558, "book"}, {42, 700, 558, "achieve"},
     {33, 700, 558, "results"}, {43, 665, 148, "glossary"},
     {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {38, 400, 300, "status"}, {9, 300, 450, "choice"},
     {45, 300, 200, "cards"},
@@ -264,6 +264,9 @@ class CPlayer {
     }
     ++sat_;
     if (sat_ == 1) Point(stop.x, stop.y);
+    // The results' dialog of a result newly got is clicked away.
+    if (mode == 33 && (sat_ == 2 || sat_ == 6)) Click(400, 380);
+    if (mode == 33 && sat_ == 10) Point(stop.x, stop.y);
     if (sat_ == kScreenSettle) cpuAtSettle_ = ProcessCpuMs();
     if (sat_ == kScreenStay) {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));

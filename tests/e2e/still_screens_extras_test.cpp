@@ -21,6 +21,11 @@ TEST_P(StillExtrasScreens, DrawnByTheirChangesShowWhatWholeFramesShow) { ExpectD
 INSTANTIATE_TEST_SUITE_P(
     Demo, StillExtrasScreens,
     ::testing::Values(SStillCase{"musicRoom", ETour::kMusicRoom, kBack, {149, 428}},
+                      // A track playing: the spectrum's bars move on every frame.
+                      SStillCase{"musicRoomPlaying", ETour::kMusicRoom, kBack, {304, 428}, 0, 0, true,
+                                 [](CDemoPlay& play, CGameCallBack&, int r) {
+                                   if (r == 2) play.Click(149, 428);
+                                 }},
                       // A movie playing is shown by the player, not by the frame: the
                       // screen stands with its still picture when no movie can play.
                       SStillCase{"movieStill", ETour::kMovie, kBack, kUp, 1},
