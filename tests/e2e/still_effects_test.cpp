@@ -47,6 +47,12 @@ const std::vector<SCase>& Cases() {
       {"  effect 5, 0\n  loaddwq 6, \"bgramp\"\n  effect 6, 36, 20\n", "広がる空。", true},
       {"  effect 6, -1\n  effect 31, 128, 20, 0, 0, 80, 80\n", "文字の上の層は、現れる文字にもかかる。", true},
       {"  effect 31, 0\n  effect 10, 129, 20, 200, 0, 80, 0\n", "揺れる灰色。", false},
+      {"  effect 10, 0\n  effect 5, 64, 20, 30, 0, 0, 0, 120, 80\n", "回る絵。", true},
+      {"  effect 5, 65, 20, 0, 0, 150, 80, 100, 100\n", "伸びる絵。", true},
+      {"  effect 5, 67, 20, 40, 80, 100, 100, 0, 0, 100, 100\n", "傾く絵。", true},
+      {"  effect 5, 0\n  loaddwq 6, \"bgramp\"\n  effect 6, 37, 20, 200, 150, 400, 300\n", "寄る空。", true},
+      {"  effect 6, 122, 20, 200, 150, 400, 300, 0, 0, 100, 100, 400, 300, -60, -40, 0, 600, 100, -60, -40, 0, 0, 4\n",
+       "切り口の空。", true},
   };
   return cases;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -16,6 +17,10 @@ class CEffectBGZoomIn : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
+
+ private:
+  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -14,6 +15,10 @@ class CEffectClipZoomIn : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
+
+ private:
+  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

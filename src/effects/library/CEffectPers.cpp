@@ -13,7 +13,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectPers::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectPers::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   const int32_t sh = owner ? owner->screenHeight : 0;
   const auto p = [&](int k, int32_t def) { w[k] = Param(count, params, k, def); };
@@ -36,17 +37,48 @@ int CEffectPers::Start(CLayerRecord& record, int32_t count, const int32_t* param
 
 int CEffectPers::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-void CEffectPers::Print(CLayerRecord& record, int32_t layer) {
+namespace {
+
+// The values of the drawing at the record's frame: each (end, start) pair run
+// linearly over the frames; the picture null when it draws nothing.
+struct SPersDraw {
+  CPicture* picture = nullptr;
+  int64_t side = 0, far = 0, distance = 0, zoom = 0, top = 0, bottom = 0;
+};
+
+SPersDraw Drawing(CAllEffect* owner, const CLayerRecord& record, int32_t layer) {
+  SPersDraw d;
   CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
-  if (!pic || !ScreenPixels.pixels || !owner || !owner->scratch) return;
+  if (!pic || !ScreenPixels.pixels || !owner || !owner->scratch) return d;
   const int32_t* w = record.area;
-  const int64_t e = std::min(record.frame, record.total), d = std::max(record.total, 1);
-  const auto value = [&](int end, int start) {
-    return static_cast<double>(w[start] + (int64_t{w[end]} - w[start]) * e / d);
-  };
-  const double side = value(1, 6), far = value(2, 7), zoom = value(4, 9);
-  double m = value(3, 8);
-  const double top = value(10, 12), bottom = value(11, 13);
+  const int64_t e = std::min(record.frame, record.total), n = std::max(record.total, 1);
+  const auto value = [&](int end, int start) { return w[start] + (int64_t{w[end]} - w[start]) * e / n; };
+  d = {pic, value(1, 6), value(2, 7), value(3, 8), value(4, 9), value(10, 12), value(11, 13)};
+  return d;
+}
+
+std::vector<int64_t> DrawingKey(const CAllEffect* owner, const CLayerRecord& record, const SPersDraw& d) {
+  if (!d.picture) return {0};
+  return PictureKey(*d.picture, {ScreenPixels.width, ScreenPixels.height, owner->scratchSize, record.currentDest.x,
+                                 record.currentDest.y, d.side, d.far, d.distance, d.zoom, d.top, d.bottom});
+}
+
+}  // namespace
+
+int CEffectPers::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  const SPersDraw d = Drawing(owner, record, layer);
+  return drawn_.Same(layer, DrawingKey(owner, record, d), WholeRead(d.picture)) ? 1 : 0;
+}
+
+void CEffectPers::Print(CLayerRecord& record, int32_t layer) {
+  const SPersDraw d = Drawing(owner, record, layer);
+  drawn_.Drawn(layer, DrawingKey(owner, record, d), WholeRead(d.picture));
+  CPicture* pic = d.picture;
+  if (!pic) return;
+  const double side = static_cast<double>(d.side), far = static_cast<double>(d.far);
+  const double zoom = static_cast<double>(d.zoom), top = static_cast<double>(d.top);
+  const double bottom = static_cast<double>(d.bottom);
+  double m = static_cast<double>(d.distance);
   const int64_t W = ScreenPixels.width, H = ScreenPixels.height;
   const int64_t T = static_cast<int64_t>(std::max(top, 0.0));
   const int64_t B = static_cast<int64_t>(std::min(bottom, static_cast<double>(H - 1)));

@@ -12,7 +12,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectStretchBlt::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectStretchBlt::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   const auto p = [&](int k, int32_t def) { w[k] = Param(count, params, k, def); };
   p(0, 20);
@@ -62,11 +63,19 @@ bool Axis(double centre, double pivot, int32_t size, double scale, int32_t scree
   return true;
 }
 
-}  // namespace
+// The drawing at the record's frame, its picture null when it draws nothing.
+struct SStretchDraw {
+  const CPicture* picture = nullptr;
+  SAxis ax, ay;
+  int32_t mode = 0;    // as DrawMode gives it
+  int32_t weight = 0;  // the mask's scale 0..256
+  SColourShift shift;
+};
 
-void CEffectStretchBlt::Print(CLayerRecord& record, int32_t layer) {
+SStretchDraw Drawing(CAllEffect* owner, const CLayerRecord& record, int32_t layer) {
+  SStretchDraw d;
   CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
-  if (!pic || !ScreenPixels.pixels) return;
+  if (!pic || !ScreenPixels.pixels) return d;
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   const auto scaleOf = [&](int from, int to) {
@@ -75,21 +84,57 @@ void CEffectStretchBlt::Print(CLayerRecord& record, int32_t layer) {
                                10000.0);
   };
   const double sx = scaleOf(5, 3), sy = scaleOf(6, 4);
-  const int32_t weight = std::clamp(GetCurveValue(f, t, Times256(w[11]), Times256(w[10]), w[13], w[12]) / 100, 0, 256);
-  const SColourShift shift = w[14] ? CurveColourShift(f, t, w + 18, w + 15, w[22], w[21]) : SColourShift{};
+  d.weight = std::clamp(GetCurveValue(f, t, Times256(w[11]), Times256(w[10]), w[13], w[12]) / 100, 0, 256);
+  d.shift = w[14] ? CurveColourShift(f, t, w + 18, w + 15, w[22], w[21]) : SColourShift{};
 
   const double centreX = ScreenPixels.width / 2 + static_cast<double>(record.currentDest.x);
   const double centreY = ScreenPixels.height / 2 + static_cast<double>(record.currentDest.y);
   const double pivotX = static_cast<double>(w[1]) + pic->width / 2, pivotY = static_cast<double>(w[2]) + pic->height / 2;
-  SAxis ax, ay;
-  if (!Axis(centreX, pivotX, pic->width, sx, ScreenPixels.width, &ax) ||
-      !Axis(centreY, pivotY, pic->height, sy, ScreenPixels.height, &ay))
-    return;
+  if (!Axis(centreX, pivotX, pic->width, sx, ScreenPixels.width, &d.ax) ||
+      !Axis(centreY, pivotY, pic->height, sy, ScreenPixels.height, &d.ay))
+    return d;
+  d.picture = pic;
+  d.mode = DrawMode(w[9], pic->hasMask);
+  return d;
+}
 
+std::vector<int64_t> DrawingKey(const SStretchDraw& d) {
+  if (!d.picture) return {0};
+  std::vector<int64_t> key =
+      PictureKey(*d.picture, {ScreenPixels.width, d.ax.first, d.ax.count, d.ax.source, d.ax.step, d.ay.first,
+                              d.ay.count, d.ay.source, d.ay.step, d.mode, d.mode == 2 ? d.weight : 0});
+  AppendShift(key, d.shift);
+  return key;
+}
+
+// A curve with a random factor among those that reach the drawing: its
+// drawing cannot be known before it is made.
+bool DrawsRandomly(CAllEffect* owner, const CLayerRecord& record, int32_t layer) {
+  const int32_t* w = record.area;
+  const CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
+  const bool masked = pic && DrawMode(w[9], pic->hasMask) == 2;
+  return CurveIsRandom(w[7]) || (masked && CurveIsRandom(w[12])) || (w[14] != 0 && CurveIsRandom(w[21]));
+}
+
+}  // namespace
+
+int CEffectStretchBlt::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  if (DrawsRandomly(owner, record, layer)) return 0;
+  const SStretchDraw d = Drawing(owner, record, layer);
+  return drawn_.Same(layer, DrawingKey(d), WholeRead(d.picture)) ? 1 : 0;
+}
+
+void CEffectStretchBlt::Print(CLayerRecord& record, int32_t layer) {
+  const SStretchDraw d = Drawing(owner, record, layer);
+  drawn_.Drawn(layer, !DrawsRandomly(owner, record, layer), DrawingKey(d), WholeRead(d.picture));
+  const CPicture* pic = d.picture;
+  if (!pic) return;
+  const SAxis &ax = d.ax, &ay = d.ay;
+  const SColourShift& shift = d.shift;
+  const int32_t mode = d.mode, weight = d.weight;
   const uint32_t* src = pic->Pixels32();
-  const uint8_t* mask = pic->hasMask ? pic->mask : nullptr;
+  const uint8_t* mask = pic->mask;
   const uint32_t key = src[0];
-  const int32_t mode = (w[9] != 0 && w[9] != 1 && !mask) ? 1 : w[9];
   const int64_t pw = pic->width, ph = pic->height, sw = ScreenPixels.width;
   int64_t fy = ay.source;
   for (int64_t j = 0; j < ay.count; ++j, fy += ay.step) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -18,6 +19,10 @@ class CEffectStretchBlt : public CCommonEffect {
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
+
+ private:
+  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -13,7 +13,8 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-int CEffectTurn::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
+int CEffectTurn::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
+  drawn_.Forget(layer);
   int32_t* w = record.area;
   const auto p = [&](int k, int32_t def) { w[k] = Param(count, params, k, def); };
   p(0, 20);
@@ -50,9 +51,13 @@ int CEffectTurn::Start(CLayerRecord& record, int32_t count, const int32_t* param
 
 int CEffectTurn::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-void CEffectTurn::Print(CLayerRecord& record, int32_t layer) {
+namespace {
+
+// The draw at the record's frame, its picture null when it draws nothing.
+STurnDraw Drawing(CAllEffect* owner, const CLayerRecord& record, int32_t layer) {
+  STurnDraw draw;
   CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
-  if (!pic || !ScreenPixels.pixels) return;
+  if (!pic || !ScreenPixels.pixels) return draw;
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   // Angle in tenths of a degree, brought into 0..3599.
@@ -78,7 +83,6 @@ void CEffectTurn::Print(CLayerRecord& record, int32_t layer) {
   const double radians = static_cast<double>(theta) * 0.0017453277777777778;
   const double a = std::cos(radians) * 100 / zoom, b = std::sin(radians) * 100 / zoom;
 
-  STurnDraw draw;
   draw.picture = pic;
   // Source of screen pixel (0, 0) and its steps per column and per row.
   draw.originX = picX + (-pivotX) * a - (-pivotY) * b + 0.5;
@@ -90,7 +94,31 @@ void CEffectTurn::Print(CLayerRecord& record, int32_t layer) {
   draw.mode = w[7];
   draw.alphaScale = SaturateInt32(int64_t{opacity} * 256 / 100);
   draw.shift = shift;
-  DrawAffine(draw);
+  return draw;
+}
+
+// A curve with a random factor among those that reach the drawing: its draw
+// cannot be known before it is made.
+bool DrawsRandomly(CAllEffect* owner, const CLayerRecord& record, int32_t layer) {
+  const int32_t* w = record.area;
+  const CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);
+  const bool masked = pic && DrawMode(w[7], pic->hasMask) == 2;
+  return CurveIsRandom(w[10]) || CurveIsRandom(w[12]) || (masked && CurveIsRandom(w[14])) ||
+         (w[16] != 0 && CurveIsRandom(w[23])) || ((w[25] == 2 || w[25] == 3) && CurveIsRandom(w[34]));
+}
+
+}  // namespace
+
+int CEffectTurn::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
+  if (DrawsRandomly(owner, record, layer)) return 0;
+  const STurnDraw draw = Drawing(owner, record, layer);
+  return drawn_.Same(layer, AffineKey(draw), WholeRead(draw.picture)) ? 1 : 0;
+}
+
+void CEffectTurn::Print(CLayerRecord& record, int32_t layer) {
+  const STurnDraw draw = Drawing(owner, record, layer);
+  drawn_.Drawn(layer, !DrawsRandomly(owner, record, layer), AffineKey(draw), WholeRead(draw.picture));
+  if (draw.picture) DrawAffine(draw);
 }
 
 }  // namespace tsumugi

@@ -18,6 +18,14 @@ void CLayerDrawMemo::Drawn(int32_t layer, const std::vector<int64_t>& key, const
   e.kept = true;
 }
 
+void CLayerDrawMemo::Drawn(int32_t layer, bool knowable, const std::vector<int64_t>& key, const SRead& read) {
+  if (knowable) {
+    Drawn(layer, key, read);
+  } else {
+    Forget(layer);
+  }
+}
+
 bool CLayerDrawMemo::Same(int32_t layer, const std::vector<int64_t>& key, const SRead& read) const {
   const SEntry& e = entries_[layer & (kLayers - 1)];
   return e.kept && e.key == key && SameRead(e, read);

@@ -26,6 +26,9 @@ class CLayerDrawMemo {
 
   // After the layer was drawn from the key and the pixels read.
   void Drawn(int32_t layer, const std::vector<int64_t>& key, const SRead& read);
+  // The same for a drawing that may have drawn a random number (knowable
+  // false): such a drawing cannot be known again, and nothing is kept.
+  void Drawn(int32_t layer, bool knowable, const std::vector<int64_t>& key, const SRead& read);
   // True when drawing from these would draw what the last drawing drew.
   bool Same(int32_t layer, const std::vector<int64_t>& key, const SRead& read) const;
   void Forget(int32_t layer);

@@ -115,18 +115,30 @@ CLayerDrawMemo::SRead RegionRead(const CPicture& picture, const SRegion& r) {
   return PictureRead(picture, r.srcX, r.srcY, r.w, r.h);
 }
 
-std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::initializer_list<int64_t> values) {
+std::vector<int64_t> PictureKey(const CPicture& picture, std::initializer_list<int64_t> values) {
   std::vector<int64_t> key = {int64_t(reinterpret_cast<intptr_t>(&picture)), picture.width, picture.height,
-                              picture.hasMask ? 1 : 0, r.x, r.y, r.srcX, r.srcY, r.w, r.h};
+                              picture.hasMask ? 1 : 0};
+  key.insert(key.end(), values);
+  return key;
+}
+
+std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::initializer_list<int64_t> values) {
+  std::vector<int64_t> key = PictureKey(picture, {r.x, r.y, r.srcX, r.srcY, r.w, r.h});
   key.insert(key.end(), values);
   return key;
 }
 
 CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& record) {
-  const int64_t left = std::max<int64_t>(record.currentSource.x, 0);
-  const int64_t top = std::max<int64_t>(record.currentSource.y, 0);
-  const int64_t right = std::min<int64_t>(int64_t{record.currentSource.x} + record.currentDest.w, picture.width);
-  const int64_t bottom = std::min<int64_t>(int64_t{record.currentSource.y} + record.currentDest.h, picture.height);
+  return ClippedRead(picture, record.currentSource.x, record.currentSource.y,
+                     int64_t{record.currentSource.x} + record.currentDest.w,
+                     int64_t{record.currentSource.y} + record.currentDest.h);
+}
+
+CLayerDrawMemo::SRead ClippedRead(const CPicture& picture, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, picture.width);
+  bottom = std::min<int64_t>(bottom, picture.height);
   if (right <= left || bottom <= top) return {};
   return PictureRead(picture, left, top, right - left, bottom - top);
 }
@@ -135,12 +147,15 @@ CLayerDrawMemo::SRead WholeRead(const CPicture& picture) {
   return PictureRead(picture, 0, 0, picture.width, picture.height);
 }
 
+CLayerDrawMemo::SRead WholeRead(const CPicture* picture) {
+  return picture ? WholeRead(*picture) : CLayerDrawMemo::SRead{};
+}
+
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
                               std::initializer_list<int64_t> values) {
   const SLayerRect& d = record.currentDest;
   const SLayerRect& s = record.currentSource;
-  std::vector<int64_t> key = {int64_t(reinterpret_cast<intptr_t>(&picture)), picture.width, picture.height,
-                              picture.hasMask ? 1 : 0, record.base, d.x, d.y, d.w, d.h, s.x, s.y};
+  std::vector<int64_t> key = PictureKey(picture, {record.base, d.x, d.y, d.w, d.h, s.x, s.y});
   key.insert(key.end(), values);
   return key;
 }

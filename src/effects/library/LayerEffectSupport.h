@@ -55,6 +55,12 @@ bool ClipShownToPicture(const CPicture& picture, const CLayerRecord& record, SRe
 // screen. False when nothing is left.
 bool ClipRegion(const CPicture& picture, const CLayerRecord& record, SRegion* out);
 
+// The values that tell a picture (which one, its size, whether it has a mask)
+// followed by the values given: the start of every drawing key.
+std::vector<int64_t> PictureKey(const CPicture& picture, std::initializer_list<int64_t> values);
+// The pixels (and mask) of the picture's rectangle [left, right) x [top, bottom)
+// that lie inside it.
+CLayerDrawMemo::SRead ClippedRead(const CPicture& picture, int64_t left, int64_t top, int64_t right, int64_t bottom);
 // What a layer's picture drawn over the region reads of it, and the values
 // that fix the drawing (the region, the picture and its size, the extra
 // values given), for a CLayerDrawMemo.
@@ -66,6 +72,8 @@ std::vector<int64_t> RegionKey(const CPicture& picture, const SRegion& r, std::i
 CLayerDrawMemo::SRead ShownRead(const CPicture& picture, const CLayerRecord& record);
 // Every pixel (and mask value) of a 32-bit picture.
 CLayerDrawMemo::SRead WholeRead(const CPicture& picture);
+// The same, nothing for no picture.
+CLayerDrawMemo::SRead WholeRead(const CPicture* picture);
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
                               std::initializer_list<int64_t> values);
 // A given request clipped the same way.

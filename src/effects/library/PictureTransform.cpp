@@ -38,6 +38,19 @@ uint32_t ApplyShift(uint32_t pixel, const SColourShift& s) {
                       ShiftChannel(Channel(pixel, 0), s.blue));
 }
 
+void AppendShift(std::vector<int64_t>& key, const SColourShift& s) {
+  if (s.on) {
+    key.insert(key.end(), {1, s.red, s.green, s.blue});
+  } else {
+    key.push_back(0);
+  }
+}
+
+int32_t DrawMode(int32_t mode, bool hasMask) {
+  if (mode == 0 || mode == 1) return mode;
+  return hasMask ? 2 : 1;
+}
+
 SPathPoint QuadraticPoint(double s, const int32_t* p) {
   const double u = 1 - s;
   return {Rounded(u * u * p[0] + 2 * s * u * p[2] + s * s * p[4]),
@@ -64,7 +77,7 @@ void DrawAffine(const STurnDraw& d) {
   const uint32_t* src = pic->Pixels32();
   const uint8_t* mask = pic->hasMask ? pic->mask : nullptr;
   const uint32_t key = src[0];
-  const int32_t mode = (d.mode != 0 && d.mode != 1 && !mask) ? 1 : d.mode;
+  const int32_t mode = DrawMode(d.mode, mask != nullptr);
   const int64_t ox = ToFixed(d.originX), oy = ToFixed(d.originY);
   const int64_t cx = ToFixed(d.columnX), cy = ToFixed(d.columnY), rx = ToFixed(d.rowX), ry = ToFixed(d.rowY);
   const int64_t scale = d.alphaScale;
@@ -98,6 +111,17 @@ void DrawAffine(const STurnDraw& d) {
       });
     }
   }
+}
+
+std::vector<int64_t> AffineKey(const STurnDraw& d) {
+  if (!d.picture) return {0};
+  const int32_t mode = DrawMode(d.mode, d.picture->hasMask);
+  std::vector<int64_t> key = PictureKey(*d.picture, {ScreenPixels.width, ScreenPixels.height, ToFixed(d.originX),
+                                                     ToFixed(d.originY), ToFixed(d.columnX), ToFixed(d.columnY),
+                                                     ToFixed(d.rowX), ToFixed(d.rowY), mode,
+                                                     mode == 2 ? d.alphaScale : 0});
+  AppendShift(key, d.shift);
+  return key;
 }
 
 }  // namespace tsumugi::layerfx

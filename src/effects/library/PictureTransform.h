@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tsumugi {
 
@@ -22,6 +23,13 @@ struct SColourShift {
 SColourShift CurveColourShift(int32_t frame, int32_t total, const int32_t* from, const int32_t* to, int32_t period,
                               int32_t type);
 uint32_t ApplyShift(uint32_t pixel, const SColourShift& shift);
+// Appends what of the shift reaches a pixel to a drawing key.
+void AppendShift(std::vector<int64_t>& key, const SColourShift& shift);
+
+// The way a picture's pixels are drawn for a draw mode word: 0 written, 1
+// skipped where equal to the picture's first pixel, 2 (any other word) blended
+// through the mask, as 1 when the picture has no mask.
+int32_t DrawMode(int32_t mode, bool hasMask);
 
 struct SPathPoint {
   double x;
@@ -46,6 +54,9 @@ struct STurnDraw {
   SColourShift shift;
 };
 void DrawAffine(const STurnDraw& draw);
+// Every value of the draw that reaches a pixel (the picture's pixels aside),
+// for a CLayerDrawMemo; a draw without a picture draws nothing.
+std::vector<int64_t> AffineKey(const STurnDraw& draw);
 
 // A double as 16.16 fixed point, truncated toward zero and held to +-2^46.
 int64_t ToFixed(double v);

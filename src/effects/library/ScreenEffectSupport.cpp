@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/CCommonEffect.h"
+#include "effects/library/LayerEffectSupport.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
@@ -68,6 +69,17 @@ bool ZoomWindow(int32_t g, int32_t x, int32_t y, int32_t w, int32_t h, SZoomWind
   out->stepX = static_cast<uint32_t>(((right - left) << 16) / W);
   out->stepY = static_cast<uint32_t>(((bottom - top) << 16) / H);
   return true;
+}
+
+std::vector<int64_t> ZoomKey(const CPicture* p, const SZoomWindow& z) {
+  if (!p) return {0};
+  return layerfx::PictureKey(*p, {ScreenPixels.width, ScreenPixels.height, z.left, z.right, z.top, z.bottom, z.stepX,
+                                  z.stepY});
+}
+
+CLayerDrawMemo::SRead ZoomRead(const CPicture* p, const SZoomWindow& z) {
+  // Every source column and row a screen pixel reads lies in [left, right) x [top, bottom).
+  return p ? layerfx::ClippedRead(*p, z.left, z.top, z.right, z.bottom) : CLayerDrawMemo::SRead{};
 }
 
 void DrawZoomedRow(const CPicture& p, const SZoomWindow& z, int32_t y, int32_t x0, int32_t x1) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "effects/CLayerRecord.h"
+#include "effects/library/CLayerDrawMemo.h"
 
 namespace tsumugi {
 
@@ -61,6 +63,11 @@ struct SZoomWindow {
   uint32_t stepX, stepY;  // 16.16 source steps per screen column / row
 };
 bool ZoomWindow(int32_t g, int32_t x, int32_t y, int32_t w, int32_t h, SZoomWindow* out);
+// The key of the zoomed drawing of the picture through the window (the
+// picture, the window and the screen size; {0} for no picture: nothing drawn)
+// and the part of the picture it reads, for a CLayerDrawMemo.
+std::vector<int64_t> ZoomKey(const CPicture* p, const SZoomWindow& z);
+CLayerDrawMemo::SRead ZoomRead(const CPicture* p, const SZoomWindow& z);
 // Copies the zoomed picture (screen-sized or larger, 32-bit) into row y, columns [x0, x1).
 void DrawZoomedRow(const CPicture& p, const SZoomWindow& z, int32_t y, int32_t x0, int32_t x1);
 
