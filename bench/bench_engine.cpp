@@ -130,6 +130,10 @@ struct SScreenStop {
 };
 constexpr SScreenStop kScreenStops[] = {
     {4, 400, 320, "title"},   {12, 380, 420, "config"}, {5, 150, 150, "load"}, {15, 350, 195, "extras"},
+    // The extras screens, each entered over the one before.
+    {8, 149, 428, "music"}, {44, 700, 558, "voices"}, {36, 700, 558, "hints"},
+    {39, 700, 558, "hintpage"}, {24, 700, 558, "book"}, {42, 700, 558, "achieve"},
+    {33, 700, 558, "results"}, {43, 665, 148, "glossary"},
     {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {13, 650, 75, "menu"},    {29, 400, 331, "name entry"},
     {31, 400, 562, "heroines"}, {22, 170, 190, "places"}, {41, 235, 295, "objects"},
     {38, 400, 300, "status"}, {49, 315, 132, "party"},
@@ -146,6 +150,12 @@ void ShowSelections(CGameCallBack& g) {
   }
 }
 constexpr int kScreenSettle = 20, kScreenStay = 80;
+bool IsExtrasScreen(int32_t mode) {
+  for (const int32_t m : {8, 44, 36, 39, 24, 42, 33, 43}) {
+    if (mode == m) return true;
+  }
+  return false;
+}
 
 class CPlayer {
  public:
@@ -288,8 +298,8 @@ class CPlayer {
         }
       } else if (stop.mode == 12 || stop.mode == 5) {
         enter(g.OpenSystemMode(stop.mode, kTitle));
-      } else if (stop.mode == 15) {
-        enter(15);
+      } else if (stop.mode == 15 || IsExtrasScreen(stop.mode)) {
+        enter(stop.mode);
       } else if (stop.mode == 7 && mode != kTitle) {
         enter(kTitle);
       } else if (mode == kChart) {
@@ -299,6 +309,9 @@ class CPlayer {
     }
     ++sat_;
     if (sat_ == 1) Point(stop.x, stop.y);
+    // The results' dialog of a result newly got is clicked away.
+    if (mode == 33 && (sat_ == 2 || sat_ == 6)) Click(400, 380);
+    if (mode == 33 && sat_ == 10) Point(stop.x, stop.y);
     if (sat_ == kScreenSettle) cpuAtSettle_ = ProcessCpuMs();
     if (sat_ == kScreenStay) {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));

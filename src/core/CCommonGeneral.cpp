@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "core/CGameCallBack.h"
 #include "core/CMiniGameStartAreas.h"
@@ -208,10 +209,23 @@ int CCommonGeneral::ExitToMode(int32_t mode) {
   return mode;
 }
 
-// The background a mode button puts back under itself: the mode's screen
-// picture, none with a back script or when the key says 0.
+CPicture* CCommonGeneral::Backdrop() const {
+  if (!backScriptFlag_) return screenPicture_;
+  return backScriptFrameKept_ && game_ ? game_->BackScriptFrame() : nullptr;
+}
+
+void CCommonGeneral::DrawWholeIfChanged(std::vector<int64_t> shown) {
+  // A back script draws whole frames unless the screen keeps its frame and it
+  // stands still.
+  const bool backMoves = backScriptFlag_ && (!backScriptFrameKept_ || !game_ || !game_->BackScriptStandsStill());
+  if (backMoves || shown != shownLook_) RequestFullRedraw();
+  shownLook_ = std::move(shown);
+}
+
+// The background a mode button puts back under itself: the backdrop, none
+// when the key says 0.
 CPicture* CCommonGeneral::ButtonBackground(const char* useKey) const {
-  CPicture* background = backScriptFlag_ ? nullptr : screenPicture_;
+  CPicture* background = Backdrop();
   int32_t use = 1;
   if (GetSetupInt(&use, useKey) && use == 0) background = nullptr;
   return background;
@@ -518,9 +532,9 @@ bool CCommonGeneral::ClickedThisFrame() const { return mouse_ && (mouse_->leftCl
 void CCommonGeneral::RequestFullRedraw() { SetAllPrintFlag(); }
 
 bool CCommonGeneral::DrawsWholeFor(uint64_t look) {
-  if (look != shownLook_) DirtyRectList.fullRedraw = 1;
+  if (look != shownDigest_) DirtyRectList.fullRedraw = 1;
   if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) return false;
-  shownLook_ = look;
+  shownDigest_ = look;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tsumugi {
 
@@ -161,8 +162,9 @@ class CCommonGeneral {
   // variable, then "animeLayerFirst" (1). The message mode draws every frame whole.
   void CreateAnimeLayer();
 
-  // The screen's background: the back script's frame (with a full redraw), or
-  // the screen picture at (0, 0) when this frame is drawn whole.
+  // The screen's background: the back script's frame (with a full redraw,
+  // unless the screen keeps it), or the screen picture at (0, 0) when this
+  // frame is drawn whole.
   void PrintBackground();
 
   // --- state the game reads ------------------------------------------------------------
@@ -193,8 +195,21 @@ class CCommonGeneral {
   // The page buttons' pictures loaded again ("sys\%s" with each button's picture name).
   void ReloadUpDownButtonPicture();
   // The background the mode's back and page buttons put back under themselves
-  // (none with a back script, or when useKey is present and 0).
+  // (the backdrop; none when useKey is present and 0).
   CPicture* ButtonBackground(const char* useKey) const;
+  // What lies under the screen's own drawing: the screen picture, or with a
+  // back script the back script's frame when the screen keeps it (else none).
+  CPicture* Backdrop() const;
+  // A screen over a back script that draws by its changes keeps the back
+  // script's frame each time it is drawn whole, for its controls to put back
+  // (set before the controls are made); the back script then draws again only
+  // when its layers change.
+  void KeepBackScriptFrame() { backScriptFrameKept_ = 1; }
+  // The frame is drawn whole when what the screen shows besides its controls
+  // (page, lit rows, animation frames: any numbers) differs from what it
+  // showed the frame before, or a back script behind it may move. Called
+  // before the screen draws anything.
+  void DrawWholeIfChanged(std::vector<int64_t> shown);
   // key read from the common list when it holds it, then from the mode's list.
   void ReadCommonThenOwn(const CNameList* common, const char* key, int32_t* value) const;
   // Every frame of the screen is drawn whole.
@@ -277,7 +292,9 @@ class CCommonGeneral {
   int32_t backScriptLoopFlag_ = 1;
   int32_t mustAllPrintFlag_ = 0;
   int32_t drawsByDirtyRects_ = 0;
-  uint64_t shownLook_ = 0;  // the look last drawn whole (DrawsWholeFor)
+  uint64_t shownDigest_ = 0;  // the look last drawn whole (DrawsWholeFor)
+  int32_t backScriptFrameKept_ = 0;
+  std::vector<int64_t> shownLook_;  // what DrawWholeIfChanged saw last
   int32_t dateShown_ = 0, shownYear_ = 0, shownDate_ = 0;
   int32_t miniGameFlag_ = 0;
   int32_t keyMoveEnable_ = 0;

@@ -276,8 +276,10 @@ void CCommonGeneral::MoveMouseToPoint(int32_t x, int32_t y) {
 
 void CCommonGeneral::PrintBackground() {
   if (backScriptFlag_) {
-    RequestFullRedraw();
+    if (!backScriptFrameKept_) RequestFullRedraw();
     if (game_) game_->DrawBackScript();
+    CPicture* kept = Backdrop();
+    if (kept && (FullRedraw.alwaysFull || DirtyRectList.fullRedraw)) kept->GetScreen();
     return;
   }
   if (screenPicture_ && (FullRedraw.alwaysFull || DirtyRectList.fullRedraw)) screenPicture_->PutAll(0, 0, 0);

@@ -186,6 +186,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual void DefaultUserFunction(int32_t number, int32_t count, const int32_t* values);
   virtual CPicture* GetScreenPicture();
   virtual CPicture* GetWorkPicture();
+  // The back script's frame as it was last drawn whole, kept by the screens
+  // over it that draw by their changes: their controls put back what lies
+  // under them from it.
+  CPicture* BackScriptFrame() { return backScriptFrame_; }
   virtual CMouseState* GetMouseState();
   virtual CInputStatus* GetInputStatus();
   virtual CTextRenderer* GetTextRenderer();
@@ -411,6 +415,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   virtual int LoadBackScript(const char* name);
   virtual int CallBackScript(int32_t unused, int32_t loop);
   virtual void DrawBackScript();
+  // True when the back script waits in layer mode and none of its layers runs
+  // an effect or moves, nor stands on the top layer: its frame is the one it
+  // drew last.
+  bool BackScriptStandsStill() const;
   virtual void PrintBackScript(int32_t first, int32_t last);
   virtual int SpareReturnsMinusOneA(int32_t a);
   virtual void SpareHookFourArgsA(int32_t a, int32_t b, int32_t c, int32_t d);
@@ -1024,6 +1032,7 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t varCount_ = 0;
   CPicture* screenPicture_ = nullptr;
   CPicture* workPicture_ = nullptr;
+  CPicture* backScriptFrame_ = nullptr;
   int32_t rndVar_ = -1;
   int32_t weekVar_ = -1;
   int32_t holidayVar_ = -1;

@@ -88,13 +88,13 @@ void CGameCallBack::CreateScreenPictures() {
   if (!screenWorkBuffer_) {
     screenWorkBuffer_ = std::make_unique<uint32_t[]>(std::max(pixels, size_t{kMinScreenWorkPixels}));
   }
-  for (CPicture** picture : {&screenPicture_, &workPicture_}) {
+  for (CPicture** picture : {&screenPicture_, &workPicture_, &backScriptFrame_}) {
     if (!*picture) *picture = new CPicture(gameWidth_, gameHeight_, 0, 0);
   }
 }
 
 void CGameCallBack::ReleaseScreenPictures() {
-  for (CPicture** picture : {&screenPicture_, &workPicture_}) {
+  for (CPicture** picture : {&screenPicture_, &workPicture_, &backScriptFrame_}) {
     if (!*picture) continue;
     (*picture)->Release();
     delete *picture;

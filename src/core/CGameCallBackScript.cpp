@@ -281,6 +281,22 @@ void CGameCallBack::DrawBackScript() {
   if (backScript_) backScript_->Print();
 }
 
+bool CGameCallBack::BackScriptStandsStill() const {
+  if (!backScript_ || backScript_->Mode() != CBackScript::kLayerMode || backScript_->Wait() <= 0) return false;
+  const CAllEffect* manager = effectHolder_ ? effectHolder_->manager : nullptr;
+  if (!manager) return true;
+  auto same = [](const SLayerRect& a, const SLayerRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+  for (int32_t i = 0; i < CAllEffect::kLayerCount; ++i) {
+    const CLayerRecord& r = manager->records[i];
+    if (!r.active) continue;
+    const bool plain = r.effect == 0 || r.effect == 54 || r.effect == 66;
+    if (!plain || i == CAllEffect::kTopLayer || !same(r.startDest, r.endDest) || !same(r.startSource, r.endSource)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CGameCallBack::PrintBackScript(int32_t first, int32_t last) {
   SetAllPrintFlag();
   if (!backScript_ || backScript_->Mode() != CBackScript::kLayerMode) return;

@@ -63,6 +63,8 @@ int CBackScript::Load(const char* name) {
     currentScript_ = number;
   }
   Restart();
+  // What the script does may change any layer.
+  SetAllPrintFlag();
   Run(1);
   Calc();
   return 1;
@@ -72,6 +74,9 @@ int CBackScript::Step(int32_t force, int32_t loop) {
   if (!machine_) return 0;
   const bool due = mode_ == kLayerMode ? wait_ <= 0 : wipeFrame_ >= wipeTotal_;
   if (!due && !force) return 0;
+  // What the script does may change any layer: the frame is drawn whole. While
+  // it waits, its layers change only as their effects say.
+  SetAllPrintFlag();
   const int32_t r = machine_->Exec(-1);
   if (r != static_cast<int32_t>(spt::kCtrlEndCall)) return 0;
   if (!loop) return 1;
@@ -98,12 +103,14 @@ void CBackScript::Calc() {
 
 void CBackScript::Print() {
   if (!game_) return;
-  SetAllPrintFlag();
+  // The layers draw themselves again when they changed (or the frame is drawn
+  // whole); a wipe changes the whole frame.
   if (mode_ == kLayerMode) {
     game_->PrintEffect(0);
     game_->PrintEffect(1);
     game_->AdvanceEffect(steppedFrames_);
   } else {
+    SetAllPrintFlag();
     game_->PrintWipe(wipeFrame_);
   }
 }

@@ -34,9 +34,11 @@ int CAnimePart::Load(const char* name, const CNameList* list) {
   return ok;
 }
 
+SAnimeFrame CAnimePart::Frame() const { return AnimeFrameAt(type, pattern, speed, counter); }
+
 void CAnimePart::Print(int32_t x, int32_t y) {
   AddDirtyRect(x, y, sizeX, sizeY);
-  const SAnimeFrame f = AnimeFrameAt(type, pattern, speed, counter);
+  const SAnimeFrame f = Frame();
   PutAnimeFrames(picture.get(), x, y, sizeX, sizeY, framesPerRow, f);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "graphics/CPicture.h"
+#include "ui/CAnimeControl.h"
 #include "ui/SAnimeSettings.h"
 
 namespace tsumugi {
@@ -28,6 +29,8 @@ class CAnimePart : public SAnimeSettings {
   // The owner's step after Print: counter + 1, wrapped at the total ticks, or
   // held there for a type that runs once.
   void Advance();
+  // The frame the counter shows (the frames and their blend).
+  SAnimeFrame Frame() const;
 
   int32_t counter = 0;
   int32_t totalTicks = 1;

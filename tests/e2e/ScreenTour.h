@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,8 +331,11 @@ inline bool TourOpen(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, i
       case ETour::kChart:
         if (over(story, nullptr)) return true;
         break;
-      case ETour::kMusicRoom:
       case ETour::kMovie:
+        // Variant 1: the movie cannot be played, the screen shows its still picture.
+        if (frame == 1 && variant == 1) std::filesystem::remove(play.folder.Path() + "/movie/default.wmv");
+        [[fallthrough]];
+      case ETour::kMusicRoom:
       case ETour::kVoiceLibrary:
       case ETour::kHints:
       case ETour::kHintPage:

@@ -37,7 +37,7 @@ void CCommonExtrasList::CreateTabs(const char* prefix, int32_t count) {
   if (count <= 1) return;
   // Shared pictures run to 199.
   count = std::min(count, 200 - kFirstTabPicture);
-  tabs_ = new CCommonRadioButtonGroup(setupList_, prefix, backScriptFlag_ ? nullptr : screenPicture_, count);
+  tabs_ = new CCommonRadioButtonGroup(setupList_, prefix, Backdrop(), count);
   for (int32_t i = 0; i < tabs_->Count(); ++i) tabs_->SetPicture(GetCommonPicture(kFirstTabPicture + i), i, -1);
 }
 

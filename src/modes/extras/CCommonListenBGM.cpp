@@ -236,7 +236,11 @@ CCommonListenBGM::CCommonListenBGM(CGameCallBack* game) : CCommonGeneral(game) {
                        {checkListen_, useCannotByList, cannotName, codeByte, replaceChara},
                        [this](const char* name) { return ScreenVarNumber(game_, name); });
 
-  CPicture* buttonBack = backScriptFlag_ ? nullptr : screenPicture_;
+  // The room draws by its changes: every part puts back what lies under it
+  // (the back script's kept frame when one runs behind the room).
+  drawsByDirtyRects_ = 1;
+  KeepBackScriptFrame();
+  CPicture* buttonBack = Backdrop();
   for (int32_t b = 0; b < kButtonCount; ++b) {
     buttons_[static_cast<size_t>(b)] = std::make_unique<CCommonCheckButton>(setupList_, buttonBack, kButtonNames[b]);
     for (int32_t s = 0; s < CCommonMultiStateButton::kCount; ++s) {
@@ -574,7 +578,7 @@ void CCommonListenBGM::PrintTrackRow(int32_t track) {
   const int32_t row = track - top_;
   if (track < 0 || track >= TrackCount() || row < 0 || row >= rows_) return;
   const int32_t rx = RowX(row), ry = RowY(row);
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->Put(rx, ry, rx, ry, cursorW_, cursorH_, 0);
+  if (CPicture* under = Backdrop()) under->Put(rx, ry, rx, ry, cursorW_, cursorH_, 0);
   AddDirtyRect(rx, ry, cursorW_, cursorH_);
   const bool cursorRow = track == cursor_;
   if (cursorRow && !cursorIsUpper_) PrintCursor(row);
@@ -609,7 +613,7 @@ void CCommonListenBGM::PrintTrackRow(int32_t track) {
 
 void CCommonListenBGM::PrintNumber(int32_t x, int32_t y, int32_t value) {
   const int32_t w = Held(int64_t{digitW_} + digitStep_);
-  if (!backScriptFlag_ && screenPicture_) screenPicture_->Put(x, y, x, y, w, digitH_, 0);
+  if (CPicture* under = Backdrop()) under->Put(x, y, x, y, w, digitH_, 0);
   AddDirtyRect(x, y, w, digitH_);
   if (number_) number_->Print(x, y, value, kDigits);
 }
@@ -630,10 +634,15 @@ void CCommonListenBGM::CalcuSpectrum() {
     }
     BandLevels(points_, window_.get(), re, im, *fft_, startBins_, levels);
   }
-  spectrum_->Print(levels);
+  spectrum_->Print(levels, Backdrop());
 }
 
 int CCommonListenBGM::Print() {
+  // Every row shows the title pictures' frame: the rows besides the cursor's
+  // are drawn again when it changes.
+  const bool titles = titleGraphics_ && titlePicture_;
+  DrawWholeIfChanged({top_, titles ? titleAnime_.currentFrame : 0, titles ? titleAnime_.nextFrame : 0,
+                      titles ? titleAnime_.blendPercent : 0});
   PrintBackground();
   const bool whole = FullRedrawPending() != 0;
   for (int32_t b = 0; b < kButtonCount; ++b) {

@@ -97,7 +97,9 @@ CCommonListenVoice::CCommonListenVoice(CGameCallBack* game) : CCommonExtrasList(
   CreateUpDownBack();
   CreateTabs("voiceChara", count);
   ReadScreenBaseSetup(this);
-  mustAllPrintFlag_ = 1;
+  // The list is drawn whole when what it shows changed; its buttons put back
+  // what lies under them.
+  drawsByDirtyRects_ = 1;
 }
 
 CCommonListenVoice::~CCommonListenVoice() { CCommonListenVoice::End(); }
@@ -161,12 +163,18 @@ int CCommonListenVoice::Calcu() {
 }
 
 int CCommonListenVoice::Print() {
-  SetAllPrintFlag();
+  const auto* entries = CurrentEntries();
+  const int64_t first = int64_t{perPage_} * page_;
+  const bool lit = entries && hover_ >= 0 && first + hover_ < static_cast<int64_t>(entries->size()) &&
+                   (*entries)[static_cast<size_t>(first + hover_)].unlocked;
+  DrawWholeIfChanged({chara_, page_, lit ? hover_ : -1});
+  if (!FullRedrawPending()) {
+    PrintButtons();
+    return -1;
+  }
   FillWholeScreen(0, 0, 0);
   PrintBackground();
   PrintButtons();
-  const auto* entries = CurrentEntries();
-  const int64_t first = int64_t{perPage_} * page_;
   for (int32_t i = 0; entries && i < perPage_ && first + i < static_cast<int64_t>(entries->size()); ++i) {
     const SEntry& e = (*entries)[static_cast<size_t>(first + i)];
     if (!e.unlocked) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "base/Cp932.h"
 #include "base/Text.h"
@@ -68,9 +70,12 @@ CCommonPrintAchievement::CCommonPrintAchievement(CGameCallBack* game) : CCommonG
   }
   GetSetupInt(&percentPrintX_, "percentPrintX");
   GetSetupInt(&percentPrintY_, "percentPrintY");
+  // Drawn whole when a record's picture moves or its value changes, else by
+  // the back button, which puts back what lies under it.
+  drawsByDirtyRects_ = 1;
+  KeepBackScriptFrame();
   CreateBackButton();
   ReadScreenBaseSetup(this);
-  mustAllPrintFlag_ = 1;
 }
 
 CCommonPrintAchievement::~CCommonPrintAchievement() { CCommonPrintAchievement::End(); }
@@ -141,10 +146,17 @@ int CCommonPrintAchievement::Calcu() {
 }
 
 int CCommonPrintAchievement::Print() {
-  RequestFullRedraw();
-  FillWholeScreen(0, 0, 0);
-  PrintBackground();
+  std::vector<int64_t> shown;
   for (size_t i = 0; i < parts_.size(); ++i) {
+    const CAnimePart* part = values_[i] >= 100 ? parts_[i].ok.get() : parts_[i].notYet.get();
+    const SAnimeFrame f = part ? part->Frame() : SAnimeFrame{};
+    shown.insert(shown.end(), {values_[i], f.current, f.next, f.percent});
+  }
+  DrawWholeIfChanged(std::move(shown));
+  const bool whole = FullRedrawPending() != 0;
+  if (whole) FillWholeScreen(0, 0, 0);
+  PrintBackground();
+  for (size_t i = 0; whole && i < parts_.size(); ++i) {
     CAnimePart* part = values_[i] >= 100 ? parts_[i].ok.get() : parts_[i].notYet.get();
     if (!part) continue;
     part->Print(part->printX, part->printY);

@@ -69,7 +69,9 @@ CCommonPrintHint::CCommonPrintHint(CGameCallBack* game) : CCommonGeneral(game) {
   CreateUpDownButton();
   CreateUpDownBack();
   ReadScreenBaseSetup(this);
-  mustAllPrintFlag_ = 1;
+  // Drawn whole when the page turns, else by its buttons, which put back what
+  // lies under them.
+  drawsByDirtyRects_ = 1;
 }
 
 CCommonPrintHint::~CCommonPrintHint() { CCommonPrintHint::End(); }
@@ -152,10 +154,11 @@ int CCommonPrintHint::Calcu() {
 }
 
 int CCommonPrintHint::Print() {
-  RequestFullRedraw();
+  DrawWholeIfChanged({group_, page_});
   PrintBackground();
-  PrintScreenLabel(printer_, FixedText(EFixedText::kHintPageLabel).c_str());
-  for (int32_t r = 0; r < rows_; ++r) {
+  const bool whole = FullRedrawPending() != 0;
+  if (whole) PrintScreenLabel(printer_, FixedText(EFixedText::kHintPageLabel).c_str());
+  for (int32_t r = 0; whole && r < rows_; ++r) {
     for (int32_t c = 0; c < columns_; ++c) {
       const SHint* hint = Hint(group_, HintAt(r, c));
       CPicture* cell = Cell(r * columns_ + c);

@@ -21,6 +21,9 @@ constexpr int32_t kMovieSoundSwitch = 203;
 
 CCommonPrintMovie::CCommonPrintMovie(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  // The still picture is drawn once; the black screen asks for a whole frame.
+  // A playing movie is shown by the player, not by the frame.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "PrintMovie", 64);
   if (game_) player_ = game_->GetMoviePlayer();
   filenameBG_ = SetupTextOr(this, "filenameBG", "bg_movie");
@@ -64,6 +67,7 @@ void CCommonPrintMovie::UserCommand(int32_t argc, const int32_t* argv) {
 }
 
 void CCommonPrintMovie::ShowBlack() {
+  RequestFullRedraw();
   FillWholeScreen(0, 0, 0);
   if (game_) game_->PrintAndFlip();
 }
@@ -130,6 +134,7 @@ int CCommonPrintMovie::Calcu() {
   if (!game_) return -1;
   if (MoviesOff() || noMovie_) {
     game_->HideCursorThisFrame();
+    RequestFullRedraw();
     FillWholeScreen(0, 0, 0);
     if (fillExitScreenFlag_) FillExitScreen();
     game_->PrintAndFlip();

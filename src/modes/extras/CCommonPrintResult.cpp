@@ -109,6 +109,11 @@ CCommonPrintResult::CCommonPrintResult(CGameCallBack* game) : CCommonGeneral(gam
   GetSetupInt(&scrollStartWait_, "scrollStartWait");
   scrollSpeed_ = std::max(SetupIntOr(this, "scrollSpeed", 3), 1);
   ReadMustAllPrintFlag();
+  // Drawn whole when the page, the plate under the pointer or its scrolling
+  // description changes, or while a dialog shows; else by the back and page
+  // buttons, which put back what lies under them.
+  drawsByDirtyRects_ = 1;
+  KeepBackScriptFrame();
 
   CNameList list(kListSlots);
   list.LoadFile(SetupTextOr(this, "resultDescName", "zuq\\resultDesc.xtx"), 0, 1);  // missing: no descriptions
@@ -122,7 +127,7 @@ CCommonPrintResult::CCommonPrintResult(CGameCallBack* game) : CCommonGeneral(gam
   okX_ = Held(int64_t{ok_->printX} + dialogX_);
   okY_ = Held(int64_t{ok_->printY} + dialogY_);
   pagePrint_ = std::make_unique<CPagePrint>();
-  pagePrint_->Load(setupList_, backScriptFlag_ ? nullptr : screenPicture_);
+  pagePrint_->Load(setupList_, Backdrop());
 
   ReadFadeSetup();
   ReadBGMSetup();
@@ -291,8 +296,16 @@ void CCommonPrintResult::PrintDescription(const SDescription& d) {
 }
 
 int CCommonPrintResult::Print() {
-  RequestFullRedraw();
+  int32_t shift = 0, dropped = 0;
+  if (descPrintType_ != 0 && Description(hover_)) ScrollOffsets(&shift, &dropped);
+  DrawWholeIfChanged({page_, hover_, shift, dropped});
+  if (dialog_ >= 0) RequestFullRedraw();
   PrintBackground();
+  if (!FullRedrawPending()) {
+    if (backButton_) backButton_->Print();
+    if (pager_ && upDownBack_) pager_->Print();
+    return -1;
+  }
   CPicture* plates = PagePicture(page_);
   for (int32_t cell = 0; plates && cell < PlatesPerPage(); ++cell) {
     const int32_t i = page_ * PlatesPerPage() + cell;

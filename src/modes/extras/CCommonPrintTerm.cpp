@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "base/Cp932.h"
 #include "base/Text.h"
@@ -97,7 +99,9 @@ CCommonPrintTerm::CCommonPrintTerm(CGameCallBack* game) : CCommonExtrasList(game
     GetSetupInt(&newMarkDeltaY_, "newMarkPrintDeltaY");
   }
   ReadScreenBaseSetup(this);
-  mustAllPrintFlag_ = 1;
+  // The list is drawn whole when what it shows changed; its buttons put back
+  // what lies under them.
+  drawsByDirtyRects_ = 1;
 }
 
 CCommonPrintTerm::~CCommonPrintTerm() { CCommonPrintTerm::End(); }
@@ -179,10 +183,18 @@ int CCommonPrintTerm::Calcu() {
 }
 
 int CCommonPrintTerm::Print() {
-  SetAllPrintFlag();
+  const int64_t first = int64_t{perPage_} * page_;
+  std::vector<int64_t> shown = {tab_, page_, hover_, selected_, descriptionLoads_};
+  // Each entry's look: unknown, known and read, or known with its new mark's frame.
+  for (int32_t i = 0; i < perPage_ && first + i < static_cast<int64_t>(shown_.size()); ++i) {
+    const int32_t term = shown_[static_cast<size_t>(first + i)].number;
+    const SAnimeFrame mark = newMark_ && Known(term) && !Read(term) ? newMark_->Frame() : SAnimeFrame{-1, -1, -1};
+    shown.insert(shown.end(), {Known(term), mark.current, mark.next, mark.percent});
+  }
+  DrawWholeIfChanged(std::move(shown));
   PrintBackground();
   PrintButtons();
-  const int64_t first = int64_t{perPage_} * page_;
+  if (!FullRedrawPending()) return -1;
   for (int32_t i = 0; i < perPage_ && first + i < static_cast<int64_t>(shown_.size()); ++i) {
     const STerm& t = shown_[static_cast<size_t>(first + i)];
     if (!Known(t.number)) {

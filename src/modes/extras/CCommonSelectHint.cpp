@@ -24,7 +24,7 @@ CCommonSelectHint::CCommonSelectHint(CGameCallBack* game) : CCommonGeneral(game)
   GetSetupInt(&groupCount_, "groupNumber");
   // The buttons are made for at most the 127 members a button word can name.
   groupCount_ = std::clamp(groupCount_, 0, 127);
-  groups_ = new CCommonButtonGroup(setupList_, groupCount_, backScriptFlag_ ? nullptr : screenPicture_, "group");
+  groups_ = new CCommonButtonGroup(setupList_, groupCount_, Backdrop(), "group");
   GiveGroupSystemPictures(game_, groups_);
   flagVars_.assign(static_cast<size_t>(groupCount_), -1);
   for (int32_t i = 0; i < groupCount_; ++i) {
@@ -34,7 +34,9 @@ CCommonSelectHint::CCommonSelectHint(CGameCallBack* game) : CCommonGeneral(game)
   }
   CreateBackButton();
   ReadScreenBaseSetup(this);
-  mustAllPrintFlag_ = 1;
+  // Drawn once, then by its buttons, which put back what lies under them;
+  // every frame whole where the screen's setting asks for it.
+  drawsByDirtyRects_ = 1;
 }
 
 CCommonSelectHint::~CCommonSelectHint() { CCommonSelectHint::End(); }
@@ -77,9 +79,9 @@ int CCommonSelectHint::Calcu() {
 }
 
 int CCommonSelectHint::Print() {
-  RequestFullRedraw();
+  DrawWholeIfChanged({});
   PrintBackground();
-  PrintScreenLabel(printer_, FixedText(EFixedText::kHintSelectLabel).c_str());
+  if (FullRedrawPending()) PrintScreenLabel(printer_, FixedText(EFixedText::kHintSelectLabel).c_str());
   if (groups_) groups_->Print();
   if (backButton_) backButton_->Print();
   return -1;

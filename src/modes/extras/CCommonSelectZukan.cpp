@@ -67,6 +67,10 @@ CCommonSelectZukan::CCommonSelectZukan(CGameCallBack* game) : CCommonGeneral(gam
   createExitScreenFlagSpecial_ = 1;
   ReadFadeSetup();
   ReadBGMSetup();
+  // Drawn whole when an entry opens or closes, or the cursor moves or changes
+  // its frame; else by the back button, which puts back what lies under it.
+  drawsByDirtyRects_ = 1;
+  KeepBackScriptFrame();
   CreateBackButton();
   if (game_) game_->RegisterUserFunction(kModeNumber, "zukanon", 0);
 }
@@ -150,9 +154,16 @@ int CCommonSelectZukan::Calcu() {
 }
 
 int CCommonSelectZukan::Print() {
-  RequestFullRedraw();
+  const SAnimeFrame f = hover_ >= 0 && cursor_ ? cursor_->Frame() : SAnimeFrame{-1, -1, -1};
+  DrawWholeIfChanged({selected_, hover_, f.current, f.next, f.percent});
   PrintBackground();
   if (selected_ != -1) return -1;
+  if (!FullRedrawPending()) {
+    // The cursor keeps counting while its frame stands.
+    if (hover_ >= 0 && cursor_) cursor_->Advance();
+    if (backButton_) backButton_->Print();
+    return -1;
+  }
   const int32_t columns = std::max(numberX_, 1);
   for (int32_t i = 0; seat_ && sheetColumns_ > 0 && i < count_; ++i) {
     if (!Seen(i)) continue;

@@ -1,9 +1,12 @@
 #include "modes/extras/CSpectrumPrint.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/CNameList.h"
 #include "graphics/CAllGeo.h"
+#include "graphics/CPicture.h"
+#include "graphics/ScreenPixels.h"
 #include "ui/SetupRead.h"
 
 namespace tsumugi {
@@ -60,7 +63,7 @@ int32_t CSpectrumPrint::BarHeight(int32_t level) const {
 
 int32_t CSpectrumPrint::BandX(int32_t band) const { return Held(printX + int64_t{band} * pitch); }
 
-void CSpectrumPrint::Print(const int32_t* levels) {
+void CSpectrumPrint::Print(const int32_t* levels, CPicture* under) {
   if (!levels) return;
   for (int32_t i = 0; i < bands_; ++i) {
     const size_t b = static_cast<size_t>(i);
@@ -81,6 +84,43 @@ void CSpectrumPrint::Print(const int32_t* levels) {
       fall_[b] = Held(int64_t{fall_[b]} + fallAcceleration);
     }
   }
+  const int64_t width = std::max(barWidth, 0);
+  auto peakTop = [&](int32_t i) {
+    return printY - int64_t{barHeight} * std::min(peak_[static_cast<size_t>(i)], 100) / 100 - peakHeight;
+  };
+  // The area this frame covers.
+  int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  auto cover = [&](int64_t x, int64_t y, int64_t h) {
+    if (width <= 0 || h <= 0) return;
+    left = std::min(left, x);
+    right = std::max(right, x + width);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y + h);
+  };
+  for (int32_t i = 0; i < bands_; ++i) {
+    if (printType >= kPrintBars) {
+      const int32_t h = BarHeight(level_[static_cast<size_t>(i)]);
+      cover(BandX(i), int64_t{printY} - h, h);
+    }
+    if (printType >= kPrintBarsAndPeaks) cover(BandX(i), peakTop(i), peakHeight);
+  }
+  if (under) {
+    // What the last frame's bars covered and this frame's cover, put back.
+    const bool had = drawnLeft_ < drawnRight_, has = left < right;
+    const int64_t l = std::min(had ? drawnLeft_ : INT64_MAX, has ? left : INT64_MAX);
+    const int64_t t = std::min(had ? drawnTop_ : INT64_MAX, has ? top : INT64_MAX);
+    const int64_t r = std::max(had ? drawnRight_ : INT64_MIN, has ? right : INT64_MIN);
+    const int64_t b = std::max(had ? drawnBottom_ : INT64_MIN, has ? bottom : INT64_MIN);
+    if (l < r && t < b) {
+      const int32_t x = Held(l), y = Held(t), w = Held(r - l), h = Held(b - t);
+      under->Put(x, y, x, y, w, h, 0);
+      AddDirtyRect(x, y, w, h);
+    }
+  }
+  drawnLeft_ = left < right ? left : 0;
+  drawnRight_ = left < right ? right : 0;
+  drawnTop_ = top;
+  drawnBottom_ = bottom;
   if (printType >= kPrintBars) {
     for (int32_t i = 0; i < bands_; ++i) {
       const int32_t h = BarHeight(level_[static_cast<size_t>(i)]);
@@ -90,8 +130,7 @@ void CSpectrumPrint::Print(const int32_t* levels) {
   }
   if (printType >= kPrintBarsAndPeaks) {
     for (int32_t i = 0; i < bands_; ++i) {
-      const int64_t top = printY - int64_t{barHeight} * std::min(peak_[static_cast<size_t>(i)], 100) / 100 - peakHeight;
-      TransBoxFill(BandX(i), Held(top), barWidth, peakHeight, peakColour[0], peakColour[1], peakColour[2],
+      TransBoxFill(BandX(i), Held(peakTop(i)), barWidth, peakHeight, peakColour[0], peakColour[1], peakColour[2],
                    peakPercent);
     }
   }

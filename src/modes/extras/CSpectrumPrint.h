@@ -1,9 +1,11 @@
 // The music room's spectrum bars: one bar per band, its height the band's
 // level (100 = full height), and over it a peak mark that holds a new peak for
-// a while and then falls faster and faster until it meets the level again. It
-// draws over whatever the frame holds and restores nothing: it shows right on
-// frames drawn whole. Keys from the music room's list ("spectrumPrintType",
-// "spectrumMaxWaitTime", "spectrumMaxGrav", "spectrumPrintX" ...).
+// a while and then falls faster and faster until it meets the level again.
+// Given what lies under the bars, it puts back the area they covered and cover
+// now and lists it as changed, so that it shows right on frames drawn by their
+// changes; without, it draws over whatever the frame holds. Keys from the
+// music room's list ("spectrumPrintType", "spectrumMaxWaitTime",
+// "spectrumMaxGrav", "spectrumPrintX" ...).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 namespace tsumugi {
 
 class CNameList;
+class CPicture;
 
 class CSpectrumPrint {
  public:
@@ -29,8 +32,8 @@ class CSpectrumPrint {
   // Every peak, fall speed, level and hold counter back to 0.
   void Reset();
   // One frame: the peaks stepped by the band levels (bands values), then the
-  // bars and marks drawn.
-  void Print(const int32_t* levels);
+  // bars and marks drawn; over what under holds at the same place when given.
+  void Print(const int32_t* levels, CPicture* under = nullptr);
   void Release();
 
   int32_t Bands() const { return bands_; }
@@ -62,6 +65,9 @@ class CSpectrumPrint {
   std::vector<int32_t> fall_;
   std::vector<int32_t> level_;
   std::vector<int32_t> hold_;
+  // The area the last frame's bars and marks covered (right and bottom
+  // exclusive; empty when left >= right).
+  int64_t drawnLeft_ = 0, drawnTop_ = 0, drawnRight_ = 0, drawnBottom_ = 0;
 };
 
 }  // namespace tsumugi
