@@ -59,6 +59,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "lib/DemoPictures.h"
 #include "modes/gamesystem/CCommonChartMenu.h"
+#include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMusicPlayer.h"
 #include "platform/CWaveMusic.h"
@@ -117,8 +118,9 @@ int32_t TopLayerFilter = -1;  // --top-layer
 // --screens: instead of the play through, a tour that sits on each screen a
 // player stays on (the title, the configuration, load and extras screens, the
 // backlog and the save screen over the story, the choice) and gives the
-// processor time of each; --whole: every frame of it drawn whole, as the
-// screens drew before they drew by their changes.
+// processor time of each, then each mini-game from its start button; --whole:
+// every frame of it drawn whole, as the screens drew before they drew by their
+// changes.
 bool SitOnScreens = false;
 bool EveryFrameWhole = false;
 
@@ -139,6 +141,11 @@ constexpr SScreenStop kScreenStops[] = {
     {38, 400, 300, "status"}, {49, 315, 132, "party"},
     {47, 208, 156, "items"},  {48, 208, 156, "shop"},   {9, 300, 450, "choice"}, {34, 360, 280, "chart"},
     {45, 300, 200, "cards"},
+    // The mini-games in the order of their start buttons, the pointer on the
+    // exit button (over the pyramid it stands at the top).
+    {40, 730, 572, "golf"}, {40, 730, 28, "pyramid"}, {40, 730, 572, "monte"}, {40, 730, 572, "swap"},
+    {40, 730, 572, "ring"}, {40, 730, 572, "cross"}, {40, 730, 572, "jigsaw"}, {40, 730, 572, "colour"},
+    {40, 730, 572, "twoturn"}, {40, 730, 572, "skewer"},
 };
 // The screens entered over the story and left back to it when sat on: the
 // name entry and the selection screens, with what the selections show set.
@@ -149,6 +156,7 @@ void ShowSelections(CGameCallBack& g) {
     if (var >= 0 && g.GetVar(var) == 0) g.SetVar(var, 1);
   }
 }
+constexpr int32_t kMiniGame = 40, kExtras = 15;
 constexpr int kScreenSettle = 20, kScreenStay = 80;
 bool IsExtrasScreen(int32_t mode) {
   for (const int32_t m : {8, 44, 36, 39, 24, 42, 33, 43}) {
@@ -273,8 +281,21 @@ class CPlayer {
       g.ApplyModeChange();
       SetAllPrintFlag();
     };
-    if (mode != stop.mode) {
+    // A mini-game's stop: the game of its start button, the stops before it counted.
+    int32_t area = 0;
+    for (size_t i = 0; i < stop_; ++i) area += kScreenStops[i].mode == kMiniGame ? 1 : 0;
+    const auto* miniGames = dynamic_cast<const CCommonMiniGame*>(g.GetModeObject(kMiniGame));
+    const bool otherGame = stop.mode == kMiniGame && (!miniGames || miniGames->CurrentGame() != area);
+    if (mode != stop.mode || otherGame) {
       sat_ = 0;
+      if (stop.mode == kMiniGame) {
+        // Its start button, clicked until the game opens: the first on the
+        // title, the others in a column on the extras menu.
+        const int32_t from = area == 0 ? kTitle : kExtras;
+        if (mode != from) return enter(from);
+        if (++startFrames_ % 5 == 0) Click(670, area == 0 ? 550 : 110 + 48 * (area - 1));
+        return;
+      }
       titleFrames_ = mode == kTitle ? titleFrames_ + 1 : 0;
       if (mode == kTitle && stop_ > 0 && stop.mode == 7) {
         if (titleFrames_ == 25) Click(400, 320);
@@ -312,6 +333,12 @@ class CPlayer {
     // The results' dialog of a result newly got is clicked away.
     if (mode == 33 && (sat_ == 2 || sat_ == 6)) Click(400, 380);
     if (mode == 33 && sat_ == 10) Point(stop.x, stop.y);
+    if (mode == kMiniGame) {
+      // The description page clicked away, the deal cut short (or a piece
+      // taken, a dab painted), then the pointer on the exit button.
+      if (sat_ == 2 || sat_ == 4) Click(20, 300);
+      if (sat_ == 6) Point(stop.x, stop.y);
+    }
     if (sat_ == kScreenSettle) cpuAtSettle_ = ProcessCpuMs();
     if (sat_ == kScreenStay) {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));
@@ -399,7 +426,7 @@ class CPlayer {
   uint32_t lastWhole_ = 0;
   int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0, chartFrames_ = 0;
   size_t typed_ = 0, stop_ = 0;
-  int sat_ = 0;
+  int sat_ = 0, startFrames_ = 0;
   bool closed_ = false;
 };
 
