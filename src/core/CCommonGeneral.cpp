@@ -120,6 +120,10 @@ int CCommonGeneral::FreePrintCheck(int32_t mode) {
 }
 
 int CCommonGeneral::PrintFree(int32_t) { return -1; }
+
+bool CCommonGeneral::FreePrintDraws(int32_t mode) {
+  return freePrintFlag_ && freePrint_ && mode >= 0 && mode < 256 && freePrint_[mode] != 0 && PrintsFreeNow();
+}
 int CCommonGeneral::ExitMode() { return -1; }
 void CCommonGeneral::ReturnResult() {}
 void CCommonGeneral::ExitDone() {}

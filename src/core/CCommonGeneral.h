@@ -52,6 +52,12 @@ class CCommonGeneral {
   virtual int GetDisableButton(int32_t index, int32_t kind, int32_t ignored);
   virtual int FreePrintCheck(int32_t mode);
   virtual int PrintFree(int32_t mode);
+  // Whether this screen's free print draws over the screen `mode` this frame
+  // (checked before the frame draws: nothing puts back what lies under a free
+  // print, so such a frame is drawn whole).
+  bool FreePrintDraws(int32_t mode);
+  // Whether PrintFree would draw anything now; by default it may.
+  virtual bool PrintsFreeNow() { return true; }
   virtual int Calcu() = 0;  // the next mode, or -1 to stay
   virtual int Print() = 0;
   virtual int Init() = 0;

@@ -318,6 +318,13 @@ int32_t CGameCallBack::RunModeLogic() {
   return NextMode();
 }
 
+bool CGameCallBack::AnyFreePrintDraws(int32_t current) {
+  for (int32_t n = 1; n < kModeCount; ++n) {
+    if (modes_[n] && modes_[n]->FreePrintDraws(current)) return true;
+  }
+  return false;
+}
+
 void CGameCallBack::RunModePrint() {
   const int32_t current = CurrentModeNumber();
   if (CCommonGeneral* mode = GetModeObject(current)) mode->ClassPrint();

@@ -167,6 +167,10 @@ int CGameCallBack::Frame(int32_t elapsed) {
   ClearKeyStatus();
 
   // --- drawing ---
+  // A free print (another screen drawing over this one) draws over the frame
+  // every time and nothing puts back what lay under it: a frame it draws on is
+  // drawn whole.
+  if (!DirtyRectList.fullRedraw && AnyFreePrintDraws(current)) DirtyRectList.fullRedraw = 1;
   // Floating-layer backgrounds: forgotten on a flashing full redraw, else put back.
   if (DirtyRectList.fullRedraw && config_.floatingLayerFlashFlag) {
     DiscardLayerBuffers();

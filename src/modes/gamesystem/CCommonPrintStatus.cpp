@@ -152,6 +152,15 @@ int CCommonPrintStatus::Print() {
 
 int CCommonPrintStatus::PrintAll() { return Print(); }
 
+// Over another screen only the sets shown are drawn.
+bool CCommonPrintStatus::PrintsFreeNow() {
+  ReadOrder();
+  for (int32_t i = 0; i < SetCount(); ++i) {
+    if (slots_.Order(i) > 0) return true;
+  }
+  return false;
+}
+
 int CCommonPrintStatus::PrintFree(int32_t) {
   ReadOrder();
   ReadValues();

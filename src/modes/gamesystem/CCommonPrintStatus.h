@@ -27,6 +27,7 @@ class CCommonPrintStatus : public CSlotScreen {
   ~CCommonPrintStatus() override;
 
   int PrintFree(int32_t mode) override;
+  bool PrintsFreeNow() override;
   int Calcu() override;
   int Print() override;
   int Init() override;
