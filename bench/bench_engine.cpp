@@ -124,9 +124,21 @@ constexpr SScreenStop kScreenStops[] = {
     {8, 149, 428, "music"}, {44, 700, 558, "voices"}, {36, 700, 558, "hints"},
     {39, 700, 558, "hintpage"}, {24, 700, 558, "book"}, {42, 700, 558, "achieve"},
     {33, 700, 558, "results"}, {43, 665, 148, "glossary"},
-    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {38, 400, 300, "status"}, {9, 300, 450, "choice"},
+    {7, 400, 300, "backlog"}, {6, 150, 150, "save"},    {13, 650, 75, "menu"},    {29, 400, 331, "name entry"},
+    {31, 400, 562, "heroines"}, {22, 170, 190, "places"}, {41, 235, 295, "objects"},
+    {38, 400, 300, "status"}, {49, 315, 132, "party"},
+    {47, 208, 156, "items"},  {48, 208, 156, "shop"},   {9, 300, 450, "choice"}, {34, 360, 280, "chart"},
     {45, 300, 200, "cards"},
 };
+// The screens entered over the story and left back to it when sat on: the
+// name entry and the selection screens, with what the selections show set.
+bool OverStory(int32_t mode) { return mode == kNameEntry || mode == 31 || mode == 22 || mode == 41; }
+void ShowSelections(CGameCallBack& g) {
+  for (const char* name : {"heroin1", "heroin2", "heroin3", "placeOpen", "charaPark", "objectType"}) {
+    const int32_t var = g.GetVarNumber(name);
+    if (var >= 0 && g.GetVar(var) == 0) g.SetVar(var, 1);
+  }
+}
 constexpr int kScreenSettle = 20, kScreenStay = 80;
 bool IsExtrasScreen(int32_t mode) {
   for (const int32_t m : {8, 44, 36, 39, 24, 42, 33, 43}) {
@@ -172,7 +184,8 @@ class CPlayer {
   void Act(CGameCallBack& g) {
     const int32_t mode = g.CurrentModeNumber();
     if (EveryFrameWhole) DirtyRectList.fullRedraw = 1;
-    if (mode == kNameEntry) return NameEntry();
+    const bool sitOnNameEntry = SitOnScreens && stop_ < std::size(kScreenStops) && kScreenStops[stop_].mode == kNameEntry;
+    if (mode == kNameEntry && !sitOnNameEntry) return NameEntry();
     if (SitOnScreens) return SitOn(g, mode);
     // The status and party screens the story opens: back after half a second.
     if (mode == kStatus || mode == kParty) {
@@ -242,9 +255,11 @@ class CPlayer {
         held_ = waiting ? held_ + 1 : 0;
         if (held_ == 6) {
           held_ = 0;
-          if (stop.mode == kChoice) {
+          if (stop.mode == kChoice || stop.mode == kChart) {
             Click(400, 300);
-          } else if (stop.mode == kStatus || stop.mode == 45) {
+          } else if (stop.mode == kStatus || stop.mode == kParty || stop.mode == 47 || stop.mode == 48 ||
+                     stop.mode == 45 || OverStory(stop.mode)) {
+            if (OverStory(stop.mode)) ShowSelections(g);
             g.SetModeReturnMode(stop.mode, kMessage);
             enter(stop.mode);
           } else {
@@ -272,8 +287,10 @@ class CPlayer {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));
       ++stop_;
       if (mode == 7 || mode == 6) RightClick();
-      if (mode == kStatus) Click(730, 564);
+      if (mode == kStatus || mode == kParty) Click(730, 564);
+      if (mode == 47 || mode == 48) Click(84, 560);
       if (mode == kChoice) Click(stop.x, stop.y);
+      if (OverStory(mode) || mode == 13) enter(kMessage);
     }
   }
   void RightClick() {

@@ -209,11 +209,17 @@ class CCommonGeneral {
   // (page, lit rows, animation frames: any numbers) differs from what it
   // showed the frame before, or a back script behind it may move. Called
   // before the screen draws anything.
-  void DrawWholeIfChanged(std::vector<int64_t> shown);
+  void DrawWholeIfChanged(const std::vector<int64_t>& shown);
   // key read from the common list when it holds it, then from the mode's list.
   void ReadCommonThenOwn(const CNameList* common, const char* key, int32_t* value) const;
   // Every frame of the screen is drawn whole.
   static void RequestFullRedraw();
+  // For a screen drawn by its changes: `look` is a digest of all that its own
+  // picture (what its controls cannot put back under themselves) depends on.
+  // A look other than the one last drawn turns this frame into a whole one.
+  // True when the frame is drawn whole: the screen then draws its picture and
+  // the look is taken as shown.
+  bool DrawsWholeFor(uint64_t look);
   // Puts the pointer over a point of the game screen (for a MoveMouseToItem of
   // a screen): the window's pointer through the window scaling, and the
   // frame's mouse position at once.
@@ -287,7 +293,7 @@ class CCommonGeneral {
   int32_t mustAllPrintFlag_ = 0;
   int32_t drawsByDirtyRects_ = 0;
   int32_t backScriptFrameKept_ = 0;
-  std::vector<int64_t> shownLook_;  // what DrawWholeIfChanged saw last
+  uint64_t shownLook_ = 0;  // the look last drawn whole (DrawsWholeFor)
   int32_t dateShown_ = 0, shownYear_ = 0, shownDate_ = 0;
   int32_t miniGameFlag_ = 0;
   int32_t keyMoveEnable_ = 0;

@@ -280,6 +280,22 @@ std::string CTextInput::Composing(int32_t* cursorBytes) const {
   return form;
 }
 
+STextInputPoint CTextInput::DrawnCursorPoint() const {
+  int32_t composingCursor = 0;
+  const std::string composing = Composing(&composingCursor);
+  if (composing.empty()) return GetCursorPoint();
+  const SSlot& s = slots[currentSlot];
+  const int32_t length = Length();
+  const std::string shown = std::string(text, static_cast<size_t>(length)) + composing;
+  const STextInputPoint o = GetTextOrigin(s.x, s.y, shown.c_str(), s.maximum, s.align);
+  return {o.x + Advance(length + composingCursor) + s.cursorOffsetX, o.y + s.cursorOffsetY};
+}
+
+std::string CTextInput::Composed() const {
+  int32_t cursor = 0;
+  return Composing(&cursor);
+}
+
 void CTextInput::Draw() {
   const SSlot& s = slots[currentSlot];
   // What the input method is composing follows the text, underlined, with the
@@ -293,15 +309,14 @@ void CTextInput::Draw() {
     printer_->PrintMessageSized(o.x, o.y, shown.c_str(), s.fontSize, s.textColour[0], s.textColour[1],
                                 s.textColour[2], s.spacing, -1, -1);
   }
-  STextInputPoint c = GetCursorPoint();
   if (!composing.empty()) {
     const int32_t left = o.x + Advance(length);
     const int32_t width = Advance(static_cast<int32_t>(shown.size())) - Advance(length);
     const int32_t thickness = std::max(1, s.fontSize / 12);
     BoxFill(left, o.y + s.fontSize, width, thickness, s.textColour[0], s.textColour[1], s.textColour[2]);
     AddDirtyRect(left, o.y, width, s.fontSize + thickness);
-    c = {o.x + Advance(length + composingCursor) + s.cursorOffsetX, o.y + s.cursorOffsetY};
   }
+  const STextInputPoint c = DrawnCursorPoint();
   blinkCounter = (blinkCounter + 1) % std::max(s.cursorPeriod, 1);
   if (s.cursorMode == 1 && blinkCounter < s.cursorOn) {
     BoxFill(c.x, c.y, s.cursorWidth, s.cursorHeight, s.cursorColour[0], s.cursorColour[1], s.cursorColour[2]);

@@ -75,6 +75,10 @@ class CTextInput {
   // current slot's pitch.
   STextInputPoint GetTextOrigin(int32_t x, int32_t y, const char* text, int32_t maxBytes, int32_t align) const;
   STextInputPoint GetCursorPoint() const;
+  // Where Draw puts the cursor: at the end of the text, or where the input
+  // method has it in what it composes. Composed: what it composes.
+  STextInputPoint DrawnCursorPoint() const;
+  std::string Composed() const;
   // Draws the current slot's text, what is being composed, and the cursor (once
   // per frame) and steps the blink.
   void Draw();

@@ -60,8 +60,15 @@ void CTempGameFolder::Write(std::string_view relative, const std::vector<uint8_t
 }
 
 std::string CTempGameFolder::Read(std::string_view relative) const {
-  std::ifstream in(fs::path(path_) / fs::path(std::string(relative)), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in one piece: a picture pack runs to tens of megabytes.
+  std::ifstream in(fs::path(path_) / fs::path(std::string(relative)), std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0) return {};
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 bool CTempGameFolder::Exists(std::string_view relative) const {

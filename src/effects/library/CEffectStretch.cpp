@@ -49,11 +49,7 @@ void CEffectStretch::Print(CLayerRecord& record, int32_t layer) {
   if (static_cast<int64_t>(columns_.size()) < W) return;
   const int32_t* w = record.area;
   const int64_t k = GetCurveValue(record.frame, record.total, 0, 256, w[6], w[5]);
-  if (CurveIsRandom(w[5])) {
-    drawn_.Forget(layer);
-  } else {
-    drawn_.Drawn(layer, ShownKey(*pic, record, {k, w[1], w[2], w[3], w[4]}), WholeRead(*pic));
-  }
+  drawn_.Drawn(layer, !CurveIsRandom(w[5]), ShownKey(*pic, record, {k, w[1], w[2], w[3], w[4]}), WholeRead(*pic));
   const int64_t L0 = std::max<int64_t>(w[1], 0), R0 = std::min<int64_t>(int64_t{w[1]} + w[3], W);
   const int64_t T0 = std::max<int64_t>(w[2], 0), B0 = std::min<int64_t>(int64_t{w[2]} + w[4], H);
   if (L0 >= R0 || T0 >= B0) return;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CCommonGeneral.h"
@@ -180,6 +181,15 @@ class CCommonChartMenu : public CCommonGeneral {
   // The block's cell in the sheets: sheet index and source point; false without one.
   bool CellOf(int32_t id, CPicture** sheet, int32_t* sx, int32_t* sy) const;
   bool Visible(int32_t sx, int32_t sy) const;
+  // A digest of what the chart shows beyond the parts that move of themselves.
+  uint64_t Look() const;
+  // The rectangles of the parts that move of themselves, listed as changed.
+  void MarkMovingParts();
+  // The centre tiles' vertical offset for the scroll.
+  int32_t CentreOffset() const;
+  // The runs of rows of the centre tile that show anything (centreRows_),
+  // measured again when the tile's picture changed.
+  void MeasureCentreRows();
 
   // --- input (CCommonChartMenuCalcu.cpp) ---------------------------------------------------------
   void ClampScroll();
@@ -282,6 +292,12 @@ class CCommonChartMenu : public CCommonGeneral {
   std::unique_ptr<CPicture> notSeen_, cursor_, compMark_, descWindow_, nowChart_, tasseido_;
   std::unique_ptr<CPicture> miniDots_, miniBase_, miniWindow_, capture_;
   std::unique_ptr<CNumberPrint> percentPrinter_;
+  struct SMeasuredPicture {
+    const CPicture* picture = nullptr;
+    int32_t width = 0, height = 0;
+    std::string name;
+  } measuredCentre_;
+  std::vector<std::pair<int32_t, int32_t>> centreRows_;  // first row, row count
   CMessagePrinter* printer_ = nullptr;  // the game's
 
   // --- parts ----------------------------------------------------------------------------------------

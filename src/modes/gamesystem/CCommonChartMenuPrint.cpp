@@ -1,19 +1,26 @@
-// The route chart's drawing, every frame whole: the stacked back pictures
-// with their parallax, the drifting centre tiles, the links as coloured
-// lines, the tabs and their marks, the mini map with its window, the blocks
-// in their states with their part marks, the percentages, the description
-// window, and over them the drag picture, the dialog and the edit texts.
+// The route chart's drawing: the stacked back pictures with their parallax,
+// the drifting centre tiles, the links as coloured lines, the tabs and their
+// marks, the mini map with its window, the blocks in their states with their
+// part marks, the percentages, the description window, and over them the drag
+// picture, the dialog and the edit texts. The chart is drawn into the frame
+// whole every frame; the frame is composed whole only when what the chart
+// shows changed, else by the rectangles of the parts that move of themselves
+// (the pulsing next blocks, the hovered next link, the mini map's dots and
+// window, the tabs and their marks).
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "base/FixedTexts.h"
 #include "base/Text.h"
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "graphics/fills/CLine.h"
 #include "modes/gamesystem/CCommonChartMenu.h"
+#include "modes/gamesystem/ScriptVars.h"
 #include "text/CMessagePrinter.h"
 #include "ui/CAnimePart.h"
 #include "ui/CCommonButtonGroup.h"
@@ -91,8 +98,9 @@ int CCommonChartMenu::Print() {
     blinkCounter_ = 0;
     blinkPhase_ ^= 1;
   }
-  // 2
-  RequestFullRedraw();
+  // 2: a back script, the dialog and the edit mode draw whole frames.
+  if (backScriptFlag_ || dialogOpen_ || editMode_ == 2) RequestFullRedraw();
+  const bool whole = DrawsWholeFor(Look());
   // 3-6
   PrintBack();
   if (backScriptFlag_ && game_) game_->PrintBackScript(0, centerPicLayer_ - 1);
@@ -146,7 +154,104 @@ int CCommonChartMenu::Print() {
   if (editMode_ == 2) PrintEditInfo();
   // 22
   if (game_) game_->DoOptionButton();
+  if (!whole) MarkMovingParts();
   return -1;
+}
+
+uint64_t CCommonChartMenu::Look() const {
+  uint64_t look = ScriptVarsDigest(game_);
+  auto mix = [&look](int64_t v) { look = (look ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+  for (const int32_t v : {displayedChart_, currentChart_, entryBlock_, hovered_, described_, descSide_, scroll_,
+                          windowHeight_, windowPosition_, dragState_, blockDrag_, chosen_, newMarkBits_,
+                          progress_.OverallPercent(), progress_.ChartPercent(displayedChart_)})
+    mix(v);
+  if (dragState_ == 2 && mouse_) mix(int64_t{mouse_->x} << 32 | static_cast<uint32_t>(mouse_->y));
+  for (size_t c = 0; c < tabShown_.size() && c < tabEnabled_.size(); ++c) mix(tabShown_[c] << 1 | tabEnabled_[c]);
+  const CChartData& layout = *Layout(displayedChart_);
+  for (int32_t b = 0; b < layout.BlockCount(); ++b) {
+    const CChartData::SBlock& block = layout.Block(b);
+    mix(int64_t{block.x} << 32 | static_cast<uint32_t>(block.y));
+    mix(BlockState(b) << 24 | progress_.SeenBits(block.id) << 16 | progress_.PassedBits(block.id) << 8 |
+        progress_.Route(block.id));
+    mix(progress_.CompleteBit(block.id));
+  }
+  return look;
+}
+
+void CCommonChartMenu::MeasureCentreRows() {
+  if (centre_ == measuredCentre_.picture && centre_->width == measuredCentre_.width &&
+      centre_->height == measuredCentre_.height && measuredCentre_.name == centre_->name)
+    return;
+  measuredCentre_ = {centre_, centre_->width, centre_->height, centre_->name};
+  centreRows_.clear();
+  // The rows a tile draws: those of its opaque rectangle within its square,
+  // less the rows its mask leaves wholly transparent.
+  const int32_t top = std::max(0, centre_->opaqueTop);
+  const int32_t bottom = std::min({centre_->opaqueBottom, centre_->height, centre_->width});
+  const int32_t left = std::max(0, centre_->opaqueLeft), right = std::min(centre_->opaqueRight, centre_->width);
+  for (int32_t r = top; r < bottom; ++r) {
+    bool shows = left < right;
+    if (shows && centre_->hasMask && centre_->mask) {
+      const uint8_t* row = centre_->mask + static_cast<size_t>(r) * static_cast<size_t>(centre_->width);
+      shows = std::any_of(row + left, row + right, [](uint8_t a) { return a != 0; });
+    }
+    if (!shows) continue;
+    if (!centreRows_.empty() && centreRows_.back().first + centreRows_.back().second == r) {
+      ++centreRows_.back().second;
+    } else {
+      centreRows_.push_back({r, 1});
+    }
+  }
+}
+
+void CCommonChartMenu::MarkMovingParts() {
+  const CChartData& layout = *Layout(displayedChart_);
+  // The centre tiles drift sideways: the screen rows their shown rows cross.
+  const int32_t w = ScreenPixels.width, h = ScreenPixels.height;
+  const SChart& chart = charts_[static_cast<size_t>(displayedChart_)];
+  if (Loaded(centre_) && chart.driftSpeed % std::max(w, 1) != 0) {
+    MeasureCentreRows();
+    const int32_t s = centre_->width, v = CentreOffset();
+    for (int32_t y = v - s; y < h; y += s)
+      for (const auto& [first, count] : centreRows_) AddDirtyRect(0, y + first, w, count);
+  }
+  // The next blocks pulse between 100 % and buttonMulti_, their part marks with them.
+  const int32_t sizes[2] = {100, buttonMulti_};
+  for (int32_t b = 0; b < layout.BlockCount(); ++b) {
+    const CChartData::SBlock& block = layout.Block(b);
+    const int32_t sx = ScreenX(block.x), sy = ScreenY(block.y);
+    if (!Visible(sx, sy) || BlockState(b) != kNextBlock) continue;
+    const int32_t n = std::max(1, CChartProgress::CountedParts(layout, b));
+    for (const int32_t z : sizes) {
+      const int32_t w = slotSizeX_ * z / 100, h = slotSizeY_ * z / 100;
+      AddDirtyRect(sx - w / 2 - 1, sy - h / 2 - 1, w + 2, h + 2);
+      const int32_t cornerX = sx - slotSizeX_ * z / 200, cornerY = sy - slotSizeY_ * z / 200;
+      for (int32_t k = 0; k < n; ++k)
+        AddDirtyRect(cornerX + compPrintX_ + k * compNextX_ * z / 100 - 1, cornerY + compPrintY_ + k * compNextY_ - 1,
+                     compSizeX_ + 2, compSizeY_ + 2);
+    }
+  }
+  // The link from the current block to a hovered next block pulses in colour.
+  const int32_t from = layout.FindBlock(entryBlock_), to = hovered_ >= 0 ? layout.FindBlock(hovered_) : -1;
+  if (from >= 0 && to >= 0 && FindLink(entryBlock_, hovered_) >= 0) {
+    const int32_t ax = ScreenX(layout.Block(from).x), ay = ScreenY(layout.Block(from).y);
+    const int32_t bx = ScreenX(layout.Block(to).x), by = ScreenY(layout.Block(to).y);
+    AddDirtyRect(std::min(ax, bx) - 2, std::min(ay, by) - 2, std::abs(ax - bx) + 5, std::abs(ay - by) + 5);
+  }
+  // The mini map: the dots of the next blocks blink, the window's opacity pulses.
+  const int32_t left = chart.basePrintX + chart.mapPrintX, top = chart.basePrintY + chart.mapPrintY;
+  for (int32_t b = 0; b < layout.BlockCount(); ++b) {
+    const CChartData::SBlock& block = layout.Block(b);
+    if (!IsBlockOpen(block.id) || FindLink(entryBlock_, block.id) < 0) continue;
+    AddDirtyRect(left + Scaled(block.x, chart.mapSizeX, slotAreaSizeX_) - miniButtonSizeX_ / 2,
+                 top + Scaled(block.y, chart.mapSizeY, mapHeight_) - miniButtonSizeY_ / 2, miniButtonSizeX_,
+                 miniButtonSizeY_);
+  }
+  if (Loaded(miniWindow_.get())) {
+    const int32_t y = top + miniWindowPrintY_ + windowPosition_;
+    AddDirtyRect(miniWindowPrintX_ + left, y - miniWindowUp_, miniWindowSizeX_,
+                 miniWindowUp_ + std::max(0, windowHeight_) + miniWindowDown_);
+  }
 }
 
 void CCommonChartMenu::PrintBack() {
@@ -164,19 +269,25 @@ void CCommonChartMenu::PrintBack() {
   }
 }
 
-void CCommonChartMenu::PrintCentreTiles() {
-  if (!Loaded(centre_)) return;
+int32_t CCommonChartMenu::CentreOffset() const {
   const SChart& chart = charts_[static_cast<size_t>(displayedChart_)];
-  const int32_t w = ScreenPixels.width, h = ScreenPixels.height;
+  const int32_t h = ScreenPixels.height;
   const int32_t s = centre_->width;
   const int64_t backRange = chart.backHeight - h, mapRange = mapHeight_ - h;
   int64_t v = 0;
   if (backRange >= 1 && mapRange >= 1) v = int64_t{centerMulti_} * scroll_ * backRange / (-100 * mapRange);
-  v = v < 0 ? -((-v) % s) : v % s;
+  return static_cast<int32_t>(v < 0 ? -((-v) % s) : v % s);
+}
+
+void CCommonChartMenu::PrintCentreTiles() {
+  if (!Loaded(centre_)) return;
+  const int32_t w = ScreenPixels.width, h = ScreenPixels.height;
+  const int32_t s = centre_->width;
+  const int32_t v = CentreOffset();
   const int32_t columns = (2 * w - 1 + s) / s;
   const int32_t rows = (2 * w - 1 + s) / s + 1;
   for (int32_t j = 0; j < rows; ++j) {
-    const int32_t y = static_cast<int32_t>(v) - s + j * s;
+    const int32_t y = v - s + j * s;
     if (y <= -s || y >= h) continue;
     for (int32_t i = 0; i < columns; ++i) {
       const int32_t x = i * s - drift_;

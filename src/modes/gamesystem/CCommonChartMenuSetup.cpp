@@ -58,6 +58,8 @@ int32_t Height(const std::unique_ptr<CPicture>& p) { return p && p->loaded ? p->
 CCommonChartMenu::CCommonChartMenu(CGameCallBack* game) : CCommonGeneral(game) {
   // 1
   modeNumber_ = kModeNumber;
+  // Composed by its changes: see the drawing.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "selectchart", 64);
   ReadBackScriptSetup();
   // 2

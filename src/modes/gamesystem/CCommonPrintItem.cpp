@@ -82,8 +82,7 @@ void CCommonPrintItem::PrintCellExtras(int32_t, int32_t entry, int32_t x, int32_
 }
 
 int CCommonPrintItem::Print() {
-  PrintGrid(true);
-  if (chosen_ >= 0) {
+  if (PrintGrid(true) && chosen_ >= 0) {
     const SEntry& e = entries_[static_cast<size_t>(chosen_)];
     const CItemList::SHeldItem* item = items_->HeldItem(e.item);
     // A level outside 0-15 has no description.

@@ -11,6 +11,7 @@
 #include "modes/gamesystem/CPartyPlates.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
+#include "ui/CAnimeControl.h"
 #include "ui/CAnimePart.h"
 #include "ui/CCommonButton.h"
 #include "ui/CCommonCheckButton.h"
@@ -194,15 +195,35 @@ void CCommonPrintParty::RefreshPlates() {
 }
 
 void CCommonPrintParty::PrintPlates(bool all) {
+  AdvanceFaces();
+  DrawPlates(all);
+}
+
+void CCommonPrintParty::AdvanceFaces() {
+  if (!plates_ || plates_->DisplaySwitch() == 0) return;
+  for (int32_t k = 0; k < plates_->CharaNumber(); ++k) {
+    if (CAnimePart* face = plates_->Face(k)) face->Advance();
+  }
+}
+
+uint64_t CCommonPrintParty::PlatesLook() const {
+  uint64_t look = ScriptVarsDigest(game_);
+  for (int32_t k = 0; plates_ && k < plates_->CharaNumber(); ++k) {
+    const CAnimePart* face = plates_->Face(k);
+    if (!face) continue;
+    const SAnimeFrame f = AnimeFrameAt(face->type, face->pattern, face->speed, face->counter);
+    look = (look ^ static_cast<uint32_t>(f.current) ^ uint64_t{static_cast<uint32_t>(f.next)} << 16 ^
+            uint64_t{static_cast<uint32_t>(f.percent)} << 32) *
+           1099511628211ull;
+  }
+  return look;
+}
+
+void CCommonPrintParty::DrawPlates(bool all) {
   if (!plates_) return;
   for (size_t e = 0; e < etc_.size(); ++e) {
     etcSwitches_[e] = etc_[e].var < 0 || ReadScriptVar(game_, etc_[e].var) == 0 ? 1 : 0;
     etcPositions_[e] = EtcPosition(static_cast<int32_t>(e));
-  }
-  if (plates_->DisplaySwitch() != 0) {
-    for (int32_t k = 0; k < plates_->CharaNumber(); ++k) {
-      if (CAnimePart* face = plates_->Face(k)) face->Advance();
-    }
   }
   for (int32_t i = 0; i < SlotCount(); ++i) showValues_[static_cast<size_t>(i)] = slots_.Order(i);
   plates_->Print(SlotCount(), all, switches_.data(), showValues_.data(), slotPositions_.data(),
@@ -281,16 +302,22 @@ int CCommonPrintParty::Calcu() {
 }
 
 int CCommonPrintParty::Print() {
-  RequestFullRedraw();
-  PrintBackground();
+  // The plates are drawn again, over a whole frame, only when what they show
+  // changed: a script variable (values, order, switches, layout) or a face's
+  // frame. The controls put back what lies under them themselves.
   if (oldPlates_) {
-    oldPlates_->Print(100);
+    const bool whole = DrawsWholeFor(ScriptVarsDigest(game_));
+    PrintBackground();
+    if (whole) oldPlates_->Print(100);
     if (backButton_) backButton_->Print();
     return -1;
   }
   ReadOrder();
   RefreshPlates();
-  PrintPlates(true);
+  AdvanceFaces();
+  const bool whole = DrawsWholeFor(PlatesLook());
+  PrintBackground();
+  if (whole) DrawPlates(true);
   PrintControls();
   for (SElement& e : elements_) PrintCheck(e.button);
   for (SEtc& x : etc_) PrintCheck(x.button);

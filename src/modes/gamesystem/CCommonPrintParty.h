@@ -43,6 +43,7 @@ class CCommonPrintParty : public CSlotScreen {
   // The plates' values through their walk, the slots placed, the element switches set.
   void RefreshPlates();
   void PlaceSlots();
+  // The faces stepped on, then the plates drawn (DrawPlates).
   void PrintPlates(bool all);
   void PlaceCheckButtons();
   void SetParamButtons();
@@ -80,6 +81,10 @@ class CCommonPrintParty : public CSlotScreen {
     CCommonCheckButton* button = nullptr;  // owned
   };
   void BuildCurrent(CPicture* back);
+  void AdvanceFaces();
+  void DrawPlates(bool all);
+  // A digest of what the plates show: the script variables and the faces' frames.
+  uint64_t PlatesLook() const;
   void PlaceAll();
   // The first decided button's action; true when one acted.
   bool StepButtons();

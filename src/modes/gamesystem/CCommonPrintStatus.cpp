@@ -6,8 +6,6 @@
 
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
-#include "graphics/FullRedraw.h"
-#include "graphics/ScreenPixels.h"
 #include "modes/gamesystem/CStatusGraph.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
@@ -16,12 +14,9 @@
 namespace tsumugi {
 CCommonPrintStatus::CCommonPrintStatus(CGameCallBack* game) : CSlotScreen(game) {
   modeNumber_ = kModeNumber;
-  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "PrintStatus", 1024);
   ReadBackScriptSetup();
   ReadScreenSetup();
-  // The screen draws itself whole when its graphs may change (see Print).
-  mustAllPrintFlag_ = 0;
   const int32_t count = std::clamp(SetupIntOr(this, "setNumber", 1), 0, kMaxSets);
   ReadOffsets();
 
@@ -147,13 +142,9 @@ int CCommonPrintStatus::Print() {
   // The controls put back what lies under them themselves.
   const int32_t percent =
       effectTime_ <= 0 ? 100 : static_cast<int32_t>(int64_t{effectCounter_} * 100 / effectTime_);
-  const uint64_t look = ScriptVarsDigest(game_) ^ static_cast<uint64_t>(percent) << 56;
-  if (look != shownLook_) DirtyRectList.fullRedraw = 1;
+  const bool whole = DrawsWholeFor(ScriptVarsDigest(game_) ^ static_cast<uint64_t>(percent) << 56);
   PrintBackground();
-  if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) {
-    PrintGraphs(percent, true);
-    shownLook_ = look;
-  }
+  if (whole) PrintGraphs(percent, true);
   PrintControls();
   if (effectCounter_ < effectTime_) ++effectCounter_;
   return -1;

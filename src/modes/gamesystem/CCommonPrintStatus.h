@@ -55,7 +55,6 @@ class CCommonPrintStatus : public CSlotScreen {
   std::vector<int32_t> layoutX_, layoutY_;  // layout count x set count
   int32_t effectTime_ = 0;
   int32_t effectCounter_ = 0;
-  uint64_t shownLook_ = 0;  // the variables and growth the graphs were last drawn with
 };
 
 }  // namespace tsumugi

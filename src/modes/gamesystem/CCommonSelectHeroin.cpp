@@ -10,6 +10,8 @@
 #include "data/CNameList.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
+#include "graphics/FullRedraw.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
@@ -34,6 +36,9 @@ int32_t Mod(int64_t a, int64_t m) { return m > 0 ? static_cast<int32_t>((a % m +
 
 CCommonSelectHeroin::CCommonSelectHeroin(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  // The circle of heroines is drawn over a whole frame when it turns; while it
+  // stands, only the controls are drawn again over what lies under them.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "SelectHeroin", 128);
   heroines_ = std::make_unique<CNameList>(1000);
   heroines_->LoadFile("zuq\\heroin.xtx", 0, 0);
@@ -255,9 +260,16 @@ void CCommonSelectHeroin::PlaceEntries() {
 }
 
 int CCommonSelectHeroin::Print() {
-  RequestFullRedraw();
-  PrintBackground();
+  const std::array<int32_t, 3> look = {direction_, counter_, selection_};
+  if (direction_ != 0 || look != shownLook_ || underControls_.Empty()) DirtyRectList.fullRedraw = 1;
   PlaceEntries();
+  if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) {
+    underControls_.PutBack();
+    PrintControls();
+    return -1;
+  }
+  shownLook_ = look;
+  PrintBackground();
   for (int32_t i : order_) {
     const SShown& s = shown_[static_cast<size_t>(i)];
     CPicture* picture = slots_[static_cast<size_t>(i)];
@@ -270,6 +282,18 @@ int CCommonSelectHeroin::Print() {
     }
   }
   if (plateName_ && plate_) plate_->PutAll(plateX_, plateY_, 1);
+  // What lies under the controls, for the frames that draw only them.
+  underControls_.Clear();
+  const CCommonButton* controls[4] = {ok_.get(), next_.get(), pager_ ? pager_->UpButton() : nullptr,
+                                       pager_ ? pager_->DownButton() : nullptr};
+  for (const CCommonButton* b : controls) {
+    if (b) underControls_.Save(b->printX, b->printY, b->sizeX, b->sizeY);
+  }
+  PrintControls();
+  return -1;
+}
+
+void CCommonSelectHeroin::PrintControls() {
   const int32_t count = ShownCount();
   if (count >= 1 && count >= minTurnNumber_ && pager_) pager_->Print();
   if (direction_ == 0) {
@@ -277,10 +301,12 @@ int CCommonSelectHeroin::Print() {
     if (nextShown_ && next_ && next_->exists) next_->Print();
   }
   if (game_) game_->RequestOptionButton();
-  return -1;
 }
 
-int CCommonSelectHeroin::PrintAll() { return Print(); }
+int CCommonSelectHeroin::PrintAll() {
+  RequestFullRedraw();
+  return Print();
+}
 
 void CCommonSelectHeroin::ReturnResult() {
   if (!resume_ || !game_) return;

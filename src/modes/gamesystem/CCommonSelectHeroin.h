@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CCommonGeneral.h"
+#include "graphics/CSavedScreenRects.h"
 
 namespace tsumugi {
 
@@ -69,6 +70,8 @@ class CCommonSelectHeroin : public CCommonGeneral {
   // The angle, depth, position and opacity of every shown entry this frame.
   void PlaceEntries();
   void ResetButtons();
+  // The arrows, "ok" and "next" (each puts nothing back under itself).
+  void PrintControls();
 
   std::unique_ptr<CNameList> heroines_;
   int32_t nextButtonFlag_ = 0;
@@ -105,6 +108,10 @@ class CCommonSelectHeroin : public CCommonGeneral {
   int32_t nextShown_ = 0;
   int32_t resume_ = 0;
   int32_t left_ = 0;  // a pick was made: no more input until the next entry
+  // What the circle showed when last drawn (its turn and the heroine in
+  // front), and what lies under the controls on that frame.
+  std::array<int32_t, 3> shownLook_{};
+  CSavedScreenRects underControls_;
 };
 
 }  // namespace tsumugi

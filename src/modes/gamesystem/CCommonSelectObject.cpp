@@ -7,6 +7,7 @@
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/CSelectObjectType.h"
 #include "modes/gamesystem/ScriptVars.h"
@@ -33,6 +34,9 @@ int32_t SetVar(CGameCallBack* game, const CSelectObjectType& set, const char* fo
 
 CCommonSelectObject::CCommonSelectObject(CGameCallBack* game) : CGameSystemScreen(game) {
   modeNumber_ = kModeNumber;
+  // The objects are drawn again each frame over what lay under them; the desk
+  // is drawn over whole frames only.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "SelectObject", 256);
   ReadBackScriptSetup();
   ReadKeyMoveSetup();
@@ -265,16 +269,25 @@ int CCommonSelectObject::Calcu() {
 
 int CCommonSelectObject::Print() {
   WriteScriptVar(game_, onButtonVar_, hovered_ + 1);
-  if (autoPictures_.on) autoPictures_.Load(game_, hovered_ + 1, true);
-  PrintUnderParts();
+  // Pictures loaded for the object pointed at change the scene: a whole frame.
+  if (autoPictures_.on && autoPictures_.Load(game_, hovered_ + 1, true)) DirtyRectList.fullRedraw = 1;
+  const bool standing = StandingFrame();
+  if (!standing) {
+    PrintUnderParts();
+    KeepUnder(objects_.get());
+    KeepUnder(adds_.get());
+  }
   if (objects_) objects_->Print();
   if (adds_) adds_->Print();
-  PrintOverParts();
+  if (!standing) PrintOverParts();
   if (game_) game_->RequestOptionButton();
   return -1;
 }
 
-int CCommonSelectObject::PrintAll() { return Print(); }
+int CCommonSelectObject::PrintAll() {
+  RequestFullRedraw();
+  return Print();
+}
 
 void CCommonSelectObject::ExitDone() {
   if (autoPictures_.on) autoPictures_.SetFlags(game_, 0);

@@ -8,6 +8,7 @@
 #include "core/CGameCallBack.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
@@ -31,6 +32,9 @@ int32_t Mod(int64_t a, int64_t m) { return m > 0 ? static_cast<int32_t>((a % m +
 CCommonSelectPlace::CCommonSelectPlace(CGameCallBack* game, int32_t variant)
     : CGameSystemScreen(game), variant_(variant != 0 ? 1 : 0) {
   modeNumber_ = variant_ ? 35 : 22;
+  // The places and their characters are drawn again each frame over what lay
+  // under them; the map is drawn over whole frames only.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, variant_ ? "SelectPlace2" : "SelectPlace", 256);
   ReadBackScriptSetup();
   ReadKeyMoveSetup();
@@ -297,7 +301,6 @@ void CCommonSelectPlace::CalcuPlaceAnime() {
     if (!p.enabled || p.chara < 1) continue;
     CPicture* sheet = allCharaFlag_ ? workPicture_ : p.picture.get();
     if (!sheet || !sheet->loaded) continue;
-    const int64_t x = int64_t{p.areaX} + p.charaX, y = int64_t{p.areaY} + p.charaY;
     auto cell = [&](int32_t frame, int32_t* sx, int32_t* sy) {
       const int64_t cx = allCharaFlag_ ? int64_t{p.chara} - 1 : frame;
       const int64_t cy = allCharaFlag_ ? frame : 0;
@@ -307,8 +310,7 @@ void CCommonSelectPlace::CalcuPlaceAnime() {
     int32_t ax = 0, ay = 0, bx = 0, by = 0;
     cell(animeCurrent_, &ax, &ay);
     cell(animeNext_, &bx, &by);
-    const int32_t px = static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
-    const int32_t py = static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+    const int32_t px = CharaX(p), py = CharaY(p);
     if (animeBlend_ == 100) {
       sheet->Put(px, py, ax, ay, charaSizeX_, charaSizeY_, 1);
     } else if (animeBlend_ == 0) {
@@ -321,17 +323,42 @@ void CCommonSelectPlace::CalcuPlaceAnime() {
 
 int CCommonSelectPlace::Print() {
   WriteScriptVar(game_, onButtonVar_, hovered_ + 1);
-  if (autoPictures_.on) AutoPicLoad(hovered_ + 1, true);
-  PrintUnderParts();
-  if (charaFlag_ && !charaPrintUpper_) CalcuPlaceAnime();
-  if (buttons_) buttons_->Print();
-  if (charaFlag_ && charaPrintUpper_) CalcuPlaceAnime();
-  PrintOverParts();
+  // Pictures loaded for the place pointed at change the scene: a whole frame.
+  if (autoPictures_.on && autoPictures_.Load(game_, hovered_ + 1, true)) DirtyRectList.fullRedraw = 1;
+  if (StandingFrame()) {
+    PrintPlaces();
+  } else {
+    PrintUnderParts();
+    KeepUnder(buttons_.get());
+    for (int32_t i = 0; charaFlag_ && i < placeNumber_; ++i) {
+      const SPlace& p = places_[static_cast<size_t>(i)];
+      if (p.enabled && p.chara >= 1) KeepUnder(CharaX(p), CharaY(p), charaSizeX_, charaSizeY_);
+    }
+    PrintPlaces();
+    PrintOverParts();
+  }
   if (game_) game_->RequestOptionButton();
   return -1;
 }
 
-int CCommonSelectPlace::PrintAll() { return Print(); }
+void CCommonSelectPlace::PrintPlaces() {
+  if (charaFlag_ && !charaPrintUpper_) CalcuPlaceAnime();
+  if (buttons_) buttons_->Print();
+  if (charaFlag_ && charaPrintUpper_) CalcuPlaceAnime();
+}
+
+int32_t CCommonSelectPlace::CharaX(const SPlace& p) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.areaX} + p.charaX, INT32_MIN, INT32_MAX));
+}
+
+int32_t CCommonSelectPlace::CharaY(const SPlace& p) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{p.areaY} + p.charaY, INT32_MIN, INT32_MAX));
+}
+
+int CCommonSelectPlace::PrintAll() {
+  RequestFullRedraw();
+  return Print();
+}
 
 void CCommonSelectPlace::ExitDone() {
   if (autoPictures_.on) autoPictures_.SetFlags(game_, 0);

@@ -72,6 +72,11 @@ class CCommonSelectPlace : public CGameSystemScreen {
     return i >= 0 && i < static_cast<int32_t>(places_.size()) ? &places_[static_cast<size_t>(i)] : nullptr;
   }
   bool Shown(int32_t i) const;
+  // Where the place's character stands.
+  static int32_t CharaX(const SPlace& p);
+  static int32_t CharaY(const SPlace& p);
+  // The characters and the place buttons, in their order.
+  void PrintPlaces();
   // The decide and direction keys.
   void KeyStep();
 

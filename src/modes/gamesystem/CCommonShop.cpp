@@ -225,7 +225,13 @@ void CCommonShop::PrintCellExtras(int32_t, int32_t entry, int32_t x, int32_t y) 
 }
 
 int CCommonShop::Print() {
-  PrintGrid(chosen_ < 0);
+  // The buying plate's buttons lie over the plate: while it is open, every
+  // frame is drawn whole.
+  if (chosen_ >= 0) RequestFullRedraw();
+  if (!PrintGrid(chosen_ < 0)) {
+    PrintOverParts();
+    return -1;
+  }
   if (chosen_ >= 0) {
     const CItemList::SShopItem* item = items_->ShopItem(entries_[static_cast<size_t>(chosen_)].item);
     PrintPlate(item ? item->lines.data() : nullptr, item ? item->lineCount : 0);

@@ -8,8 +8,11 @@
 #include <cstdint>
 
 #include "core/CCommonGeneral.h"
+#include "graphics/CSavedScreenRects.h"
 
 namespace tsumugi {
+
+class CCommonButtonGroup;
 
 class CGameSystemScreen : public CCommonGeneral {
  public:
@@ -20,7 +23,8 @@ class CGameSystemScreen : public CCommonGeneral {
 
  protected:
   // The base's quick-button, music, fade, enter/exit voice, date-layer and
-  // anime-layer set-ups, then the whole screen drawn every frame.
+  // anime-layer set-ups, then the whole screen drawn every frame (unless the
+  // screen draws by its changes).
   void ReadScreenTailSetup();
   // The in-game button bar: its system menu, configuration or backlog leaves
   // for that screen (the script keeps waiting); a press still running gives -1;
@@ -32,6 +36,21 @@ class CGameSystemScreen : public CCommonGeneral {
   // screen's parts, and those that come after them.
   void PrintUnderParts();
   void PrintOverParts();
+
+  // A screen drawn by its changes draws its picture over a whole frame and,
+  // on the frames between, only its controls, each over what lay under it.
+  // StandingFrame tells which: on a standing frame all that lay under the
+  // controls is put back at once and the controls are drawn again, in their
+  // order; on a whole frame the screen draws its under parts, keeps what lies
+  // under every control (KeepUnder) and draws the rest. A back script, anime
+  // layers or a date drawn over a control draw every frame whole.
+  bool StandingFrame();
+  void KeepUnder(int32_t x, int32_t y, int32_t w, int32_t h);
+  void KeepUnder(const CCommonButtonGroup* group);
+
+ private:
+  CSavedScreenRects underControls_;
+  bool underKept_ = false;
 };
 
 }  // namespace tsumugi

@@ -10,6 +10,7 @@
 #include "graphics/CommonPictures.h"
 #include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/CItemList.h"
+#include "modes/gamesystem/ScriptVars.h"
 #include "modes/system/SystemModeSetup.h"
 #include "text/CMessagePrinter.h"
 #include "ui/ButtonResult.h"
@@ -80,7 +81,9 @@ void CItemGridScreen::ReadGridSetup(const SGridDefaults& d) {
   firstTabPicture_ = d.firstTabPicture;
   const char* prefix = SetupTextOr(this, d.tabPrefix, d.tabPrefix);
   if (tabCount_ >= 2) {
-    tabs_ = std::make_unique<CCommonRadioButtonGroup>(setupList_, prefix, nullptr, tabCount_);
+    // The tabs put the screen's background back under themselves.
+    tabs_ = std::make_unique<CCommonRadioButtonGroup>(setupList_, prefix, backScriptFlag_ ? nullptr : screenPicture_,
+                                                      tabCount_);
     for (int32_t t = 0; t < tabCount_; ++t) tabs_->SetPicture(GetCommonPicture(firstTabPicture_ + t), t, -1);
   }
   GetSetupInt(&lowCursor_, "lowCursor");
@@ -133,7 +136,12 @@ void CItemGridScreen::FinishGridSetup() {
   CreateBackButton();
   CreateUpDownButton();
   CreateUpDownBack();
+  // The screen draws by its changes (see PrintGrid), unless the game asks for
+  // every frame whole.
+  const int32_t asked = mustAllPrintFlag_;
   ReadScreenTailSetup();
+  mustAllPrintFlag_ = asked;
+  drawsByDirtyRects_ = 1;
 }
 
 int32_t CItemGridScreen::CellX(int32_t k) const { return Clip32(printX_ + int64_t{k % columns_} * nextX_); }
@@ -180,6 +188,7 @@ void CItemGridScreen::LoadPagePictures() {
     const std::string name = CellPicture(e);
     if (!LoadNamedPicture(cell, "sys\\", name.c_str())) cell->loaded = 0;
   }
+  ++pagesLoaded_;
 }
 
 void CItemGridScreen::ReloadPictures() {
@@ -251,13 +260,23 @@ void CItemGridScreen::ShowTab(int32_t t) {
   ReloadPictures();
 }
 
-void CItemGridScreen::PrintGrid(bool pagerShown) {
+bool CItemGridScreen::PrintGrid(bool pagerShown) {
+  // The cells, the cursor and what the screen draws over them are drawn again,
+  // over a whole frame, only when what they show changed: the tab, the page,
+  // the cursor, the chosen entry, the cell pictures or a script variable. The
+  // tabs and the back and page buttons put back what lies under them.
+  uint64_t look = ScriptVarsDigest(game_);
+  for (const int32_t v : {tab_, page_, pageCount_, chosen_, cursorCell_, pagesLoaded_, pagerShown ? 1 : 0})
+    look = (look ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+  const bool whole = DrawsWholeFor(look);
   PrintUnderParts();
   if (tabs_) tabs_->Print();
   PrintBackAndPager(pagerShown);
+  if (!whole) return false;
   if (lowCursor_) PrintCursor(cursorCell_);
   PrintCells(namePrintFlag_ != 0);
   if (!lowCursor_) PrintCursor(cursorCell_);
+  return true;
 }
 
 void CItemGridScreen::PrintBackAndPager(bool shown) {

@@ -110,8 +110,10 @@ class CItemGridScreen : public CGameSystemScreen {
 
   // The drawing steps.
   // The screen's under parts, the tabs, the back and page buttons when shown,
-  // and the cells with the cursor under or over them.
-  void PrintGrid(bool pagerShown);
+  // and the cells with the cursor under or over them. The cells and the cursor
+  // are drawn only over a whole frame, which the grid asks for when what they
+  // show changed: true then, and the screen draws its own parts over them.
+  bool PrintGrid(bool pagerShown);
   void PrintBackAndPager(bool shown);
   void PrintCursor(int32_t k) const;
   void PrintCells(bool withNames);
@@ -157,6 +159,7 @@ class CItemGridScreen : public CGameSystemScreen {
   int32_t pageCount_ = 1;
   int32_t chosen_ = -1;
   int32_t cursorCell_ = -1;
+  int32_t pagesLoaded_ = 0;  // counts the loads of the cell pictures
 };
 
 }  // namespace tsumugi

@@ -16,8 +16,11 @@
 namespace tsumugi {
 
 void CSlotScreen::ReadScreenSetup() {
+  // The screens draw by their changes: their controls put back what lies under
+  // them, and the screens draw whole when what they show behind them changed.
+  // A game that asks for every frame whole gets it.
   ReadMustAllPrintFlag();
-  mustAllPrintFlag_ = 1;
+  drawsByDirtyRects_ = 1;
   filenameBG_ = SetupTextOr(this, "filenameBG", nullptr);
 }
 

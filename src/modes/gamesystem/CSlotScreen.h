@@ -29,7 +29,8 @@ class CSlotScreen : public CCommonGeneral {
 
  protected:
   static constexpr int kStay = -2;
-  // "mustAllPrintFlag" read and then always on, and "filenameBG".
+  // "mustAllPrintFlag" (off by default: the screen draws by its changes) and
+  // "filenameBG".
   void ReadScreenSetup();
   // "checkPrintDeltaX" (100), "checkPrintDeltaY" (0), "upPrintDeltaX" (150),
   // "upPrintDeltaY" (0), "downPrintDeltaX" (150), "downPrintDeltaY" (50).

@@ -236,8 +236,11 @@ int CCommonMiniGame::Print() {
     if (FullRedrawPending() && screenPicture_) screenPicture_->PutAll(0, 0, 0);
     return -1;
   }
-  if (background_) background_->Restore(0);
   CMiniGameBase* running = CurrentGameObject();
+  // The congratulation picture moves at every frame: over a cleared game the
+  // frames are drawn whole.
+  if (running && running->IsCleared() && congra_) RequestFullRedraw();
+  if (background_) background_->Restore(0);
   if (running) running->Print();
   if (running && running->IsCleared() && congra_) congra_->PutAll(congraX_, congraY_, 1);
   if (background_) background_->Save(0, exitX_, exitY_);

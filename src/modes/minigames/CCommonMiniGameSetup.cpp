@@ -53,6 +53,9 @@ std::string Key(const char* format, const char* text) {
 
 CCommonMiniGame::CCommonMiniGame(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = kModeNumber;
+  // The screen draws by its changes: the exit button puts back what lay under
+  // it, and each game draws what changed in its frame or asks for a whole one.
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "miniGame", 128);
   sabunOkFlag_ = SetupIntOr(this, "sabunOkFlag", 0);
   allOkFlag_ = SetupIntOr(this, "allOkFlag", 1);

@@ -23,6 +23,14 @@ class CMiniGameChange : public CMiniGameBase {
 
   int32_t held = -1;
   int32_t pieces[kCells] = {};  // -1 for the empty cell
+
+ private:
+  void DrawCell(int32_t cell) const;
+  uint32_t CellsUnder(int32_t x, int32_t y) const;
+
+  // Where the held piece was drawn last (its top-left).
+  int32_t drawnHeldX = 0;
+  int32_t drawnHeldY = 0;
 };
 
 }  // namespace tsumugi

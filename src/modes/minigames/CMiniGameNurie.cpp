@@ -73,6 +73,7 @@ void CMiniGameNurie::Paint(int32_t x, int32_t y, const CPicture* source) {
   paintedY = top;
   paintedWidth = right - left;
   paintedHeight = bottom - top;
+  paintPending = true;
   if (!source || source->indexed || !source->pixels) return;
   uint32_t* canvas = work_->Pixels32();
   const uint32_t* from = source->Pixels32();
@@ -98,10 +99,12 @@ int CMiniGameNurie::Print() {
   if (!work_) return -1;
   if (FullRedrawPending()) {
     work_->PutAll(0, 0, 0);
-  } else if (paintedWidth > 0 && paintedHeight > 0) {
+  } else if (paintPending && paintedWidth > 0 && paintedHeight > 0) {
     work_->Put(paintedX, paintedY, paintedX, paintedY, paintedWidth, paintedHeight, 0);
     AddDirtyRect(paintedX, paintedY, paintedWidth, paintedHeight);
   }
+  // A dab is shown once; the frames after it, with no new dab, draw nothing.
+  paintPending = false;
   return -1;
 }
 

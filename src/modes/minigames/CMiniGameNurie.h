@@ -38,6 +38,7 @@ class CMiniGameNurie : public CMiniGameBase {
   int32_t lastMouseY = -1;
   std::unique_ptr<uint8_t[]> brush;  // kBrushSide x kBrushSide weights, row-major
   int32_t canvasReady = 0;
+  bool paintPending = false;  // the last dab is not shown yet
 };
 
 }  // namespace tsumugi

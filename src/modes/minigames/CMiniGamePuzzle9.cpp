@@ -5,6 +5,7 @@
 
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
+#include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
@@ -113,12 +114,14 @@ int CMiniGamePuzzle9::Calcu() {
         s.moving = 0;
         held = k;
         RequestSound(kSoundClick);
+        RequestFullRedraw();
         break;
       }
     }
     return -1;
   }
   Drop();
+  RequestFullRedraw();
   return -1;
 }
 
@@ -142,24 +145,83 @@ void CMiniGamePuzzle9::Drop() {
   RequestSound(all ? kSoundClear : kSoundGood);
 }
 
-int CMiniGamePuzzle9::Print() {
-  RequestFullRedraw();
-  PutFirstPicture();
-  if (cleared) return -1;
+void CMiniGamePuzzle9::ShownPieces(SShown* shown) const {
   const int32_t u = UnitX();
   const int32_t v = UnitY();
-  for (int32_t cell = 0; cell < kTargets; ++cell) {
-    if (!filled[cell]) TransBoxFill(TargetX(cell), TargetY(cell), u, v, 32, 64, 128, 80);
+  for (int32_t k = 0; k < kSprites; ++k) {
+    const SSprite& s = sprites[k];
+    shown[k] = {s.moving && (s.pictureFlag ? second_ : first_) ? 1 : 0, s.x, s.y, s.sourceX, s.sourceY, s.pictureFlag};
   }
-  for (const SSprite& s : sprites) {
-    CPicture* picture = s.pictureFlag ? second_ : first_;
-    if (s.moving && picture) picture->TransPut0(s.x, s.y, s.sourceX, s.sourceY, u, v, 50);
-  }
+  SShown& hand = shown[kSprites];
+  hand = {};
   if (held != -1) {
     const SSprite& s = sprites[held];
-    CPicture* picture = s.pictureFlag ? second_ : first_;
-    if (picture) picture->Put(MouseX() - u / 2, MouseY() - v / 2, s.sourceX, s.sourceY, u, v, 0);
+    hand = {(s.pictureFlag ? second_ : first_) ? 1 : 0, MouseX() - u / 2, MouseY() - v / 2, s.sourceX, s.sourceY,
+            s.pictureFlag};
   }
+}
+
+// The whole picture of the frame, drawn inside the clip window: the first
+// picture, the open cells' boxes, the drifting pieces, the piece in the hand.
+void CMiniGamePuzzle9::DrawScene(const SShown* shown) const {
+  const int32_t u = UnitX();
+  const int32_t v = UnitY();
+  PutFirstPicture();
+  const SClipWindow& clip = ClipWindow;
+  for (int32_t cell = 0; cell < kTargets; ++cell) {
+    if (filled[cell]) continue;
+    // The box's part inside the clip window: the fill is even, so a part of
+    // it is the same pixels as the whole.
+    const int32_t x0 = std::max(TargetX(cell), clip.left);
+    const int32_t y0 = std::max(TargetY(cell), clip.top);
+    const int32_t x1 = std::min(TargetX(cell) + u, clip.right);
+    const int32_t y1 = std::min(TargetY(cell) + v, clip.bottom);
+    if (x0 < x1 && y0 < y1) TransBoxFill(x0, y0, x1 - x0, y1 - y0, 32, 64, 128, 80);
+  }
+  for (int32_t k = 0; k < kSprites; ++k) {
+    const SShown& p = shown[k];
+    CPicture* picture = p.pictureFlag ? second_ : first_;
+    if (p.visible && picture) picture->TransPut0(p.x, p.y, p.sourceX, p.sourceY, u, v, 50);
+  }
+  const SShown& hand = shown[kSprites];
+  CPicture* picture = hand.pictureFlag ? second_ : first_;
+  if (hand.visible && picture) picture->Put(hand.x, hand.y, hand.sourceX, hand.sourceY, u, v, 0);
+}
+
+// The scene drawn again inside one rectangle, and the rectangle listed dirty.
+void CMiniGamePuzzle9::RedrawRect(const SShown* shown, int32_t x, int32_t y) const {
+  const SClipWindow clip = ClipWindow;
+  ClipWindow.left = std::max(clip.left, x);
+  ClipWindow.top = std::max(clip.top, y);
+  ClipWindow.right = std::min(clip.right, x + UnitX());
+  ClipWindow.bottom = std::min(clip.bottom, y + UnitY());
+  if (ClipWindow.left < ClipWindow.right && ClipWindow.top < ClipWindow.bottom) DrawScene(shown);
+  ClipWindow = clip;
+  AddDirtyRect(x, y, UnitX(), UnitY());
+}
+
+int CMiniGamePuzzle9::Print() {
+  if (cleared) {
+    RequestFullRedraw();
+    PutFirstPicture();
+    return -1;
+  }
+  // The pieces drift at every frame: a frame draws the scene again where a
+  // piece was and where it is now.
+  SShown shown[kSprites + 1];
+  ShownPieces(shown);
+  if (FullRedrawPending()) {
+    DrawScene(shown);
+  } else {
+    for (int32_t k = 0; k <= kSprites; ++k) {
+      const SShown& was = drawn_[k];
+      const SShown& now = shown[k];
+      if (was == now) continue;
+      if (was.visible) RedrawRect(shown, was.x, was.y);
+      if (now.visible) RedrawRect(shown, now.x, now.y);
+    }
+  }
+  std::copy(shown, shown + kSprites + 1, drawn_);
   return -1;
 }
 

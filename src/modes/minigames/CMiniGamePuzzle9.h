@@ -50,7 +50,23 @@ class CMiniGamePuzzle9 : public CMiniGameBase {
   int32_t filled[kTargets] = {};
 
  private:
+  // What a frame shows of a piece (the drifting ones, then the hand's).
+  struct SShown {
+    int32_t visible = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t sourceX = 0;
+    int32_t sourceY = 0;
+    int32_t pictureFlag = 0;
+    bool operator==(const SShown&) const = default;
+  };
+
   void Drop();
+  void ShownPieces(SShown* shown) const;
+  void DrawScene(const SShown* shown) const;
+  void RedrawRect(const SShown* shown, int32_t x, int32_t y) const;
+
+  SShown drawn_[kSprites + 1] = {};  // as the last frame drew them
 };
 
 }  // namespace tsumugi

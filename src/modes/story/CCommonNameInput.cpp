@@ -10,6 +10,7 @@
 #include "core/CGameConfig.h"
 #include "graphics/CPicture.h"
 #include "graphics/CommonPictures.h"
+#include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "modes/system/SystemModeSetup.h"
 #include "text/CGlyphCache.h"
@@ -32,6 +33,8 @@ void CopyName(char* dst, const char* src) {
 
 CCommonNameInput::CCommonNameInput(CGameCallBack* game) : CCommonGeneral(game) {
   modeNumber_ = 29;
+  // The frames that show the same names draw only the dialog again (see Print).
+  drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "nameInput", 128);
   if (game_) {
     printer_ = game_->GetMessagePrinter();
@@ -286,8 +289,55 @@ int CCommonNameInput::Calcu() {
   return -1;
 }
 
+// While the names, the text and the cursor's place stand, a frame puts back
+// what lies under the dialog, its buttons and the cursor and draws them again
+// there alone; a frame that shows any other text is drawn whole.
 int CCommonNameInput::Print() {
+  std::string look = std::to_string(step_) + '\n' + std::to_string(CurrentField());
+  if (box_) {
+    const STextInputPoint c = box_->DrawnCursorPoint();
+    look += '\n' + std::to_string(c.x) + ',' + std::to_string(c.y) + '\n' + box_->text + '\n' + box_->Composed();
+  }
+  for (const char* name : names_) look += '\n' + std::string(name ? name : "");
+  if (backScriptFlag_ || look != shownLook_ || under_.Empty()) DirtyRectList.fullRedraw = 1;
+  if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) {
+    under_.PutBack();
+    const SClipWindow clip = ClipWindow;
+    ClipWindow.left = std::max(clip.left, redrawn_.left);
+    ClipWindow.top = std::max(clip.top, redrawn_.top);
+    ClipWindow.right = std::min(clip.right, redrawn_.right);
+    ClipWindow.bottom = std::min(clip.bottom, redrawn_.bottom);
+    PrintDialog();
+    ClipWindow = clip;
+    return -1;
+  }
+  shownLook_ = look;
   PrintBackground();
+  // The area drawn again: the dialog, the buttons and the cursor.
+  redrawn_ = {dialogX_, dialogY_, dialogX_ + dialogW_, dialogY_ + dialogH_};
+  auto cover = [this](int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return;
+    redrawn_.left = std::min(redrawn_.left, x);
+    redrawn_.top = std::min(redrawn_.top, y);
+    redrawn_.right = std::max(redrawn_.right, x + w);
+    redrawn_.bottom = std::max(redrawn_.bottom, y + h);
+  };
+  for (int32_t i = 0; i < 2; ++i) {
+    const CCommonButton* b = i == 0 ? ok_ : cancel_;
+    if (b && buttonDrawn_[i]) cover(b->printX, b->printY, b->sizeX, b->sizeY);
+  }
+  if (box_) {
+    const CTextInput::SSlot& slot = box_->slots[box_->CurrentSlot()];
+    const STextInputPoint c = box_->DrawnCursorPoint();
+    cover(c.x, c.y, slot.cursorWidth, slot.cursorHeight);
+  }
+  under_.Clear();
+  under_.Save(redrawn_.left, redrawn_.top, redrawn_.right - redrawn_.left, redrawn_.bottom - redrawn_.top);
+  PrintDialog();
+  return -1;
+}
+
+void CCommonNameInput::PrintDialog() {
   if (workPicture_) workPicture_->Put(dialogX_, dialogY_, 0, 0, dialogW_, dialogH_, 1);
   // The dialog with the names and the blinking cursor changes from frame to frame.
   AddDirtyRect(dialogX_, dialogY_, dialogW_, dialogH_);
@@ -302,7 +352,6 @@ int CCommonNameInput::Print() {
   if (box_) box_->Draw();
   if (ok_ && buttonDrawn_[0]) ok_->Print();
   if (cancel_ && buttonDrawn_[1]) cancel_->Print();
-  return -1;
 }
 
 void CCommonNameInput::ReturnResult() {

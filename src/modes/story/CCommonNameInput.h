@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/CCommonGeneral.h"
+#include "graphics/CSavedScreenRects.h"
 
 namespace tsumugi {
 
@@ -54,6 +56,8 @@ class CCommonNameInput : public CCommonGeneral {
   const char* EmptyNameDefault(int32_t field) const;
   void InitButtons();
   int32_t Leave();
+  // The dialog, the names, the text box and the buttons.
+  void PrintDialog();
 
   CMessagePrinter* printer_ = nullptr;  // the game's
   CTextInput* box_ = nullptr;           // the game's
@@ -87,6 +91,13 @@ class CCommonNameInput : public CCommonGeneral {
   int32_t okShownEnabled_ = 1;
   int32_t buttonDrawn_[2] = {0, 0};  // ok, cancel: its picture was loaded on entry
   int32_t cancelShownEnabled_ = 1;
+  // What the dialog showed when last drawn whole, the area drawn again on the
+  // frames between (left, top, right, bottom) and what lies under it.
+  std::string shownLook_;
+  struct SArea {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+  } redrawn_;
+  CSavedScreenRects under_;
 };
 
 }  // namespace tsumugi

@@ -58,6 +58,12 @@ CCommonSystemMenu::CCommonSystemMenu(CGameCallBack* game) : CCommonGeneral(game)
   LoadSetupListIfShipped(this, "SystemMenu", 128);
   mustAllPrintFlag_ = SetupIntOr(this, "mustAllPrintFlag", 1);
   ReadBackScriptSetup();
+  // The items put back what lies under them before they draw, so the menu
+  // draws by its changes; its opening, the dialog and a back script draw
+  // whole frames (see Print).
+  drawsByDirtyRects_ = 1;
+  dialogOverScreen_ = mustAllPrintFlag_;
+  mustAllPrintFlag_ = 0;
   // The opening tables hold kMaxItems entries: more items would run past them.
   optionNumber_ = std::clamp(SetupIntOr(this, "optionNumber", 9), 0, kMaxItems);
   setup_ = new CMenuButtonSetup();
@@ -111,7 +117,7 @@ CCommonSystemMenu::CCommonSystemMenu(CGameCallBack* game) : CCommonGeneral(game)
     // screen is drawn every frame (a back script, or "mustAllPrintFlag") the
     // dialog is put over the screen picture each frame, and the picture under
     // the buttons would show the story through the rectangles round them.
-    CPicture* dialogBack = backScriptFlag_ || mustAllPrintFlag_ ? nullptr : screenPicture_;
+    CPicture* dialogBack = backScriptFlag_ || dialogOverScreen_ ? nullptr : screenPicture_;
     dialog_ = new CCommonButtonGroup(setupList_, 2, dialogBack, nullptr, kDialogNames);
     for (int32_t i = 0; i < 2; ++i) {
       if (CCommonButton* button = dialog_->Button(i)) {
@@ -320,11 +326,11 @@ int CCommonSystemMenu::OpenDialog() {
   dialogOpen_ = 1;
   RequestFullRedraw();
   if (game_) game_->RestoreLayerBuffers();
-  if (!backScriptFlag_ && mustAllPrintFlag_ == 1 && screenPicture_) {
+  if (!backScriptFlag_ && dialogOverScreen_ == 1 && screenPicture_) {
     screenPicture_->Put(0, 0, 0, 0, screenPicture_->width, screenPicture_->height, 0);
   }
   LoadSystemPicture(workPicture_, fileNameDialog_);
-  if (mustAllPrintFlag_ == 0 && workPicture_ && workPicture_->loaded) workPicture_->PutAll(dialogX_, dialogY_, 1);
+  if (dialogOverScreen_ == 0 && workPicture_ && workPicture_->loaded) workPicture_->PutAll(dialogX_, dialogY_, 1);
   if (screenPicture_) screenPicture_->GetScreen();
   return -1;
 }
@@ -416,8 +422,18 @@ int CCommonSystemMenu::Calcu() {
 
 int CCommonSystemMenu::Print() {
   if (!grid_) return 0;
-  if (!openingDone_ && !dialogOpen_ && menuPrintType_ > 0) RequestFullRedraw();
+  // The opening is drawn over whole frames. With the dialog held in the
+  // screen picture its buttons put back what lies under them; a dialog put
+  // over the screen at every frame has what lies under it put back first, and
+  // is drawn whole when its buttons leave it.
+  const bool dialogOver = dialogOpen_ && dialogOverScreen_;
+  const bool holds = dialogOver && DialogHoldsButtons();
+  if ((!openingDone_ && !dialogOpen_ && menuPrintType_ > 0) || (dialogOver && !holds)) RequestFullRedraw();
   PrintScreenBackground(game_, backScriptFlag_, screenPicture_);
+  if (holds && !backScriptFlag_ && !FullRedrawPending() && screenPicture_) {
+    screenPicture_->Put(dialogX_, dialogY_, dialogX_, dialogY_, workPicture_->width, workPicture_->height, 0);
+    AddDirtyRect(dialogX_, dialogY_, workPicture_->width, workPicture_->height);
+  }
   if (!dialogOpen_) {
     if (!openingDone_ && menuPrintType_ > 0) {
       grid_->PrintAppear(totalProgress_, kFullProgress, menuPrintType_ - 1);
@@ -427,7 +443,7 @@ int CCommonSystemMenu::Print() {
     return 0;
   }
   if (warningMenuPrintFlag_) grid_->Print();
-  if ((backScriptFlag_ && warningMenuPrintFlag_) || mustAllPrintFlag_) {
+  if ((backScriptFlag_ && warningMenuPrintFlag_) || dialogOverScreen_) {
     if (workPicture_ && workPicture_->loaded) workPicture_->PutAll(dialogX_, dialogY_, 1);
   } else if (screenPicture_) {
     screenPicture_->Put(dialogX_, dialogY_, dialogX_, dialogY_, dialogSizeX_, dialogSizeY_, 0);
@@ -435,6 +451,19 @@ int CCommonSystemMenu::Print() {
   }
   if (warningMenuPrintFlag_ && dialog_) dialog_->Print();
   return 0;
+}
+
+bool CCommonSystemMenu::DialogHoldsButtons() const {
+  if (!workPicture_ || !workPicture_->loaded) return false;
+  for (int32_t i = 0; dialog_ && i < dialog_->Count(); ++i) {
+    const CCommonButton* b = dialog_->Button(i);
+    if (!b || !b->exists) continue;
+    if (b->printX < dialogX_ || b->printY < dialogY_ || int64_t{b->printX} + b->sizeX > int64_t{dialogX_} + workPicture_->width ||
+        int64_t{b->printY} + b->sizeY > int64_t{dialogY_} + workPicture_->height) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int CCommonSystemMenu::PrintAll() { return Print(); }

@@ -76,11 +76,17 @@ class CCommonSystemMenu : public CCommonGeneral {
   int OpenDialog();
   void StepOpening();
   void FilterBackScreen();
+  // The dialog's picture is there and every dialog button lies inside it.
+  bool DialogHoldsButtons() const;
 
   CMenuButtonGrid* grid_ = nullptr;        // owned
   CMenuButtonSetup* setup_ = nullptr;      // owned
   CCommonButtonGroup* dialog_ = nullptr;   // owned, none without "warningPrintFlag"
   int32_t dialogOpen_ = 0;
+  // The setup's "mustAllPrintFlag": the dialog is put over the back screen at
+  // every frame (and such frames are drawn whole) instead of being kept in
+  // the screen picture.
+  int32_t dialogOverScreen_ = 1;
   int32_t warningPrintFlag_ = 1;
   int32_t dialogX_ = 236;
   int32_t dialogY_ = 160;
