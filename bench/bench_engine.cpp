@@ -19,6 +19,11 @@
 // Goals: the worst frame under 0.20 of the frame at 1920 x 1080; a static page
 // under 2 % of one core.
 //
+// --top-layer N keeps a standing screen filter (31 the negative, 128 sepia,
+// 129 grey) on the top layer over the whole story, so that its text comes in
+// under it; every size then also prints the cost of the frames of text coming
+// in on a window page.
+//
 // --frames prints, for each size, a checksum of every picture the window
 // showed, frame by frame (the play is the same every time), so that a change
 // of the drawing can be shown to show the same frames; the checksums' work
@@ -45,6 +50,8 @@
 #include "core/CGameCallBack.h"
 #include "data/AtomicFile.h"
 #include "data/CSetupList.h"
+#include "effects/CAllEffect.h"
+#include "effects/CAllEffectHolder.h"
 #include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 #include "host/Events.h"
@@ -52,6 +59,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "lib/DemoPictures.h"
 #include "modes/gamesystem/CCommonChartMenu.h"
+#include "modes/minigames/CCommonMiniGame.h"
 #include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMusicPlayer.h"
 #include "platform/CWaveMusic.h"
@@ -98,17 +106,21 @@ struct SPlayResult {
   std::vector<double> frameMs;   // by frame
   std::vector<double> frameMode; // the mode the frame ran in
   std::vector<double> pageCpu;   // share of one core, by held page
+  std::vector<double> comingMs;     // by frame of text coming in on a window page
+  std::vector<double> comingWhole;  // of those, 1 for a frame drawn whole
   int pages = 0;
   bool finished = false;
   uint64_t framesSum = 0;  // of every picture shown, in order
 };
 
 bool SumFrames = false;
+int32_t TopLayerFilter = -1;  // --top-layer
 // --screens: instead of the play through, a tour that sits on each screen a
 // player stays on (the title, the configuration, load and extras screens, the
 // backlog and the save screen over the story, the choice) and gives the
-// processor time of each; --whole: every frame of it drawn whole, as the
-// screens drew before they drew by their changes.
+// processor time of each, then each mini-game from its start button; --whole:
+// every frame of it drawn whole, as the screens drew before they drew by their
+// changes.
 bool SitOnScreens = false;
 bool EveryFrameWhole = false;
 
@@ -129,6 +141,11 @@ constexpr SScreenStop kScreenStops[] = {
     {38, 400, 300, "status"}, {49, 315, 132, "party"},
     {47, 208, 156, "items"},  {48, 208, 156, "shop"},   {9, 300, 450, "choice"}, {34, 360, 280, "chart"},
     {45, 300, 200, "cards"},
+    // The mini-games in the order of their start buttons, the pointer on the
+    // exit button (over the pyramid it stands at the top).
+    {40, 730, 572, "golf"}, {40, 730, 28, "pyramid"}, {40, 730, 572, "monte"}, {40, 730, 572, "swap"},
+    {40, 730, 572, "ring"}, {40, 730, 572, "cross"}, {40, 730, 572, "jigsaw"}, {40, 730, 572, "colour"},
+    {40, 730, 572, "twoturn"}, {40, 730, 572, "skewer"},
 };
 // The screens entered over the story and left back to it when sat on: the
 // name entry and the selection screens, with what the selections show set.
@@ -139,6 +156,7 @@ void ShowSelections(CGameCallBack& g) {
     if (var >= 0 && g.GetVar(var) == 0) g.SetVar(var, 1);
   }
 }
+constexpr int32_t kMiniGame = 40, kExtras = 15;
 constexpr int kScreenSettle = 20, kScreenStay = 80;
 bool IsExtrasScreen(int32_t mode) {
   for (const int32_t m : {8, 44, 36, 39, 24, 42, 33, 43}) {
@@ -158,9 +176,18 @@ class CPlayer {
       // lies outside.
       result.frameMs.push_back(start - lastProbe_);
       result.frameMode.push_back(lastMode_);
+      if (lastComing_) {
+        result.comingMs.push_back(start - lastProbe_);
+        result.comingWhole.push_back(FullRedraw.wholeFrames != lastWhole_ ? 1 : 0);
+      }
     }
     lastMode_ = g.CurrentModeNumber();
+    lastWhole_ = FullRedraw.wholeFrames;
     game_ = &g;
+    auto* message = dynamic_cast<CCommonPrintMessage*>(g.GetModeObject(kMessage));
+    lastComing_ = lastMode_ == kMessage && message && message->revealing != 0 &&
+                  message->currentKind == CCommonPrintMessage::kKindWindow && message->windowHidden == 0;
+    if (TopLayerFilter >= 0 && lastMode_ == kMessage) KeepTopLayer(g);
     // The window keeps the one picture it shows, as a real window does.
     if (++frame_ == 1) host_.windows.Window()->KeepFrames(1);
     if (SumFrames) AddShownFrame();
@@ -173,6 +200,17 @@ class CPlayer {
   SPlayResult result;
 
  private:
+  // The filter on the top layer, started again whenever the story cleared it:
+  // it reaches its strength at once and stands.
+  void KeepTopLayer(CGameCallBack& g) {
+    CAllEffect* manager = g.GetEffectHolder() ? g.GetEffectHolder()->manager : nullptr;
+    if (!manager || (manager->records[CAllEffect::kTopLayer].active &&
+                     manager->records[CAllEffect::kTopLayer].effect == TopLayerFilter))
+      return;
+    const int32_t params[] = {1, 0, 0, 80, 0, 80, 80};
+    manager->StartEffect(CAllEffect::kTopLayer, TopLayerFilter, 7, params);
+    SetAllPrintFlag();
+  }
   void AddShownFrame() {
     const SCapturedFrame* f = host_.windows.Window()->LastFrame();
     uint64_t h = result.framesSum ^ 0x9E3779B97F4A7C15ull;
@@ -243,8 +281,21 @@ class CPlayer {
       g.ApplyModeChange();
       SetAllPrintFlag();
     };
-    if (mode != stop.mode) {
+    // A mini-game's stop: the game of its start button, the stops before it counted.
+    int32_t area = 0;
+    for (size_t i = 0; i < stop_; ++i) area += kScreenStops[i].mode == kMiniGame ? 1 : 0;
+    const auto* miniGames = dynamic_cast<const CCommonMiniGame*>(g.GetModeObject(kMiniGame));
+    const bool otherGame = stop.mode == kMiniGame && (!miniGames || miniGames->CurrentGame() != area);
+    if (mode != stop.mode || otherGame) {
       sat_ = 0;
+      if (stop.mode == kMiniGame) {
+        // Its start button, clicked until the game opens: the first on the
+        // title, the others in a column on the extras menu.
+        const int32_t from = area == 0 ? kTitle : kExtras;
+        if (mode != from) return enter(from);
+        if (++startFrames_ % 5 == 0) Click(670, area == 0 ? 550 : 110 + 48 * (area - 1));
+        return;
+      }
       titleFrames_ = mode == kTitle ? titleFrames_ + 1 : 0;
       if (mode == kTitle && stop_ > 0 && stop.mode == 7) {
         if (titleFrames_ == 25) Click(400, 320);
@@ -282,6 +333,12 @@ class CPlayer {
     // The results' dialog of a result newly got is clicked away.
     if (mode == 33 && (sat_ == 2 || sat_ == 6)) Click(400, 380);
     if (mode == 33 && sat_ == 10) Point(stop.x, stop.y);
+    if (mode == kMiniGame) {
+      // The description page clicked away, the deal cut short (or a piece
+      // taken, a dab painted), then the pointer on the exit button.
+      if (sat_ == 2 || sat_ == 4) Click(20, 300);
+      if (sat_ == 6) Point(stop.x, stop.y);
+    }
     if (sat_ == kScreenSettle) cpuAtSettle_ = ProcessCpuMs();
     if (sat_ == kScreenStay) {
       result.pageCpu.push_back((ProcessCpuMs() - cpuAtSettle_) / ((kScreenStay - kScreenSettle) * kFrameMs));
@@ -365,9 +422,11 @@ class CPlayer {
   CGameCallBack* game_ = nullptr;
   int frame_ = 0;
   double lastProbe_ = 0, cpuAtSettle_ = 0, lastMode_ = 0;
+  bool lastComing_ = false;
+  uint32_t lastWhole_ = 0;
   int titleFrames_ = 0, titleAgain_ = 0, choiceFrames_ = 0, held_ = 0, nameFrames_ = 0, statusFrames_ = 0, chartFrames_ = 0;
   size_t typed_ = 0, stop_ = 0;
-  int sat_ = 0;
+  int sat_ = 0, startFrames_ = 0;
   bool closed_ = false;
 };
 
@@ -479,6 +538,8 @@ bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
     SendVector(fds[1], r.frameMs);
     SendVector(fds[1], r.pageCpu);
     SendVector(fds[1], r.frameMode);
+    SendVector(fds[1], r.comingMs);
+    SendVector(fds[1], r.comingWhole);
     close(fds[1]);
     _exit(0);
   }
@@ -486,7 +547,8 @@ bool PlayInChild(int32_t w, int32_t h, SPlayResult* out) {
   int32_t finished = 0;
   bool ok = ReadAll(fds[0], &finished, sizeof finished) &&
             ReadAll(fds[0], &out->framesSum, sizeof out->framesSum) && ReceiveVector(fds[0], &out->frameMs) &&
-            ReceiveVector(fds[0], &out->pageCpu) && ReceiveVector(fds[0], &out->frameMode);
+            ReceiveVector(fds[0], &out->pageCpu) && ReceiveVector(fds[0], &out->frameMode) &&
+            ReceiveVector(fds[0], &out->comingMs) && ReceiveVector(fds[0], &out->comingWhole);
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -520,6 +582,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runCount = std::max(1, std::atoi(argv[++i]));
     if (std::strcmp(argv[i], "--screens") == 0) SitOnScreens = true;
     if (std::strcmp(argv[i], "--whole") == 0) EveryFrameWhole = true;
+    if (std::strcmp(argv[i], "--top-layer") == 0 && i + 1 < argc) TopLayerFilter = std::atoi(argv[++i]);
   }
   const struct {
     int32_t w, h;
@@ -584,6 +647,23 @@ int main(int argc, char** argv) {
                 Percentile(best, 0.5) / kFrameMs, Percentile(best, 0.95) / kFrameMs, worst,
                 worstAt - best.begin() + 1, pageWorst * 100, pages.empty() ? 0.0 : pageSum / pages.size() * 100,
                 pages.size());
+    if (TopLayerFilter >= 0) {
+      // The frames of text coming in, each its lowest of the runs, apart by
+      // how the first run drew them (the play is the same every time).
+      size_t n = r[0].comingMs.size();
+      for (const SPlayResult& x : r) n = std::min(n, x.comingMs.size());
+      std::vector<double> kinds[2];  // by changes, whole
+      for (size_t i = 0; i < n; ++i) {
+        double best = 1e30;
+        for (const SPlayResult& x : r) best = std::min(best, x.comingMs[i]);
+        kinds[i < r[0].comingWhole.size() && r[0].comingWhole[i] != 0 ? 1 : 0].push_back(best);
+      }
+      for (int k = 0; k < 2; ++k) {
+        std::printf("    text coming in under top-layer effect %d, %-10s %4zu frames, median %.3f, 95th %.3f\n",
+                    TopLayerFilter, k ? "whole:" : "by changes:", kinds[k].size(), Percentile(kinds[k], 0.5) / kFrameMs,
+                    Percentile(kinds[k], 0.95) / kFrameMs);
+      }
+    }
     if (SumFrames) {
       std::printf("    shown frames checksum %016llx%s\n", static_cast<unsigned long long>(r[0].framesSum),
                   std::all_of(r.begin(), r.end(), [&](const SPlayResult& x) { return x.framesSum == r[0].framesSum; })

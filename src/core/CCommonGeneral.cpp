@@ -532,9 +532,9 @@ bool CCommonGeneral::ClickedThisFrame() const { return mouse_ && (mouse_->leftCl
 void CCommonGeneral::RequestFullRedraw() { SetAllPrintFlag(); }
 
 bool CCommonGeneral::DrawsWholeFor(uint64_t look) {
-  if (look != shownLook_) DirtyRectList.fullRedraw = 1;
+  if (look != shownDigest_) DirtyRectList.fullRedraw = 1;
   if (!DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) return false;
-  shownLook_ = look;
+  shownDigest_ = look;
   return true;
 }
 

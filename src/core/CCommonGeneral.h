@@ -292,8 +292,8 @@ class CCommonGeneral {
   int32_t backScriptLoopFlag_ = 1;
   int32_t mustAllPrintFlag_ = 0;
   int32_t drawsByDirtyRects_ = 0;
+  uint64_t shownDigest_ = 0;  // the look last drawn whole (DrawsWholeFor)
   int32_t backScriptFrameKept_ = 0;
-  uint64_t shownLook_ = 0;  // the look last drawn whole (DrawsWholeFor)
   int32_t dateShown_ = 0, shownYear_ = 0, shownDate_ = 0;
   int32_t miniGameFlag_ = 0;
   int32_t keyMoveEnable_ = 0;

@@ -24,6 +24,7 @@
 #include "core/CErrorLines.h"
 #include "core/CGameConfig.h"
 #include "graphics/CFrameOverlaySave.h"
+#include "graphics/CUnderTopFrame.h"
 #include "script/CBackScriptCallBack.h"
 #include "script/CScriptCallBack.h"
 
@@ -218,6 +219,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // PrintEffect(1): a top layer that stands still then leaves the frame to
   // be drawn by its changes. Holds for that one call.
   void NothingUnderTopLayer() { nothingUnderTopFrame_ = int64_t{frameCount_}; }
+  // Gives the screen back what a drawing step drew under the top layer when it
+  // left that drawing open (no PrintEffect(1) after its PrintEffect(0)); the
+  // frame is then drawn whole.
+  void CloseUnderTop();
   virtual void PrintLayerRange(int32_t first, int32_t last);
   virtual uint32_t* GetScreenWorkBuffer();
   virtual int JumpScript(int32_t value);
@@ -1201,6 +1206,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t lastElapsed_ = 0;
   uint32_t frameCount_ = 0;
   int64_t nothingUnderTopFrame_ = -1;  // the frame of NothingUnderTopLayer, -1 none
+  // What lies under the top layer, for frames that draw their changes under
+  // it: the changes go there, and the top layer is drawn again over them.
+  CUnderTopFrame underTop_;
+  bool carryUnderTop_ = false;  // this frame draws nothing under a standing top layer
 
   // The frame routine's further state (CGameCallBackWindow.cpp).
   int32_t totalTime_ = 0;             // milliseconds of all frames

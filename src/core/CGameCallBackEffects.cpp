@@ -10,6 +10,7 @@
 #include "effects/CCommonEffect.h"
 #include "effects/library/CEffectAnimation.h"
 #include "graphics/CPicture.h"
+#include "graphics/CUnderTopFrame.h"
 #include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
 
@@ -26,6 +27,28 @@ bool SameRect(const SLayerRect& a, const SLayerRect& b) {
 bool DrawsNothing(const CAllEffect& manager, const CLayerRecord& r, int32_t layer, int32_t mode) {
   if (mode == 1 && manager.shown[layer] == 0) return true;
   return r.effect == 66 || (r.effect == 0 && r.picture == -1);
+}
+
+// True when the top layer's effect draws inside a clip window what a whole
+// drawing draws there.
+bool DrawsClipped(CAllEffect& manager, CLayerRecord& top) {
+  CCommonEffect* effect = top.effect >= 0 ? manager.GetEffect(top.effect) : nullptr;
+  return effect && effect->DrawsClipped(top, CAllEffect::kTopLayer);
+}
+
+// The top layer drawn again over every changed rectangle of the frame, each
+// first given back what lies under the top layer there.
+void PrintTopOverChanges(CAllEffect& manager, const CUnderTopFrame& under) {
+  const SClipWindow clip = ClipWindow;
+  for (int32_t i = 0; i < DirtyRectList.count; ++i) {
+    const SDirtyRect& d = DirtyRectList.rects[i];
+    under.PutBack(d);
+    ClipWindow = ClipWithin(clip, d.x, d.y, d.w, d.h);
+    if (ClipWindow.left < ClipWindow.right && ClipWindow.top < ClipWindow.bottom) {
+      manager.PrintLayer(CAllEffect::kTopLayer);
+    }
+  }
+  ClipWindow = clip;
 }
 
 }  // namespace
@@ -98,13 +121,27 @@ void CGameCallBack::FinishAllEffects() {
   FinishEndedEffects();
 }
 
+void CGameCallBack::CloseUnderTop() {
+  if (!underTop_.IsOpen()) return;
+  underTop_.Close();
+  underTop_.PutBackWhole();
+  underTop_.Forget();
+  DirtyRectList.fullRedraw = 1;
+}
+
 void CGameCallBack::PrintEffect(int32_t onlyTop) {
   CAllEffect* manager = effectHolder_ ? effectHolder_->manager : nullptr;
   if (!manager) return;
   const int32_t mode = IsBackScriptMode() ? 0 : 1;
+  CLayerRecord& top = manager->records[CAllEffect::kTopLayer];
   if (!onlyTop) {
+    CloseUnderTop();
     const bool nothingUnderTop = nothingUnderTopFrame_ == int64_t{frameCount_};
     nothingUnderTopFrame_ = -1;
+    const bool topDraws = top.active && !DrawsNothing(*manager, top, CAllEffect::kTopLayer, mode);
+    carryUnderTop_ = topDraws && nothingUnderTop;
+    if (!topDraws) underTop_.Forget();
+    bool overChanges = false;
     // A layer that changes makes the frame a full redraw; an effect that would
     // draw what it drew before does not change it (asked only of frames not
     // drawn whole anyway).
@@ -117,20 +154,49 @@ void CGameCallBack::PrintEffect(int32_t onlyTop) {
         still = effect && effect->DrawsAsBefore(r, i);
       }
       // The top layer goes over what the screen draws after the other layers
-      // (the message window and its text). A frame drawn by its changes would
-      // draw those over the top layer of the frame before, not under it: a
-      // top layer that draws anything makes the frame whole, unless the
-      // screen draws nothing under it this frame. (Under the other layers a
-      // frame drawn by its changes draws nothing.)
-      if (i == CAllEffect::kTopLayer && !nothingUnderTop && !DrawsNothing(*manager, r, i, mode)) still = false;
+      // (the message window and its text). Unless the screen draws nothing
+      // under it this frame, a frame drawn by its changes draws those into
+      // what lay under the top layer (not over the top layer of the frame
+      // before), then draws the top layer again over the changed rectangles:
+      // a top layer that cannot be drawn clipped to them, or without what lay
+      // under it, makes the frame whole. (Under the other layers a frame drawn
+      // by its changes draws nothing.)
+      if (i == CAllEffect::kTopLayer && topDraws && !nothingUnderTop) {
+        overChanges = still && DrawsClipped(*manager, r) && underTop_.KeptFor(frameCount_);
+        still = overChanges;
+      }
       if (!still || !SameRect(r.startDest, r.endDest) || !SameRect(r.startSource, r.endSource)) {
         DirtyRectList.fullRedraw = 1;
         break;
       }
     }
+    if (overChanges && !DirtyRectList.fullRedraw && !FullRedraw.alwaysFull) underTop_.Open();
   }
-  if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) manager->Print(onlyTop, mode);
-  if (onlyTop) FinishEndedEffects();
+  if (onlyTop) {
+    if (underTop_.IsOpen()) {
+      underTop_.Close();
+      underTop_.Carry(frameCount_);
+      if (DirtyRectList.fullRedraw) {
+        underTop_.PutBackWhole();
+        manager->Print(1, mode);
+      } else {
+        PrintTopOverChanges(*manager, underTop_);
+      }
+    } else if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) {
+      // What lies under a top layer that can be drawn clipped is kept for the
+      // frames that draw their changes under it.
+      const bool keep = !FullRedraw.alwaysFull && top.active &&
+                        !DrawsNothing(*manager, top, CAllEffect::kTopLayer, mode) && DrawsClipped(*manager, top);
+      if (!keep || !underTop_.Keep(frameCount_)) underTop_.Forget();
+      manager->Print(1, mode);
+    } else if (carryUnderTop_) {
+      underTop_.Carry(frameCount_);
+    }
+    carryUnderTop_ = false;
+    FinishEndedEffects();
+  } else if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) {
+    manager->Print(0, mode);
+  }
 }
 
 void CGameCallBack::PrintLayerRange(int32_t first, int32_t last) {

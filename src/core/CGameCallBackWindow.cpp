@@ -333,6 +333,7 @@ void CGameCallBack::ClearKeyStatus() {
 // --- composition and presentation ------------------------------------------------------------
 
 int CGameCallBack::ComposeScreen() {
+  CloseUnderTop();
   if (DirtyRectList.fullRedraw || FullRedraw.alwaysFull) {
     ++FullRedraw.wholeFrames;
     return ComposeScreenRows(0, ScreenPixels.height);

@@ -16,6 +16,7 @@ void CCommonEffect::Print(CLayerRecord&, int32_t) {}
 int CCommonEffect::IsPicturePrint(CLayerRecord&, int32_t) { return 1; }
 int CCommonEffect::IsMoving(CLayerRecord&, int32_t) { return 1; }
 int CCommonEffect::DrawsAsBefore(CLayerRecord&, int32_t) { return 0; }
+int CCommonEffect::DrawsClipped(CLayerRecord&, int32_t) { return 0; }
 void CCommonEffect::Restore(CLayerRecord&, int32_t) {}
 
 namespace {

@@ -43,6 +43,12 @@ class CCommonEffect {
   // Nonzero when drawing the layer now would draw what its last drawing drew
   // (nothing it is drawn from has changed since), so a frame need not draw it.
   virtual int DrawsAsBefore(CLayerRecord& record, int32_t layer);
+  // Nonzero when drawing the layer through a narrower clip window (its
+  // picture and Print) draws inside the window exactly what drawing the whole
+  // screen draws there, and nothing outside it: every pixel it writes
+  // depends on that pixel alone. A frame can then draw the layer again over
+  // a few rectangles only.
+  virtual int DrawsClipped(CLayerRecord& record, int32_t layer);
   // After the live records were put back from a snapshot or a save slot.
   virtual void Restore(CLayerRecord& record, int32_t layer);
 

@@ -2,6 +2,7 @@
 
 #include "effects/FilterParams.h"
 #include "graphics/filters/CFillScreen.h"
+#include "graphics/filters/FilterRect.h"
 
 namespace tsumugi {
 
@@ -15,7 +16,11 @@ int CEffectFill::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 void CEffectFill::Print(CLayerRecord& record, int32_t) {
   // Each word's low byte: a -1 left in a word fills that channel with 255.
-  if (TheFillScreen) TheFillScreen->Apply(record.area[1] & 0xFF, record.area[2] & 0xFF, record.area[3] & 0xFF);
+  const SDirtyRect c = ClipWindowRect();
+  if (TheFillScreen)
+    TheFillScreen->ApplyRect(c.x, c.y, c.w, c.h, record.area[1] & 0xFF, record.area[2] & 0xFF, record.area[3] & 0xFF);
 }
+
+int CEffectFill::DrawsClipped(CLayerRecord&, int32_t) { return 1; }
 
 }  // namespace tsumugi

@@ -14,6 +14,7 @@ class CEffectFill : public CCommonEffect {
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
+  int DrawsClipped(CLayerRecord& record, int32_t layer) override;
 };
 
 }  // namespace tsumugi

@@ -2,6 +2,7 @@
 
 #include "effects/FilterParams.h"
 #include "graphics/filters/CLayerGrey.h"
+#include "graphics/filters/FilterRect.h"
 
 namespace tsumugi {
 
@@ -21,7 +22,8 @@ bool CEffectLayerGrey::FilterValues(const CLayerRecord& record, std::vector<int6
 void CEffectLayerGrey::Print(CLayerRecord& record, int32_t layer) {
   NoteDrawn(record, layer);
   const int32_t weight = RecordCurvedWeight(record);
-  if (TheLayerGrey) TheLayerGrey->Apply(weight);
+  const SDirtyRect c = ClipWindowRect();
+  if (TheLayerGrey) TheLayerGrey->ApplyRect(c.x, c.y, c.w, c.h, weight);
 }
 
 }  // namespace tsumugi

@@ -13,6 +13,8 @@ class CEffectLayerGrey : public CScreenFilterEffect {
   explicit CEffectLayerGrey(CAllEffect* owner) : CScreenFilterEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
+  // Each pixel from itself alone.
+  int DrawsClipped(CLayerRecord&, int32_t) override { return 1; }
 
  protected:
   bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;

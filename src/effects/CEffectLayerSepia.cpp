@@ -2,6 +2,7 @@
 
 #include "effects/FilterParams.h"
 #include "graphics/filters/CLayerSepia.h"
+#include "graphics/filters/FilterRect.h"
 
 namespace tsumugi {
 
@@ -24,7 +25,8 @@ void CEffectLayerSepia::Print(CLayerRecord& record, int32_t layer) {
   NoteDrawn(record, layer);
   const int32_t weight = RecordCurvedWeight(record);
   const SSepiaTint tint = SepiaTintOf(record.area);
-  if (TheLayerSepia) TheLayerSepia->Apply(weight, tint.red, tint.green, tint.blue);
+  const SDirtyRect c = ClipWindowRect();
+  if (TheLayerSepia) TheLayerSepia->ApplyRect(c.x, c.y, c.w, c.h, weight, tint.red, tint.green, tint.blue);
 }
 
 }  // namespace tsumugi

@@ -4,6 +4,7 @@
 
 #include "effects/FilterParams.h"
 #include "graphics/ScreenPixels.h"
+#include "graphics/filters/FilterRect.h"
 
 namespace tsumugi {
 
@@ -46,12 +47,16 @@ void CEffectNega::Print(CLayerRecord& record, int32_t layer) {
     const int32_t c = ((static_cast<int32_t>(v) - 128) * 4 * scale) >> 16;
     return static_cast<uint32_t>(std::clamp(c + 128, 0, 255));
   };
-  uint32_t* p = ScreenPixels.pixels;
-  const size_t n = static_cast<size_t>(ScreenPixels.width) * ScreenPixels.height;
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t v = p[i];
-    p[i] = (v & 0xFF000000u) | channel((v >> 16) & 0xFF) << 16 | channel((v >> 8) & 0xFF) << 8 | channel(v & 0xFF);
-  }
+  const auto run = [&channel](uint32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t v = p[i];
+      p[i] = (v & 0xFF000000u) | channel((v >> 16) & 0xFF) << 16 | channel((v >> 8) & 0xFF) << 8 | channel(v & 0xFF);
+    }
+  };
+  // The clip window's part of the screen (all of it but while a frame draws
+  // the layer again over a few rectangles).
+  const SDirtyRect c = ClipWindowRect();
+  ApplyFilterRect(c.x, c.y, c.w, c.h, [&] { ForWholeScreen(run); }, run);
 }
 
 }  // namespace tsumugi

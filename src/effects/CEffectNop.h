@@ -13,6 +13,7 @@ class CEffectNop : public CCommonEffect {
   explicit CEffectNop(CAllEffect* owner) : CCommonEffect(owner) {};
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int IsMoving(CLayerRecord& record, int32_t layer) override;
+  int DrawsClipped(CLayerRecord& record, int32_t layer) override;
 };
 
 }  // namespace tsumugi

@@ -26,6 +26,13 @@ struct SClipWindow {
 };
 extern SClipWindow ClipWindow;
 
+// A clip window narrowed to the rectangle x, y, w, h; empty (left not below
+// right, or top not below bottom) when the two do not meet.
+inline SClipWindow ClipWithin(const SClipWindow& clip, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return {clip.left > x ? clip.left : x, clip.top > y ? clip.top : y, clip.right < x + w ? clip.right : x + w,
+          clip.bottom < y + h ? clip.bottom : y + h};
+}
+
 struct SDirtyRect {
   int32_t x, y, w, h;
 };

@@ -50,6 +50,14 @@ inline constexpr int32_t kStatusBackX = 730, kStatusBackY = 564;    // "PrintSta
 
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
+// A checksum of the picture a frame shows (its colours, not its alpha), to
+// compare two plays frame by frame.
+inline uint64_t ShownChecksum(const SCapturedFrame& f) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+  return h;
+}
+
 // Pixels of the frame inside the rectangle (right and bottom exclusive) that
 // the test accepts.
 inline int CountPixels(const SCapturedFrame& frame, const SRect& r, const std::function<bool(uint32_t)>& accept) {

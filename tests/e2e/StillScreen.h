@@ -44,12 +44,6 @@ struct SStillCase {
 
 inline std::ostream& operator<<(std::ostream& o, const SStillCase& c) { return o << c.name; }
 
-inline uint64_t ShownChecksum(const SCapturedFrame& f) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
-  return h;
-}
-
 struct SStillRun {
   std::vector<uint64_t> shown;  // a checksum of the picture shown at every frame
   std::vector<int32_t> modes;   // the screen of every frame

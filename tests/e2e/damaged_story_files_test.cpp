@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -109,10 +110,17 @@ int PlayStory(CDemoPlay& play, std::vector<int32_t>* modes) {
   return frames;
 }
 
-class DamagedStoryFiles : public ::testing::TestWithParam<size_t> {};
+// A file and which share of its damages (every kShares-th from the share's
+// number on): the shares run apart, so that each stays well inside the test
+// time limit on a loaded machine.
+using SFileShare = std::tuple<size_t, int>;
+constexpr int kShares = 4;
+
+class DamagedStoryFiles : public ::testing::TestWithParam<SFileShare> {};
 
 TEST_P(DamagedStoryFiles, EveryDamagePlaysClean) {
-  const SStoryFile& file = kFiles[GetParam()];
+  const SStoryFile& file = kFiles[std::get<0>(GetParam())];
+  const int share = std::get<1>(GetParam());
   CDemoPlay play(file.variant);
   const fs::path path = fs::path(play.folder.Path()) / file.path;
   // As shipped, the story is played; the files it leaves are the ones every
@@ -126,7 +134,9 @@ TEST_P(DamagedStoryFiles, EveryDamagePlaysClean) {
   const std::string original = play.folder.Read(file.path);
   ASSERT_FALSE(original.empty()) << file.path;
 
-  for (const SDamaged& damaged : Damages(original)) {
+  const std::vector<SDamaged> damages = Damages(original);
+  for (size_t d = static_cast<size_t>(share); d < damages.size(); d += kShares) {
+    const SDamaged& damaged = damages[d];
     std::fprintf(stderr, "case: %s %s\n", file.path, damaged.label.c_str());
     play.folder.Write("sav/sysfile2.sav", systemFile);
     play.folder.Write("sav/result.sav", resultFile);
@@ -159,9 +169,13 @@ TEST_P(DamagedStoryFiles, EveryDamagePlaysClean) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedStoryFiles, ::testing::Range<size_t>(0, std::size(kFiles)),
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedStoryFiles,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kFiles)),
+                                            ::testing::Range<int>(0, kShares)),
                          [](const auto& info) {
-                           std::string name = std::string(kFiles[info.param].variant) + "_" + kFiles[info.param].path;
+                           const SStoryFile& file = kFiles[std::get<0>(info.param)];
+                           std::string name = std::string(file.variant) + "_" + file.path + "_" +
+                                              std::to_string(std::get<1>(info.param) + 1);
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });

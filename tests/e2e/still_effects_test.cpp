@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/DemoPlay.h"
-#include "e2e/StoryPathsGame.h"
+#include "e2e/StillStory.h"
 #include "graphics/ScreenPixels.h"
 #include "host/headless/HeadlessWindowSystem.h"
 
@@ -29,7 +28,8 @@ struct SCase {
 };
 
 // Layer 10 has no picture: a screen filter there filters the sky and the
-// square under it. Every effect runs 20 frames, then stands at its end.
+// square under it. Every effect runs 20 frames, then stands at its end. Each
+// case is played in a game of its own.
 const std::vector<SCase>& Cases() {
   static const std::vector<SCase> cases = {
       {"  effect 10, 128, 20, 0, 0, 60, 0\n", "セピアの層。", true},
@@ -51,51 +51,16 @@ const std::vector<SCase>& Cases() {
       {"  effect 5, 65, 20, 0, 0, 150, 80, 100, 100\n", "伸びる絵。", true},
       {"  effect 5, 67, 20, 40, 80, 100, 100, 0, 0, 100, 100\n", "傾く絵。", true},
       {"  effect 5, 0\n  loaddwq 6, \"bgramp\"\n  effect 6, 37, 20, 200, 150, 400, 300\n", "寄る空。", true},
-      {"  effect 6, 122, 20, 200, 150, 400, 300, 0, 0, 100, 100, 400, 300, -60, -40, 0, 600, 100, -60, -40, 0, 0, 4\n",
+      {"  loaddwq 6, \"bgramp\"\n"
+       "  effect 6, 122, 20, 200, 150, 400, 300, 0, 0, 100, 100, 400, 300, -60, -40, 0, 600, 100, -60, -40, 0, 0, 4\n",
        "切り口の空。", true},
   };
   return cases;
 }
 
-std::string StorySource() {
-  std::string s =
-      "  loaddwq 0, \"bgramp\"\n"
-      "  loaddwq 5, \"chramp\"\n";
-  for (const SCase& c : Cases()) s += std::string(c.lines) + "  msg \"" + c.page + "\"\n";
-  return s + "  endcall\n";
-}
-
-// A picture of colours that change across it, so that a filter drawn twice
-// or not at all shows.
-tools::SDwqPicture Ramp(int32_t w, int32_t h, int shift) {
-  tools::SDwqPicture p = SolidPicture(w, h, 0);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      p.pixels[size_t(y) * w + x] = Rgb((x * 255 / w + shift) & 0xFF, (y * 255 / h) & 0xFF, (x + y + shift) & 0xFF);
-  return p;
-}
-
-void WriteGame(const CTempGameFolder& folder) {
-  ASSERT_NO_FATAL_FAILURE(WriteStoryGame(folder));
-  // Every layer for the script, the top one too.
-  folder.Write("init/game.xtx", ListText("highVersion 0\nmiddleVersion 1\nlowVersion 0\nsaveFolderType 0\n"
-                                         "layerExpand 32\n"));
-  tools::SAssembled a = tools::AssembleScript(StorySource(), "story.sps");
-  ASSERT_TRUE(a.Ok()) << a.errors[0];
-  folder.Write("spt/story.spt", tools::ScriptFileBytes(a));
-  std::string error;
-  for (const auto& [path, picture] : {std::pair{"dwq/bg/bgramp.dwq", Ramp(800, 600, 0)},
-                                      std::pair{"dwq/ch/chramp.dwq", Ramp(240, 300, 90)}}) {
-    const std::vector<uint8_t> bytes = tools::BuildDwq(picture, &error);
-    ASSERT_FALSE(bytes.empty()) << error;
-    folder.Write(path, bytes);
-  }
-}
-
-uint64_t Checksum(const SCapturedFrame& f) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
-  return h;
+std::string StorySource(const SCase& c) {
+  return std::string("  loaddwq 0, \"bgramp\"\n  loaddwq 5, \"chramp\"\n") + c.lines + "  msg \"" + c.page +
+         "\"\n  endcall\n";
 }
 
 struct SPage {
@@ -107,52 +72,47 @@ struct SPage {
 struct SPlay {
   std::vector<uint64_t> shown;
   std::vector<std::string> pages;  // the page of every frame
-  std::vector<SPage> seen;
+  SPage seen;
+  bool read = false;  // the page was read to its end
 };
 
 constexpr int kHeld = 40, kStoodAfter = 24;
-constexpr uint32_t kMark = 0xA5000000u;
 
-// The screen's bottom right pixel: the sky, away from the cursors and the window.
-uint32_t& Corner() { return ScreenPixels.pixels[size_t(ScreenPixels.width) * ScreenPixels.height - 1]; }
-
-SPlay PlayThrough(bool whole) {
+SPlay PlayThrough(const SCase& c, bool whole) {
   SPlay out;
-  out.seen.resize(Cases().size());
   CEmptySource empty;
   CDemoPlay play(empty.Path());
-  EXPECT_NO_FATAL_FAILURE(WriteGame(play.folder));
+  EXPECT_NO_FATAL_FAILURE(WriteRampStory(play.folder, StorySource(c)));
   int titleFrames = 0, held = 0;
-  size_t page = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
-        out.shown.push_back(Checksum(play.Shown()));
+        out.shown.push_back(ShownChecksum(play.Shown()));
         out.pages.push_back(play.Page());
         // A frame drawn whole has drawn the sky over the mark left in its
         // corner (a value no drawing gives, never presented: a frame drawn by
         // its changes does not touch the corner).
-        const bool drewWhole = ScreenPixels.pixels && Corner() != kMark;
+        const bool drewWhole = ScreenPixels.pixels && ScreenCorner() != kCornerMark;
         if (whole) DirtyRectList.fullRedraw = 1;
-        if (!whole && ScreenPixels.pixels && play.PageWaiting() && held + 1 < kHeld) Corner() = kMark;
+        if (!whole && ScreenPixels.pixels && play.PageWaiting() && held + 1 < kHeld) ScreenCorner() = kCornerMark;
         if (g.CurrentModeNumber() == kTitle) {
-          if (page == 0 && ++titleFrames == 25) play.Click(400, 320);
-          if (page > 0) play.Stop();
+          if (!out.read && ++titleFrames == 25) play.Click(400, 320);
+          if (out.read) play.Stop();
           return;
         }
         if (!play.PageWaiting()) {
           held = 0;
           return;
         }
-        if (++held > kStoodAfter && page < out.seen.size()) {
+        if (++held > kStoodAfter && !out.read) {
           // The frame before this one, as the window took it.
-          SPage& p = out.seen[page];
+          SPage& p = out.seen;
           auto* window = dynamic_cast<CHeadlessWindow*>(g.GetWindowHandle());
           ++p.held;
           if (drewWhole) ++p.whole;
           if (window && !window->LastUpdateWhole() && window->LastUpdate().empty()) ++p.nothingNew;
         }
         if (held == kHeld) {
-          ++page;
+          out.read = true;
           play.Click(400, 300);
           held = -1000;
         }
@@ -161,26 +121,26 @@ SPlay PlayThrough(bool whole) {
   return out;
 }
 
-TEST(StillEffects, StandingLayersDrawByChangesAndShowWhatWholeFramesShow) {
-  const SPlay changes = PlayThrough(false);
-  const SPlay whole = PlayThrough(true);
-  ASSERT_EQ(changes.shown.size(), whole.shown.size());
-  for (size_t i = 0; i < changes.shown.size(); ++i) {
-    ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1 << " on page " << changes.pages[i];
-  }
-  for (size_t c = 0; c < Cases().size(); ++c) {
-    const SCase& k = Cases()[c];
-    const SPage& p = changes.seen[c];
-    SCOPED_TRACE(k.page);
-    ASSERT_EQ(p.held, kHeld - kStoodAfter);
-    if (k.stands) {
-      EXPECT_EQ(p.whole, 0);
-      EXPECT_GT(p.nothingNew, p.held / 2);
-    } else {
-      EXPECT_EQ(p.whole, p.held);
-    }
+class StillEffects : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(StillEffects, StandingLayersDrawByChangesAndShowWhatWholeFramesShow) {
+  const SCase& k = Cases()[GetParam()];
+  SCOPED_TRACE(k.page);
+  const SPlay changes = PlayThrough(k, false);
+  const SPlay whole = PlayThrough(k, true);
+  ASSERT_TRUE(changes.read);
+  ASSERT_NO_FATAL_FAILURE(ExpectSameFrames(changes.shown, whole.shown, changes.pages));
+  const SPage& p = changes.seen;
+  ASSERT_EQ(p.held, kHeld - kStoodAfter);
+  if (k.stands) {
+    EXPECT_EQ(p.whole, 0);
+    EXPECT_GT(p.nothingNew, p.held / 2);
+  } else {
+    EXPECT_EQ(p.whole, p.held);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Layers, StillEffects, ::testing::Range<size_t>(0, Cases().size()));
 
 }  // namespace
 }  // namespace tsumugi::testing

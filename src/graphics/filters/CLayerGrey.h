@@ -11,6 +11,8 @@ class CLayerGrey {
   virtual ~CLayerGrey() = default;
   // Weights outside 0-256 are clamped.
   virtual void Apply(int32_t weight);
+  // The same over a rectangle of the screen (clipped to it).
+  virtual void ApplyRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t weight);
 };
 extern CLayerGrey* TheLayerGrey;
 

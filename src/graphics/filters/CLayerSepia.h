@@ -11,6 +11,9 @@ class CLayerSepia {
   virtual ~CLayerSepia() = default;
   // Weights outside 0-256 are clamped; results are saturated to 0-255.
   virtual void Apply(int32_t weight, int32_t r, int32_t g, int32_t b);
+  // The same over a rectangle of the screen (clipped to it).
+  virtual void ApplyRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t weight, int32_t r, int32_t g,
+                         int32_t b);
 };
 extern CLayerSepia* TheLayerSepia;
 

@@ -23,6 +23,14 @@ void ApplyFilterRect(int32_t x, int32_t y, int32_t w, int32_t h, Whole whole, Ru
   ForEachScreenRow(x, y, w, h, run);
 }
 
+// The clip window held to the screen, as a filter rectangle (empty when
+// nothing of it is on the screen): the part a layer's filter draws.
+inline SDirtyRect ClipWindowRect() {
+  SDirtyRect r{ClipWindow.left, ClipWindow.top, ClipWindow.right - ClipWindow.left, ClipWindow.bottom - ClipWindow.top};
+  if (!ClipRectToScreen(&r.x, &r.y, &r.w, &r.h)) r = {0, 0, 0, 0};
+  return r;
+}
+
 // A colour component given as `repeat` takes the previous component's value.
 inline void RepeatComponents(int32_t r, int32_t* g, int32_t* b, int32_t repeat) {
   if (*g == repeat) *g = r;

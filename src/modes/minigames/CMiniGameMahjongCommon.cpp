@@ -365,11 +365,16 @@ void CMiniGameMahjongCommon::PrintOpening() const {
       const int32_t cell = Cell(column, row);
       const int32_t v = board[cell];
       if (!IsTile(v)) continue;
+      // A tile shows its face once its code is below the counter: a frame not
+      // drawn whole turns the one tile that went below it in this frame, on
+      // its own background, as a whole frame would show it.
       if (whole) {
         DrawTile(CellX(cell), CellY(cell), v < openingCounter ? v : kMarkEntry, 100, 0, 0);
-      } else if (v == openingCounter) {
+      } else if (v == openingCounter - 1) {
+        RestoreCell(cell);
         DrawTile(CellX(cell), CellY(cell), v, 100, 0, 0);
       } else if (openingCounter == 1) {
+        RestoreCell(cell);
         DrawTile(CellX(cell), CellY(cell), kMarkEntry, 100, 0, 0);
       }
     }

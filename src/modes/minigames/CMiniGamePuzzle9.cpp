@@ -189,15 +189,15 @@ void CMiniGamePuzzle9::DrawScene(const SShown* shown) const {
 }
 
 // The scene drawn again inside one rectangle, and the rectangle listed dirty.
-void CMiniGamePuzzle9::RedrawRect(const SShown* shown, int32_t x, int32_t y) const {
+void CMiniGamePuzzle9::RedrawRect(const SShown* shown, int32_t x, int32_t y, int32_t w, int32_t h) const {
   const SClipWindow clip = ClipWindow;
   ClipWindow.left = std::max(clip.left, x);
   ClipWindow.top = std::max(clip.top, y);
-  ClipWindow.right = std::min(clip.right, x + UnitX());
-  ClipWindow.bottom = std::min(clip.bottom, y + UnitY());
+  ClipWindow.right = std::min(clip.right, x + w);
+  ClipWindow.bottom = std::min(clip.bottom, y + h);
   if (ClipWindow.left < ClipWindow.right && ClipWindow.top < ClipWindow.bottom) DrawScene(shown);
   ClipWindow = clip;
-  AddDirtyRect(x, y, UnitX(), UnitY());
+  AddDirtyRect(x, y, w, h);
 }
 
 int CMiniGamePuzzle9::Print() {
@@ -207,7 +207,7 @@ int CMiniGamePuzzle9::Print() {
     return -1;
   }
   // The pieces drift at every frame: a frame draws the scene again where a
-  // piece was and where it is now.
+  // piece was and where it is now (one rectangle round both when they meet).
   SShown shown[kSprites + 1];
   ShownPieces(shown);
   if (FullRedrawPending()) {
@@ -217,8 +217,16 @@ int CMiniGamePuzzle9::Print() {
       const SShown& was = drawn_[k];
       const SShown& now = shown[k];
       if (was == now) continue;
-      if (was.visible) RedrawRect(shown, was.x, was.y);
-      if (now.visible) RedrawRect(shown, now.x, now.y);
+      const int32_t u = UnitX();
+      const int32_t v = UnitY();
+      if (was.visible && now.visible && std::abs(was.x - now.x) < u && std::abs(was.y - now.y) < v) {
+        const int32_t x = std::min(was.x, now.x);
+        const int32_t y = std::min(was.y, now.y);
+        RedrawRect(shown, x, y, std::max(was.x, now.x) + u - x, std::max(was.y, now.y) + v - y);
+        continue;
+      }
+      if (was.visible) RedrawRect(shown, was.x, was.y, u, v);
+      if (now.visible) RedrawRect(shown, now.x, now.y, u, v);
     }
   }
   std::copy(shown, shown + kSprites + 1, drawn_);

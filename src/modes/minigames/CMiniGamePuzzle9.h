@@ -64,7 +64,7 @@ class CMiniGamePuzzle9 : public CMiniGameBase {
   void Drop();
   void ShownPieces(SShown* shown) const;
   void DrawScene(const SShown* shown) const;
-  void RedrawRect(const SShown* shown, int32_t x, int32_t y) const;
+  void RedrawRect(const SShown* shown, int32_t x, int32_t y, int32_t w, int32_t h) const;
 
   SShown drawn_[kSprites + 1] = {};  // as the last frame drew them
 };

@@ -283,10 +283,7 @@ void CCommonSelectMessage::RedrawRow(int32_t row) {
     std::copy(saved, saved + b.w, ScreenPixels.pixels + static_cast<size_t>(b.y + y) * ScreenPixels.width + b.x);
   }
   const SClipWindow clip = ClipWindow;
-  ClipWindow.left = std::max(clip.left, b.x);
-  ClipWindow.top = std::max(clip.top, b.y);
-  ClipWindow.right = std::min(clip.right, b.x + b.w);
-  ClipWindow.bottom = std::min(clip.bottom, b.y + b.h);
+  ClipWindow = ClipWithin(clip, b.x, b.y, b.w, b.h);
   if (ClipWindow.left < ClipWindow.right && ClipWindow.top < ClipWindow.bottom) PrintRows();
   ClipWindow = clip;
   AddDirtyRect(b.x, b.y, b.w, b.h);
