@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "core/CGameCallBack.h"
 #include "core/CMiniGameStartAreas.h"
@@ -218,12 +217,13 @@ CPicture* CCommonGeneral::Backdrop() const {
   return backScriptFrameKept_ && game_ ? game_->BackScriptFrame() : nullptr;
 }
 
-void CCommonGeneral::DrawWholeIfChanged(std::vector<int64_t> shown) {
+void CCommonGeneral::DrawWholeIfChanged(const std::vector<int64_t>& shown) {
   // A back script draws whole frames unless the screen keeps its frame and it
   // stands still.
-  const bool backMoves = backScriptFlag_ && (!backScriptFrameKept_ || !game_ || !game_->BackScriptStandsStill());
-  if (backMoves || shown != shownLook_) RequestFullRedraw();
-  shownLook_ = std::move(shown);
+  if (backScriptFlag_ && (!backScriptFrameKept_ || !game_ || !game_->BackScriptStandsStill())) RequestFullRedraw();
+  uint64_t look = 1469598103934665603ull;
+  for (const int64_t v : shown) look = (look ^ static_cast<uint64_t>(v)) * 1099511628211ull;
+  DrawsWholeFor(look);
 }
 
 // The background a mode button puts back under itself: the backdrop, none

@@ -215,7 +215,7 @@ class CCommonGeneral {
   // (page, lit rows, animation frames: any numbers) differs from what it
   // showed the frame before, or a back script behind it may move. Called
   // before the screen draws anything.
-  void DrawWholeIfChanged(std::vector<int64_t> shown);
+  void DrawWholeIfChanged(const std::vector<int64_t>& shown);
   // key read from the common list when it holds it, then from the mode's list.
   void ReadCommonThenOwn(const CNameList* common, const char* key, int32_t* value) const;
   // Every frame of the screen is drawn whole.
@@ -300,7 +300,6 @@ class CCommonGeneral {
   int32_t drawsByDirtyRects_ = 0;
   uint64_t shownDigest_ = 0;  // the look last drawn whole (DrawsWholeFor)
   int32_t backScriptFrameKept_ = 0;
-  std::vector<int64_t> shownLook_;  // what DrawWholeIfChanged saw last
   int32_t dateShown_ = 0, shownYear_ = 0, shownDate_ = 0;
   int32_t miniGameFlag_ = 0;
   int32_t keyMoveEnable_ = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "base/Cp932.h"
@@ -152,7 +151,7 @@ int CCommonPrintAchievement::Print() {
     const SAnimeFrame f = part ? part->Frame() : SAnimeFrame{};
     shown.insert(shown.end(), {values_[i], f.current, f.next, f.percent});
   }
-  DrawWholeIfChanged(std::move(shown));
+  DrawWholeIfChanged(shown);
   const bool whole = FullRedrawPending() != 0;
   if (whole) FillWholeScreen(0, 0, 0);
   PrintBackground();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "base/Cp932.h"
@@ -191,7 +190,7 @@ int CCommonPrintTerm::Print() {
     const SAnimeFrame mark = newMark_ && Known(term) && !Read(term) ? newMark_->Frame() : SAnimeFrame{-1, -1, -1};
     shown.insert(shown.end(), {Known(term), mark.current, mark.next, mark.percent});
   }
-  DrawWholeIfChanged(std::move(shown));
+  DrawWholeIfChanged(shown);
   PrintBackground();
   PrintButtons();
   if (!FullRedrawPending()) return -1;
