@@ -95,7 +95,9 @@ TEST_F(MusicRoom, PlayPauseAndStopMirrorTheStateAndTheSpectrumShowsTheTonesBand)
   for (int32_t b = 0; b < room->BandCount(); ++b) all += std::to_string(levels[b]) + " ";
   EXPECT_GT(levels[toneBand], 30) << all;
   for (int32_t b = 0; b < room->BandCount(); ++b) {
-    if (b != toneBand) EXPECT_LT(levels[b], 10) << all;
+    if (b != toneBand) {
+      EXPECT_LT(levels[b], 10) << all;
+    }
   }
   Button(250);
   EXPECT_EQ(room->PlayState(), CCommonListenBGM::kPaused);
