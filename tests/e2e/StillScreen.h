@@ -57,6 +57,17 @@ inline constexpr int kStillStay = 60;  // frames the run stays on the screen
 // Frames counted as standing still: the pointer held for a while on a point.
 inline bool StillFrame(int r) { return (r > 14 && r <= 25) || (r > 34 && r <= 45) || r > 52; }
 
+// The pointer's steps on the screen, at the r-th frame there: resting away
+// from the first point, on it (the wheel turned once there), on the second,
+// away again. Between the steps it stands still (StillFrame).
+inline void StillPointerStep(CDemoPlay& play, SStillSpot first, SStillSpot second, int32_t wheel, int r) {
+  if (r == 1) play.Point(first.x - 100, first.y - 60);
+  if (r == 10) play.Point(first.x, first.y);
+  if (r == 20 && wheel) play.Wheel(wheel);
+  if (r == 30) play.Point(second.x, second.y);
+  if (r == 48) play.Point(first.x - 100, first.y - 60);
+}
+
 inline SStillRun PlayStill(const SStillCase& c, bool whole) {
   SStillRun out;
   CDemoPlay play;
@@ -78,11 +89,7 @@ inline SStillRun PlayStill(const SStillCase& c, bool whole) {
         }
         const int r = ++out.onScreen;
         if (c.onScreen) c.onScreen(play, g, r);
-        if (r == 1) play.Point(c.first.x - 100, c.first.y - 60);
-        if (r == 10) play.Point(c.first.x, c.first.y);
-        if (r == 20 && c.wheel) play.Wheel(c.wheel);
-        if (r == 30) play.Point(c.second.x, c.second.y);
-        if (r == 48) play.Point(c.first.x - 100, c.first.y - 60);
+        StillPointerStep(play, c.first, c.second, c.wheel, r);
         if (r > 1 && StillFrame(r - 1) && mode == target) {
           ++out.still;
           if (!lastWhole) ++out.drawnByChanges;

@@ -108,12 +108,9 @@ constexpr int32_t kConfig = 12, kCGChara = 16, kCGGrid = 17, kSceneGrid = 18, kS
 
 // One stop of the tour: the screen, entered by the tour over the screen
 // before it, and where the pointer rests and points while the tour stays.
-struct SSpot {
-  int32_t x, y;
-};
 struct SStop {
   int32_t mode;
-  SSpot first, second;  // pointed at in turn, each then held still
+  SStillSpot first, second;  // pointed at in turn, each then held still
   int32_t wheel = 0;     // turned once while the pointer rests on the first point
 };
 
@@ -222,11 +219,7 @@ STour PlayTour(bool whole) {
           return;
         }
         ++r;
-        if (r == 1) play.Point(stop.first.x - 100, stop.first.y - 60);
-        if (r == 10) play.Point(stop.first.x, stop.first.y);
-        if (r == 20 && stop.wheel) play.Wheel(stop.wheel);
-        if (r == 30) play.Point(stop.second.x, stop.second.y);
-        if (r == 48) play.Point(stop.first.x - 100, stop.first.y - 60);
+        StillPointerStep(play, stop.first, stop.second, stop.wheel, r);
         if (r > 1 && StillFrame(r - 1)) {
           SScreenCount& c = out.counts[mode];
           ++c.still;
