@@ -113,16 +113,26 @@ int CCommonGeneral::GetDisableButton(int32_t index, int32_t kind, int32_t) {
   return 0;
 }
 
+bool CCommonGeneral::FreePrintRuns(int32_t mode) const {
+  return freePrintFlag_ && freePrint_ && mode >= 0 && mode < 256 && freePrint_[mode] != 0;
+}
+
 int CCommonGeneral::FreePrintCheck(int32_t mode) {
-  if (freePrintFlag_ && freePrint_ && mode >= 0 && mode < 256 && freePrint_[mode] != 0) return PrintFree(mode);
-  return -1;
+  if (!FreePrintRuns(mode)) return -1;
+  underFreePrint_.Clear();
+  underFreePrintMode_ = mode;
+  return PrintFree(mode);
+}
+
+void CCommonGeneral::PutBackUnderFreePrint(int32_t mode) {
+  if (mode == underFreePrintMode_) underFreePrint_.PutBack();
+  underFreePrint_.Clear();
+  underFreePrintMode_ = -1;
 }
 
 int CCommonGeneral::PrintFree(int32_t) { return -1; }
 
-bool CCommonGeneral::FreePrintDraws(int32_t mode) {
-  return freePrintFlag_ && freePrint_ && mode >= 0 && mode < 256 && freePrint_[mode] != 0 && PrintsFreeNow();
-}
+bool CCommonGeneral::FreePrintOverdraws(int32_t mode) { return FreePrintRuns(mode) && !FreePrintKeepsUnder(); }
 int CCommonGeneral::ExitMode() { return -1; }
 void CCommonGeneral::ReturnResult() {}
 void CCommonGeneral::ExitDone() {}

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/CSavedScreenRects.h"
+
 namespace tsumugi {
 
 class CAnimeLayer;
@@ -52,12 +54,21 @@ class CCommonGeneral {
   virtual int GetDisableButton(int32_t index, int32_t kind, int32_t ignored);
   virtual int FreePrintCheck(int32_t mode);
   virtual int PrintFree(int32_t mode);
-  // Whether this screen's free print draws over the screen `mode` this frame
-  // (checked before the frame draws: nothing puts back what lies under a free
-  // print, so such a frame is drawn whole).
-  bool FreePrintDraws(int32_t mode);
-  // Whether PrintFree would draw anything now; by default it may.
-  virtual bool PrintsFreeNow() { return true; }
+  // Whether this screen's free print draws over the screen `mode` and leaves
+  // what lay under it unknown (checked before the frame draws): a frame drawn
+  // by its changes would draw it over itself, so such a frame is drawn whole.
+  bool FreePrintOverdraws(int32_t mode);
+  // Whether this screen's free print runs over the screen `mode`.
+  bool FreePrintRuns(int32_t mode) const;
+  // A free print that keeps what lies under it: PrintFree keeps each rectangle
+  // it is about to draw in (KeepUnderFreePrint), and the next frame of the same
+  // screen puts them back before it draws (PutBackUnderFreePrint), so the
+  // print goes onto the pixels it first went onto.
+  virtual bool FreePrintKeepsUnder() const { return false; }
+  // Puts back what the free print of the frame before kept when the screen is
+  // still mode (the first frame of another screen is drawn whole over what
+  // stands); forgets it either way.
+  void PutBackUnderFreePrint(int32_t mode);
   virtual int Calcu() = 0;  // the next mode, or -1 to stay
   virtual int Print() = 0;
   virtual int Init() = 0;
@@ -189,6 +200,8 @@ class CCommonGeneral {
   const CNameList* SetupList() const { return setupList_; }
 
  protected:
+  // Keeps the screen under a rectangle the free print is about to draw in.
+  void KeepUnderFreePrint(int32_t x, int32_t y, int32_t w, int32_t h) { underFreePrint_.Save(x, y, w, h); }
   // 1 when the special exit set applies to the current exit target.
   bool SpecialExitApplies() const { return specialExitMode_ >= 0 && specialExitMode_ == exitTarget_; }
   // The fades' drawing: one step between the fade pictures (type -1 cross-fade
@@ -321,6 +334,8 @@ class CCommonGeneral {
   int32_t screenWords_[3] = {};
   int32_t freePrintFlag_ = 0;
   int32_t* freePrint_ = nullptr;  // 256 entries, owned
+  CSavedScreenRects underFreePrint_;  // what the free print drew over
+  int32_t underFreePrintMode_ = -1;   // the screen it drew over
   int32_t exitTarget_ = -1;
   int32_t exitDoneMark_ = 0;
   int32_t userCommandMark_ = 0;

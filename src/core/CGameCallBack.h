@@ -787,8 +787,11 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // exit-done mark is set) and, last, the mode change when next mode is above 0.
   int32_t RunModeLogic();
   void RunModePrint();
-  // Whether any screen's free print draws over the screen `current` this frame.
-  bool AnyFreePrintDraws(int32_t current);
+  // Whether any screen's free print draws over the screen `current` without
+  // keeping what lies under it.
+  bool AnyFreePrintOverdraws(int32_t current);
+  // What the free prints drew over last frame put back, the last drawn first.
+  void PutBackUnderFreePrints(int32_t current);
   void FinishModeExit();
   void ApplyModeChange();
   int32_t NextMode() const { return nextMode_[nestLevel_ & (kNestLevels - 1)]; }

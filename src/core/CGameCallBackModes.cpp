@@ -318,11 +318,17 @@ int32_t CGameCallBack::RunModeLogic() {
   return NextMode();
 }
 
-bool CGameCallBack::AnyFreePrintDraws(int32_t current) {
+bool CGameCallBack::AnyFreePrintOverdraws(int32_t current) {
   for (int32_t n = 1; n < kModeCount; ++n) {
-    if (modes_[n] && modes_[n]->FreePrintDraws(current)) return true;
+    if (modes_[n] && modes_[n]->FreePrintOverdraws(current)) return true;
   }
   return false;
+}
+
+void CGameCallBack::PutBackUnderFreePrints(int32_t current) {
+  for (int32_t n = kModeCount - 1; n >= 1; --n) {
+    if (modes_[n]) modes_[n]->PutBackUnderFreePrint(current);
+  }
 }
 
 void CGameCallBack::RunModePrint() {

@@ -168,15 +168,16 @@ int CGameCallBack::Frame(int32_t elapsed) {
 
   // --- drawing ---
   // A free print (another screen drawing over this one) draws over the frame
-  // every time and nothing puts back what lay under it: a frame it draws on is
-  // drawn whole.
-  if (!DirtyRectList.fullRedraw && AnyFreePrintDraws(current)) DirtyRectList.fullRedraw = 1;
+  // every time: one that does not keep what lay under it makes the frame whole.
+  if (!DirtyRectList.fullRedraw && AnyFreePrintOverdraws(current)) DirtyRectList.fullRedraw = 1;
   // Floating-layer backgrounds: forgotten on a flashing full redraw, else put back.
   if (DirtyRectList.fullRedraw && config_.floatingLayerFlashFlag) {
     DiscardLayerBuffers();
   } else {
     RestoreLayerBuffers();
   }
+  // Then what the free prints drew over: they drew before every floating layer.
+  PutBackUnderFreePrints(current);
   // Layers' new frame.
   if (effectHolder_ && effectHolder_->manager) effectHolder_->manager->NewFrame();
   // The current mode's drawing, the free prints, the trace lines of the lag and

@@ -152,18 +152,18 @@ int CCommonPrintStatus::Print() {
 
 int CCommonPrintStatus::PrintAll() { return Print(); }
 
-// Over another screen only the sets shown are drawn.
-bool CCommonPrintStatus::PrintsFreeNow() {
-  ReadOrder();
-  for (int32_t i = 0; i < SetCount(); ++i) {
-    if (slots_.Order(i) > 0) return true;
-  }
-  return false;
-}
-
+// Over another screen only the sets shown are drawn, each over what lay under
+// it kept first.
 int CCommonPrintStatus::PrintFree(int32_t) {
   ReadOrder();
   ReadValues();
+  for (int32_t i = 0; i < SetCount(); ++i) {
+    if (slots_.Order(i) <= 0) continue;
+    CStatusGraph* set = sets_[static_cast<size_t>(i)].get();
+    SetPosition(i, &set->originX, &set->originY);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    if (set->Area(100, &x, &y, &w, &h)) KeepUnderFreePrint(x, y, w, h);
+  }
   PrintGraphs(100, false);
   return -1;
 }

@@ -27,7 +27,7 @@ class CCommonPrintStatus : public CSlotScreen {
   ~CCommonPrintStatus() override;
 
   int PrintFree(int32_t mode) override;
-  bool PrintsFreeNow() override;
+  bool FreePrintKeepsUnder() const override { return true; }
   int Calcu() override;
   int Print() override;
   int Init() override;

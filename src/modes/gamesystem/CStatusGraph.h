@@ -48,6 +48,10 @@ class CStatusGraph {
   void Load(const CNameList* list, const char* prefix);
   // Stores the percent and draws every graph at the origin.
   void Print(int32_t percent);
+  // The rectangle Print(percent) draws in, at the origin and with the values
+  // as they stand, held to the screen; false when it draws nothing there.
+  // Pies and radars build their spans for it as Print would.
+  bool Area(int32_t percent, int32_t* x, int32_t* y, int32_t* w, int32_t* h);
   void Release();
 
   int32_t Count() const { return static_cast<int32_t>(graphs.size()); }
@@ -74,9 +78,11 @@ class CStatusGraph {
 
  private:
   void PrintBars();
-  void PrintPie();
+  void BuildSpans();
+  void PrintSpans();
+  // Point j of a line graph, its rise taken against maximum.
+  void LinePoint(int32_t j, int32_t maximum, int32_t* px, int32_t* py) const;
   void PrintLine();
-  void PrintRadar();
 };
 
 }  // namespace tsumugi

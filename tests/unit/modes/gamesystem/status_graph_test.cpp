@@ -1,8 +1,10 @@
 // The status screen's graphs: keys that repeat the graph before them, the bar
 // arithmetic (64-bit, nothing for a maximum of 0 or below), opaque and
-// translucent boxes, the pie's sectors, the line's points and the radar.
+// translucent boxes, the pie's sectors, the line's points and the radar, and
+// the rectangle each kind says it draws in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +192,64 @@ TEST_F(StatusGraph, RadarNeedsThreeAxes) {
   EXPECT_EQ(screen.At(20, 20), 0xFFFFFFu);
   EXPECT_EQ(screen.At(20, 3), 0xFFFFFFu);   // the upper corner
   EXPECT_EQ(screen.At(3, 3), kBack);        // outside the square
+}
+
+// What a set says it draws in is the box around the pixels it draws: the
+// screen kept there is all a frame needs to take the set away again.
+TEST_F(StatusGraph, AreaIsTheBoxAroundWhatIsDrawn) {
+  struct SCase {
+    const char* name;
+    const char* keys;
+    std::vector<int32_t> values;
+    int32_t originX, originY, percent;
+  } cases[] = {
+      {"bars", "set1GraphNumber 3\r\nset1_1SizeX 40\r\nset1_1SizeY 6\r\nset1NextY 9\r\n", {30, 100, 70}, 20, 30, 100},
+      {"bars beyond the maximum, off the right", "set1GraphNumber 2\r\nset1_1SizeX 90\r\nset1_1SizeY 5\r\nset1NextY 7\r\n",
+       {250, 40}, 60, 10, 100},
+      {"bars growing", "set1GraphNumber 2\r\nset1_1SizeX 80\r\nset1_1SizeY 5\r\nset1NextY 7\r\n", {100, 60}, 0, 0, 30},
+      {"vertical bars, off the top", "set1GraphType 2\r\nset1GraphNumber 3\r\nset1_1SizeX 6\r\nset1_1SizeY 50\r\n"
+       "set1NextX 10\r\nset1_1PrintY 40\r\n", {100, 20, 55}, 30, 0, 100},
+      {"pie, a quarter and a half", "set1GraphType 3\r\nset1GraphNumber 2\r\nset1_1SizeY 41\r\nset1_1Max 4\r\n", {1, 2}, 50, 60, 100},
+      {"pie, off the left", "set1GraphType 3\r\nset1_1SizeY 61\r\nset1_1Max 8\r\n", {3}, -25, 20, 100},
+      {"radar", "set1GraphType 5\r\nset1GraphNumber 5\r\nset1_1SizeY 51\r\n", {100, 40, 80, 10, 60}, 70, 40, 100},
+      {"thin line", "set1GraphType 4\r\nset1GraphNumber 3\r\nset1_1SizeY 40\r\nset1LineSize 1\r\nset1_1PrintY 90\r\n"
+       "set1NextX 30\r\n", {10, 90, 40}, 25, 10, 100},
+      {"thick line, off the bottom", "set1GraphType 4\r\nset1GraphNumber 3\r\nset1_1SizeY 40\r\nset1LineSize 4\r\n"
+       "set1_1PrintY 148\r\nset1NextX 30\r\n", {0, 70, 20}, 25, 0, 100},
+  };
+  for (const SCase& c : cases) {
+    Load(c.keys);
+    ASSERT_EQ(static_cast<size_t>(graph.Count()), c.values.size()) << c.name;
+    for (size_t i = 0; i < c.values.size(); ++i) graph.graphs[i].value = c.values[i];
+    graph.originX = c.originX;
+    graph.originY = c.originY;
+    screen.Fill(kBack);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(graph.Area(c.percent, &x, &y, &w, &h)) << c.name;
+    graph.Print(c.percent);
+    int32_t left = 200, top = 150, right = 0, bottom = 0;
+    for (int32_t py = 0; py < 150; ++py) {
+      for (int32_t px = 0; px < 200; ++px) {
+        if (screen.At(px, py) == kBack) continue;
+        left = std::min(left, px);
+        top = std::min(top, py);
+        right = std::max(right, px + 1);
+        bottom = std::max(bottom, py + 1);
+      }
+    }
+    EXPECT_EQ(x, left) << c.name;
+    EXPECT_EQ(y, top) << c.name;
+    EXPECT_EQ(x + w, right) << c.name;
+    EXPECT_EQ(y + h, bottom) << c.name;
+  }
+  // Nothing drawn, nothing said; nor for a set wholly off the screen.
+  Load("set1GraphNumber 1\r\n");
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  graph.graphs[0].value = 0;
+  EXPECT_FALSE(graph.Area(100, &x, &y, &w, &h));
+  graph.graphs[0].value = 100;
+  graph.originX = 0x7FFFFFFF;
+  EXPECT_FALSE(graph.Area(100, &x, &y, &w, &h));
 }
 
 }  // namespace
