@@ -40,6 +40,8 @@ struct SStillCase {
   // 1), before the pointer's own steps: clicks a description away, answers
   // what the screen asks first. May be empty.
   std::function<void(CDemoPlay&, CGameCallBack&, int)> onScreen = {};
+  // Called on the game's folder before the play starts. May be empty.
+  std::function<void(CDemoPlay&)> prepare = {};
 };
 
 inline std::ostream& operator<<(std::ostream& o, const SStillCase& c) { return o << c.name; }
@@ -72,6 +74,7 @@ inline SStillRun PlayStill(const SStillCase& c, bool whole) {
   SStillRun out;
   CDemoPlay play;
   WriteSweepStory(play.folder.Path(), StoryFor(c.tour).c_str());
+  if (c.prepare) c.prepare(play);
   const int32_t target = TargetMode(c.tour);
   uint32_t wholeBefore = 0;  // frames composed whole before this one
   play.Run(

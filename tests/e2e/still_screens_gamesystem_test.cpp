@@ -1,5 +1,6 @@
 // The party, route chart, held-items and shop screens standing still are
-// drawn by their changes and show what whole frames show.
+// drawn by their changes and show what whole frames show; so does a chart on
+// a screen wider than its backs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,27 @@ INSTANTIATE_TEST_SUITE_P(Demo, StillGameSystemScreens,
                                            SStillCase{"items", ETour::kItems, {208, 156}, {84, 560}},
                                            SStillCase{"shop", ETour::kShop, {208, 156}, {720, 156}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The demo's chart backs are 800 pixels wide: on a wider screen the chart's
+// description window goes over the story's picture left beside them, over
+// what it drew there the frame before. Every frame shows what whole frames show.
+TEST(StillChart, OnAScreenWiderThanItsBacksShowsWhatWholeFramesShow) {
+  SStillCase c{"wide chart", ETour::kChart, {500, 110}, {360, 280}, 0, 0, true};
+  c.prepare = [](CDemoPlay& play) {
+    std::string control = play.folder.Read("init/mainControl.xtx");
+    for (const auto& [key, value] : {std::pair{"windowSizeX 800", "windowSizeX 1280"}, {"windowSizeY 600", "windowSizeY 720"}}) {
+      const size_t at = control.find(key);
+      ASSERT_NE(at, std::string::npos) << key;
+      control.replace(at, std::string(key).size(), value);
+    }
+    play.folder.Write("init/mainControl.xtx", control);
+  };
+  const SStillRun changes = PlayStill(c, false);
+  const SStillRun whole = PlayStill(c, true);
+  ASSERT_EQ(changes.onScreen, kStillStay) << "the chart was not reached";
+  ASSERT_EQ(changes.shown.size(), whole.shown.size());
+  for (size_t i = 0; i < changes.shown.size(); ++i) ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1;
+}
 
 }  // namespace
 }  // namespace tsumugi::testing

@@ -178,6 +178,9 @@ class CCommonChartMenu : public CCommonGeneral {
   int32_t StatePercent(int32_t state) const;
   // The source offset into the stacked back pictures for the scroll.
   int32_t BackShift() const;
+  // Whether the back pictures, stacked at the scroll, cover every pixel of the
+  // screen: elsewhere what the chart draws goes over what it drew before.
+  bool BacksCoverScreen() const;
   // The block's cell in the sheets: sheet index and source point; false without one.
   bool CellOf(int32_t id, CPicture** sheet, int32_t* sx, int32_t* sy) const;
   bool Visible(int32_t sx, int32_t sy) const;

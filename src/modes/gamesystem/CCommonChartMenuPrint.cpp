@@ -98,8 +98,11 @@ int CCommonChartMenu::Print() {
     blinkCounter_ = 0;
     blinkPhase_ ^= 1;
   }
-  // 2: a back script, the dialog and the edit mode draw whole frames.
-  if (backScriptFlag_ || dialogOpen_ || editMode_ == 2) RequestFullRedraw();
+  // 2: a back script, the dialog and the edit mode draw whole frames. So does
+  // a chart whose backs leave part of the screen bare: what is drawn there
+  // lands on what was drawn there before, changes at every frame and is
+  // never listed as changed.
+  if (backScriptFlag_ || dialogOpen_ || editMode_ == 2 || !BacksCoverScreen()) RequestFullRedraw();
   const bool whole = DrawsWholeFor(Look());
   // 3-6
   PrintBack();
@@ -267,6 +270,20 @@ void CCommonChartMenu::PrintBack() {
     if (y < h && y + back->height > 0) back->Put(0, y, 0, 0, back->width, back->height, 0);
     y += back->height;
   }
+}
+
+bool CCommonChartMenu::BacksCoverScreen() const {
+  const SChart& chart = charts_[static_cast<size_t>(displayedChart_)];
+  const int32_t w = ScreenPixels.width, h = ScreenPixels.height;
+  // The rows from the top down to covered are covered; PrintBack's stacking.
+  int64_t y = -int64_t{BackShift()}, covered = 0;
+  for (int32_t i = 0; i < chart.backCount && i < static_cast<int32_t>(backs_.size()) && covered < h; ++i) {
+    const CPicture* back = backs_[static_cast<size_t>(i)];
+    const int64_t rows = Loaded(back) ? back->height : h;
+    if (Loaded(back) && back->width >= w && y <= covered && y + rows > covered) covered = y + rows;
+    y += rows;
+  }
+  return covered >= h;
 }
 
 int32_t CCommonChartMenu::CentreOffset() const {
