@@ -564,6 +564,14 @@ double Percentile(std::vector<double> v, double q) {
   return v[i];
 }
 
+// The checksum of the frames shown in the first run, and whether the others agree.
+void PrintFramesSum(const std::vector<SPlayResult>& r) {
+  std::printf("    shown frames checksum %016llx%s\n", static_cast<unsigned long long>(r[0].framesSum),
+              std::all_of(r.begin(), r.end(), [&](const SPlayResult& x) { return x.framesSum == r[0].framesSum; })
+                  ? ""
+                  : " (the runs differ)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -617,6 +625,7 @@ int main(int argc, char** argv) {
         std::printf(" %7.2f%%", best * 100);
       }
       std::printf("\n");
+      if (SumFrames) PrintFramesSum(runs[s]);
     }
     return 0;
   }
@@ -664,12 +673,7 @@ int main(int argc, char** argv) {
                     Percentile(kinds[k], 0.95) / kFrameMs);
       }
     }
-    if (SumFrames) {
-      std::printf("    shown frames checksum %016llx%s\n", static_cast<unsigned long long>(r[0].framesSum),
-                  std::all_of(r.begin(), r.end(), [&](const SPlayResult& x) { return x.framesSum == r[0].framesSum; })
-                      ? ""
-                      : " (the runs differ)");
-    }
+    if (SumFrames) PrintFramesSum(r);
     if (detail) {
       std::vector<size_t> order(frames);
       for (size_t i = 0; i < frames; ++i) order[i] = i;
