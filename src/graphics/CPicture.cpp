@@ -124,25 +124,15 @@ int CPicture::AllocMask(int64_t n) {
 int CPicture::Resize(int32_t w, int32_t h) {
   if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return 0;
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
-  if (!pixelBlock || pixelCapacity < bytes) {
-    if (!AllocPixels(bytes + 64)) return 0;
-    int64_t maskBytes = int64_t{w} * h;
-    if (maskCapacity < maskBytes) {
-      int32_t keepFlag = hasMask;
-      maskBlock.reset();
-      mask = nullptr;
-      maskCapacity = 0;
-      uint8_t* plane = nullptr;
-      auto block = NewBlock(maskBytes, 0, &plane);
-      if (block) {
-        maskBlock = std::move(block);
-        mask = plane;
-        maskCapacity = maskBytes;
-        hasMask = keepFlag;
-      } else {
-        hasMask = 0;
-      }
-    }
+  const bool grown = !pixelBlock || pixelCapacity < bytes;
+  if (grown && !AllocPixels(bytes + 64)) return 0;
+  // A mask plane kept from a smaller picture grows with it, also where the
+  // pixel plane was already large enough: a picture whose mask is smaller
+  // than itself is never drawn.
+  const int64_t maskBytes = int64_t{w} * h;
+  if ((grown || hasMask) && maskCapacity < maskBytes) {
+    const int32_t keepFlag = hasMask;
+    if (AllocMask(maskBytes)) hasMask = keepFlag;
   }
   width = w;
   height = h;
