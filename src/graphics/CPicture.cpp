@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/Cp932.h"
 #include "graphics/ScreenPixels.h"
@@ -283,6 +284,25 @@ int CPicture::GetScreen() {
   }
   name[0] = '\0';
   path[0] = '\0';
+  return 1;
+}
+
+int CPicture::FillOutFromScreen() {
+  const int32_t sw = ScreenPixels.width;
+  const int32_t sh = ScreenPixels.height;
+  if (!pixels || indexed || !ScreenPixels.pixels) return 0;
+  if (width >= sw && height >= sh) return 1;
+  const int32_t ownW = std::min(width, sw);
+  const int32_t ownH = std::min(height, sh);
+  std::vector<uint32_t> own(static_cast<size_t>(ownW) * ownH);
+  for (int32_t j = 0; j < ownH; ++j) {
+    std::memcpy(own.data() + int64_t{j} * ownW, Pixels32() + int64_t{j} * width, static_cast<size_t>(ownW) * 4);
+  }
+  if (!GetScreen()) return 0;
+  for (int32_t j = 0; j < ownH; ++j) {
+    std::memcpy(Pixels32() + int64_t{j} * width, own.data() + int64_t{j} * ownW, static_cast<size_t>(ownW) * 4);
+  }
+  hasMask = 0;
   return 1;
 }
 

@@ -46,6 +46,10 @@ class CPicture {
   // --- capture and hit test -------------------------------------------------
   int GetScreenRect(int32_t x, int32_t y, int32_t w, int32_t h);
   int GetScreen();
+  // A picture smaller than the screen grows to the screen's size: its own
+  // pixels stay at its top left and the rest is what the screen shows there
+  // now, so putting it whole covers the whole screen. The result has no mask.
+  int FillOutFromScreen();
   int HitTest(int32_t x, int32_t y) const;
 
   // --- loading (CPictureLoad.cpp) -------------------------------------------

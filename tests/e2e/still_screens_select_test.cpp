@@ -49,5 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a screen wider than the demo's pictures, the heroine selection keeps the
+// story's frame round its 800 x 600 back, and its translucent circles, which
+// reach past that back, are drawn over the same picture in every frame.
+INSTANTIATE_TEST_SUITE_P(Wide, StillSelectScreens,
+                         ::testing::Values(SStillCase{"heroin", ETour::kHeroin, {400, 562}, {694, 38}, 0, 0, false, {},
+                                                      RaiseDemoWindow}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tsumugi::testing

@@ -147,7 +147,13 @@ int CCommonSelectHeroin::Init() {
     if (!name || !LoadNamedPicture(slot, "ta\\", name)) slot->loaded = 0;
   }
   if (plateName_) LoadNamedPicture(plate_.get(), "sys\\", plateName_);
-  if (!backScriptFlag_ && screenPicture_) LoadNamedPicture(screenPicture_, "sys\\", backgroundName_);
+  if (!backScriptFlag_ && screenPicture_ && LoadNamedPicture(screenPicture_, "sys\\", backgroundName_)) {
+    // On a screen larger than the background, the rest of the screen keeps
+    // what it shows now (the story): every whole frame then starts from the
+    // same picture, and the circles that reach past the background are not
+    // drawn over their own last frame.
+    screenPicture_->FillOutFromScreen();
+  }
   selection_ = 0;
   const int32_t front = game_->StorySaveState().selectedHeroine;
   for (int32_t j = 0; j < count; ++j) {

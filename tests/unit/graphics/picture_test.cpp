@@ -139,6 +139,27 @@ TEST_F(PictureOnScreen, GrowingBackIntoItsBlockGrowsTheMaskAndStaysDrawable) {
   EXPECT_EQ(std::vector<uint32_t>(screen_.begin(), screen_.begin() + 16 * 8), captured);
 }
 
+TEST_F(PictureOnScreen, FillsOutFromTheScreenRoundItsOwnPixels) {
+  CPicture p(3, 2, 1, 0);
+  for (int i = 0; i < 6; ++i) p.Pixels32()[i] = 0xFF0000u + i;
+  ASSERT_EQ(p.FillOutFromScreen(), 1);
+  ASSERT_EQ(p.width, 16);
+  ASSERT_EQ(p.height, 8);
+  EXPECT_EQ(p.hasMask, 0);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t want = x < 3 && y < 2 ? 0xFF0000u + y * 3 + x : screen_[y * 16 + x];
+      ASSERT_EQ(p.Pixels32()[y * 16 + x], want) << x << ", " << y;
+    }
+  }
+  // A picture as large as the screen is left as it is.
+  CPicture large(20, 10, 0, 0);
+  large.Pixels32()[0] = 0x123456;
+  ASSERT_EQ(large.FillOutFromScreen(), 1);
+  EXPECT_EQ(large.width, 20);
+  EXPECT_EQ(large.Pixels32()[0], 0x123456u);
+}
+
 TEST(Picture, HitTestUsesKeyOrMask) {
   CPicture p(3, 2, 0, 0);
   uint32_t px[] = {5, 5, 9, 5, 1, 5};
