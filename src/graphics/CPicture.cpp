@@ -124,24 +124,25 @@ int CPicture::AllocMask(int64_t n) {
 int CPicture::Resize(int32_t w, int32_t h) {
   if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return 0;
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
-  if (!pixelBlock || pixelCapacity < bytes) {
-    if (!AllocPixels(bytes + 64)) return 0;
-    int64_t maskBytes = int64_t{w} * h;
-    if (maskCapacity < maskBytes) {
-      int32_t keepFlag = hasMask;
-      maskBlock.reset();
-      mask = nullptr;
-      maskCapacity = 0;
-      uint8_t* plane = nullptr;
-      auto block = NewBlock(maskBytes, 0, &plane);
-      if (block) {
-        maskBlock = std::move(block);
-        mask = plane;
-        maskCapacity = maskBytes;
-        hasMask = keepFlag;
-      } else {
-        hasMask = 0;
-      }
+  const bool grown = !pixelBlock || pixelCapacity < bytes;
+  if (grown && !AllocPixels(bytes + 64)) return 0;
+  // A picture that keeps its mask flag keeps a mask plane of its new size, so a
+  // picture that held a smaller masked one before can still be drawn.
+  const int64_t maskBytes = int64_t{w} * h;
+  if (maskCapacity < maskBytes && (grown || hasMask)) {
+    int32_t keepFlag = hasMask;
+    maskBlock.reset();
+    mask = nullptr;
+    maskCapacity = 0;
+    uint8_t* plane = nullptr;
+    auto block = NewBlock(maskBytes, 0, &plane);
+    if (block) {
+      maskBlock = std::move(block);
+      mask = plane;
+      maskCapacity = maskBytes;
+      hasMask = keepFlag;
+    } else {
+      hasMask = 0;
     }
   }
   width = w;
@@ -291,6 +292,8 @@ int CPicture::GetScreen() {
   for (int32_t j = 0; j < sh; ++j) {
     std::memcpy(dst + int64_t{j} * width, ScreenPixels.pixels + int64_t{j} * sw, static_cast<size_t>(sw) * 4);
   }
+  // The screen has no mask: none of a picture held before stays.
+  hasMask = 0;
   name[0] = '\0';
   path[0] = '\0';
   return 1;
