@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/DemoPlay.h"
@@ -68,6 +69,18 @@ inline void StillPointerStep(CDemoPlay& play, SStillSpot first, SStillSpot secon
   if (r == 20 && wheel) play.Wheel(wheel);
   if (r == 30) play.Point(second.x, second.y);
   if (r == 48) play.Point(first.x - 100, first.y - 60);
+}
+
+// A case's prepare step: the demo's window raised to 1280 x 720, wider and
+// taller than its system pictures and backs, which stay 800 x 600.
+inline void RaiseTheWindow(CDemoPlay& play) {
+  std::string control = play.folder.Read("init/mainControl.xtx");
+  for (const auto& [key, value] : {std::pair{"windowSizeX 800", "windowSizeX 1280"}, {"windowSizeY 600", "windowSizeY 720"}}) {
+    const size_t at = control.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    control.replace(at, std::string(key).size(), value);
+  }
+  play.folder.Write("init/mainControl.xtx", control);
 }
 
 inline SStillRun PlayStill(const SStillCase& c, bool whole) {

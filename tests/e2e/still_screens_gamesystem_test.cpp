@@ -29,15 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, StillGameSystemScreens,
 // what it drew there the frame before. Every frame shows what whole frames show.
 TEST(StillChart, OnAScreenWiderThanItsBacksShowsWhatWholeFramesShow) {
   SStillCase c{"wide chart", ETour::kChart, {500, 110}, {360, 280}, 0, 0, true};
-  c.prepare = [](CDemoPlay& play) {
-    std::string control = play.folder.Read("init/mainControl.xtx");
-    for (const auto& [key, value] : {std::pair{"windowSizeX 800", "windowSizeX 1280"}, {"windowSizeY 600", "windowSizeY 720"}}) {
-      const size_t at = control.find(key);
-      ASSERT_NE(at, std::string::npos) << key;
-      control.replace(at, std::string(key).size(), value);
-    }
-    play.folder.Write("init/mainControl.xtx", control);
-  };
+  c.prepare = RaiseTheWindow;
   const SStillRun changes = PlayStill(c, false);
   const SStillRun whole = PlayStill(c, true);
   ASSERT_EQ(changes.onScreen, kStillStay) << "the chart was not reached";
