@@ -127,13 +127,24 @@ int CPicture::Resize(int32_t w, int32_t h) {
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
   const bool grown = !pixelBlock || pixelCapacity < bytes;
   if (grown && !AllocPixels(bytes + 64)) return 0;
-  // A mask plane kept from a smaller picture grows with it, also where the
-  // pixel plane was already large enough: a picture whose mask is smaller
-  // than itself is never drawn.
+  // A picture that keeps its mask flag keeps a mask plane of its new size, so a
+  // picture that held a smaller masked one before can still be drawn.
   const int64_t maskBytes = int64_t{w} * h;
-  if ((grown || hasMask) && maskCapacity < maskBytes) {
-    const int32_t keepFlag = hasMask;
-    if (AllocMask(maskBytes)) hasMask = keepFlag;
+  if (maskCapacity < maskBytes && (grown || hasMask)) {
+    int32_t keepFlag = hasMask;
+    maskBlock.reset();
+    mask = nullptr;
+    maskCapacity = 0;
+    uint8_t* plane = nullptr;
+    auto block = NewBlock(maskBytes, 0, &plane);
+    if (block) {
+      maskBlock = std::move(block);
+      mask = plane;
+      maskCapacity = maskBytes;
+      hasMask = keepFlag;
+    } else {
+      hasMask = 0;
+    }
   }
   width = w;
   height = h;
@@ -282,6 +293,8 @@ int CPicture::GetScreen() {
   for (int32_t j = 0; j < sh; ++j) {
     std::memcpy(dst + int64_t{j} * width, ScreenPixels.pixels + int64_t{j} * sw, static_cast<size_t>(sw) * 4);
   }
+  // The screen has no mask: none of a picture held before stays.
+  hasMask = 0;
   name[0] = '\0';
   path[0] = '\0';
   return 1;
@@ -302,7 +315,6 @@ int CPicture::FillOutFromScreen() {
   for (int32_t j = 0; j < ownH; ++j) {
     std::memcpy(Pixels32() + int64_t{j} * width, own.data() + int64_t{j} * ownW, static_cast<size_t>(ownW) * 4);
   }
-  hasMask = 0;
   return 1;
 }
 

@@ -292,6 +292,14 @@ inline bool TourOpen(CDemoPlay& play, CGameCallBack& g, ETour tour, int frame, i
       case ETour::kMenu:
       case ETour::kBackLog:
       case ETour::kSave:
+        // Variant 1: the title first, as a player starts the game (its picture
+        // is the last one the shared screen picture held).
+        if (variant == 1) {
+          if (frame == 1) enter(kTitle);
+          if (frame == 3) story();
+          if (frame == 5) enter(g.OpenSystemMode(TargetMode(tour), kMessage));
+          return frame < 6;
+        }
         if (over(story, [&] { enter(g.OpenSystemMode(TargetMode(tour), kMessage)); })) return true;
         break;
       case ETour::kNameEntry:

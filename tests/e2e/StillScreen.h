@@ -71,10 +71,9 @@ inline void StillPointerStep(CDemoPlay& play, SStillSpot first, SStillSpot secon
   if (r == 48) play.Point(first.x - 100, first.y - 60);
 }
 
-// A prepare step for SStillCase: the demo's window raised to 1280 x 720, its
-// pictures left at their own sizes (the story's and the screens' backs stay
-// 800 x 600 and leave the rest of the screen to what lies under them).
-inline void RaiseDemoWindow(CDemoPlay& play) {
+// A case's prepare step: the demo's window raised to 1280 x 720, wider and
+// taller than its system pictures and backs, which stay 800 x 600.
+inline void RaiseTheWindow(CDemoPlay& play) {
   std::string control = play.folder.Read("init/mainControl.xtx");
   for (const auto& [key, value] : {std::pair{"windowSizeX 800", "windowSizeX 1280"}, {"windowSizeY 600", "windowSizeY 720"}}) {
     const size_t at = control.find(key);

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, StillGameSystemScreens,
 // what it drew there the frame before. Every frame shows what whole frames show.
 TEST(StillChart, OnAScreenWiderThanItsBacksShowsWhatWholeFramesShow) {
   SStillCase c{"wide chart", ETour::kChart, {500, 110}, {360, 280}, 0, 0, true};
-  c.prepare = RaiseDemoWindow;
+  c.prepare = RaiseTheWindow;
   const SStillRun changes = PlayStill(c, false);
   const SStillRun whole = PlayStill(c, true);
   ASSERT_EQ(changes.onScreen, kStillStay) << "the chart was not reached";

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reach past that back, are drawn over the same picture in every frame.
 INSTANTIATE_TEST_SUITE_P(Wide, StillSelectScreens,
                          ::testing::Values(SStillCase{"heroin", ETour::kHeroin, {400, 562}, {694, 38}, 0, 0, false, {},
-                                                      RaiseDemoWindow}),
+                                                      RaiseTheWindow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

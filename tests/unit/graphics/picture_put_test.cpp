@@ -182,6 +182,27 @@ TEST_F(PicturePut, PutPicksTheBlitterByKindAndKeyFlag) {
   EXPECT_EQ(screen_.At(0, 0), indexed->palette[0]);
 }
 
+// A screen's capture taken into a picture whose block held a smaller masked
+// picture before (a system picture, then the screen of a larger window) puts
+// the screen back: no mask of the picture before stays with it, and a
+// picture resized with its mask gets a mask plane of the new size.
+TEST_F(PicturePut, AScreenTakenAfterASmallerMaskedPicturePutsBack) {
+  CPicture p(16, 8, 0, 0);
+  ASSERT_EQ(p.Resize(4, 4), 1);
+  ASSERT_EQ(p.AllocMask(4 * 4), 1);
+  ASSERT_EQ(p.Resize(16, 8), 1);
+  EXPECT_EQ(p.hasMask, 1);
+  EXPECT_GE(p.maskCapacity, 16 * 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) screen_.At(x, y) = 0x00010203u * (y * 16 + x);
+  const std::vector<uint32_t> taken = screen_.Visible();
+  ASSERT_EQ(p.GetScreen(), 1);
+  EXPECT_EQ(p.hasMask, 0);
+  screen_.Fill(kBack);
+  EXPECT_EQ(p.PutAll(0, 0, 0), 1);
+  EXPECT_EQ(screen_.Visible(), taken);
+}
+
 TEST_F(PicturePut, ClippingMovesSourceAndDestinationTogether) {
   auto p = Make32(8, 6, false);
   struct SCase {

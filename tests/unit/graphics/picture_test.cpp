@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "graphics/CAllPicture.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 
@@ -119,24 +117,6 @@ TEST_F(PictureOnScreen, CapturesTheScreen) {
   CPicture indexed(4, 4, 0, 1);
   EXPECT_EQ(indexed.GetScreen(), 0);
   EXPECT_EQ(indexed.width, 16);  // resized, nothing captured
-}
-
-// A picture loaded small into a large block (with its mask) and then grown
-// back, as a shared screen picture is by a capture: its mask grows too, or
-// the picture is never drawn again.
-TEST_F(PictureOnScreen, GrowingBackIntoItsBlockGrowsTheMaskAndStaysDrawable) {
-  CPicture p(16, 8, 0, 0);
-  ASSERT_EQ(p.Resize(4, 2), 1);
-  ASSERT_EQ(p.AllocMask(4 * 2), 1);
-  ASSERT_EQ(p.Resize(16, 8), 1);
-  EXPECT_EQ(p.hasMask, 1);
-  EXPECT_GE(p.maskCapacity, 16 * 8);
-  ASSERT_EQ(p.GetScreen(), 1);
-  const CAllPicture blitters;
-  std::vector<uint32_t> captured(screen_.begin(), screen_.begin() + 16 * 8);
-  std::fill(screen_.begin(), screen_.end(), 0u);
-  EXPECT_EQ(p.PutAll(0, 0, 0), 1);
-  EXPECT_EQ(std::vector<uint32_t>(screen_.begin(), screen_.begin() + 16 * 8), captured);
 }
 
 TEST_F(PictureOnScreen, FillsOutFromTheScreenRoundItsOwnPixels) {
