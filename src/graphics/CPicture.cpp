@@ -131,20 +131,8 @@ int CPicture::Resize(int32_t w, int32_t h) {
   // picture that held a smaller masked one before can still be drawn.
   const int64_t maskBytes = int64_t{w} * h;
   if (maskCapacity < maskBytes && (grown || hasMask)) {
-    int32_t keepFlag = hasMask;
-    maskBlock.reset();
-    mask = nullptr;
-    maskCapacity = 0;
-    uint8_t* plane = nullptr;
-    auto block = NewBlock(maskBytes, 0, &plane);
-    if (block) {
-      maskBlock = std::move(block);
-      mask = plane;
-      maskCapacity = maskBytes;
-      hasMask = keepFlag;
-    } else {
-      hasMask = 0;
-    }
+    const int32_t keepFlag = hasMask;
+    hasMask = AllocMask(maskBytes) ? keepFlag : 0;
   }
   width = w;
   height = h;

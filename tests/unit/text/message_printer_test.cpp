@@ -348,7 +348,9 @@ TEST_F(PrinterOnScreen, TheHorizontalClipWindowKeepsAScrollingLineInsideItsColum
   printer_->PrintMessage(0, kPrintAll, -10, 0, Sj("あいうえおか").c_str(), 24, -1, -1, -1, 0, -1, -1, -1, 0);
   for (int x = 0; x < screen_.Width(); ++x) {
     const bool lit = screen_.At(x, 12) != 0;
-    if (x < 30 || x >= 100) EXPECT_FALSE(lit) << x;
+    if (x < 30 || x >= 100) {
+      EXPECT_FALSE(lit) << x;
+    }
   }
   EXPECT_EQ(screen_.At(50, 12), 0xFFFFFFu);
   EXPECT_EQ(screen_.At(98, 12), 0xFFFFFFu);
