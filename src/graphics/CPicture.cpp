@@ -275,14 +275,15 @@ int CPicture::GetScreenRect(int32_t x, int32_t y, int32_t w, int32_t h) {
 int CPicture::GetScreen() {
   const int32_t sw = ScreenPixels.width;
   const int32_t sh = ScreenPixels.height;
+  // The screen has no mask: none of a picture held before stays, and the
+  // resize need not grow one.
+  hasMask = 0;
   if (!pixels || width < sw || height < sh || indexed) Resize(sw, sh);
   if (!ScreenPixels.pixels || !pixels || indexed || width < sw || height < sh) return 0;
   uint32_t* dst = Pixels32();
   for (int32_t j = 0; j < sh; ++j) {
     std::memcpy(dst + int64_t{j} * width, ScreenPixels.pixels + int64_t{j} * sw, static_cast<size_t>(sw) * 4);
   }
-  // The screen has no mask: none of a picture held before stays.
-  hasMask = 0;
   name[0] = '\0';
   path[0] = '\0';
   return 1;
