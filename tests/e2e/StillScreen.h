@@ -118,16 +118,26 @@ inline SStillRun PlayStill(const SStillCase& c, bool whole) {
   return out;
 }
 
-// Plays the case both ways and checks it as the header says.
-inline void ExpectDrawnByChanges(const SStillCase& c) {
-  const SStillRun changes = PlayStill(c, false);
-  const SStillRun whole = PlayStill(c, true);
+// Plays the case both ways into changes and whole, and checks that the
+// screen was reached and every frame shows what the whole frame shows.
+inline void ExpectWhatWholeFramesShow(const SStillCase& c, SStillRun* changesOut, SStillRun* wholeOut) {
+  SStillRun& changes = *changesOut;
+  SStillRun& whole = *wholeOut;
+  changes = PlayStill(c, false);
+  whole = PlayStill(c, true);
   ASSERT_EQ(changes.onScreen, kStillStay) << c.name << ": the screen was not reached";
   ASSERT_EQ(changes.shown.size(), whole.shown.size()) << c.name;
   for (size_t i = 0; i < changes.shown.size(); ++i) {
     ASSERT_EQ(changes.shown[i], whole.shown[i]) << c.name << ": frame " << i + 1 << " in screen " << changes.modes[i]
                                                 << " after " << (i > 0 ? changes.modes[i - 1] : -1);
   }
+}
+
+// Plays the case both ways and checks it as the header says.
+inline void ExpectDrawnByChanges(const SStillCase& c) {
+  SStillRun changes, whole;
+  ExpectWhatWholeFramesShow(c, &changes, &whole);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_GT(changes.still, kStillStay / 3) << c.name << ": the screen left before it stood still";
   EXPECT_GT(changes.drawnByChanges, changes.still / 2) << c.name;
   if (!c.moving) {

@@ -30,11 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, StillGameSystemScreens,
 TEST(StillChart, OnAScreenWiderThanItsBacksShowsWhatWholeFramesShow) {
   SStillCase c{"wide chart", ETour::kChart, {500, 110}, {360, 280}, 0, 0, true};
   c.prepare = RaiseTheWindow;
-  const SStillRun changes = PlayStill(c, false);
-  const SStillRun whole = PlayStill(c, true);
-  ASSERT_EQ(changes.onScreen, kStillStay) << "the chart was not reached";
-  ASSERT_EQ(changes.shown.size(), whole.shown.size());
-  for (size_t i = 0; i < changes.shown.size(); ++i) ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1;
+  SStillRun changes, whole;
+  ExpectWhatWholeFramesShow(c, &changes, &whole);
 }
 
 }  // namespace
