@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "effects/library/BlurArea.h"
+#include "effects/library/BlurRows.h"
 #include "effects/library/BlurSupport.h"
 #include "effects/library/LayerEffectSupport.h"
 #include "effects/library/ScreenEffectSupport.h"
@@ -15,54 +12,6 @@
 namespace tsumugi {
 
 using namespace blurfx;
-
-namespace {
-
-// One output row of n pixels: pixel x averages the window of columns
-// x .. x + span - 1 of sums (lane 3 counting the pixels); windows without
-// pixels leave the screen. sum holds the first window's sum.
-void CountedRow(uint32_t* row, const uint64_t* sums, int64_t n, int64_t span, uint64_t sum,
-                const int32_t* reciprocal) {
-#if defined(__SSE2__)
-  // 2 table[n] in every lane, one register per count.
-  alignas(16) static thread_local uint16_t factors[257][8];
-  if (factors[1][0] == 0) {
-    for (int32_t k = 0; k <= 256; ++k)
-      for (int32_t lane = 0; lane < 8; ++lane) factors[k][lane] = static_cast<uint16_t>(2 * reciprocal[k]);
-  }
-  __m128i s = _mm_cvtsi64_si128(static_cast<int64_t>(sum));
-  for (int64_t x = 0; x < n; ++x) {
-    if (x > 0) {
-      s = _mm_add_epi16(s, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1)));
-      s = _mm_sub_epi16(s, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1)));
-    }
-    const int32_t count = _mm_extract_epi16(s, 3);
-    if (count <= 0) continue;
-    // S x table[n] / 32768 as 2 x (((S >> 1) x 2 table[n]) >> 16).
-    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(factors[std::min(count, 256)]));
-    const __m128i v = _mm_slli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(s, 1), t), 1);
-    row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))) & 0x00FFFFFFu;
-  }
-#else
-  for (int64_t x = 0; x < n; ++x) {
-    if (x > 0) sum += sums[x + span - 1] - sums[x - 1];
-    const int32_t count = static_cast<int32_t>((sum >> 48) & 0xFFFF);
-    if (count <= 0) continue;
-    row[x] = ScaledPixel(sum, 2 * static_cast<uint32_t>(reciprocal[std::min(count, 256)]));
-  }
-#endif
-}
-
-// A kept pixel no window reached: the screen keeps its own there. Drawn pixels
-// have bits 24-31 clear.
-constexpr uint32_t kSkipped = 0xFF000000u;
-
-}  // namespace
-
-CEffectBGBokashi::CEffectBGBokashi(CAllEffect* owner) : CCommonEffect(owner) {
-  reciprocal_[0] = 0;
-  for (int32_t n = 1; n <= 256; ++n) reciprocal_[n] = std::min(32768 / n, 32767);
-}
 
 int CEffectBGBokashi::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
   kept_.Forget(layer);
@@ -135,39 +84,45 @@ void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
   const std::vector<int64_t>& key = plan.key;
   const int64_t areaW = a.right - a.left, areaH = a.bottom - a.top;
   const CBlurResultCache::EUse use = kept_.Decide(layer, key, input, size_t(areaW * areaH));
+  const SRowKernels& rows = Kernels();
   uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(areaW * areaH));
-  // The kept result onto the screen: every pixel a window reached.
-  auto putRow = [&](int32_t y) {
-    const uint32_t* from = result + (y - a.top) * areaW;
-    uint32_t* row = screenfx::ScreenRow(y) + a.left;
-    for (int64_t x = 0; x < areaW; ++x) row[x] = from[x] == kSkipped ? row[x] : from[x];
-  };
   if (use != CBlurResultCache::EUse::kReplay) {
     if (static_cast<int64_t>(sums_.size()) < n) sums_.resize(n);
     uint64_t* col = sums_.data();
     std::fill(col, col + n, 0);
-    auto addRow = [&](int64_t y, bool add) {
-      if (y < a.rectTop || y >= a.rectBottom || colFrom >= colTo) return;
-      const uint32_t* s = px + (y - a.originY) * p->width + (colFrom - a.originX);
-      AddLanes(col + (colFrom - c0), s, colTo - colFrom, add ? 1 : -1, true);
+    // The picture row y's columns of the window, or null when the row is outside the rectangle.
+    auto pictureRow = [&](int64_t y) -> const uint32_t* {
+      if (y < a.rectTop || y >= a.rectBottom || colFrom >= colTo) return nullptr;
+      return px + (y - a.originY) * p->width + (colFrom - a.originX);
     };
-    for (int64_t y = int64_t{a.top} - a.beforeY; y <= int64_t{a.top} + a.afterY; ++y) addRow(y, true);
+    uint64_t* reached = col + (colFrom - c0);
+    const int64_t reachedN = colTo - colFrom;
+    for (int64_t y = int64_t{a.top} - a.beforeY; y <= int64_t{a.top} + a.afterY; ++y) {
+      if (const uint32_t* s = pictureRow(y)) rows.addLanes(reached, s, reachedN, 1, true);
+    }
     for (int32_t y = a.top; y < a.bottom; ++y) {
       if (y > a.top) {
-        addRow(int64_t{y} - a.beforeY - 1, false);
-        addRow(int64_t{y} + a.afterY, true);
+        const uint32_t* leaving = pictureRow(int64_t{y} - a.beforeY - 1);
+        const uint32_t* entering = pictureRow(int64_t{y} + a.afterY);
+        if (leaving && entering) {
+          rows.moveLanes(reached, entering, leaving, reachedN);
+        } else if (leaving) {
+          rows.addLanes(reached, leaving, reachedN, -1, true);
+        } else if (entering) {
+          rows.addLanes(reached, entering, reachedN, 1, true);
+        }
       }
-      uint32_t* row = result ? result + (y - a.top) * areaW : screenfx::ScreenRow(y) + a.left;
-      // A row filled into the result is put while it is at hand.
-      if (result) std::fill(row, row + areaW, kSkipped);
       uint64_t sum = 0;
       for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
-      CountedRow(row, col, a.right - a.left, a.beforeX + a.afterX + 1, sum, reciprocal_);
-      if (result) putRow(y);
+      // A row computed into the result goes onto the screen at once.
+      rows.countedRow(screenfx::ScreenRow(y) + a.left, result ? result + (y - a.top) * areaW : nullptr, col, areaW,
+                 a.beforeX + a.afterX + 1, sum);
     }
     return;
   }
-  for (int32_t y = a.top; y < a.bottom; ++y) putRow(y);
+  // The kept result onto the screen: every pixel a window reached.
+  for (int32_t y = a.top; y < a.bottom; ++y)
+    rows.putKept(screenfx::ScreenRow(y) + a.left, result + (y - a.top) * areaW, areaW);
 }
 
 }  // namespace tsumugi

@@ -13,7 +13,7 @@ class CEffectBGBokashi : public CCommonEffect {
  public:
   static constexpr int32_t kNumber = 126;
 
-  explicit CEffectBGBokashi(CAllEffect* owner);
+  explicit CEffectBGBokashi(CAllEffect* owner) : CCommonEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
@@ -26,7 +26,6 @@ class CEffectBGBokashi : public CCommonEffect {
   bool Prepare(CLayerRecord& record, int32_t layer, SPlan* plan);
 
   std::vector<uint64_t> sums_;
-  int32_t reciprocal_[257] = {};
   CBlurResultCache kept_;
 };
 

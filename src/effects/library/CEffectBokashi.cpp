@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effects/library/BlurRows.h"
 #include "effects/library/BlurSupport.h"
 #include "effects/library/LayerEffectSupport.h"
 #include "effects/library/ScreenEffectSupport.h"
@@ -78,29 +79,30 @@ void CEffectBokashi::Print(CLayerRecord& record, int32_t layer) {
   const CBlurResultCache::SInput& input = plan.input;
   const std::vector<int64_t>& key = plan.key;
   const CBlurResultCache::EUse use = kept_.Decide(layer, key, input, size_t(W) * size_t(H));
+  const SRowKernels& rows = Kernels();
   uint32_t* result = use == CBlurResultCache::EUse::kDraw ? nullptr : kept_.Result(layer, size_t(W) * size_t(H));
   if (use != CBlurResultCache::EUse::kReplay) {
     if (static_cast<int32_t>(sums_.size()) < W) sums_.resize(W);
     if (static_cast<int32_t>(starts_.size()) < W) starts_.resize(W);
+    if (static_cast<int64_t>(scaled_.size()) < int64_t{W} + 9) scaled_.resize(size_t(W) + 9);
     for (int32_t i = 0; i < W; ++i) starts_[i] = static_cast<int32_t>(int64_t{i} * (W - u + 1) / W);
     const uint32_t* src = p->Pixels32() + oy * p->width + ox;
     const int64_t pitch = p->width;
     uint64_t* col = sums_.data();
     std::fill(col, col + W, 0);
-    for (int32_t r = 0; r < v; ++r) AddLanes(col, src + r * pitch, W, 1, false);
+    for (int32_t r = 0; r < v; ++r) rows.addLanes(col, src + r * pitch, W, 1, false);
     const uint32_t f = static_cast<uint32_t>(std::min(65536 / (u * v), 32767));
     int32_t topRow = 0;
     for (int32_t j = 0; j < H; ++j) {
       const int32_t want = static_cast<int32_t>(int64_t{j} * (H - v + 1) / H);
       while (topRow < want) {
-        AddLanes(col, src + (topRow + v) * pitch, W, 1, false);
-        AddLanes(col, src + topRow * pitch, W, -1, false);
+        rows.moveLanes(col, src + (topRow + v) * pitch, src + topRow * pitch, W);
         ++topRow;
       }
       uint32_t* row = result ? result + size_t(j) * size_t(W) : screenfx::ScreenRow(j);
       uint64_t sum = 0;
       for (int32_t c = 0; c < u; ++c) sum += col[c];
-      ScaledRow(row, col, starts_.data(), W, u, sum, f);
+      rows.scaledRow(row, col, starts_.data(), W, u, sum, f, scaled_.data());
       // A row filled into the result is put while it is at hand.
       if (result) std::memcpy(screenfx::ScreenRow(j), row, size_t(W) * 4);
     }

@@ -35,6 +35,8 @@ class CEffectBokashi : public CCommonEffect {
 
   std::vector<uint64_t> sums_;
   std::vector<int32_t> starts_;
+  // A row's windows scaled, each once, before they are spread over the row.
+  std::vector<uint32_t> scaled_;
   CBlurResultCache kept_;
 };
 

@@ -1,0 +1,183 @@
+// The AVX2 forms of the blur row kernels: four column sums (four pixels) to a
+// register. This file alone is compiled with AVX2 switched on; the blurs call
+// it only on processors that have AVX2. Only intrinsics and plain code here, so
+// that no shared inline function (a standard library template) is emitted with
+// AVX2 instructions for other files to pick up. The first pixel of a row and
+// what is left at its end go through the SSE2 forms.
+#include "effects/library/BlurRows.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+namespace tsumugi::blurfx {
+
+#if defined(__AVX2__)
+
+namespace {
+
+inline __m256i Load4(const uint64_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// The lanes of four pixels, lane 3 cleared.
+inline __m256i Lanes4(const uint32_t* p) {
+  const __m256i lanes = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  return _mm256_and_si256(lanes, _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll));
+}
+
+// The window sums of pixels x .. x + 3 given the sum of pixel x - 1 in every
+// quarter of before: the steps entering minus leaving, summed in a prefix scan.
+// before moves on to the sum of pixel x + 3 by the scan's total, so that one
+// add is all that waits on the four pixels before.
+inline __m256i NextSums(const uint64_t* sums, int64_t x, int64_t span, __m256i* before) {
+  const __m256i d = _mm256_sub_epi16(Load4(sums + x + span - 1), Load4(sums + x - 1));
+  // [0, d0, d1, d2], then [0, 0, p0, p1].
+  const __m256i d1 = _mm256_add_epi16(d, _mm256_alignr_epi8(d, _mm256_permute2x128_si256(d, d, 0x08), 8));
+  const __m256i d2 = _mm256_add_epi16(d1, _mm256_permute2x128_si256(d1, d1, 0x08));
+  const __m256i s = _mm256_add_epi16(d2, *before);
+  *before = _mm256_add_epi16(*before, _mm256_permute4x64_epi64(d2, 0xFF));
+  return s;
+}
+
+// Four sums scaled by their factors (lane 3 of each 0), as four pixels.
+inline __m128i Scaled4(__m256i s, __m256i factors) {
+  const __m256i v = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_srli_epi16(s, 1), factors), 1);
+  return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08));
+}
+
+inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+inline int64_t AtMost256(int64_t c) { return c < 256 ? c : 256; }
+
+// Where the AVX2 forms run, SSE2 is there too.
+const SRowKernels& Sse2() { return *Sse2Kernels(); }
+
+// Four column sums or eight pixels to a register.
+struct V {
+  using T = __m256i;
+  static constexpr int64_t kSums = 4, kPixels = 8;
+  static T Zero() { return _mm256_setzero_si256(); }
+  static T CountOne() { return _mm256_set1_epi64x(0x0001000000000000ll); }
+  static T Lanes(const uint32_t* p) { return Lanes4(p); }
+  static T LoadSums(const uint64_t* p) { return Load4(p); }
+  static void StoreSums(uint64_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static T LoadPixels(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void StorePixels(uint32_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static T Add16(T a, T b) { return _mm256_add_epi16(a, b); }
+  static T Sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
+  static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+  // kept where it is not kSkipped, screen elsewhere.
+  static T KeptOver(T kept, T screen) {
+    return _mm256_blendv_epi8(kept, screen, _mm256_cmpeq_epi32(kept, _mm256_set1_epi32(static_cast<int>(kSkipped))));
+  }
+  static const SRowKernels& Rest() { return Sse2(); }
+};
+
+#include "effects/library/BlurRowsVector.inc"
+
+void CountedRow(uint32_t* screen, uint32_t* kept, const uint64_t* sums, int64_t n, int64_t span, uint64_t sum) {
+  if (n <= 0) return;
+  Sse2().countedRow(screen, kept, sums, 1, span, sum);
+  const uint64_t* factors = CountFactorLanes();
+  const __m256i zero = _mm256_setzero_si256();
+  const __m128i skipped = _mm_set1_epi32(static_cast<int>(kSkipped));
+  // The low quarter of each pixel's 64-bit flag.
+  const __m256i quarters = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  __m256i before = _mm256_set1_epi64x(static_cast<int64_t>(sum));
+  int64_t x = 1;
+  for (; x + 4 <= n; x += 4) {
+    const __m256i s = NextSums(sums, x, span, &before);
+    const __m256i counts = _mm256_srli_epi64(s, 48);
+    const int64_t first = _mm256_extract_epi64(counts, 0);
+    const bool same = _mm256_movemask_epi8(_mm256_cmpeq_epi64(counts, _mm256_set1_epi64x(first))) == -1;
+    if (same) {
+      // The inside of a row: one window size for the four.
+      if (first == 0) {
+        if (kept) Store4(kept + x, skipped);
+        continue;
+      }
+      const __m128i p = Scaled4(s, _mm256_set1_epi64x(static_cast<int64_t>(factors[AtMost256(first)])));
+      Store4(screen + x, p);
+      if (kept) Store4(kept + x, p);
+      continue;
+    }
+    // The edges: a factor for each pixel, and windows without pixels left alone.
+    const __m256i f = _mm256_setr_epi64x(static_cast<int64_t>(factors[AtMost256(first)]),
+                                         static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 1))]),
+                                         static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 2))]),
+                                         static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 3))]));
+    const __m128i p = Scaled4(s, f);
+    const __m128i empty =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_cmpeq_epi64(counts, zero), quarters));
+    __m128i* at = reinterpret_cast<__m128i*>(screen + x);
+    _mm_storeu_si128(at, _mm_blendv_epi8(p, _mm_loadu_si128(at), empty));
+    if (kept) Store4(kept + x, _mm_blendv_epi8(p, skipped, empty));
+  }
+  if (x < n) {
+    // The sum of pixel x, from the last one's.
+    const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1));
+    const __m128i out = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1));
+    const __m128i s = _mm_add_epi16(_mm256_castsi256_si128(before), _mm_sub_epi16(in, out));
+    Sse2().countedRow(screen + x, kept ? kept + x : nullptr, sums + x, n - x, span,
+                     static_cast<uint64_t>(_mm_cvtsi128_si64(s)));
+  }
+}
+
+void FixedRow(uint32_t* row, const uint64_t* sums, int64_t n, int64_t span, uint64_t sum, uint32_t f) {
+  if (n <= 0) return;
+  const __m256i fv = _mm256_set1_epi64x(static_cast<int64_t>((f & 0xFFFF) * 0x0000000100010001ull));
+  __m256i before = _mm256_set1_epi64x(static_cast<int64_t>(sum));
+  row[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(Scaled4(before, fv)));
+  int64_t x = 1;
+  for (; x + 4 <= n; x += 4) {
+    const __m256i s = NextSums(sums, x, span, &before);
+    Store4(row + x, Scaled4(s, fv));
+  }
+  if (x < n) {
+    const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1));
+    const __m128i out = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1));
+    const __m128i s = _mm_add_epi16(_mm256_castsi256_si128(before), _mm_sub_epi16(in, out));
+    Sse2().fixedRow(row + x, sums + x, n - x, span, static_cast<uint64_t>(_mm_cvtsi128_si64(s)), f);
+  }
+}
+
+void ScaledRow(uint32_t* row, const uint64_t* sums, const int32_t* starts, int32_t w, int32_t u, uint64_t sum,
+               uint32_t f, uint32_t* scratch) {
+  if (w <= 0) return;
+  // Every window start once, then each pixel takes its start's: eight pixels
+  // spread over eight starts at most from the first.
+  const int32_t last = starts[w - 1];
+  if (starts[0] == 0 && last == w - 1) {
+    FixedRow(row, sums, w, u, sum, f);
+    return;
+  }
+  FixedRow(scratch, sums, int64_t{last} + 1, u, sum, f);
+  int32_t i = 0;
+  for (; i + 8 <= w; i += 8) {
+    const int32_t base = starts[i];
+    if (starts[i + 7] - base > 7) break;
+    const __m256i at = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(starts + i)),
+                                        _mm256_set1_epi32(base));
+    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scratch + base));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_permutevar8x32_epi32(from, at));
+  }
+  for (; i < w; ++i) row[i] = scratch[starts[i]];
+}
+
+}  // namespace
+
+const SRowKernels* Avx2Kernels() {
+  static const SRowKernels* const kernels = [] {
+    static const SRowKernels forms{AddLanes, MoveLanes, CountedRow, FixedRow, ScaledRow, PutKept};
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? &forms : nullptr;
+  }();
+  return kernels;
+}
+
+#else
+
+const SRowKernels* Avx2Kernels() { return nullptr; }
+
+#endif
+
+}  // namespace tsumugi::blurfx
