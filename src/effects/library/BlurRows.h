@@ -1,11 +1,12 @@
-// The row kernels of the box blurs. Column sums hold a pixel's three channels
-// in 16-bit lanes (blue bits 0-15, green 16-31, red 32-47) and, where counted,
-// the number of pixels in lane 3; every add and subtract wraps in its own lane.
+// The row kernels of the box blurs. The plain blurs' column sums hold a
+// pixel's three channels in 16-bit lanes (blue bits 0-15, green 16-31, red
+// 32-47) and, where counted, the number of pixels in lane 3; every add and
+// subtract wraps in its own lane. The character blur's are 32-bit.
 //
 // Each kernel comes in a serial reference form (plain code, or one pixel per
-// SSE2 register on x86) and in vector forms that give the same bits: sse2 (two
-// pixels a register) and avx2 (four, in BlurRowsAvx2.cpp, the one file built
-// with AVX2 on). Kernels() gives the widest form the processor runs.
+// SSE2 register on x86) and in vector forms that give the same bits: SSE2 and
+// AVX2 (in BlurRowsAvx2.cpp, the one file built with AVX2 on). Kernels() gives
+// the widest form the processor runs.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,23 @@ struct SRowKernels {
                     uint32_t f, uint32_t* scratch);
   // The kept result onto the screen: every pixel but kSkipped.
   void (*putKept)(uint32_t* screen, const uint32_t* kept, int64_t n);
+
+  // The character blur's columns hold four 32-bit sums: blue x mask, green x
+  // mask, red x mask and mask. Adds (or takes away) those of n pixels with
+  // their mask values to n columns.
+  void (*addWeighted)(uint32_t* sums, const uint32_t* pixels, const uint8_t* mask, int64_t n, bool add);
+  // The window moved down a row: adds the n pixels entering and takes away the
+  // n leaving.
+  void (*moveWeighted)(uint32_t* sums, const uint32_t* entering, const uint8_t* enteringMask,
+                       const uint32_t* leaving, const uint8_t* leavingMask, int64_t n);
+  // One output row of the character blur over n screen pixels: with A = sum x
+  // f / 65536 per channel and M = mask sum x f / 65536, a pixel becomes
+  // (A + (254 - M) x screen) >> 8, its bits 24-31 kept; a window whose mask
+  // sum is 0 leaves it. sum holds the first window's four sums; pixel x > 0
+  // adds the four at in + 4 (x - 1) and takes away those at out + 4 (x - 1).
+  // Column sums below 2^24, f below 32768.
+  void (*weightedRow)(uint32_t* row, int64_t n, const uint32_t* sum, const uint32_t* in, const uint32_t* out,
+                      uint32_t f);
 };
 
 const SRowKernels& ReferenceKernels();

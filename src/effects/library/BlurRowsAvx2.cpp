@@ -51,6 +51,18 @@ inline int64_t AtMost256(int64_t c) { return c < 256 ? c : 256; }
 // Where the AVX2 forms run, SSE2 is there too.
 const SRowKernels& Sse2() { return *Sse2Kernels(); }
 
+// The four sums of four pixels in 16-bit lanes: each channel and the mask
+// times the mask.
+inline __m256i Weighted4(const uint32_t* pixels, const uint8_t* mask) {
+  const __m256i lanes = _mm256_or_si256(Lanes4(pixels), _mm256_set1_epi64x(0x0001000000000000ll));
+  // Each mask byte spread over the four 16-bit lanes of its pixel.
+  const __m256i spread = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1, 2, -1, 2, -1, 2, -1,
+                                          2, -1, 3, -1, 3, -1, 3, -1, 3, -1);
+  int32_t m4 = 0;
+  __builtin_memcpy(&m4, mask, 4);
+  return _mm256_mullo_epi16(lanes, _mm256_shuffle_epi8(_mm256_set1_epi32(m4), spread));
+}
+
 // Four column sums or eight pixels to a register.
 struct V {
   using T = __m256i;
@@ -65,6 +77,13 @@ struct V {
   static T Add16(T a, T b) { return _mm256_add_epi16(a, b); }
   static T Sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
   static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+  static T Weighted(const uint32_t* p, const uint8_t* m) { return Weighted4(p, m); }
+  static T Low32(T w) { return _mm256_cvtepu16_epi32(_mm256_castsi256_si128(w)); }
+  static T High32(T w) { return _mm256_cvtepu16_epi32(_mm256_extracti128_si256(w, 1)); }
+  static T Load32(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store32(uint32_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static T Add32(T a, T b) { return _mm256_add_epi32(a, b); }
+  static T Sub32(T a, T b) { return _mm256_sub_epi32(a, b); }
   // kept where it is not kSkipped, screen elsewhere.
   static T KeptOver(T kept, T screen) {
     return _mm256_blendv_epi8(kept, screen, _mm256_cmpeq_epi32(kept, _mm256_set1_epi32(static_cast<int>(kSkipped))));
@@ -163,11 +182,65 @@ void ScaledRow(uint32_t* row, const uint64_t* sums, const int32_t* starts, int32
   for (; i < w; ++i) row[i] = scratch[starts[i]];
 }
 
+// One output row with the AVX2 form of CWeightedQuad: two pixels per register.
+// sum holds the first window's sums; in and out point at the column sums that
+// enter and leave the window at the second pixel.
+void WeightedRow(uint32_t* row, int64_t n, const uint32_t* sum, const uint32_t* in, const uint32_t* out,
+                 uint32_t f) {
+  const __m256i fLow = _mm256_set1_epi32(static_cast<int>(f)), fHigh = _mm256_set1_epi32(static_cast<int>(f << 16));
+  const __m256i k254 = _mm256_set1_epi32(254), low16 = _mm256_set1_epi32(0xFFFF), zero = _mm256_setzero_si256();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum));
+  int64_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i s[4];
+    for (int i = 0; i < 4; ++i) {
+      if (x + i > 0) {
+        const int64_t c = 4 * (x + i - 1);
+        sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c))));
+      }
+      s[i] = sv;
+    }
+    __m128i* at = reinterpret_cast<__m128i*>(row + x);
+    const __m128i dst = _mm_loadu_si128(at);
+    const __m256i pair[2] = {_mm256_inserti128_si256(_mm256_castsi128_si256(s[0]), s[1], 1),
+                             _mm256_inserti128_si256(_mm256_castsi128_si256(s[2]), s[3], 1)};
+    const __m256i d[2] = {_mm256_cvtepu8_epi32(dst), _mm256_cvtepu8_epi32(_mm_srli_si128(dst, 8))};
+    __m256i v[2], empty[2];
+    for (int i = 0; i < 2; ++i) {
+      const __m256i a = _mm256_add_epi32(_mm256_madd_epi16(pair[i], fHigh), _mm256_mulhi_epu16(pair[i], fLow));
+      const __m256i k = _mm256_and_si256(_mm256_sub_epi32(k254, _mm256_shuffle_epi32(a, 0xFF)), low16);
+      v[i] = _mm256_srai_epi32(_mm256_add_epi32(a, _mm256_madd_epi16(d[i], k)), 8);
+      empty[i] = _mm256_cmpeq_epi32(_mm256_shuffle_epi32(pair[i], 0xFF), zero);
+    }
+    // Lane 0 holds pixels 0 and 2, lane 1 pixels 1 and 3.
+    const __m256i words = _mm256_packs_epi32(v[0], v[1]), flags = _mm256_packs_epi32(empty[0], empty[1]);
+    const __m128i out4 = _mm_shuffle_epi32(
+        _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i keep = _mm_or_si128(
+        _mm_shuffle_epi32(_mm_packs_epi16(_mm256_castsi256_si128(flags), _mm256_extracti128_si256(flags, 1)),
+                          _MM_SHUFFLE(3, 1, 2, 0)),
+        alpha);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, out4)));
+  }
+  if (x < n) {
+    if (x > 0) {
+      sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * (x - 1))),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * (x - 1)))));
+    }
+    alignas(16) uint32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), sv);
+    Sse2().weightedRow(row + x, n - x, at, in + 4 * x, out + 4 * x, f);
+  }
+}
+
 }  // namespace
 
 const SRowKernels* Avx2Kernels() {
   static const SRowKernels* const kernels = [] {
-    static const SRowKernels forms{AddLanes, MoveLanes, CountedRow, FixedRow, ScaledRow, PutKept};
+    static const SRowKernels forms{AddLanes, MoveLanes,   CountedRow,   FixedRow,   ScaledRow,
+                                   PutKept,  AddWeighted, MoveWeighted, WeightedRow};
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? &forms : nullptr;
   }();

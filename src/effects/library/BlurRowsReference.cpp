@@ -117,10 +117,49 @@ void PutKept(uint32_t* screen, const uint32_t* kept, int64_t n) {
   for (int64_t x = 0; x < n; ++x) screen[x] = kept[x] == kSkipped ? screen[x] : kept[x];
 }
 
+void AddWeighted(uint32_t* sums, const uint32_t* pixels, const uint8_t* mask, int64_t n, bool add) {
+  for (int64_t c = 0; c < n; ++c) {
+    const uint32_t s = pixels[c], m = mask[c];
+    uint32_t* e = sums + 4 * c;
+    const uint32_t v[4] = {(s & 0xFF) * m, ((s >> 8) & 0xFF) * m, ((s >> 16) & 0xFF) * m, m};
+    for (int k = 0; k < 4; ++k) e[k] = add ? e[k] + v[k] : e[k] - v[k];
+  }
+}
+
+void MoveWeighted(uint32_t* sums, const uint32_t* entering, const uint8_t* enteringMask, const uint32_t* leaving,
+                  const uint8_t* leavingMask, int64_t n) {
+  AddWeighted(sums, entering, enteringMask, n, true);
+  AddWeighted(sums, leaving, leavingMask, n, false);
+}
+
+// The blurred character over the screen pixel dst.
+inline uint32_t WeightedPixel(const uint32_t* sum, uint64_t f, uint32_t dst) {
+  const int64_t m = static_cast<int64_t>((uint64_t{sum[3]} * f) >> 16);
+  const int64_t k = 254 - m;
+  auto channel = [&](uint32_t s, int shift) {
+    const int64_t av = static_cast<int64_t>((uint64_t{s} * f) >> 16);
+    const int64_t dc = (dst >> shift) & 0xFF;
+    return static_cast<uint32_t>(std::clamp<int64_t>((av + k * dc) >> 8, 0, 255));
+  };
+  return (dst & 0xFF000000u) | channel(sum[2], 16) << 16 | channel(sum[1], 8) << 8 | channel(sum[0], 0);
+}
+
+void WeightedRow(uint32_t* row, int64_t n, const uint32_t* first, const uint32_t* in, const uint32_t* out,
+                 uint32_t f) {
+  uint32_t sum[4] = {first[0], first[1], first[2], first[3]};
+  for (int64_t x = 0; x < n; ++x) {
+    if (x > 0) {
+      for (int k = 0; k < 4; ++k) sum[k] += in[4 * (x - 1) + k] - out[4 * (x - 1) + k];
+    }
+    if (sum[3] != 0) row[x] = WeightedPixel(sum, f, row[x]);
+  }
+}
+
 }  // namespace
 
 const SRowKernels& ReferenceKernels() {
-  static const SRowKernels kernels{AddLanes, MoveLanes, CountedRow, FixedRow, ScaledRow, PutKept};
+  static const SRowKernels kernels{AddLanes,    MoveLanes,    CountedRow, FixedRow, ScaledRow,
+                                   PutKept,     AddWeighted,  MoveWeighted, WeightedRow};
   return kernels;
 }
 

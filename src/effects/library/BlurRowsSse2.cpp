@@ -52,6 +52,15 @@ inline uint64_t Low(__m128i v) { return static_cast<uint64_t>(_mm_cvtsi128_si64(
 // The serial form, for what is left of a row.
 const SRowKernels& Serial() { return ReferenceKernels(); }
 
+// The four sums of two pixels in 16-bit lanes: each channel and the mask
+// times the mask (a channel times a mask value fits 16 bits).
+inline __m128i Weighted2(const uint32_t* pixels, const uint8_t* mask) {
+  const __m128i lanes = _mm_or_si128(Lanes2(pixels), _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0));
+  const __m128i pair = _mm_cvtsi32_si128(mask[0] | mask[1] << 16);
+  const __m128i twice = _mm_unpacklo_epi16(pair, pair);
+  return _mm_mullo_epi16(lanes, _mm_unpacklo_epi32(twice, twice));
+}
+
 // Two column sums or four pixels to a register.
 struct V {
   using T = __m128i;
@@ -66,6 +75,13 @@ struct V {
   static T Add16(T a, T b) { return _mm_add_epi16(a, b); }
   static T Sub16(T a, T b) { return _mm_sub_epi16(a, b); }
   static T Or(T a, T b) { return _mm_or_si128(a, b); }
+  static T Weighted(const uint32_t* p, const uint8_t* m) { return Weighted2(p, m); }
+  static T Low32(T w) { return _mm_unpacklo_epi16(w, _mm_setzero_si128()); }
+  static T High32(T w) { return _mm_unpackhi_epi16(w, _mm_setzero_si128()); }
+  static T Load32(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store32(uint32_t* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static T Add32(T a, T b) { return _mm_add_epi32(a, b); }
+  static T Sub32(T a, T b) { return _mm_sub_epi32(a, b); }
   // kept where it is not kSkipped, screen elsewhere.
   static T KeptOver(T kept, T screen) {
     const T skip = _mm_cmpeq_epi32(kept, _mm_set1_epi32(static_cast<int>(kSkipped)));
@@ -127,10 +143,73 @@ void ScaledRow(uint32_t* row, const uint64_t* sums, const int32_t* starts, int32
   for (int32_t i = 0; i < w; ++i) row[i] = scratch[starts[i]];
 }
 
+// Four screen pixels at once from the four sums (blue, green, red, mask) of
+// each, in 32-bit lanes and all exact: with s = hi x 65536 + lo,
+// (s x f) >> 16 = hi x f + ((lo x f) >> 16), which a signed 16-bit multiply-add
+// and an unsigned high multiply give without 64-bit products (hi < 256,
+// f < 32768). Pixels whose mask sum is 0 keep the screen pixel.
+class CWeightedQuad {
+ public:
+  explicit CWeightedQuad(uint32_t f)
+      : fLow_(_mm_set1_epi32(static_cast<int>(f))), fHigh_(_mm_set1_epi32(static_cast<int>(f << 16))) {}
+
+  __m128i Put(const __m128i (&sums)[4], __m128i dst) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d01 = _mm_unpacklo_epi8(dst, zero), d23 = _mm_unpackhi_epi8(dst, zero);
+    const __m128i d[4] = {_mm_unpacklo_epi16(d01, zero), _mm_unpackhi_epi16(d01, zero),
+                          _mm_unpacklo_epi16(d23, zero), _mm_unpackhi_epi16(d23, zero)};
+    __m128i v[4], empty[4];
+    for (int i = 0; i < 4; ++i) {
+      const __m128i a = _mm_add_epi32(_mm_madd_epi16(sums[i], fHigh_), _mm_mulhi_epu16(sums[i], fLow_));
+      // k = 254 - M lies in -1..254: a signed 16-bit factor of the 0..255 screen channels.
+      const __m128i k = _mm_sub_epi32(_mm_set1_epi32(254), _mm_shuffle_epi32(a, 0xFF));
+      const __m128i kLow = _mm_and_si128(k, _mm_set1_epi32(0xFFFF));
+      v[i] = _mm_srai_epi32(_mm_add_epi32(a, _mm_madd_epi16(d[i], kLow)), 8);
+      empty[i] = _mm_cmpeq_epi32(_mm_shuffle_epi32(sums[i], 0xFF), zero);
+    }
+    const __m128i out = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    const __m128i keep = _mm_or_si128(
+        _mm_packs_epi16(_mm_packs_epi32(empty[0], empty[1]), _mm_packs_epi32(empty[2], empty[3])),
+        _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, out));
+  }
+
+ private:
+  __m128i fLow_, fHigh_;
+};
+
+void WeightedRow(uint32_t* row, int64_t n, const uint32_t* sum, const uint32_t* in, const uint32_t* out,
+                 uint32_t f) {
+  const CWeightedQuad quad(f);
+  __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum));
+  auto step = [&](int64_t x) {
+    const __m128i* entering = reinterpret_cast<const __m128i*>(in + 4 * (x - 1));
+    const __m128i* leaving = reinterpret_cast<const __m128i*>(out + 4 * (x - 1));
+    sv = _mm_add_epi32(sv, _mm_sub_epi32(_mm_loadu_si128(entering), _mm_loadu_si128(leaving)));
+  };
+  int64_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i sums[4];
+    for (int i = 0; i < 4; ++i) {
+      if (x + i > 0) step(x + i);
+      sums[i] = sv;
+    }
+    __m128i* at = reinterpret_cast<__m128i*>(row + x);
+    _mm_storeu_si128(at, quad.Put(sums, _mm_loadu_si128(at)));
+  }
+  if (x < n) {
+    if (x > 0) step(x);
+    alignas(16) uint32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), sv);
+    Serial().weightedRow(row + x, n - x, at, in + 4 * x, out + 4 * x, f);
+  }
+}
+
 }  // namespace
 
 const SRowKernels* Sse2Kernels() {
-  static const SRowKernels kernels{AddLanes, MoveLanes, CountedRow, FixedRow, ScaledRow, PutKept};
+  static const SRowKernels kernels{AddLanes, MoveLanes,   CountedRow,   FixedRow,   ScaledRow,
+                                   PutKept,  AddWeighted, MoveWeighted, WeightedRow};
   return &kernels;
 }
 

@@ -1,6 +1,7 @@
 // The vector forms of the blur row kernels give the reference's bits on random
 // rows: every length up to 70, every start alignment, spans 1..256, counts that
-// change at the edges and windows without pixels. The rows are allocated to
+// change at the edges and windows without pixels (or, for the character blur,
+// without mask). The rows are allocated to
 // their exact length, so a read or write past one is caught.
 #include <gtest/gtest.h>
 
@@ -37,6 +38,15 @@ class BlurRows : public ::testing::Test {
     std::vector<uint32_t> v(n);
     for (auto& p : v) p = Pixel();
     return v;
+  }
+  // Mask values in runs of none, of full and at random.
+  std::vector<uint8_t> Mask(int64_t n) {
+    std::vector<uint8_t> m(n);
+    for (int64_t c = 0; c < n;) {
+      const int64_t run = Pick(1, 40), kind = Pick(0, 2);
+      for (int64_t e = std::min(n, c + run); c < e; ++c) m[c] = kind == 0 ? 0 : kind == 1 ? 255 : Pick(0, 255);
+    }
+    return m;
   }
   // Column sums whose lane 3 counts pixels: runs of one count (a window
   // inside them sees equal counts), runs of none (windows without pixels)
@@ -160,6 +170,49 @@ TEST_F(BlurRows, PuttingTheKeptRowMatchesTheReference) {
         ReferenceKernels().putKept(want.data() + at, kept.data() + at, n);
         form.kernels->putKept(got.data() + at, kept.data() + at, n);
         EXPECT_EQ(got, want);
+      }
+    }
+  }
+}
+
+TEST_F(BlurRows, CharacterBlurKernelsMatchTheReference) {
+  for (const SForm& form : VectorForms()) {
+    for (int64_t n = 0; n <= 70; ++n) {
+      for (int64_t at = 0; at < 4; ++at) {
+        SCOPED_TRACE(testing::Message() << form.name << " n " << n << " at " << at);
+        const std::vector<uint32_t> in = Pixels(at + n), out = Pixels(at + n);
+        const std::vector<uint8_t> inMask = Mask(at + n), outMask = Mask(at + n);
+        std::vector<uint32_t> start(4 * (at + n));
+        for (auto& s : start) s = static_cast<uint32_t>(rng());
+        for (bool add : {true, false}) {
+          std::vector<uint32_t> want = start, got = start;
+          ReferenceKernels().addWeighted(want.data() + 4 * at, in.data() + at, inMask.data() + at, n, add);
+          form.kernels->addWeighted(got.data() + 4 * at, in.data() + at, inMask.data() + at, n, add);
+          EXPECT_EQ(got, want) << "addWeighted add " << add;
+        }
+        std::vector<uint32_t> want = start, got = start;
+        ReferenceKernels().moveWeighted(want.data() + 4 * at, in.data() + at, inMask.data() + at, out.data() + at,
+                                        outMask.data() + at, n);
+        form.kernels->moveWeighted(got.data() + 4 * at, in.data() + at, inMask.data() + at, out.data() + at,
+                                   outMask.data() + at, n);
+        EXPECT_EQ(got, want) << "moveWeighted";
+        // Rows over columns that sum v picture rows, the window's area at most 256.
+        for (int64_t span : kSpans) {
+          const int64_t v = Pick(1, std::max<int64_t>(1, 256 / span)), columns = n > 0 ? n + span - 1 : 0;
+          std::vector<uint32_t> sums(4 * (at + columns));
+          uint32_t* c = sums.data() + 4 * at;
+          for (int64_t r = 0; r < v; ++r)
+            ReferenceKernels().addWeighted(c, Pixels(columns).data(), Mask(columns).data(), columns, true);
+          uint32_t first[4] = {0, 0, 0, 0};
+          for (int64_t x = 0; x < std::min(span, columns); ++x)
+            for (int k = 0; k < 4; ++k) first[k] += c[4 * x + k];
+          const auto f = static_cast<uint32_t>(std::min<int64_t>(65536 / (span * v), 32767));
+          const std::vector<uint32_t> screen = Pixels(at + n);
+          std::vector<uint32_t> wantRow = screen, gotRow = screen;
+          ReferenceKernels().weightedRow(wantRow.data() + at, n, first, c + 4 * span, c, f);
+          form.kernels->weightedRow(gotRow.data() + at, n, first, c + 4 * span, c, f);
+          EXPECT_EQ(gotRow, wantRow) << "weightedRow span " << span << " v " << v;
+        }
       }
     }
   }
