@@ -20,6 +20,7 @@
 #include "data/CCommonSystemFile.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
+#include "graphics/CPlaneReserve.h"
 #include "graphics/CScreenBuffer.h"
 #include "graphics/FullRedraw.h"
 #include "graphics/ScreenPixels.h"
@@ -231,6 +232,9 @@ int CGameCallBack::Frame(int32_t elapsed) {
     PresentScreen();
     EndWindowTexts();
   }
+  // The frame is shown: a slice of a spare screen plane is written through now
+  // rather than in the frame that loads into it.
+  CPlaneReserve::Step();
   // Reload after a load.
   if (reloadAfterLoadRequest_) {
     ReloadAfterLoad();

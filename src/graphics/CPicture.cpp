@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
+#include "graphics/CPlaneReserve.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
@@ -22,7 +23,16 @@ uint8_t* AlignUp(uint8_t* p) {
 // A block of n usable bytes starting at an aligned position plus lead bytes.
 std::unique_ptr<uint8_t[]> NewBlock(int64_t n, int64_t lead, uint8_t** plane) {
   if (n < 0 || n > (int64_t{1} << 40)) return nullptr;
-  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(n + lead + kAlign)]);
+  const size_t bytes = static_cast<size_t>(n + lead + kAlign);
+  // A plane as large as the screen's comes from the spares already written
+  // through, when one is ready. A new one is written through at once, so that
+  // a plane made early (at start) is not paid for in the frame that first
+  // fills it.
+  std::unique_ptr<uint8_t[]> block = CPlaneReserve::Take(bytes);
+  if (!block) {
+    block.reset(new (std::nothrow) uint8_t[bytes]);
+    if (block && CPlaneReserve::ScreenSized(bytes)) std::memset(block.get(), 0, bytes);
+  }
   if (!block) return nullptr;
   *plane = AlignUp(block.get()) + lead;
   return block;

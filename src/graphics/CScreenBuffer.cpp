@@ -6,6 +6,7 @@
 #include "graphics/CAllGeo.h"
 #include "graphics/CAllGraphics.h"
 #include "graphics/CAllPicture.h"
+#include "graphics/CPlaneReserve.h"
 #include "graphics/PicturePacks.h"
 #include "graphics/ScreenPixels.h"
 
@@ -25,6 +26,7 @@ CScreenBuffer* CScreenBuffer::Create(int32_t width, int32_t height, int useDIB) 
   pixels_.reset(new (std::align_val_t{64}, std::nothrow) uint32_t[count]);
   if (pixels_) std::memset(pixels_.get(), 0, count * sizeof(uint32_t));
   ScreenPixels.pixels = pixels_.get();
+  CPlaneReserve::SetPlaneBytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 
   spanTable_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(height) * 32]());
   ScreenPixels.spanTable = spanTable_.get();
@@ -50,6 +52,7 @@ void CScreenBuffer::Release() {
   ScreenPixels.spanTable = nullptr;
   pixels_.reset();
   ScreenPixels.pixels = nullptr;
+  CPlaneReserve::SetPlaneBytes(0);
 }
 
 }  // namespace tsumugi
