@@ -24,12 +24,17 @@ inline __m256i Lanes4(const uint32_t* p) {
   return _mm256_and_si256(lanes, _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll));
 }
 
-// The window sums of pixels x .. x + 3 given the sum of pixel x - 1 in every
-// quarter of before: the steps entering minus leaving, summed in a prefix scan.
-// before moves on to the sum of pixel x + 3 by the scan's total, so that one
-// add is all that waits on the four pixels before.
-inline __m256i NextSums(const uint64_t* sums, int64_t x, int64_t span, __m256i* before) {
-  const __m256i d = _mm256_sub_epi16(Load4(sums + x + span - 1), Load4(sums + x - 1));
+// The steps of pixels x .. x + 3: the column entering each window minus the
+// one leaving it.
+inline __m256i Steps(const uint64_t* sums, int64_t x, int64_t span) {
+  return _mm256_sub_epi16(Load4(sums + x + span - 1), Load4(sums + x - 1));
+}
+
+// The window sums of four pixels from their steps d, given the sum of the
+// pixel before them in every quarter of before: a prefix scan of the steps.
+// before moves on to the sum of the last of them by the scan's total, so
+// that one add is all that waits on the pixels before.
+inline __m256i NextSums(__m256i d, __m256i* before) {
   // [0, d0, d1, d2], then [0, 0, p0, p1].
   const __m256i d1 = _mm256_add_epi16(d, _mm256_alignr_epi8(d, _mm256_permute2x128_si256(d, d, 0x08), 8));
   const __m256i d2 = _mm256_add_epi16(d1, _mm256_permute2x128_si256(d1, d1, 0x08));
@@ -38,11 +43,23 @@ inline __m256i NextSums(const uint64_t* sums, int64_t x, int64_t span, __m256i* 
   return s;
 }
 
+// 2 x (((s >> 1) x factor) >> 16) in every lane.
+inline __m256i Scaled(__m256i s, __m256i factors) {
+  return _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_srli_epi16(s, 1), factors), 1);
+}
+
 // Four sums scaled by their factors (lane 3 of each 0), as four pixels.
 inline __m128i Scaled4(__m256i s, __m256i factors) {
-  const __m256i v = _mm256_slli_epi16(_mm256_mulhi_epu16(_mm256_srli_epi16(s, 1), factors), 1);
+  const __m256i v = Scaled(s, factors);
   return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08));
 }
+
+// Eight sums, four in a and four in b, scaled by one factor as eight pixels.
+inline __m256i Scaled8(__m256i a, __m256i b, __m256i factors) {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(Scaled(a, factors), Scaled(b, factors)), 0xD8);
+}
+
+inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
@@ -97,39 +114,52 @@ void CountedRow(uint32_t* screen, uint32_t* kept, const uint64_t* sums, int64_t 
   if (n <= 0) return;
   Sse2().countedRow(screen, kept, sums, 1, span, sum);
   const uint64_t* factors = CountFactorLanes();
-  const __m256i zero = _mm256_setzero_si256();
-  const __m128i skipped = _mm_set1_epi32(static_cast<int>(kSkipped));
+  const __m256i zero = _mm256_setzero_si256(), countLanes = _mm256_set1_epi64x(static_cast<int64_t>(0xFFFFull << 48));
+  const __m256i skipped = _mm256_set1_epi32(static_cast<int>(kSkipped));
   // The low quarter of each pixel's 64-bit flag.
   const __m256i quarters = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
   __m256i before = _mm256_set1_epi64x(static_cast<int64_t>(sum));
-  int64_t x = 1;
-  for (; x + 4 <= n; x += 4) {
-    const __m256i s = NextSums(sums, x, span, &before);
+  // The count of the window before and its factor.
+  int64_t count = static_cast<int64_t>(sum >> 48);
+  __m256i factor = _mm256_set1_epi64x(static_cast<int64_t>(factors[AtMost256(count)]));
+  // Four pixels whose counts change: a factor for each, windows without pixels left alone.
+  auto edge = [&](int64_t at, __m256i d) {
+    const __m256i s = NextSums(d, &before);
     const __m256i counts = _mm256_srli_epi64(s, 48);
-    const int64_t first = _mm256_extract_epi64(counts, 0);
-    const bool same = _mm256_movemask_epi8(_mm256_cmpeq_epi64(counts, _mm256_set1_epi64x(first))) == -1;
-    if (same) {
-      // The inside of a row: one window size for the four.
-      if (first == 0) {
-        if (kept) Store4(kept + x, skipped);
-        continue;
-      }
-      const __m128i p = Scaled4(s, _mm256_set1_epi64x(static_cast<int64_t>(factors[AtMost256(first)])));
-      Store4(screen + x, p);
-      if (kept) Store4(kept + x, p);
-      continue;
-    }
-    // The edges: a factor for each pixel, and windows without pixels left alone.
-    const __m256i f = _mm256_setr_epi64x(static_cast<int64_t>(factors[AtMost256(first)]),
+    const __m256i f = _mm256_setr_epi64x(static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 0))]),
                                          static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 1))]),
                                          static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 2))]),
                                          static_cast<int64_t>(factors[AtMost256(_mm256_extract_epi64(counts, 3))]));
     const __m128i p = Scaled4(s, f);
     const __m128i empty =
         _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_cmpeq_epi64(counts, zero), quarters));
-    __m128i* at = reinterpret_cast<__m128i*>(screen + x);
-    _mm_storeu_si128(at, _mm_blendv_epi8(p, _mm_loadu_si128(at), empty));
-    if (kept) Store4(kept + x, _mm_blendv_epi8(p, skipped, empty));
+    __m128i* to = reinterpret_cast<__m128i*>(screen + at);
+    _mm_storeu_si128(to, _mm_blendv_epi8(p, _mm_loadu_si128(to), empty));
+    if (kept) Store4(kept + at, _mm_blendv_epi8(p, _mm256_castsi256_si128(skipped), empty));
+    count = _mm256_extract_epi64(counts, 3);
+    factor = _mm256_set1_epi64x(static_cast<int64_t>(factors[AtMost256(count)]));
+  };
+  int64_t x = 1;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i a = Steps(sums, x, span), b = Steps(sums, x + 4, span);
+    if (!_mm256_testz_si256(_mm256_or_si256(a, b), countLanes)) {
+      edge(x, a);
+      edge(x + 4, b);
+      continue;
+    }
+    // The inside of a row: the eight windows count what the one before did.
+    const __m256i sa = NextSums(a, &before), sb = NextSums(b, &before);
+    if (count == 0) {
+      if (kept) Store8(kept + x, skipped);
+      continue;
+    }
+    const __m256i p = Scaled8(sa, sb, factor);
+    Store8(screen + x, p);
+    if (kept) Store8(kept + x, p);
+  }
+  if (x + 4 <= n) {
+    edge(x, Steps(sums, x, span));
+    x += 4;
   }
   if (x < n) {
     // The sum of pixel x, from the last one's.
@@ -147,9 +177,14 @@ void FixedRow(uint32_t* row, const uint64_t* sums, int64_t n, int64_t span, uint
   __m256i before = _mm256_set1_epi64x(static_cast<int64_t>(sum));
   row[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(Scaled4(before, fv)));
   int64_t x = 1;
-  for (; x + 4 <= n; x += 4) {
-    const __m256i s = NextSums(sums, x, span, &before);
-    Store4(row + x, Scaled4(s, fv));
+  for (; x + 8 <= n; x += 8) {
+    const __m256i a = NextSums(Steps(sums, x, span), &before);
+    const __m256i b = NextSums(Steps(sums, x + 4, span), &before);
+    Store8(row + x, Scaled8(a, b, fv));
+  }
+  if (x + 4 <= n) {
+    Store4(row + x, Scaled4(NextSums(Steps(sums, x, span), &before), fv));
+    x += 4;
   }
   if (x < n) {
     const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1));
