@@ -116,7 +116,7 @@ void CEffectBGBokashi::Print(CLayerRecord& record, int32_t layer) {
       for (int64_t c = 0; c < a.beforeX + a.afterX + 1; ++c) sum += col[c];
       // A row computed into the result goes onto the screen at once.
       rows.countedRow(screenfx::ScreenRow(y) + a.left, result ? result + (y - a.top) * areaW : nullptr, col, areaW,
-                 a.beforeX + a.afterX + 1, sum);
+                      a.beforeX + a.afterX + 1, sum);
     }
     return;
   }
