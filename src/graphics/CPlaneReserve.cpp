@@ -20,6 +20,9 @@ struct SReserve {
   size_t written = 0;
 };
 
+// Whether a block of n bytes is one a spare of blockBytes is for.
+bool ForSpare(size_t n, size_t blockBytes) { return n > blockBytes / 2 && n <= blockBytes; }
+
 SReserve& Reserve() {
   // Kept to the end of the program: pictures destroyed late never reach it.
   static SReserve* reserve = new SReserve;
@@ -42,13 +45,13 @@ void CPlaneReserve::SetPlaneBytes(size_t bytes) {
 bool CPlaneReserve::ScreenSized(size_t n) {
   SReserve& r = Reserve();
   std::lock_guard<std::mutex> hold(r.lock);
-  return n > r.blockBytes / 2 && n <= r.blockBytes;
+  return ForSpare(n, r.blockBytes);
 }
 
 std::unique_ptr<uint8_t[]> CPlaneReserve::Take(size_t n) {
   SReserve& r = Reserve();
   std::lock_guard<std::mutex> hold(r.lock);
-  if (r.ready.empty() || n > r.blockBytes || n <= r.blockBytes / 2) return nullptr;
+  if (r.ready.empty() || !ForSpare(n, r.blockBytes)) return nullptr;
   std::unique_ptr<uint8_t[]> block = std::move(r.ready.back());
   r.ready.pop_back();
   return block;

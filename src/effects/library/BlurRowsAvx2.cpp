@@ -65,6 +65,15 @@ inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<_
 
 inline int64_t AtMost256(int64_t c) { return c < 256 ? c : 256; }
 
+// The window sum of pixel x alone, from that of the pixel before in the low
+// quarter of before: what is left of a row goes through the SSE2 forms.
+inline uint64_t NextSum(const uint64_t* sums, int64_t x, int64_t span, __m256i before) {
+  const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1));
+  const __m128i out = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1));
+  const __m128i s = _mm_add_epi16(_mm256_castsi256_si128(before), _mm_sub_epi16(in, out));
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(s));
+}
+
 // Where the AVX2 forms run, SSE2 is there too.
 const SRowKernels& Sse2() { return *Sse2Kernels(); }
 
@@ -162,12 +171,7 @@ void CountedRow(uint32_t* screen, uint32_t* kept, const uint64_t* sums, int64_t 
     x += 4;
   }
   if (x < n) {
-    // The sum of pixel x, from the last one's.
-    const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1));
-    const __m128i out = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1));
-    const __m128i s = _mm_add_epi16(_mm256_castsi256_si128(before), _mm_sub_epi16(in, out));
-    Sse2().countedRow(screen + x, kept ? kept + x : nullptr, sums + x, n - x, span,
-                     static_cast<uint64_t>(_mm_cvtsi128_si64(s)));
+    Sse2().countedRow(screen + x, kept ? kept + x : nullptr, sums + x, n - x, span, NextSum(sums, x, span, before));
   }
 }
 
@@ -186,12 +190,7 @@ void FixedRow(uint32_t* row, const uint64_t* sums, int64_t n, int64_t span, uint
     Store4(row + x, Scaled4(NextSums(Steps(sums, x, span), &before), fv));
     x += 4;
   }
-  if (x < n) {
-    const __m128i in = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x + span - 1));
-    const __m128i out = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + x - 1));
-    const __m128i s = _mm_add_epi16(_mm256_castsi256_si128(before), _mm_sub_epi16(in, out));
-    Sse2().fixedRow(row + x, sums + x, n - x, span, static_cast<uint64_t>(_mm_cvtsi128_si64(s)), f);
-  }
+  if (x < n) Sse2().fixedRow(row + x, sums + x, n - x, span, NextSum(sums, x, span, before), f);
 }
 
 void ScaledRow(uint32_t* row, const uint64_t* sums, const int32_t* starts, int32_t w, int32_t u, uint64_t sum,
