@@ -159,8 +159,8 @@ struct SFrame {
     Show();
     from = std::make_unique<CPicture>(w, h, 0, 0);
     to = std::make_unique<CPicture>(w, h, 0, 0);
-    std::memcpy(from->Pixels32(), a.data(), a.size() * 4);
-    std::memcpy(to->Pixels32(), b.data(), b.size() * 4);
+    std::memcpy(from->WritePixels32(), a.data(), a.size() * 4);
+    std::memcpy(to->WritePixels32(), b.data(), b.size() * 4);
     kinds = std::make_unique<CWipeKindSet>();
   }
   // The rows of the mask wipe (effect 60) at steepness 4, 40 % of the way,

@@ -38,14 +38,14 @@ bool NamesHugePicture(const uint8_t* data, size_t size) {
 void Check(const tsumugi::CPicture& p) {
   if (!p.loaded) return;
   const int64_t n = int64_t{p.width} * p.height;
-  if (p.width <= 0 || p.height <= 0 || !p.pixels) __builtin_trap();
+  if (p.width <= 0 || p.height <= 0 || !p.HasPixels()) __builtin_trap();
   const int64_t bytes = p.indexed ? n : 4 * n;
   if (p.pixelCapacity < bytes || (p.indexed && !p.palette)) __builtin_trap();
   if (p.hasMask && (!p.mask || p.maskCapacity < n)) __builtin_trap();
   if (p.opaqueLeft < 0 || p.opaqueRight > p.width || p.opaqueTop < 0 || p.opaqueBottom > p.height)
     __builtin_trap();
   volatile uint8_t sum = 0;
-  for (int64_t i = 0; i < bytes; ++i) sum = sum + p.pixels[i];
+  for (int64_t i = 0; i < bytes; ++i) sum = sum + p.Indices()[i];
   if (p.hasMask) {
     for (int64_t i = 0; i < n; ++i) sum = sum + p.mask[i];
   }

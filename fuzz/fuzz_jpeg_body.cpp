@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsumugi::CPicture picture;
     int result = tsumugi::DecodeJpegBody(&picture, stream.data(), stream.size());
     if (result != 0 && result != 1) std::abort();
-    if (picture.pixels && int64_t{picture.width} * picture.height * 4 > picture.pixelCapacity) std::abort();
+    if (picture.HasPixels() && int64_t{picture.width} * picture.height * 4 > picture.pixelCapacity) std::abort();
   }
   tsumugi::SetJpegTransform(1);
   return 0;

@@ -44,7 +44,7 @@ const char* TextOrNull(const CCommonGeneral* mode, const char* key) {
 }  // namespace
 
 void FillPictureColor(CPicture* picture, int32_t r, int32_t g, int32_t b) {
-  uint32_t* p = picture ? picture->Pixels32() : nullptr;
+  uint32_t* p = picture ? picture->WritePixels32() : nullptr;
   if (!p || picture->indexed || picture->width <= 0 || picture->height <= 0) return;
   const uint32_t value = static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16 |
                          static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8 |

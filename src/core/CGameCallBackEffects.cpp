@@ -57,7 +57,7 @@ void CGameCallBack::CreateEffectServices() {
   for (CPicture*& picture : fadePictures_) {
     if (picture) continue;
     picture = new CPicture(gameWidth_, gameHeight_, 0, 0);
-    if (uint32_t* p = picture->Pixels32()) std::fill(p, p + size_t(picture->width) * picture->height, 0u);
+    if (uint32_t* p = picture->WritePixels32()) std::fill(p, p + size_t(picture->width) * picture->height, 0u);
   }
   if (!effectHolder_) {
     // The background animation effect sizes its frame buffers when the manager is built.

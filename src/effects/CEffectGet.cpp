@@ -15,11 +15,10 @@ CEffectGet::CEffectGet(CAllEffect* owner) : CCommonEffect(owner) {
     delete SavedScreenPicture;
   }
   SavedScreenPicture = new CPicture(ScreenPixels.width, ScreenPixels.height, 0, 0);
-  SavedScreenPixels = SavedScreenPicture->Pixels32();
-  if (SavedScreenPixels) {
-    std::fill(SavedScreenPixels, SavedScreenPixels + size_t(SavedScreenPicture->width) * SavedScreenPicture->height,
-              0u);
+  if (uint32_t* plane = SavedScreenPicture->WritePixels32()) {
+    std::fill(plane, plane + size_t(SavedScreenPicture->width) * SavedScreenPicture->height, 0u);
   }
+  SavedScreenPixels = SavedScreenPicture->Pixels32();
   workBuffer = SavedScreenPicture;
 }
 

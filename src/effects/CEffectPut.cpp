@@ -29,7 +29,7 @@ void CEffectPut::Print(CLayerRecord& record, int32_t layer) {
     return;
   }
   CPicture* picture = owner ? owner->GetLayerPicture(std::clamp(layer, 0, CAllEffect::kLayerCount - 1)) : nullptr;
-  if (record.picture != -1 && picture && picture->loaded && picture->pixels) {
+  if (record.picture != -1 && picture && picture->loaded && picture->HasPixels()) {
     picture->PutAll(record.currentDest.x, record.currentDest.y, 0);
     return;
   }

@@ -13,7 +13,7 @@ bool CScreenFilterEffect::Key(const CLayerRecord& record, int32_t layer, std::ve
   const SLayerRect& d = record.currentDest;
   const SLayerRect& s = record.currentSource;
   key->insert(key->end(), {record.picture, int64_t(reinterpret_cast<intptr_t>(p)),
-                           p ? int64_t(reinterpret_cast<intptr_t>(p->pixels)) : 0, p ? p->width : 0,
+                           p ? int64_t(reinterpret_cast<intptr_t>(p->Pixels32())) : 0, p ? p->width : 0,
                            p ? p->height : 0, p && p->hasMask ? 1 : 0, p && p->loaded ? 1 : 0, d.x, d.y, d.w, d.h,
                            s.x, s.y, ScreenPixels.width, ScreenPixels.height});
   return FilterValues(record, key);

@@ -9,7 +9,7 @@
 namespace tsumugi {
 
 CPicture* SavedScreenPicture = nullptr;
-uint32_t* SavedScreenPixels = nullptr;
+const uint32_t* SavedScreenPixels = nullptr;
 
 namespace {
 
@@ -25,7 +25,7 @@ size_t SharedPixelCount() {
 }  // namespace
 
 void SaveScreen() {
-  if (const size_t n = SharedPixelCount()) std::memcpy(SavedScreenPixels, ScreenPixels.pixels, n * 4);
+  if (const size_t n = SharedPixelCount()) std::memcpy(SavedScreenPicture->WritePixels32(), ScreenPixels.pixels, n * 4);
 }
 
 void RestoreScreen() {

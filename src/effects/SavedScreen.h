@@ -11,7 +11,8 @@ namespace tsumugi {
 class CPicture;
 
 extern CPicture* SavedScreenPicture;
-extern uint32_t* SavedScreenPixels;
+// Its plane, for reading; writes go through the picture.
+extern const uint32_t* SavedScreenPixels;
 
 // Screen buffer to saved screen (nothing when there is no saved screen).
 void SaveScreen();

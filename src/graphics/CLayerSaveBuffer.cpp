@@ -20,7 +20,7 @@ int CLayerSaveBuffer::Alloc(int32_t slot, int32_t w, int32_t h) {
     picture = nullptr;
     capacities[slot] = {0, 0};
     auto* fresh = new (std::nothrow) CPicture(w, h, 0, 0);
-    if (fresh && !fresh->pixels) {
+    if (fresh && !fresh->HasPixels()) {
       delete fresh;
       fresh = nullptr;
     }

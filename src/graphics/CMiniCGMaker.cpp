@@ -101,7 +101,7 @@ void CMiniCGMaker::MakeAverage(const uint32_t* screen, uint32_t* thumbnail) cons
 }
 
 void CMiniCGMaker::BlendPicture(uint32_t* thumbnail, const CPicture& picture) const {
-  if (!thumbnail || !picture.pixels || !picture.mask || picture.hasMask == 0 || picture.indexed != 0) return;
+  if (!thumbnail || !picture.HasPixels() || !picture.mask || picture.hasMask == 0 || picture.indexed != 0) return;
   const int32_t rows = std::min(picture.height, thumbnailHeight);
   const int32_t columns = std::min(picture.width, thumbnailWidth);
   if (rows <= 0 || columns <= 0) return;

@@ -1,6 +1,7 @@
 #include "graphics/CPicture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -38,7 +39,13 @@ std::unique_ptr<uint8_t[]> NewBlock(int64_t n, int64_t lead, uint8_t** plane) {
   return block;
 }
 
+// Pixel stamps come from one count for every picture, so no two pictures and
+// no two states of one picture share a stamp.
+std::atomic<uint64_t> lastPixelStamp{0};
+
 }  // namespace
+
+void CPicture::RenewPixelStamp() { pixelStamp_ = lastPixelStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 CPicture::CPicture() { Init(); }
 
@@ -62,14 +69,15 @@ CPicture::CPicture(int32_t w, int32_t h, int wantMask, int indexedPlane) {
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
   AllocPixels(bytes + 64);
   hasMask = wantMask ? AllocMask(int64_t{w} * h) : 0;
-  loaded = pixels ? 1 : 0;
+  loaded = pixels_ ? 1 : 0;
 }
 
 CPicture::~CPicture() { Release(); }
 
 void CPicture::FreePlanes() {
-  pixelBlock.reset();
-  pixels = nullptr;
+  RenewPixelStamp();
+  pixelBlock_.reset();
+  pixels_ = nullptr;
   pixelCapacity = 0;
   maskBlock.reset();
   mask = nullptr;
@@ -95,18 +103,19 @@ void CPicture::Release() {
 }
 
 int CPicture::AllocPixels(int64_t n) {
-  if (pixelBlock && pixelCapacity >= n) return 1;
+  if (pixelBlock_ && pixelCapacity >= n) return 1;
+  RenewPixelStamp();
   uint8_t* plane = nullptr;
   auto block = NewBlock(n, kPixelSlack, &plane);
   if (!block) {
     std::fprintf(stderr, "LOADDWQ メモリ確保できません File:%s\n", Cp932ToUtf8Lossy(name).c_str());
-    pixelBlock.reset();
-    pixels = nullptr;
+    pixelBlock_.reset();
+    pixels_ = nullptr;
     pixelCapacity = 0;
     return 0;
   }
-  pixelBlock = std::move(block);
-  pixels = plane;
+  pixelBlock_ = std::move(block);
+  pixels_ = plane;
   pixelCapacity = n;
   return 1;
 }
@@ -135,8 +144,9 @@ int CPicture::AllocMask(int64_t n) {
 int CPicture::Resize(int32_t w, int32_t h) {
   if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return 0;
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
-  const bool grown = !pixelBlock || pixelCapacity < bytes;
+  const bool grown = !pixelBlock_ || pixelCapacity < bytes;
   if (grown && !AllocPixels(bytes + 64)) return 0;
+  RenewPixelStamp();
   // A picture that keeps its mask flag keeps a mask plane of its new size, so a
   // picture that held a smaller masked one before can still be drawn.
   const int64_t maskBytes = int64_t{w} * h;
@@ -261,7 +271,7 @@ int CPicture::Clip(int32_t* dstX, int32_t* dstY, int32_t* srcX, int32_t* srcY, i
 int CPicture::GetScreenRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (w == -1) w = width;
   if (h == -1) h = height;
-  if (w <= 0 || h <= 0 || indexed || !pixels || !ScreenPixels.pixels) return 0;
+  if (w <= 0 || h <= 0 || indexed || !pixels_ || !ScreenPixels.pixels) return 0;
   if (int64_t{w} > width || int64_t{h} > height || pixelCapacity < int64_t{width} * height * 4) return 0;
   // Picture pixel (i, j) takes screen pixel (x + i, y + j); columns and rows
   // that fall off the screen are left as they were.
@@ -274,7 +284,7 @@ int CPicture::GetScreenRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   name[0] = '\0';
   path[0] = '\0';
   if (i0 >= i1 || j0 >= j1) return 0;
-  uint32_t* dst = Pixels32();
+  uint32_t* dst = WritePixels32();
   for (int64_t j = j0; j < j1; ++j) {
     std::memcpy(dst + j * width + i0, ScreenPixels.pixels + (y + j) * ScreenPixels.width + (x + i0),
                 static_cast<size_t>(i1 - i0) * 4);
@@ -288,9 +298,9 @@ int CPicture::GetScreen() {
   // The screen has no mask: none of a picture held before stays, and the
   // resize need not grow one.
   hasMask = 0;
-  if (!pixels || width < sw || height < sh || indexed) Resize(sw, sh);
-  if (!ScreenPixels.pixels || !pixels || indexed || width < sw || height < sh) return 0;
-  uint32_t* dst = Pixels32();
+  if (!pixels_ || width < sw || height < sh || indexed) Resize(sw, sh);
+  if (!ScreenPixels.pixels || !pixels_ || indexed || width < sw || height < sh) return 0;
+  uint32_t* dst = WritePixels32();
   for (int32_t j = 0; j < sh; ++j) {
     std::memcpy(dst + int64_t{j} * width, ScreenPixels.pixels + int64_t{j} * sw, static_cast<size_t>(sw) * 4);
   }
@@ -302,7 +312,7 @@ int CPicture::GetScreen() {
 int CPicture::FillOutFromScreen() {
   const int32_t sw = ScreenPixels.width;
   const int32_t sh = ScreenPixels.height;
-  if (!pixels || indexed || !ScreenPixels.pixels) return 0;
+  if (!pixels_ || indexed || !ScreenPixels.pixels) return 0;
   if (width >= sw && height >= sh) return 1;
   const int32_t ownW = std::min(width, sw);
   const int32_t ownH = std::min(height, sh);
@@ -312,15 +322,15 @@ int CPicture::FillOutFromScreen() {
   }
   if (!GetScreen()) return 0;
   for (int32_t j = 0; j < ownH; ++j) {
-    std::memcpy(Pixels32() + int64_t{j} * width, own.data() + int64_t{j} * ownW, static_cast<size_t>(ownW) * 4);
+    std::memcpy(WritePixels32() + int64_t{j} * width, own.data() + int64_t{j} * ownW, static_cast<size_t>(ownW) * 4);
   }
   return 1;
 }
 
 int CPicture::HitTest(int32_t x, int32_t y) const {
-  if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return 0;
+  if (!pixels_ || x < 0 || y < 0 || x >= width || y >= height) return 0;
   int64_t at = int64_t{y} * width + x;
-  if (indexed) return pixels[at] != pixels[0] ? 1 : 0;
+  if (indexed) return pixels_[at] != pixels_[0] ? 1 : 0;
   if (maskInFile) {
     if (!mask || !hasMask) return 0;
     return mask[at] != 0 ? 1 : 0;

@@ -90,8 +90,25 @@ class CPicture {
   void OverrapPut(CPicture* b, int percent, const int32_t* offsetA, const int32_t* offsetB);
 
   // --- plane access ----------------------------------------------------------
-  uint32_t* Pixels32() const { return reinterpret_cast<uint32_t*>(pixels); }
-  uint8_t* Indices() const { return pixels; }
+  // Reading the pixel plane (null when there is none).
+  const uint32_t* Pixels32() const { return reinterpret_cast<const uint32_t*>(pixels_); }
+  const uint8_t* Indices() const { return pixels_; }
+  bool HasPixels() const { return pixels_ != nullptr; }
+  // Writing the pixel plane. Every writable pointer handed out renews the
+  // pixel stamp, so whatever is written through it counts as a change. Keep
+  // one only for the write it was taken for, never from one frame to the next.
+  uint32_t* WritePixels32() {
+    RenewPixelStamp();
+    return reinterpret_cast<uint32_t*>(pixels_);
+  }
+  uint8_t* WriteIndices() {
+    RenewPixelStamp();
+    return pixels_;
+  }
+  // A number that no other picture, and no earlier state of this one, has
+  // had: while it stands, the pixel plane holds what it held. It is renewed by
+  // every writable access above and whenever the plane is made or dropped.
+  uint64_t PixelStamp() const { return pixelStamp_; }
 
   // --- fields ------------------------------------------------------------------
   // Opaque rectangle, right and bottom exclusive.
@@ -102,10 +119,7 @@ class CPicture {
   int32_t width = 1;
   int32_t height = 1;
 
-  // The pixel plane starts 128 bytes past the first 64-byte boundary of its
-  // block; capacity is the number of usable bytes from the plane's start.
-  std::unique_ptr<uint8_t[]> pixelBlock;
-  uint8_t* pixels = nullptr;
+  // The number of usable bytes from the pixel plane's start.
   int64_t pixelCapacity = 0;
   std::unique_ptr<uint8_t[]> maskBlock;
   uint8_t* mask = nullptr;  // 64-byte aligned, pitch = width
@@ -137,6 +151,13 @@ class CPicture {
  private:
   // Frees every block and empties the planes, flags and name.
   void FreePlanes();
+  void RenewPixelStamp();
+
+  // The pixel plane starts 128 bytes past the first 64-byte boundary of its
+  // block.
+  std::unique_ptr<uint8_t[]> pixelBlock_;
+  uint8_t* pixels_ = nullptr;
+  uint64_t pixelStamp_ = 0;
 };
 
 }  // namespace tsumugi

@@ -213,8 +213,8 @@ const char* DecodeBmpBody(CPicture& p, SPictureReader& in, uint8_t* buffer, int6
   p.height = static_cast<int32_t>(h);
   p.bmpStride = static_cast<int32_t>(stride);
 
-  uint8_t* indices = p.Indices();
-  uint32_t* pixels = p.Pixels32();
+  uint8_t* indices = p.WriteIndices();
+  uint32_t* pixels = p.WritePixels32();
   auto emitIndices = [&](int64_t y, const uint8_t* row) {
     if (keep) {
       std::memcpy(indices + y * w, row, static_cast<size_t>(w));
@@ -279,12 +279,12 @@ const char* DecodePng(CPicture& p, SPictureReader& in, int keepIndices) {
   p.height = static_cast<int32_t>(h);
   if (keep) {
     if (!EnsurePalette(p)) return "there is no memory for its palette";
-    if (!PngPaletteToIndices(p.Indices(), p.pixelCapacity, p.palette))
+    if (!PngPaletteToIndices(p.WriteIndices(), p.pixelCapacity, p.palette))
       return "its PNG rows cannot be kept as indices";
     p.indexed = 1;
     return nullptr;
   }
-  if (!PngRowsToPixels(p.Pixels32(), p.pixelCapacity)) return "its PNG samples cannot be converted";
+  if (!PngRowsToPixels(p.WritePixels32(), p.pixelCapacity)) return "its PNG samples cannot be converted";
   if (PngHasAlpha()) {
     if (!p.AllocMask(w * h)) return "there is no memory for its mask";
     if (!PngAlphaToMask(p.mask, p.maskCapacity)) return "its PNG alpha cannot be converted";

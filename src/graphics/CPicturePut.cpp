@@ -23,7 +23,7 @@ struct SPutRect {
 };
 
 bool Drawable(const CPicture& p) {
-  if (!ScreenPixels.pixels || !p.loaded || !p.pixels || p.width <= 0 || p.height <= 0) return false;
+  if (!ScreenPixels.pixels || !p.loaded || !p.HasPixels() || p.width <= 0 || p.height <= 0) return false;
   const int64_t count = int64_t{p.width} * p.height;
   if (p.pixelCapacity < count * (p.indexed ? 1 : 4)) return false;
   if (p.hasMask && (!p.mask || p.maskCapacity < count)) return false;

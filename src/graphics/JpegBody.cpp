@@ -409,6 +409,8 @@ class CJpegDecode {
   }
 
   CPicture* picture_;
+  // The picture's plane, taken for writing once the frame is applied.
+  uint32_t* plane_ = nullptr;
   const uint8_t* s_;
   size_t length_;
   SDecoderState& st_;
@@ -427,10 +429,10 @@ int CJpegDecode::Refuse(const char* what) {
 
 // The plane as it stands (no frame was read): cleared within its capacity.
 void CJpegDecode::ClearPlane() {
-  if (!picture_->pixels || picture_->width <= 0 || picture_->height <= 0) return;
+  if (!picture_->HasPixels() || picture_->width <= 0 || picture_->height <= 0) return;
   int64_t bytes = int64_t{picture_->width} * picture_->height * (picture_->indexed ? 1 : 4);
   bytes = std::min(bytes, picture_->pixelCapacity);
-  if (bytes > 0) std::memset(picture_->pixels, 0, static_cast<size_t>(bytes));
+  if (bytes > 0) std::memset(picture_->WriteIndices(), 0, static_cast<size_t>(bytes));
 }
 
 void CJpegDecode::ClearFrom(int32_t mx, int32_t my) {
@@ -438,7 +440,7 @@ void CJpegDecode::ClearFrom(int32_t mx, int32_t my) {
   const int32_t h = st_.height;
   const int32_t mcuW = 8 * st_.components[0].h;
   const int32_t mcuH = 8 * st_.components[0].v;
-  uint32_t* px = picture_->Pixels32();
+  uint32_t* px = plane_;
   int64_t y0 = int64_t{my} * mcuH;
   int64_t y1 = std::min<int64_t>(y0 + mcuH, h);
   int64_t x0 = int64_t{mx} * mcuW;
@@ -469,7 +471,7 @@ const char* CJpegDecode::Frame(const uint8_t* seg, size_t len) {
     return "width or height too large";
   // The body becomes 32-bit pixels whatever the loader was asked to keep.
   picture_->indexed = 0;
-  if (!picture_->Resize(static_cast<int32_t>(width), static_cast<int32_t>(height)) || !picture_->pixels ||
+  if (!picture_->Resize(static_cast<int32_t>(width), static_cast<int32_t>(height)) || !picture_->HasPixels() ||
       picture_->pixelCapacity < int64_t{width} * height * 4) {
     frameApplied_ = 0;
     return "no pixel plane for the frame";
@@ -479,6 +481,7 @@ const char* CJpegDecode::Frame(const uint8_t* seg, size_t len) {
   st_.height = static_cast<int32_t>(height);
   st_.frameSeen = 1;
   frameApplied_ = 1;
+  plane_ = picture_->WritePixels32();
   return nullptr;
 }
 
@@ -691,7 +694,7 @@ void CJpegDecode::PutMcu(int32_t mx, int32_t my) {
   const int32_t cols = std::min(mcuW, st_.width - x0);
   const int32_t rows = std::min(mcuH, st_.height - y0);
   uint32_t* spare = FromEightByteBoundary<uint32_t>(gPixelArea);
-  uint32_t* px = picture_->Pixels32();
+  uint32_t* px = plane_;
   const int32_t chromaShift = h - 1;
   if constexpr (!kFloat) {
     if (h == 2 && v == 2) {

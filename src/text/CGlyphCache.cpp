@@ -13,9 +13,10 @@ namespace {
 void CopyStrip(const CPicture& from, CPicture* to, int32_t toRow, int32_t w, int32_t h) {
   w = std::min({w, from.width, to->width});
   h = std::min({h, from.height, to->height - toRow});
-  if (w <= 0 || h <= 0 || toRow < 0 || !from.pixels || !to->pixels) return;
+  if (w <= 0 || h <= 0 || toRow < 0 || !from.HasPixels() || !to->HasPixels()) return;
+  uint32_t* plane = to->WritePixels32();
   for (int32_t y = 0; y < h; ++y) {
-    std::memcpy(to->Pixels32() + size_t(toRow + y) * size_t(to->width), from.Pixels32() + size_t(y) * size_t(from.width),
+    std::memcpy(plane + size_t(toRow + y) * size_t(to->width), from.Pixels32() + size_t(y) * size_t(from.width),
                 size_t(w) * 4);
     if (from.mask && to->mask) {
       std::memcpy(to->mask + size_t(toRow + y) * size_t(to->width), from.mask + size_t(y) * size_t(from.width),
@@ -25,7 +26,7 @@ void CopyStrip(const CPicture& from, CPicture* to, int32_t toRow, int32_t w, int
 }
 
 void ClearPlanes(CPicture* p) {
-  if (p->pixels) std::memset(p->pixels, 0, size_t(p->width) * size_t(p->height) * 4);
+  if (p->HasPixels()) std::memset(p->WriteIndices(), 0, size_t(p->width) * size_t(p->height) * 4);
   if (p->mask) std::memset(p->mask, 0, size_t(p->width) * size_t(p->height));
 }
 

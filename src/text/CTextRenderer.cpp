@@ -212,7 +212,7 @@ void CTextRenderer::DrawTextCell(IFontFace* font, const uint8_t* cell, int32_t x
 }
 
 void CTextRenderer::DrawIconGlyph(int32_t x, int32_t y, uint32_t colour, int32_t glyph) {
-  if (glyph < 1 || glyph > kIconGlyphCount || !IconPicture.loaded || IconPicture.indexed || !IconPicture.pixels) {
+  if (glyph < 1 || glyph > kIconGlyphCount || !IconPicture.loaded || IconPicture.indexed || !IconPicture.HasPixels()) {
     return;
   }
   const int32_t codeByte = doubleByte ? 2 : 1;
@@ -241,7 +241,7 @@ void CTextRenderer::DrawUserGlyph(int32_t x, int32_t y, int32_t inset, const uin
   const uint8_t* glyph = userFont->GetGlyph();
   const int32_t size = userFont->glyphSize;
   const uint32_t colour = uint32_t(r & 0xFF) << 16 | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF);
-  uint32_t* pixels = LinePicture.Pixels32();
+  uint32_t* pixels = LinePicture.WritePixels32();
   // Clipped to the line picture: a line may hold more cells than the screen is wide.
   for (int32_t row = 0; row < size - inset; ++row) {
     const int32_t py = y + row;
@@ -260,7 +260,7 @@ void CTextRenderer::DrawUserGlyph(int32_t x, int32_t y, int32_t inset, const uin
 
 void CTextRenderer::Average(CPicture* picture, int32_t px, int32_t w, int32_t h, bool keepUncovered) {
   static constexpr uint8_t kMask[5] = {0, 64, 128, 192, 255};
-  uint32_t* out = picture->Pixels32();
+  uint32_t* out = picture->WritePixels32();
   const int32_t sw = SuperSurface.width;
   // The picture's columns px .. px + w - 1 that lie in it and whose two samples lie on the surface.
   const int32_t first = std::max(px, 0);
@@ -308,7 +308,7 @@ void CTextRenderer::Average(CPicture* picture, int32_t px, int32_t w, int32_t h,
 }
 
 void CTextRenderer::FillKey(CPicture* picture, int32_t px, int32_t w, int32_t h) {
-  uint32_t* out = picture->Pixels32();
+  uint32_t* out = picture->WritePixels32();
   for (int32_t y = 0; y < h && y < picture->height; ++y) {
     for (int32_t x = std::max(px, 0); x < px + w && x < picture->width; ++x) {
       const size_t at = size_t(y) * size_t(picture->width) + size_t(x);

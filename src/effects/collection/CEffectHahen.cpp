@@ -295,7 +295,7 @@ void CEffectHahen::Print(CLayerRecord& record, int32_t layer) {
   if (layer < 0 || !owner || !ScreenPixels.pixels) return;
   CPicture* picture = owner->GetLayerPicture(layer);
   // Pieces read the picture as 32-bit pixels; an indexed picture has none.
-  if (!picture || !picture->pixels || picture->indexed) return;
+  if (!picture || !picture->HasPixels() || picture->indexed) return;
   const int32_t* p = record.area;
   const int32_t w = ScreenPixels.width, h = ScreenPixels.height;
   const int32_t tau = GetCurveValue(record.frame, record.total, 0, record.total, p[8], p[7]);

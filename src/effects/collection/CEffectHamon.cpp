@@ -14,7 +14,7 @@ namespace {
 
 // A picture the ripple can sample: 32-bit pixels of at least 1 x 1.
 bool Sampleable(const CPicture* p) {
-  return p && p->pixels && !p->indexed && p->width >= 1 && p->height >= 1 &&
+  return p && p->HasPixels() && !p->indexed && p->width >= 1 && p->height >= 1 &&
          p->pixelCapacity >= int64_t{p->width} * p->height * 4;
 }
 

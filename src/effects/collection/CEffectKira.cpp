@@ -25,7 +25,7 @@ CEffectKira::CEffectKira(CAllEffect* owner) : CCommonEffect(owner) {
 
 void CEffectKira::FillBrightness() {
   for (auto& row : brightness) std::fill(std::begin(row), std::end(row), 0);
-  if (!picture.pixels || picture.width < kSize || picture.height < kSize) return;
+  if (!picture.HasPixels() || picture.width < kSize || picture.height < kSize) return;
   const int64_t n = int64_t{picture.width} * picture.height;
   if (picture.pixelCapacity < n * (picture.indexed ? 1 : 4)) return;
   if (picture.indexed && !picture.palette) return;
@@ -82,7 +82,7 @@ void CEffectKira::SpawnSparkle(CLayerRecord& record, int32_t index) {
 }
 
 void CEffectKira::Print(CLayerRecord& record, int32_t) {
-  if (!loadedFlag || !picture.pixels || picture.width < kSize || picture.height < kSize) return;
+  if (!loadedFlag || !picture.HasPixels() || picture.width < kSize || picture.height < kSize) return;
   const int32_t n = std::clamp(record.area[1], 0, kMaxSparkles);
   for (int32_t i = 0; i < n; ++i) {
     SSparkle& s = sparkles[i];

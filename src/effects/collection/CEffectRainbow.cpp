@@ -73,7 +73,7 @@ void CEffectRainbow::Calcu(CLayerRecord& record, int32_t) {
 void CEffectRainbow::Print(CLayerRecord& record, int32_t layer) {
   if (record.picture == -1 || !ScreenPixels.pixels) return;
   const CPicture* p = owner->GetLayerPicture(layer);
-  if (!p || p->width < 1 || p->height < 1 || !p->hasMask || !p->mask || p->indexed || !p->pixels) return;
+  if (!p || p->width < 1 || p->height < 1 || !p->hasMask || !p->mask || p->indexed || !p->HasPixels()) return;
   // The opaque rectangle, kept inside the picture.
   const int32_t left = std::max(p->opaqueLeft, 0), top = std::max(p->opaqueTop, 0);
   const int32_t right = std::min(p->opaqueRight, p->width), bottom = std::min(p->opaqueBottom, p->height);

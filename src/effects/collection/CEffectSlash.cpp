@@ -60,7 +60,7 @@ void CEffectSlash::Print(CLayerRecord& record, int32_t layer) {
   if (direction < 0 || direction > 3) P = 0;
   if (record.picture == -1 || !owner || !ScreenPixels.pixels || w <= 0 || h <= 0) return;
   CPicture* picture = owner->GetLayerPicture(layer);
-  if (!picture || !picture->loaded || picture->indexed || !picture->pixels) return;
+  if (!picture || !picture->loaded || picture->indexed || !picture->HasPixels()) return;
   const int32_t px = record.currentDest.x, py = record.currentDest.y;
   if (picture->width < w || picture->height < h || px > 0 || py > 0) return;
   if (-int64_t{px} + w > picture->width || -int64_t{py} + h > picture->height) return;

@@ -1,6 +1,7 @@
 #include "effects/library/CBlurResultCache.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace tsumugi {
@@ -45,7 +46,8 @@ CBlurResultCache::EUse CBlurResultCache::Decide(int32_t layer, const std::vector
 
 bool CBlurResultCache::WouldReplay(int32_t layer, const std::vector<int64_t>& key, const SInput& input) const {
   const SEntry& e = entries_[layer & (kLayers - 1)];
-  return e.key == key && e.state == EState::kKept && SameInput(e, input);
+  bool compared = false;
+  return e.key == key && e.state == EState::kKept && SameInput(e, input, &compared);
 }
 
 uint32_t* CBlurResultCache::Result(int32_t layer, size_t count) {
@@ -65,6 +67,7 @@ void CBlurResultCache::Forget(int32_t layer) {
 void CBlurResultCache::Reset(SEntry& e) {
   e.key.clear();
   e.state = EState::kNew;
+  e.from = {};
 }
 
 bool CBlurResultCache::Grown(SEntry& e, size_t inputCount, size_t resultCount) {
@@ -87,19 +90,39 @@ bool CBlurResultCache::Grown(SEntry& e, size_t inputCount, size_t resultCount) {
   return input && result;
 }
 
-bool CBlurResultCache::SameInput(const SEntry& e, const SInput& in) {
+bool CBlurResultCache::SameInput(SEntry& e, const SInput& in) {
+  bool compared = false;
+  const bool same = SameInput(e, in, &compared);
+  if (same && compared) e.from.stamp = in.stamp;
+  return same;
+}
+
+bool CBlurResultCache::SameInput(const SEntry& e, const SInput& in, bool* compared) {
   const int64_t w = std::max<int64_t>(in.right - in.left, 0), h = std::max<int64_t>(in.bottom - in.top, 0);
   if (e.pixels.size() != size_t(w * h)) return false;
-  for (int64_t y = 0; y < h; ++y) {
-    const int64_t at = (in.top + y) * in.pitch + in.left;
-    if (std::memcmp(e.pixels.data() + y * w, in.pixels + at, size_t(w) * 4) != 0) return false;
+  auto comparedSame = [&] {
+    for (int64_t y = 0; y < h; ++y) {
+      const int64_t at = (in.top + y) * in.pitch + in.left;
+      if (std::memcmp(e.pixels.data() + y * w, in.pixels + at, size_t(w) * 4) != 0) return false;
+    }
+    return true;
+  };
+  const SInput& f = e.from;
+  if (in.stamp != 0 && in.stamp == f.stamp && in.pixels == f.pixels && in.pitch == f.pitch && in.left == f.left &&
+      in.top == f.top && in.right == f.right && in.bottom == f.bottom) {
+    // A stamp that stands while the pixels moved is a writer that took no
+    // writable pointer: a fault the checked builds stop at.
+    assert(comparedSame() && "picture pixels changed under a pixel stamp that did not move");
+    return true;
   }
-  return true;
+  *compared = true;
+  return comparedSame();
 }
 
 void CBlurResultCache::KeepInput(SEntry& e, const SInput& in) {
   const int64_t w = std::max<int64_t>(in.right - in.left, 0), h = std::max<int64_t>(in.bottom - in.top, 0);
   e.pixels.resize(size_t(w * h));
+  e.from = in;
   for (int64_t y = 0; y < h; ++y) {
     std::memcpy(e.pixels.data() + y * w, in.pixels + (in.top + y) * in.pitch + in.left, size_t(w) * 4);
   }

@@ -2,7 +2,8 @@
 // from stands still: the values that fix its geometry (the key: kernel size,
 // area, picture size and place, screen size) and the picture pixels it read
 // (compared with a copy of them), so a still blur costs a comparison and a put
-// instead of the blur. A blur asks every frame what to do: a key not seen the
+// instead of the blur. A picture whose pixel stamp has not moved since its
+// pixels were kept needs no comparison at all. A blur asks every frame what to do: a key not seen the
 // frame before draws straight onto the screen (the blur is changing, nothing
 // is kept); the same key again computes into the kept result and puts it;
 // from then on the result is put as it is while the pixels read are the same.
@@ -31,10 +32,12 @@ class CBlurResultCache {
 
   // The picture region a blur reads: rows top..bottom - 1 and columns
   // left..right - 1 of a plane of the given pitch (in pixels).
+  // stamp: the picture's pixel stamp, or 0 when none is known.
   struct SInput {
     const uint32_t* pixels = nullptr;
     int64_t pitch = 0;
     int64_t left = 0, top = 0, right = 0, bottom = 0;
+    uint64_t stamp = 0;
   };
 
   // The growth of the kept planes in one frame, in bytes.
@@ -61,8 +64,13 @@ class CBlurResultCache {
     EState state = EState::kNew;
     std::vector<uint32_t> pixels;
     std::vector<uint32_t> result;
+    // Where the kept pixels were read from, and the stamp they had then.
+    SInput from;
   };
-  static bool SameInput(const SEntry& e, const SInput& input);
+  // The kept pixels against the input: by the stamp where it stands, else
+  // compared; a comparison that finds them the same takes the new stamp.
+  static bool SameInput(SEntry& e, const SInput& input);
+  static bool SameInput(const SEntry& e, const SInput& input, bool* compared);
   static void KeepInput(SEntry& e, const SInput& input);
   // Grows the planes towards the sizes needed, a slice a frame; true once
   // they have them.

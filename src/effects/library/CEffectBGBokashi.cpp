@@ -49,6 +49,7 @@ bool CEffectBGBokashi::Prepare(CLayerRecord& record, int32_t layer, SPlan* plan)
   CBlurResultCache::SInput& input = plan->input;
   input.pixels = p->Pixels32();
   input.pitch = p->width;
+  input.stamp = p->PixelStamp();
   input.left = plan->colFrom - a.originX;
   input.right = plan->colTo - a.originX;
   input.top = std::max(int64_t{a.top} - a.beforeY, a.rectTop) - a.originY;

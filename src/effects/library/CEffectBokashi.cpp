@@ -48,6 +48,7 @@ bool CEffectBokashi::Prepare(CLayerRecord& record, int32_t layer, SPlan* plan, b
   CBlurResultCache::SInput& input = plan->input;
   input.pixels = p->Pixels32();
   input.pitch = p->width;
+  input.stamp = p->PixelStamp();
   input.left = ox;
   input.top = oy;
   input.right = ox + W;

@@ -9,7 +9,7 @@
 namespace tsumugi::layerfx {
 
 bool IsDrawable(const CPicture* p, EPictureKind kind) {
-  if (!p || !p->loaded || !p->pixels || p->width <= 0 || p->height <= 0) return false;
+  if (!p || !p->loaded || !p->HasPixels() || p->width <= 0 || p->height <= 0) return false;
   const int64_t count = int64_t{p->width} * p->height;
   if (p->pixelCapacity < count * (p->indexed ? 1 : 4)) return false;
   const bool maskOk = p->hasMask && p->mask && p->maskCapacity >= count;
@@ -166,7 +166,7 @@ bool ClipRegion(const CPicture& p, const CLayerRecord& record, SRegion* out) {
 
 void DrawMaskedRow(const CPicture& p, int64_t srcX, int64_t srcRow, int64_t w, int64_t screenX, int64_t screenRow,
                    int32_t t) {
-  if (!ScreenPixels.pixels || !p.pixels || !p.mask || p.indexed) return;
+  if (!ScreenPixels.pixels || !p.HasPixels() || !p.mask || p.indexed) return;
   if (screenRow < 0 || screenRow >= ScreenPixels.height || srcRow < 0 || srcRow >= p.height) return;
   // Columns c with both the screen column screenX + c and the picture column srcX + c present.
   const int64_t c0 = std::max({int64_t{0}, -screenX, -srcX});

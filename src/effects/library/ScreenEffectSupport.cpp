@@ -84,7 +84,7 @@ CLayerDrawMemo::SRead ZoomRead(const CPicture* p, const SZoomWindow& z) {
 
 void DrawZoomedRow(const CPicture& p, const SZoomWindow& z, int32_t y, int32_t x0, int32_t x1) {
   uint32_t* row = ScreenRow(y);
-  if (!row || !p.pixels || p.indexed) return;
+  if (!row || !p.HasPixels() || p.indexed) return;
   x0 = std::max(x0, 0);
   x1 = std::min(x1, ScreenPixels.width);
   // Source row: top plus the accumulated row steps; the window lies inside the screen-sized picture.

@@ -13,7 +13,7 @@ namespace {
 
 // A 32-bit picture whose pixels can be read over a whole screen.
 bool Usable(const CPicture* p) {
-  if (!p || !p->loaded || !p->pixels || p->indexed) return false;
+  if (!p || !p->loaded || !p->HasPixels() || p->indexed) return false;
   if (p->width < ScreenPixels.width || p->height < ScreenPixels.height) return false;
   return p->pixelCapacity >= int64_t{p->width} * p->height * 4;
 }

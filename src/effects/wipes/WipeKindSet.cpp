@@ -15,7 +15,7 @@ namespace {
 
 // A picture whose planes can be read whole: loaded, with width x height pixels.
 bool Readable(const CPicture& p) {
-  if (!p.loaded || !p.pixels || p.width <= 0 || p.height <= 0) return false;
+  if (!p.loaded || !p.HasPixels() || p.width <= 0 || p.height <= 0) return false;
   return p.pixelCapacity >= int64_t{p.width} * p.height * (p.indexed ? 1 : 4);
 }
 
@@ -69,8 +69,8 @@ int32_t CEffectSimpleWipeCommon::Prepare(CPicture* from, CPicture* to, int32_t p
   const int32_t toBytes = to->indexed ? 1 : 4;
   fromPitch = fromWidth * fromBytes;
   toPitch = toWidth * toBytes;
-  fromStart = from->pixels + (int64_t{fromY} * fromWidth + fromX) * fromBytes;
-  toStart = to->pixels + (int64_t{toY} * toWidth + toX) * toBytes;
+  fromStart = from->Indices() + (int64_t{fromY} * fromWidth + fromX) * fromBytes;
+  toStart = to->Indices() + (int64_t{toY} * toWidth + toX) * toBytes;
   return 1;
 }
 

@@ -57,8 +57,8 @@ class CEffectSimpleWipeCommon {
   int32_t accepts8Bit = 0;
   CWipeKindSet* kindSet = nullptr;
   int32_t fromPitch = 0, toPitch = 0;  // bytes per row
-  uint8_t* fromStart = nullptr;        // each side's pixel at its offset
-  uint8_t* toStart = nullptr;
+  const uint8_t* fromStart = nullptr;        // each side's pixel at its offset
+  const uint8_t* toStart = nullptr;
   int32_t screenW = 0, screenH = 0;  // the screen the step is drawn for
 
  protected:

@@ -39,7 +39,7 @@ uint32_t BlendPixel(uint32_t screen, uint32_t colour, uint32_t k) {
 
 // A 32-bit picture with a mask plane that covers its size.
 bool MaskedPicture(const CPicture* p) {
-  if (!p || !p->loaded || p->indexed || !p->pixels || !p->hasMask || !p->mask) return false;
+  if (!p || !p->loaded || p->indexed || !p->HasPixels() || !p->hasMask || !p->mask) return false;
   if (p->width <= 0 || p->height <= 0) return false;
   const int64_t count = int64_t{p->width} * p->height;
   return p->pixelCapacity >= count * 4 && p->maskCapacity >= count;

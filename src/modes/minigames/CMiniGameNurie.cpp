@@ -63,7 +63,7 @@ int CMiniGameNurie::Calcu() {
 // Each byte of a canvas pixel moves towards the source's by weight / 256. A
 // source smaller than the screen paints only where it has pixels.
 void CMiniGameNurie::Paint(int32_t x, int32_t y, const CPicture* source) {
-  if (!brush || !work_ || work_->indexed || !work_->pixels) return;
+  if (!brush || !work_ || work_->indexed || !work_->HasPixels()) return;
   const int32_t left = std::max({x - kCentre, 0});
   const int32_t top = std::max({y - kCentre, 0});
   const int32_t right = std::min({x + kCentre, ScreenWidth(), work_->width});
@@ -74,8 +74,8 @@ void CMiniGameNurie::Paint(int32_t x, int32_t y, const CPicture* source) {
   paintedWidth = right - left;
   paintedHeight = bottom - top;
   paintPending = true;
-  if (!source || source->indexed || !source->pixels) return;
-  uint32_t* canvas = work_->Pixels32();
+  if (!source || source->indexed || !source->HasPixels()) return;
+  uint32_t* canvas = work_->WritePixels32();
   const uint32_t* from = source->Pixels32();
   for (int32_t py = top; py < bottom; ++py) {
     if (py >= source->height) break;

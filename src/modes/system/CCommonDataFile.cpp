@@ -130,8 +130,8 @@ int CCommonDataFile::LoadHeader(int32_t slot) {
   if (slot < 0 || !file.ReadSlot(slot, &facts, &problem_, &absent)) return 0;
   if (const uint8_t* c = file.Chunk(CSaveSlotFile::kInfo)) std::memcpy(info, c, kInfoSize);
   if (const uint8_t* c = file.Chunk(CSaveSlotFile::kGameStatus)) std::memcpy(gameStatus, c, kGameStatusSize);
-  if (thumbnail && thumbnail->Pixels32()) {
-    CopyThumbnailPixels(thumbnail->Pixels32(), thumbnail->width, thumbnail->height, file.ThumbnailPixels(),
+  if (thumbnail && thumbnail->HasPixels()) {
+    CopyThumbnailPixels(thumbnail->WritePixels32(), thumbnail->width, thumbnail->height, file.ThumbnailPixels(),
                         file.Shape().thumbnailWidth, file.Shape().thumbnailHeight);
     thumbnail->loaded = 1;
   }
@@ -171,8 +171,8 @@ int CCommonDataFile::Load(int32_t slot) {
   CSaveSlotFile file;
   if (!file.ReadSlot(slot, &facts, &problem_)) return -1;
   if (!game_->LoadFromSlot(file, &problem_)) return -1;
-  if (thumbnail && thumbnail->Pixels32())
-    CopyThumbnailPixels(thumbnail->Pixels32(), thumbnail->width, thumbnail->height, file.ThumbnailPixels(),
+  if (thumbnail && thumbnail->HasPixels())
+    CopyThumbnailPixels(thumbnail->WritePixels32(), thumbnail->width, thumbnail->height, file.ThumbnailPixels(),
                         file.Shape().thumbnailWidth, file.Shape().thumbnailHeight);
   return file.SavedMode();
 }

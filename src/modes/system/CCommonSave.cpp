@@ -296,7 +296,7 @@ void CCommonSave::OpenCommentEntry(int32_t prefill) {
     textInput_->SetText(stored);
   }
   textInput_->SetImeWindow();
-  if (miniCG_ && miniCG_->Pixels32() && game_) game_->MakeMiniCG(miniCG_->Pixels32(), -1, miniCG_->width, miniCG_->height);
+  if (miniCG_ && miniCG_->HasPixels() && game_) game_->MakeMiniCG(miniCG_->WritePixels32(), -1, miniCG_->width, miniCG_->height);
 }
 
 int CCommonSave::OnCommentDialog() {

@@ -46,7 +46,8 @@ class CEffectFixture : public ::testing::Test {
     CPicture* picture = manager_->GetLayerPicture(n);
     picture->Release();
     picture->Resize(w, h);
-    std::fill(picture->Pixels32(), picture->Pixels32() + size_t(w) * h, colour);
+    uint32_t* plane = picture->WritePixels32();
+    std::fill(plane, plane + size_t(w) * h, colour);
     if (maskValue >= 0 && picture->AllocMask(int64_t{w} * h)) {
       picture->hasMask = 1;
       std::fill(picture->mask, picture->mask + size_t(w) * h, static_cast<uint8_t>(maskValue));

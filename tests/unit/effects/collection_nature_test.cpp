@@ -64,7 +64,7 @@ class NatureEffects : public CScreenEffectFixture {
     k->picture.Release();
     k->picture.Resize(64, 64);
     for (int32_t y = 0; y < 64; ++y)
-      for (int32_t x = 0; x < 64; ++x) k->picture.Pixels32()[y * 64 + x] = Rgb(90, 90, blue(x, y));
+      for (int32_t x = 0; x < 64; ++x) k->picture.WritePixels32()[y * 64 + x] = Rgb(90, 90, blue(x, y));
     k->picture.loaded = 1;
     k->FillBrightness();
     k->loadedFlag = 1;

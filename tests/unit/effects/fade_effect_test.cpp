@@ -191,7 +191,7 @@ TEST_F(RowScreen, ReleafEmbossesAgainstTheNextPixelInMemoryOrder) {
   const uint32_t greys[] = {200, 100, 50, 0, 15, 30, 90, 60};
   ShowPicture(0, 0);
   CPicture* scene = manager_->GetLayerPicture(0);
-  for (int i = 0; i < 8; ++i) scene->Pixels32()[i] = Rgb(greys[i], greys[i], greys[i]);
+  for (int i = 0; i < 8; ++i) scene->WritePixels32()[i] = Rgb(greys[i], greys[i], greys[i]);
   ASSERT_EQ(Start(10, 33, {20}), 1);
   Record(10).frame = 20;
   DrawFrame();

@@ -80,7 +80,7 @@ TEST_F(AnimationEffects, KomaAnimeStepsThroughTheCellsOfASheet) {
   ShowPicture(5, 0, 0, 0, 32, 16);
   CPicture* sheet = manager_->GetLayerPicture(5);
   for (int32_t y = 0; y < 16; ++y)
-    for (int32_t x = 0; x < 32; ++x) sheet->Pixels32()[y * 32 + x] = Rgb((y / 8 * 4 + x / 8) * 10, 1, 1);
+    for (int32_t x = 0; x < 32; ++x) sheet->WritePixels32()[y * 32 + x] = Rgb((y / 8 * 4 + x / 8) * 10, 1, 1);
   ASSERT_EQ(Start(5, 63, {20, 8, 8}), 1);
   EXPECT_EQ(DrawAt(5, 5), Rgb(50, 1, 1));  // cell 5 from (8, 8)
   EXPECT_EQ(DrawAt(5, 7), Rgb(70, 1, 1));
@@ -107,7 +107,7 @@ TEST_F(AnimationEffects, MePachiKuchiPakuFlapsAfterItsInterval) {
   ShowPicture(5, 0, 0, 0, 16, 8);
   CPicture* strip = manager_->GetLayerPicture(5);
   for (int32_t y = 0; y < 8; ++y)
-    for (int32_t x = 0; x < 16; ++x) strip->Pixels32()[y * 16 + x] = x < 8 ? Rgb(1, 0, 0) : Rgb(2, 0, 0);
+    for (int32_t x = 0; x < 16; ++x) strip->WritePixels32()[y * 16 + x] = x < 8 ? Rgb(1, 0, 0) : Rgb(2, 0, 0);
   // Interval 4 with no spread: still one random draw.
   SystemRandom().Seed(7);
   CSystemRandom copy;

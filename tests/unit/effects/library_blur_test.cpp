@@ -148,7 +148,7 @@ TEST_F(BlurEffects, AStillBlurPutsWhatItKeptAndDrawsAnewWhenAnInputMoves) {
   // Each frame over a screen of new noise: the layer's blur, which keeps its
   // result while its inputs stand still, against a fresh blur that draws
   // straight from the record. Between frames a picture pixel, the place and
-  // the kernel change.
+  // the kernel change, and the picture is once taken for writing unchanged.
   uint32_t seed = 9;
   auto next = [&] { return seed = seed * 1103515245u + 12345u; };
   for (int32_t number : {77, 126}) {
@@ -156,7 +156,8 @@ TEST_F(BlurEffects, AStillBlurPutsWhatItKeptAndDrawsAnewWhenAnInputMoves) {
     CPicture* p = number == 77 ? Paint(5, -3, -2, 46, 34, Pattern) : Paint(5, 6, 4, 20, 16, Pattern);
     Start(5, number, {10, 6, 4, 100, 100});
     for (int32_t frame = 0; frame < 14; ++frame) {
-      if (frame == 4) p->Pixels32()[p->width * 3 + 5] ^= 0x00808080;
+      if (frame == 4) p->WritePixels32()[p->width * 3 + 5] ^= 0x00808080;
+      if (frame == 6) (void)p->WritePixels32();  // taken for writing, nothing written
       if (frame == 8) ++Record(5).currentDest.x;
       if (frame == 11) Record(5).area[1] = 3;
       std::vector<uint32_t> noise(size_t(40) * 30);

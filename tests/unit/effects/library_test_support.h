@@ -32,7 +32,7 @@ class CLibraryFixture : public CEffectFixture {
     CPicture* p = manager_->GetLayerPicture(n);
     for (int32_t j = 0; j < h; ++j) {
       for (int32_t i = 0; i < w; ++i) {
-        p->Pixels32()[j * w + i] = pixel(i, j);
+        p->WritePixels32()[j * w + i] = pixel(i, j);
         if (mask) p->mask[j * w + i] = static_cast<uint8_t>(mask(i, j));
       }
     }

@@ -29,7 +29,7 @@ class TransformEffects : public CEffectFixture {
     ShowPicture(n, 0, x, y, w, h, maskValue);
     CPicture* p = manager_->GetLayerPicture(n);
     for (int32_t j = 0; j < h; ++j)
-      for (int32_t i = 0; i < w; ++i) p->Pixels32()[j * w + i] = Pattern(i, j);
+      for (int32_t i = 0; i < w; ++i) p->WritePixels32()[j * w + i] = Pattern(i, j);
     return p;
   }
   std::vector<uint32_t> DrawAt(int32_t layer, int32_t frame) {
@@ -89,7 +89,7 @@ TEST_F(TransformEffects, TurnTakesTheZoomFromTheSixthParameter) {
 TEST_F(TransformEffects, TurnKeyedAndMaskedModes) {
   CPicture* p = Patterned(5);
   const uint32_t key = p->Pixels32()[0];
-  p->Pixels32()[3 * kW + 4] = key;
+  p->WritePixels32()[3 * kW + 4] = key;
   const auto keyed = Expect([](int32_t x, int32_t y, int32_t* sx, int32_t* sy) {
     *sx = x;
     *sy = y;
@@ -174,7 +174,7 @@ TEST_F(TransformEffects, StretchBltBlendsThroughTheScaledMask) {
 TEST_F(TransformEffects, StretchAveragesBlocksAtTheStartAndFillsTheScreenAtTheEnd) {
   CPicture* p = Patterned(5);
   for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) p->Pixels32()[y * kW + x] = Rgb(x * 8, y * 10, (x + y) % 2 ? 255 : 0);
+    for (int32_t x = 0; x < kW; ++x) p->WritePixels32()[y * kW + x] = Rgb(x * 8, y * 10, (x + y) % 2 ? 255 : 0);
   ASSERT_EQ(Start(5, 36, {20}), 1);
   EXPECT_EQ(Record(5).area[1], 8);
   EXPECT_EQ(Record(5).area[3], 16);
@@ -280,7 +280,7 @@ class LargeTransformEffects : public CEffectFixture {
 TEST_F(LargeTransformEffects, MovieWarpInBandsDrawsEveryRow) {
   ShowPicture(5, 0, 0, 0, 400, 300, 255);
   CPicture* p = manager_->GetLayerPicture(5);
-  for (int32_t i = 0; i < 400 * 300; ++i) p->Pixels32()[i] = static_cast<uint32_t>(i) * 2654435761u & 0xFFFFFF;
+  for (int32_t i = 0; i < 400 * 300; ++i) p->WritePixels32()[i] = static_cast<uint32_t>(i) * 2654435761u & 0xFFFFFF;
   ASSERT_EQ(Start(5, 105, {20}), 1);
   Record(5).frame = 20;
   manager_->Print(0, 1);

@@ -25,7 +25,7 @@ class CWipeLayers : public testing::CEffectFixture {
     CPicture* p = manager_->GetLayerPicture(n);
     p->Release();
     ASSERT_TRUE(p->Resize(content.width, content.height));
-    std::memcpy(p->Pixels32(), content.Pixels32(), static_cast<size_t>(content.width) * content.height * 4);
+    std::memcpy(p->WritePixels32(), content.Pixels32(), static_cast<size_t>(content.width) * content.height * 4);
     p->loaded = 1;
     CLayerRecord& r = Record(n);
     r.active = 1;

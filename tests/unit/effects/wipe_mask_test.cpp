@@ -23,7 +23,7 @@ class WipeMask : public CWipeLayers {
   void ShowMask(int32_t n, const int32_t* values, int32_t count, int32_t w = 32, int32_t x = 0) {
     auto m = std::make_unique<CPicture>(w, 16, 0, 0);
     for (int32_t y = 0; y < 16; ++y)
-      for (int32_t i = 0; i < w; ++i) m->Pixels32()[y * w + i] = static_cast<uint32_t>(values[i % count]) * 0x010101u;
+      for (int32_t i = 0; i < w; ++i) m->WritePixels32()[y * w + i] = static_cast<uint32_t>(values[i % count]) * 0x010101u;
     Show(n, *m, x, 0);
   }
   static uint32_t Grey(uint32_t v) { return v * 0x010101u; }

@@ -33,21 +33,21 @@ inline uint32_t To(int32_t x, int32_t y) { return Coded(kToTag, x, y); }
 inline std::unique_ptr<CPicture> CodedPicture(int32_t w, int32_t h, uint32_t tag) {
   auto p = std::make_unique<CPicture>(w, h, 0, 0);
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) p->Pixels32()[int64_t{y} * w + x] = Coded(tag, x, y);
+    for (int32_t x = 0; x < w; ++x) p->WritePixels32()[int64_t{y} * w + x] = Coded(tag, x, y);
   return p;
 }
 
 // A 32-bit picture of one colour.
 inline std::unique_ptr<CPicture> PlainPicture(int32_t w, int32_t h, uint32_t colour) {
   auto p = std::make_unique<CPicture>(w, h, 0, 0);
-  for (int64_t i = 0; i < int64_t{w} * h; ++i) p->Pixels32()[i] = colour;
+  for (int64_t i = 0; i < int64_t{w} * h; ++i) p->WritePixels32()[i] = colour;
   return p;
 }
 
 // A 256-colour picture: index (x + y) % 4 through a palette of four colours of the side.
 inline std::unique_ptr<CPicture> IndexedPicture(int32_t w, int32_t h, uint32_t tag) {
   auto p = std::make_unique<CPicture>(w, h, 0, 1);
-  for (int32_t i = 0; i < w * h; ++i) p->Indices()[i] = static_cast<uint8_t>((i % w + i / w) % 4);
+  for (int32_t i = 0; i < w * h; ++i) p->WriteIndices()[i] = static_cast<uint8_t>((i % w + i / w) % 4);
   p->paletteBlock.reset(new uint8_t[1088]());
   p->palette = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p->paletteBlock.get()) + 63) & ~uintptr_t{63});
   for (uint32_t i = 0; i < 4; ++i) p->palette[i] = (tag << 16) | (0x40u * i);

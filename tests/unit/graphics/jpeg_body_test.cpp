@@ -44,7 +44,7 @@ SDecoded Decode(const std::vector<uint8_t>& stream, CPicture* reuse = nullptr) {
   d.result = DecodeJpegBody(p, stream.data(), stream.size());
   d.width = p->width;
   d.height = p->height;
-  if (p->pixels) d.pixels.assign(p->Pixels32(), p->Pixels32() + int64_t{p->width} * p->height);
+  if (p->HasPixels()) d.pixels.assign(p->Pixels32(), p->Pixels32() + int64_t{p->width} * p->height);
   return d;
 }
 
@@ -367,7 +367,7 @@ TEST_F(JpegBody, FlatBlocksGiveTheConversionFormulasExactly) {
   for (int transform = 0; transform < 2; ++transform) {
     SetJpegTransform(transform);
     CPicture p(13, 10, 0, 0);  // a plane just big enough: writes past the picture show
-    std::memset(p.pixels, 0xAB, static_cast<size_t>(p.pixelCapacity));
+    std::memset(p.WriteIndices(), 0xAB, static_cast<size_t>(p.pixelCapacity));
     ASSERT_EQ(DecodeJpegBody(&p, j.bytes.data(), j.bytes.size()), 1);
     ASSERT_EQ(p.width, 13);
     ASSERT_EQ(p.height, 10);
@@ -378,7 +378,7 @@ TEST_F(JpegBody, FlatBlocksGiveTheConversionFormulasExactly) {
         ASSERT_EQ(p.Pixels32()[y * 13 + x], want) << transform << " " << x << "," << y;
       }
     }
-    for (int64_t i = 13 * 10 * 4; i < p.pixelCapacity; ++i) ASSERT_EQ(p.pixels[i], 0xAB) << i;
+    for (int64_t i = 13 * 10 * 4; i < p.pixelCapacity; ++i) ASSERT_EQ(p.Indices()[i], 0xAB) << i;
   }
   // Clamping at both ends.
   EXPECT_EQ(IntPixel(250, 128, 255) >> 16, 255u);
@@ -575,7 +575,7 @@ TEST_F(JpegBody, StreamsOutsideTheSubsetAreRefused) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     CPicture p(8, 8, 0, 0);
-    std::fill(p.Pixels32(), p.Pixels32() + 64, 0x123456u);
+    std::fill(p.WritePixels32(), p.WritePixels32() + 64, 0x123456u);
     testing::internal::CaptureStderr();
     int result = DecodeJpegBody(&p, c.stream.data(), c.stream.size());
     std::string err = testing::internal::GetCapturedStderr();
@@ -597,7 +597,7 @@ TEST_F(JpegBody, CutOrDamagedEntropyDataKeepsTheDecodedMcusAndBlacksTheRest) {
     SCOPED_TRACE(fraction);
     std::vector<uint8_t> cut(s.begin(), s.begin() + static_cast<ptrdiff_t>(scan + 14 + (eoi - scan - 14) * fraction));
     CPicture p(64, 64, 0, 0);
-    std::fill(p.Pixels32(), p.Pixels32() + 64 * 64, 0xFFFFFFu);  // stale pixels
+    std::fill(p.WritePixels32(), p.WritePixels32() + 64 * 64, 0xFFFFFFu);  // stale pixels
     testing::internal::CaptureStderr();
     SDecoded d = Decode(cut, &p);
     std::string err = testing::internal::GetCapturedStderr();
@@ -642,7 +642,7 @@ TEST_F(JpegBody, EndsWithoutAScanAndMissingPieces) {
   std::vector<uint8_t> frameOnly = j.bytes;
   frameOnly.insert(frameOnly.end(), {0xFF, 0xD9});
   CPicture p(20, 12, 0, 0);
-  std::fill(p.Pixels32(), p.Pixels32() + 240, 0xFFFFFFu);
+  std::fill(p.WritePixels32(), p.WritePixels32() + 240, 0xFFFFFFu);
   EXPECT_EQ(DecodeJpegBody(&p, frameOnly.data(), frameOnly.size()), 1);
   EXPECT_EQ(p.width, 20);
   EXPECT_TRUE(std::all_of(p.Pixels32(), p.Pixels32() + 240, [](uint32_t v) { return v == 0; }));

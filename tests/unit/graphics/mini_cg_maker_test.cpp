@@ -110,12 +110,12 @@ TEST(MiniCGMaker, MaskPictureBlendsAsFarAsBothReach) {
   CMiniCGMaker m = Maker(40, 30, 4, 3, 10);
   CPicture picture(6, 2, 1, 0);
   for (int i = 0; i < 12; ++i) {
-    picture.Pixels32()[i] = 0x00FFFFFF;
+    picture.WritePixels32()[i] = 0x00FFFFFF;
     picture.mask[i] = 255;
   }
   picture.mask[1] = 128;  // e = 64
   // Beyond the thumbnail's width: black, so a row pitch of the thumbnail's width would show.
-  picture.Pixels32()[4] = picture.Pixels32()[5] = 0;
+  picture.WritePixels32()[4] = picture.WritePixels32()[5] = 0;
   std::vector<uint32_t> thumb(12, 0);
   m.BlendPicture(thumb.data(), picture);
   EXPECT_EQ(thumb[0], 0x00FDFDFDu);  // 255 * 127 >> 7

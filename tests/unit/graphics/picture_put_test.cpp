@@ -25,7 +25,7 @@ std::unique_ptr<CPicture> Make32(int w, int h, bool withMask, const std::functio
   auto p = std::make_unique<CPicture>(w, h, withMask ? 1 : 0, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      p->Pixels32()[y * w + x] = px(x, y);
+      p->WritePixels32()[y * w + x] = px(x, y);
       if (withMask) p->mask[y * w + x] = m ? m(x, y) : 255;
     }
   return p;
@@ -35,7 +35,7 @@ std::unique_ptr<CPicture> Make32(int w, int h, bool withMask, const std::functio
 std::unique_ptr<CPicture> MakeIndexed(int w, int h, bool withPalette, bool withMask = false) {
   auto p = std::make_unique<CPicture>(w, h, withMask ? 1 : 0, 1);
   for (int i = 0; i < w * h; ++i) {
-    p->Indices()[i] = static_cast<uint8_t>((i % w + i / w) % 4);
+    p->WriteIndices()[i] = static_cast<uint8_t>((i % w + i / w) % 4);
     if (withMask) p->mask[i] = 255;
   }
   if (withPalette) {

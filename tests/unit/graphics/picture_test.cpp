@@ -37,18 +37,18 @@ TEST(Picture, PlanesAreAlignedAndOnlyGrow) {
   EXPECT_EQ(p.loaded, 1);
   EXPECT_EQ(p.hasMask, 1);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p.mask) % 64, 0u);
-  EXPECT_EQ((reinterpret_cast<uintptr_t>(p.pixels) - 128) % 64, 0u);
-  uint8_t* before = p.pixels;
+  EXPECT_EQ((reinterpret_cast<uintptr_t>(p.Indices()) - 128) % 64, 0u);
+  const uint8_t* before = p.Indices();
   ASSERT_EQ(p.Resize(4, 4), 1);
-  EXPECT_EQ(p.pixels, before);  // a smaller size keeps the block
+  EXPECT_EQ(p.Indices(), before);  // a smaller size keeps the block
   EXPECT_EQ(p.opaqueRight, 4);
   ASSERT_EQ(p.Resize(100, 100), 1);
   EXPECT_GE(p.pixelCapacity, 100 * 100 * 4);
   EXPECT_GE(p.maskCapacity, 100 * 100);
   // Every byte of the capacity is usable.
-  p.pixels[p.pixelCapacity - 1] = 1;
+  p.WriteIndices()[p.pixelCapacity - 1] = 1;
   p.Release();
-  EXPECT_EQ(p.pixels, nullptr);
+  EXPECT_FALSE(p.HasPixels());
   EXPECT_EQ(p.loaded, 0);
   EXPECT_EQ(p.hasMask, 0);
 }
@@ -100,7 +100,7 @@ TEST_F(PictureOnScreen, CapturesTheScreen) {
   EXPECT_EQ(p.hasMask, 0);
 
   // A negative origin leaves the first columns of the picture untouched.
-  p.Pixels32()[0] = 0xABCDEF;
+  p.WritePixels32()[0] = 0xABCDEF;
   ASSERT_EQ(p.GetScreenRect(-1, 0, 4, 3), 1);
   EXPECT_EQ(p.Pixels32()[0], 0xABCDEFu);
   EXPECT_EQ(p.Pixels32()[1], screen_[0]);
@@ -121,7 +121,7 @@ TEST_F(PictureOnScreen, CapturesTheScreen) {
 
 TEST_F(PictureOnScreen, FillsOutFromTheScreenRoundItsOwnPixels) {
   CPicture p(3, 2, 1, 0);
-  for (int i = 0; i < 6; ++i) p.Pixels32()[i] = 0xFF0000u + i;
+  for (int i = 0; i < 6; ++i) p.WritePixels32()[i] = 0xFF0000u + i;
   ASSERT_EQ(p.FillOutFromScreen(), 1);
   ASSERT_EQ(p.width, 16);
   ASSERT_EQ(p.height, 8);
@@ -134,16 +134,40 @@ TEST_F(PictureOnScreen, FillsOutFromTheScreenRoundItsOwnPixels) {
   }
   // A picture as large as the screen is left as it is.
   CPicture large(20, 10, 0, 0);
-  large.Pixels32()[0] = 0x123456;
+  large.WritePixels32()[0] = 0x123456;
   ASSERT_EQ(large.FillOutFromScreen(), 1);
   EXPECT_EQ(large.width, 20);
   EXPECT_EQ(large.Pixels32()[0], 0x123456u);
 }
 
+TEST(Picture, OnlyWritesAndNewPlanesMoveThePixelStamp) {
+  CPicture a(4, 4, 0, 0), b(4, 4, 0, 0);
+  EXPECT_NE(a.PixelStamp(), b.PixelStamp());
+  uint64_t last = a.PixelStamp();
+  // Reads leave the stamp; each of these moves it to a number not seen before.
+  (void)a.Pixels32();
+  (void)a.Indices();
+  (void)a.HitTest(1, 1);
+  EXPECT_EQ(a.PixelStamp(), last);
+  const std::pair<const char*, void (*)(CPicture&)> moves[] = {
+      {"writable pixels", [](CPicture& p) { p.WritePixels32()[0] = 1; }},
+      {"writable indices", [](CPicture& p) { (void)p.WriteIndices(); }},
+      {"resize", [](CPicture& p) { p.Resize(3, 3); }},
+      {"larger plane", [](CPicture& p) { p.AllocPixels(int64_t{1} << 16); }},
+      {"release", [](CPicture& p) { p.Release(); }},
+  };
+  for (const auto& [what, move] : moves) {
+    move(a);
+    EXPECT_GT(a.PixelStamp(), last) << what;
+    EXPECT_NE(a.PixelStamp(), b.PixelStamp()) << what;
+    last = a.PixelStamp();
+  }
+}
+
 TEST(Picture, HitTestUsesKeyOrMask) {
   CPicture p(3, 2, 0, 0);
   uint32_t px[] = {5, 5, 9, 5, 1, 5};
-  std::copy(px, px + 6, p.Pixels32());
+  std::copy(px, px + 6, p.WritePixels32());
   EXPECT_EQ(p.HitTest(0, 0), 0);
   EXPECT_EQ(p.HitTest(2, 0), 1);
   EXPECT_EQ(p.HitTest(1, 1), 1);

@@ -281,7 +281,7 @@ TEST(PieFill, PaintsFromAPictureThroughItsMask) {
   // A 12 x 12 picture, smaller than the box: columns and rows past it are left out.
   CPicture small(12, 12, 1, 0);
   for (int32_t i = 0; i < 144; ++i) {
-    small.Pixels32()[i] = 0x00FFFFFF;
+    small.WritePixels32()[i] = 0x00FFFFFF;
     small.mask[i] = 255;
   }
   small.mask[10 * 12 + 5] = 0;
@@ -294,7 +294,7 @@ TEST(PieFill, PaintsFromAPictureThroughItsMask) {
   // Without a mask nothing is painted.
   screen.Fill(0);
   CPicture plain(21, 21, 0, 0);
-  for (int32_t i = 0; i < 21 * 21; ++i) plain.Pixels32()[i] = 0x00FFFFFF;
+  for (int32_t i = 0; i < 21 * 21; ++i) plain.WritePixels32()[i] = 0x00FFFFFF;
   f.PrintPicture(&plain, 0, 0);
   f.PrintPicture(nullptr, 0, 0);
   for (uint32_t p : screen.Visible()) EXPECT_EQ(p, 0u);

@@ -447,7 +447,7 @@ class GlyphCacheTest : public ::testing::Test {
  protected:
   GlyphCacheTest() : screen(800, 600, 0), line(800, 72, 1, 0) {
     ResetTextSettings();
-    std::fill_n(line.Pixels32(), 800 * 72, 0x123456u);
+    std::fill_n(line.WritePixels32(), 800 * 72, 0x123456u);
     std::memset(line.mask, 255, 800 * 72);
   }
   int32_t Add(CGlyphCache& cache, const std::string& text, int32_t height, int32_t spacing = 0) {
@@ -510,7 +510,7 @@ TEST_F(GlyphCacheTest, StripsWrapToTheTopWhenTheRowsRunOut) {
 TEST_F(GlyphCacheTest, SoftEdgesFadeInAndOutInsideTheirColumns) {
   CGlyphCache cache;
   const int32_t index = Add(cache, "soft", 24);
-  std::fill_n(cache.cachePicture.Pixels32(), 800 * 24, 0xFFFFFFu);
+  std::fill_n(cache.cachePicture.WritePixels32(), 800 * 24, 0xFFFFFFu);
   std::memset(cache.cachePicture.mask, 255, 800 * 24);
   const int32_t strip = cache.Entry(index).stripRow;
   cache.PutSoftEdged(100, 300, 24, 90, 10, 0, strip, 250, 24);

@@ -59,7 +59,7 @@ class CSpriteFixture : public ::testing::Test {
     auto p = std::make_unique<CPicture>(cw * columns, ch * rows, 1, 0);
     for (int32_t y = 0; y < p->height; ++y) {
       for (int32_t x = 0; x < p->width; ++x) {
-        p->Pixels32()[y * p->width + x] = CellColour(x / cw, y / ch);
+        p->WritePixels32()[y * p->width + x] = CellColour(x / cw, y / ch);
         p->mask[y * p->width + x] = 255;
       }
     }

@@ -154,7 +154,7 @@ TEST_F(AnimatedParts, LayerFollowsItsValueAndKeepsTheBackgroundInItsSlot) {
 TEST_F(AnimatedParts, BackPictureGoesUnderTheLayerUnlessTheScreenDrawsWhole) {
   WriteSheet("ta_layer", 4, 4, 2, 1);
   CPicture back(16, 8, 0, 0);
-  for (int32_t i = 0; i < 16 * 8; ++i) back.Pixels32()[i] = 0x00777777u;
+  for (int32_t i = 0; i < 16 * 8; ++i) back.WritePixels32()[i] = 0x00777777u;
   for (const char* text : {"", "mustAllPrint 1\n", "backScriptFlag 1\n"}) {
     SCOPED_TRACE(text);
     screen.Fill(kBackground);

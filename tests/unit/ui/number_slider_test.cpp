@@ -102,7 +102,7 @@ TEST_F(NumberDisplays, PageDisplayPlacesPageSlashAndCount) {
 
   // Two places each: page at 0-1, slash in place 2, count at 3-4.
   CPicture back(64, 8, 0, 0);
-  for (int32_t i = 0; i < 64 * 8; ++i) back.Pixels32()[i] = kBackground;
+  for (int32_t i = 0; i < 64 * 8; ++i) back.WritePixels32()[i] = kBackground;
   screen.Fill(0x00FFFFFFu);
   CPagePrint page;
   page.Load(&on, &back);
@@ -189,7 +189,7 @@ TEST_F(SliderDrawing, BarFillsToTheValueAndTheKnobMovesWithoutCopies) {
   auto bar = MakeSheet(20, 2, 1, 1);
   auto knob = MakeSheet(2, 4, 1, 1);
   CPicture back(40, 8, 0, 0);
-  for (int32_t i = 0; i < 40 * 8; ++i) back.Pixels32()[i] = kBackground;
+  for (int32_t i = 0; i < 40 * 8; ++i) back.WritePixels32()[i] = kBackground;
   CSliderPart s;
   s.barPicture = bar.get();
   s.knobPicture = knob.get();

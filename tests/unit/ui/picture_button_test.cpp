@@ -270,10 +270,10 @@ TEST(InterfacePartsButtonAnime, PrintPutsBackTheBackgroundAndCrossFades) {
   testing::CTestScreen screen(8, 4, 0x000000);
   CAllPicture blitters;
   CPicture sheet(2, 4, 0, 0);  // two frames of 2 x 2: red above, blue below
-  for (int i = 0; i < 4; ++i) sheet.Pixels32()[i] = 0xFF0000;
-  for (int i = 4; i < 8; ++i) sheet.Pixels32()[i] = 0x0000FF;
+  for (int i = 0; i < 4; ++i) sheet.WritePixels32()[i] = 0xFF0000;
+  for (int i = 4; i < 8; ++i) sheet.WritePixels32()[i] = 0x0000FF;
   CPicture back(8, 4, 0, 0);
-  for (int i = 0; i < 32; ++i) back.Pixels32()[i] = 0x00FF00;
+  for (int i = 0; i < 32; ++i) back.WritePixels32()[i] = 0x00FF00;
   CCommonButton button(nullptr, nullptr, &back);
   button.picture = &sheet;
   button.printX = 1;

@@ -30,7 +30,7 @@ constexpr int32_t kRigHeight = 600;
 // A fully opaque picture of one colour.
 inline std::unique_ptr<CPicture> GamePicture(int32_t w, int32_t h, uint32_t colour) {
   auto p = std::make_unique<CPicture>(w, h, 1, 0);
-  std::fill(p->Pixels32(), p->Pixels32() + static_cast<size_t>(w) * h, colour);
+  std::fill(p->WritePixels32(), p->WritePixels32() + static_cast<size_t>(w) * h, colour);
   std::fill(p->mask, p->mask + static_cast<size_t>(w) * h, 255);
   p->loaded = 1;
   return p;
@@ -43,7 +43,7 @@ inline uint32_t SheetColour(int32_t column, int32_t row) {
 inline std::unique_ptr<CPicture> SheetPicture(int32_t columns, int32_t rows, int32_t w, int32_t h) {
   auto p = GamePicture(columns * w, rows * h, 0);
   for (int32_t y = 0; y < rows * h; ++y) {
-    for (int32_t x = 0; x < columns * w; ++x) p->Pixels32()[y * columns * w + x] = SheetColour(x / w, y / h);
+    for (int32_t x = 0; x < columns * w; ++x) p->WritePixels32()[y * columns * w + x] = SheetColour(x / w, y / h);
   }
   return p;
 }
