@@ -93,7 +93,7 @@ bool CBlurResultCache::Grown(SEntry& e, size_t inputCount, size_t resultCount) {
 bool CBlurResultCache::SameInput(SEntry& e, const SInput& in) {
   bool compared = false;
   const bool same = SameInput(e, in, &compared);
-  if (same && compared) e.from.stamp = in.stamp;
+  if (same && compared) e.from = in;
   return same;
 }
 

@@ -2,12 +2,13 @@
 // from stands still: the values that fix its geometry (the key: kernel size,
 // area, picture size and place, screen size) and the picture pixels it read
 // (compared with a copy of them), so a still blur costs a comparison and a put
-// instead of the blur. A picture whose pixel stamp has not moved since its
-// pixels were kept needs no comparison at all. A blur asks every frame what to do: a key not seen the
-// frame before draws straight onto the screen (the blur is changing, nothing
-// is kept); the same key again computes into the kept result and puts it;
-// from then on the result is put as it is while the pixels read are the same.
-// Pixels that change draw straight again until they stand still.
+// instead of the blur; a picture whose pixel stamp has not moved since its
+// pixels were kept needs no comparison at all. A blur asks every frame what
+// to do: a key not seen the frame before draws straight onto the screen (the
+// blur is changing, nothing is kept); the same key again computes into the
+// kept result and puts it; from then on the result is put as it is while the
+// pixels read are the same. Pixels that change draw straight again until they
+// stand still.
 //
 // The kept planes stay with the layer for the next blur. Fresh memory costs
 // its first touch, so planes that must grow grow a slice a frame while the
@@ -68,7 +69,8 @@ class CBlurResultCache {
     SInput from;
   };
   // The kept pixels against the input: by the stamp where it stands, else
-  // compared; a comparison that finds them the same takes the new stamp.
+  // compared; a comparison that finds them the same takes the input's place
+  // and stamp.
   static bool SameInput(SEntry& e, const SInput& input);
   static bool SameInput(const SEntry& e, const SInput& input, bool* compared);
   static void KeepInput(SEntry& e, const SInput& input);
