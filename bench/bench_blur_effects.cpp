@@ -66,7 +66,8 @@ class CBenchScreen {
     CPicture* p = manager_->GetLayerPicture(kLayer);
     p->Release();
     p->Resize(w, h);
-    for (int64_t i = 0; i < int64_t{w} * h; ++i) p->Pixels32()[i] = static_cast<uint32_t>(i * 40503u) & 0x00FFFFFF;
+    uint32_t* plane = p->WritePixels32();
+    for (int64_t i = 0; i < int64_t{w} * h; ++i) plane[i] = static_cast<uint32_t>(i * 40503u) & 0x00FFFFFF;
     if (masked && p->AllocMask(int64_t{w} * h)) {
       p->hasMask = 1;
       for (int64_t i = 0; i < int64_t{w} * h; ++i) p->mask[i] = static_cast<uint8_t>(i * 7 % 256);

@@ -99,7 +99,7 @@ FDecode EngineDecoder(const SStream& s, int transform) {
     tsumugi::SetJpegTransform(transform);
     int r = tsumugi::DecodeJpegBody(picture.get(), s.bytes.data(), s.bytes.size());
     tsumugi::SetJpegTransform(1);
-    benchmark::DoNotOptimize(picture->pixels);
+    benchmark::DoNotOptimize(picture->Pixels32());
     return r == 1;
   };
 }

@@ -28,11 +28,12 @@ class CBenchScreen {
  public:
   CBenchScreen(int32_t w, int32_t h) : pixels_(static_cast<size_t>(w) * (h + 2)), picture_(w, h, 1, 0) {
     // Noise pixels; a mask opaque inside and ramping down over a 16-pixel border, as a character's is.
+    uint32_t* plane = picture_.WritePixels32();
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) {
         const size_t i = static_cast<size_t>(y) * w + x;
         const int32_t edge = std::min({x, y, w - 1 - x, h - 1 - y});
-        picture_.Pixels32()[i] = static_cast<uint32_t>(i * 40503u) & 0x00FFFFFF;
+        plane[i] = static_cast<uint32_t>(i * 40503u) & 0x00FFFFFF;
         picture_.mask[i] = static_cast<uint8_t>(edge >= 16 ? 255 : edge * 16);
       }
     bench::InstallNoiseScreen(pixels_, w, h);
