@@ -64,8 +64,10 @@ bool GetFixedMovieSize(int32_t* width, int32_t* height) {
 
 void ResetFixedMovieSize() { g_fixedMovieSize = SFixedMovieSize{}; }
 
-CMoviePlayer::CMoviePlayer(IWindow* window, uint32_t notifyMessage, int32_t windowlessMode)
-    : window_(window), notifyMessage_(notifyMessage), windowlessMode_(windowlessMode) {}
+// The end of a movie reaches the window as its own event kind, so the message
+// number the caller names has nothing left to carry.
+CMoviePlayer::CMoviePlayer(IWindow* window, uint32_t /*notifyMessage*/, int32_t windowlessMode)
+    : window_(window), windowlessMode_(windowlessMode) {}
 
 CMoviePlayer::~CMoviePlayer() { End(); }
 

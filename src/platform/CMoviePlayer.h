@@ -143,7 +143,6 @@ class CMoviePlayer {
   void DrawVideo();
 
   IWindow* window_ = nullptr;
-  uint32_t notifyMessage_ = kNotifyMessage;
   std::unique_ptr<IMovie> movie_;  // the open movie stands for the graph
   bool rendererMade_ = false;      // the windowless renderer
   int32_t playing_ = 0;

@@ -5,7 +5,8 @@
 
 namespace tsumugi {
 
-CMyDirectSound::CMyDirectSound(IWindow* window) : window_(window) {}
+// The audio device needs no window; the one the caller names is not kept.
+CMyDirectSound::CMyDirectSound(IWindow* /*window*/) {}
 
 CMyDirectSound::~CMyDirectSound() { Release(); }
 

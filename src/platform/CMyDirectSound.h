@@ -52,7 +52,6 @@ class CMyDirectSound {
   int HasListener() const { return listener_ ? 1 : 0; }
 
  private:
-  IWindow* window_;
   IAudioDevice* device_ = nullptr;
   int32_t primaryBuffer_ = 0;  // 1 once the primary buffer exists
   std::unique_ptr<ISoundBuffer> oneShots_[kOneShotCount];

@@ -115,7 +115,7 @@ namespace {
 class CFreeTypeFace final : public IFontFace {
  public:
   CFreeTypeFace(FT_Face face, int32_t pixelSize, bool bold, bool italic, EFontCharset charset)
-      : face_(face), size_(pixelSize), bold_(bold), charset_(charset) {
+      : face_(face), bold_(bold), charset_(charset) {
     FT_Set_Pixel_Sizes(face_, 0, FT_UInt(pixelSize));
     if (italic) {
       FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // about 11 degrees
@@ -156,7 +156,6 @@ class CFreeTypeFace final : public IFontFace {
 
  private:
   FT_Face face_;
-  int32_t size_;
   bool bold_;
   EFontCharset charset_;
   int32_t baseline_ = 0;
