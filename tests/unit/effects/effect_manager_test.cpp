@@ -266,9 +266,9 @@ TEST_F(EffectManager, RecordsRestoredByteForByteRedrawTheSameFrames) {
 TEST_F(EffectManager, WipeStepDrawsOnlyForAKindAndTwoScreenSizedPictures) {
   CAllEffectHolder holder(16);
   CPicture from(32, 24, 0, 0), to(32, 24, 0, 0), small(31, 24, 0, 0);
-  std::fill(from.WritePixels32(), from.WritePixels32() + 32 * 24, Rgb(0, 0, 200));
-  std::fill(to.WritePixels32(), to.WritePixels32() + 32 * 24, Rgb(200, 0, 0));
-  std::fill(small.WritePixels32(), small.WritePixels32() + 31 * 24, Rgb(0, 200, 0));
+  std::fill_n(from.WritePixels32(), 32 * 24, Rgb(0, 0, 200));
+  std::fill_n(to.WritePixels32(), 32 * 24, Rgb(200, 0, 0));
+  std::fill_n(small.WritePixels32(), 31 * 24, Rgb(0, 200, 0));
   const auto all = [&](uint32_t colour) {
     const std::vector<uint32_t> v = screen_.Visible();
     return std::all_of(v.begin(), v.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == colour; });

@@ -48,7 +48,7 @@ class WipeGame : public testing::CEffectGameFixture<CGame> {
     CPicture* p = Manager().GetLayerPicture(n);
     p->Release();
     ASSERT_TRUE(p->Resize(ScreenPixels.width, ScreenPixels.height));
-    std::fill(p->WritePixels32(), p->WritePixels32() + size_t(ScreenPixels.width) * ScreenPixels.height, colour);
+    std::fill_n(p->WritePixels32(), size_t(ScreenPixels.width) * ScreenPixels.height, colour);
     p->loaded = 1;
     CLayerRecord& r = Manager().records[n];
     r.active = active ? 1 : 0;

@@ -575,7 +575,7 @@ TEST_F(JpegBody, StreamsOutsideTheSubsetAreRefused) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     CPicture p(8, 8, 0, 0);
-    std::fill(p.WritePixels32(), p.WritePixels32() + 64, 0x123456u);
+    std::fill_n(p.WritePixels32(), 64, 0x123456u);
     testing::internal::CaptureStderr();
     int result = DecodeJpegBody(&p, c.stream.data(), c.stream.size());
     std::string err = testing::internal::GetCapturedStderr();
@@ -597,7 +597,7 @@ TEST_F(JpegBody, CutOrDamagedEntropyDataKeepsTheDecodedMcusAndBlacksTheRest) {
     SCOPED_TRACE(fraction);
     std::vector<uint8_t> cut(s.begin(), s.begin() + static_cast<ptrdiff_t>(scan + 14 + (eoi - scan - 14) * fraction));
     CPicture p(64, 64, 0, 0);
-    std::fill(p.WritePixels32(), p.WritePixels32() + 64 * 64, 0xFFFFFFu);  // stale pixels
+    std::fill_n(p.WritePixels32(), 64 * 64, 0xFFFFFFu);  // stale pixels
     testing::internal::CaptureStderr();
     SDecoded d = Decode(cut, &p);
     std::string err = testing::internal::GetCapturedStderr();
@@ -642,7 +642,7 @@ TEST_F(JpegBody, EndsWithoutAScanAndMissingPieces) {
   std::vector<uint8_t> frameOnly = j.bytes;
   frameOnly.insert(frameOnly.end(), {0xFF, 0xD9});
   CPicture p(20, 12, 0, 0);
-  std::fill(p.WritePixels32(), p.WritePixels32() + 240, 0xFFFFFFu);
+  std::fill_n(p.WritePixels32(), 240, 0xFFFFFFu);
   EXPECT_EQ(DecodeJpegBody(&p, frameOnly.data(), frameOnly.size()), 1);
   EXPECT_EQ(p.width, 20);
   EXPECT_TRUE(std::all_of(p.Pixels32(), p.Pixels32() + 240, [](uint32_t v) { return v == 0; }));

@@ -43,7 +43,7 @@ class MenuGrid : public ::testing::Test {
   void GiveSheets(uint32_t colour) {
     const CCommonButton* first = grid_->Button(0, 0);
     sheet_ = std::make_unique<CPicture>(first->sizeX * 4, first->sizeY, 1, 0);
-    std::fill(sheet_->WritePixels32(), sheet_->WritePixels32() + sheet_->width * sheet_->height, colour);
+    std::fill_n(sheet_->WritePixels32(), sheet_->width * sheet_->height, colour);
     std::fill(sheet_->mask, sheet_->mask + sheet_->width * sheet_->height, uint8_t{255});
     for (CCommonButton* b : grid_->buttons) b->picture = sheet_.get();
   }

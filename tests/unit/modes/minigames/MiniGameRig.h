@@ -30,7 +30,7 @@ constexpr int32_t kRigHeight = 600;
 // A fully opaque picture of one colour.
 inline std::unique_ptr<CPicture> GamePicture(int32_t w, int32_t h, uint32_t colour) {
   auto p = std::make_unique<CPicture>(w, h, 1, 0);
-  std::fill(p->WritePixels32(), p->WritePixels32() + static_cast<size_t>(w) * h, colour);
+  std::fill_n(p->WritePixels32(), static_cast<size_t>(w) * h, colour);
   std::fill(p->mask, p->mask + static_cast<size_t>(w) * h, 255);
   p->loaded = 1;
   return p;
