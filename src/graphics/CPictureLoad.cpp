@@ -257,6 +257,8 @@ const char* DecodeJpeg(CPicture& p, SPictureReader& in, uint8_t* buffer, int64_t
   if (!DecodeJpegBody(&p, buffer, static_cast<size_t>(p.bodySize))) return "its JPEG body is damaged";
   if (p.width < 0 || p.height < 0 || int64_t{p.width} * p.height * 4 > p.pixelCapacity)
     return "its JPEG body does not fit its plane";
+  // A body without a frame keeps the header's size, which may be empty.
+  if (p.width == 0 || p.height == 0) return "its JPEG body has no frame and its header no size";
   return nullptr;
 }
 

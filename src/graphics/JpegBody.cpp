@@ -538,7 +538,13 @@ int CJpegDecode::Run() {
     uint8_t marker = s_[pos + 1];
     pos += 2;
     if (marker == 0xD9) {
-      if (frameApplied_) ClearFrom(0, 0);  // a frame without a scan shows black
+      // A frame without a scan shows black; so does a stream without a frame,
+      // at the size the picture had.
+      if (frameApplied_) {
+        ClearFrom(0, 0);
+      } else {
+        ClearPlane();
+      }
       return 1;
     }
     if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length

@@ -318,6 +318,8 @@ TEST_F(DwqLoad, DamagedFilesAreRefused) {
        SDwqPicture{'5', 4, 4, {}, {}, {}, {}, {}, std::vector<uint8_t>(100, 0xFF)}, at(32, 5 << 20)},
       {"JPEG body beyond the file", "JPEG body is truncated",
        SDwqPicture{'5', 4, 4, {}, {}, {}, {}, {}, std::vector<uint8_t>(100, 0xFF)}, at(32, 101)},
+      {"JPEG body without a frame under a header of height 0", "no frame and its header no size",
+       SDwqPicture{'5', 4, 4, {}, {}, {}, {}, {}, {0xFF, 0xD8, 0xFF, 0xD9}}, at(40, 0)},
       {"JPEG size beyond the limits", "size is out of range",
        SDwqPicture{'5', 4, 4, {}, {}, {}, {}, {}, std::vector<uint8_t>(100, 0xFF)}, at(36, 1 << 20)},
       {"PNG garbage",

@@ -646,6 +646,13 @@ TEST_F(JpegBody, EndsWithoutAScanAndMissingPieces) {
   EXPECT_EQ(DecodeJpegBody(&p, frameOnly.data(), frameOnly.size()), 1);
   EXPECT_EQ(p.width, 20);
   EXPECT_TRUE(std::all_of(p.Pixels32(), p.Pixels32() + 240, [](uint32_t v) { return v == 0; }));
+  // No frame at all: 1, the picture keeps its size and is black.
+  const std::vector<uint8_t> noFrame = {0xFF, 0xD8, 0xFF, 0xD9};
+  std::fill_n(p.WritePixels32(), 240, 0xFFFFFFu);
+  EXPECT_EQ(DecodeJpegBody(&p, noFrame.data(), noFrame.size()), 1);
+  EXPECT_EQ(p.width, 20);
+  EXPECT_EQ(p.height, 12);
+  EXPECT_TRUE(std::all_of(p.Pixels32(), p.Pixels32() + 240, [](uint32_t v) { return v == 0; }));
   // The same without the end marker: the stream ends before its scan.
   testing::internal::CaptureStderr();
   EXPECT_EQ(DecodeJpegBody(&p, j.bytes.data(), j.bytes.size()), 0);
