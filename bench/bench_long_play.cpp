@@ -1,0 +1,86 @@
+// A long play in one process: the demo game played through ten times over
+// in one run on the headless host with the virtual clock (see DemoPlayer.h),
+// each pass the whole story read as a reader does (the name entry, every page,
+// a quick save and its quick load, the history, the choice, the route chart,
+// the status screens, back to the title) and then every screen sat on in turn
+// (the system screens, the extras screens, the galleries, the movie, the
+// selection and status screens, the cards and every mini-game). Back at the
+// title after each pass it prints the process's resident size and what the
+// allocator holds: the bytes in use and the bytes it keeps from the system,
+// so that a growth shows whether it is the program's (in use) or the
+// allocator's (kept but free).
+//
+// Goal: no growth of the resident size after the second pass.
+//
+// --passes N plays N passes (default 10); --size WxH plays at that screen size.
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DemoPlayer.h"
+
+namespace {
+
+using namespace tsumugi;
+using namespace tsumugi::bench;
+
+// The resident size in KiB, from the kernel's account of this process.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int passes = 10;
+  int32_t w = 800, h = 600;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--passes") == 0 && i + 1 < argc) passes = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
+  }
+  std::printf("Long play: the demo played through %d times in one run at %dx%d (headless, virtual clock); after "
+              "each pass, back at the title:\n",
+              passes, w, h);
+  std::printf("%5s %8s %8s %12s %14s %14s\n", "pass", "frames", "screens", "resident MB", "heap in use MB",
+              "heap kept MB");
+  std::fflush(stdout);
+  std::vector<long> resident;
+  // The game's own lines (its log, its boxes) stay out of the table.
+  if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+  const SPlayResult r = PlayDemo(w, h, [&](CPlayer& player) {
+    player.PlayPasses(passes, LongPlayStops(), [&](int pass) {
+      const struct mallinfo2 heap = mallinfo2();
+      resident.push_back(ResidentKiB());
+      std::printf("%5d %8zu %8zu %12.1f %14.1f %14.1f\n", pass, static_cast<size_t>(player.Frames()),
+                  player.ModesSeen().size(),
+                  resident.back() / 1024.0, (heap.uordblks + heap.hblkhd) / 1048576.0,
+                  (heap.arena + heap.hblkhd) / 1048576.0);
+      std::fflush(stdout);
+    });
+  });
+  if (!r.finished || static_cast<int>(resident.size()) != passes) {
+    std::printf("the long play did not play through (%zu of %d passes)\n", resident.size(), passes);
+    return 1;
+  }
+  // The kernel counts resident pages as the stacks and the allocator's spare
+  // pages move: a megabyte beyond the second pass is that, not a growth.
+  constexpr long kNoiseKiB = 1024;
+  long growth = 0;
+  for (size_t i = 2; i < resident.size(); ++i) growth = std::max(growth, resident[i] - resident[1]);
+  std::printf("Resident size after the second pass: %.1f MB, the most it grew beyond that in the later passes: %.1f MB. "
+              "Goal: no growth after the second pass (within %.0f MB): %s\n",
+              resident.size() > 1 ? resident[1] / 1024.0 : 0.0, growth / 1024.0, kNoiseKiB / 1024.0,
+              growth <= kNoiseKiB ? "met" : "NOT met");
+  return 0;
+}
