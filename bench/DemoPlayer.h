@@ -168,8 +168,8 @@ class CPlayer {
   // The long play: the story read through, then every stop of the tour sat
   // on, passes times over in the one run; the story saves quickly on the
   // brook's page and loads that save back two pages on. Each time the game is
-  // back at the title after a pass, passDone(pass) is called (from 1); after
-  // the last the game is closed.
+  // at the title, passDone(pass) is called: with 0 at the start, then after
+  // each pass with its number; after the last the game is closed.
   void PlayPasses(int passes, std::vector<SScreenStop> stops, std::function<void(int)> passDone) {
     passes_ = passes;
     stops_ = std::move(stops);
@@ -199,7 +199,7 @@ class CPlayer {
                   message->currentKind == CCommonPrintMessage::kKindWindow && message->windowHidden == 0;
     if (TopLayerFilter >= 0 && lastMode_ == kMessage) KeepTopLayer(g);
     // The window keeps the one picture it shows, as a real window does.
-    if (++frame_ == 1) host_.windows.Window()->KeepFrames(1);
+    if (++frame_ == 1 && host_.windows.Window()) host_.windows.Window()->KeepFrames(1);
     if (SumFrames) AddShownFrame();
     if (frame_ % 2 == 0) Sound(g);
     if (keyUp_) {
@@ -252,8 +252,8 @@ class CPlayer {
     if (mode == kChart) return Chart(g);
     chartFrames_ = 0;
     if (mode == kTitle) {
-      if (result.pages == 0 && ++titleFrames_ == 20 && pass_ > 0) {
-        // Back at the title after a pass of the long play.
+      if (result.pages == 0 && ++titleFrames_ == 20 && passes_ > 0) {
+        // The long play at the title: at its start, and back after each pass.
         passDone_(pass_);
         modesSeen_.clear();
         if (pass_ == passes_) {
@@ -411,7 +411,7 @@ class CPlayer {
     SWindowEvent e;
     e.type = type;
     e.key = code;
-    host_.windows.Window()->PushEvent(e);
+    Push(e);
   }
   // A pass of the long play ended: back to the title, every count of the
   // story and the tour started again.
@@ -454,14 +454,18 @@ class CPlayer {
       e.type = EWindowEvent::kChar;
       const size_t length = IsCp932LeadByte(static_cast<uint8_t>(name[typed_])) ? 2 : 1;
       for (size_t i = 0; i < length && typed_ + i < name.size(); ++i) e.text[i] = name[typed_ + i];
-      host_.windows.Window()->PushEvent(e);
+      Push(e);
       typed_ += length;
     }
     if (typed_ >= name.size() && nameFrames_ % 4 == 2) Click(400, 331);
   }
 
   void Point(int32_t x, int32_t y) {
-    host_.windows.Window()->WarpMouse(x, y);
+    if (CHeadlessWindow* w = host_.windows.Window()) {
+      w->WarpMouse(x, y);
+    } else {
+      game_->GetWindowHandle()->WarpMouse(x, y);
+    }
     if (CMouseState* m = game_->GetMouseState()) {
       m->x = x;
       m->y = y;
@@ -470,6 +474,15 @@ class CPlayer {
   void Click(int32_t x, int32_t y) {
     Point(x, y);
     if (CMouseState* m = game_->GetMouseState()) m->leftClicked = 1;
+  }
+  // Input for the game's window: into the headless window's queue, or posted
+  // to the window of the host that shows the game (the long play in a window).
+  void Push(const SWindowEvent& e) {
+    if (CHeadlessWindow* w = host_.windows.Window()) {
+      w->PushEvent(e);
+    } else {
+      game_->GetWindowHandle()->PostEvent(e);
+    }
   }
   void Close() {
     if (closed_) return;
@@ -551,7 +564,9 @@ inline bool MakeGame(const fs::path& folder, int32_t w, int32_t h) {
 // headless host with the text set in the installed fonts; prepare sets the
 // player up before the game starts. What the player gathered; not finished
 // when the game could not be made or did not end well.
-inline SPlayResult PlayDemo(int32_t w, int32_t h, const std::function<void(CPlayer&)>& prepare) {
+// changeSeam, when given, changes the host's seam first (another window system, say).
+inline SPlayResult PlayDemo(int32_t w, int32_t h, const std::function<void(CPlayer&)>& prepare,
+                            const std::function<void(SHost&)>& changeSeam = {}) {
   SPlayResult none;
   char pattern[] = "/tmp/tsumugi-bench-XXXXXX";
   if (!mkdtemp(pattern)) return none;
@@ -564,6 +579,7 @@ inline SPlayResult PlayDemo(int32_t w, int32_t h, const std::function<void(CPlay
   CFreeTypeFonts fonts;
   SHost seam = host.Seam();
   seam.fonts = &fonts;
+  if (changeSeam) changeSeam(seam);
   SetHost(seam);
   CWaveMusic::SetWorkerWait(&SteppedMusicWait);
   // Saves end on the writer thread, as in the program (--foreground-writes:

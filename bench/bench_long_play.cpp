@@ -12,7 +12,10 @@
 //
 // Goal: no growth of the resident size after the second pass.
 //
-// --passes N plays N passes (default 10); --size WxH plays at that screen size.
+// --passes N plays N passes (default 10); --size WxH plays at that screen size;
+// --window shows the game in a window and plays its sound on the sound device
+// as the program does (SDL's; the display from DISPLAY), the clock still
+// virtual and the input still the player's.
 #include <malloc.h>
 
 #include <algorithm>
@@ -20,10 +23,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DemoPlayer.h"
+#include "host/sdl/SdlHost.h"
 
 namespace {
 
@@ -45,19 +50,31 @@ long ResidentKiB() {
 int main(int argc, char** argv) {
   int passes = 10;
   int32_t w = 800, h = 600;
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--passes") == 0 && i + 1 < argc) passes = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--window") == 0) window = true;
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
   }
-  std::printf("Long play: the demo played through %d times in one run at %dx%d (headless, virtual clock); after "
-              "each pass, back at the title:\n",
-              passes, w, h);
+  std::printf("Long play: the demo played through %d times in one run at %dx%d (%s, virtual clock); after each "
+              "pass, back at the title (pass 0: at the title at the start):\n",
+              passes, w, h, window ? "in a window, sound on the device" : "headless");
   std::printf("%5s %8s %8s %12s %14s %14s\n", "pass", "frames", "screens", "resident MB", "heap in use MB",
               "heap kept MB");
   std::fflush(stdout);
   std::vector<long> resident;
   // The game's own lines (its log, its boxes) stay out of the table.
   if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+  std::unique_ptr<CSdlHost> sdl;
+  if (window) sdl = std::make_unique<CSdlHost>();
+  const auto shown = [&](SHost& seam) {
+    if (!sdl) return;
+    seam.windows = sdl->Seam().windows;
+    seam.audio = sdl->Seam().audio;
+    seam.movies = sdl->Seam().movies;
+    seam.textInput = sdl->Seam().textInput;
+    seam.systemVolume = sdl->Seam().systemVolume;
+  };
   const SPlayResult r = PlayDemo(w, h, [&](CPlayer& player) {
     player.PlayPasses(passes, LongPlayStops(), [&](int pass) {
       const struct mallinfo2 heap = mallinfo2();
@@ -68,19 +85,20 @@ int main(int argc, char** argv) {
                   (heap.arena + heap.hblkhd) / 1048576.0);
       std::fflush(stdout);
     });
-  });
-  if (!r.finished || static_cast<int>(resident.size()) != passes) {
-    std::printf("the long play did not play through (%zu of %d passes)\n", resident.size(), passes);
+  }, shown);
+  if (!r.finished || static_cast<int>(resident.size()) != passes + 1) {
+    std::printf("the long play did not play through (%zu of %d passes)\n", std::max<size_t>(resident.size(), 1) - 1,
+                passes);
     return 1;
   }
   // The kernel counts resident pages as the stacks and the allocator's spare
   // pages move: a megabyte beyond the second pass is that, not a growth.
   constexpr long kNoiseKiB = 1024;
   long growth = 0;
-  for (size_t i = 2; i < resident.size(); ++i) growth = std::max(growth, resident[i] - resident[1]);
+  for (size_t i = 3; i < resident.size(); ++i) growth = std::max(growth, resident[i] - resident[2]);
   std::printf("Resident size after the second pass: %.1f MB, the most it grew beyond that in the later passes: %.1f MB. "
               "Goal: no growth after the second pass (within %.0f MB): %s\n",
-              resident.size() > 1 ? resident[1] / 1024.0 : 0.0, growth / 1024.0, kNoiseKiB / 1024.0,
+              resident.size() > 2 ? resident[2] / 1024.0 : 0.0, growth / 1024.0, kNoiseKiB / 1024.0,
               growth <= kNoiseKiB ? "met" : "NOT met");
   return 0;
 }
