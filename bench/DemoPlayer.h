@@ -40,7 +40,9 @@
 #include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMusicPlayer.h"
 #include "platform/CWaveMusic.h"
+#include "support/DemoInput.h"
 #include "ui/CMouseState.h"
+#include "unit/platform/MusicTestRig.h"
 
 namespace tsumugi::bench {
 
@@ -63,19 +65,6 @@ inline double ProcessCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// The music workers take their time-outs from the play's steps, as the
-// end-to-end tests drive them, so the play is the same on every run.
-inline CHostEvent& MusicTick(int32_t player) {
-  static CHostEvent ticks[2] = {CHostEvent(false), CHostEvent(false)};
-  return ticks[player & 1];
-}
-inline int SteppedMusicWait(int32_t player, CHostEvent* const* events, int count, uint32_t) {
-  CHostEvent* all[CWaveMusic::kCommandCount + 1];
-  all[0] = &MusicTick(player);
-  for (int i = 0; i < count && i < CWaveMusic::kCommandCount; ++i) all[i + 1] = events[i];
-  const int index = WaitForEvents(all, count + 1, kWaitForever);
-  return index == 0 ? kWaitTimeout : index - 1;
-}
 
 // What one play gives back to the parent.
 struct SPlayResult {
@@ -432,31 +421,15 @@ class CPlayer {
   // The route chart the story opens after its choice and its evening: every
   // tenth frame a click on a block that may come next after the entry block.
   void Chart(CGameCallBack& g) {
-    auto* chart = dynamic_cast<CCommonChartMenu*>(g.GetModeObject(kChart));
-    const CChartData* layout = chart ? chart->Layout(chart->DisplayedChart()) : nullptr;
-    const int32_t b = layout ? layout->FindBlock(chart->EntryBlock()) : -1;
-    if (++chartFrames_ % 10 != 6 || b < 0) return;
-    for (int32_t i = 0; i < layout->Block(b).linkCount; ++i) {
-      const int32_t next = layout->Links(b)[i];
-      if (!chart->IsNextBlock(next)) continue;
-      int32_t x = 0, y = 0;
-      layout->GetPosition(next, &x, &y);
-      Click(chart->ScreenX(x), chart->ScreenY(y));
-      return;
-    }
+    int32_t x = 0, y = 0;
+    if (++chartFrames_ % 10 == 6 && testing::NextChartBlock(g, kChart, &x, &y)) Click(x, y);
   }
 
   void NameEntry() {
     static const std::string name = Utf8ToCp932("ゆき").value_or("yuki");
     ++nameFrames_;
-    if (nameFrames_ % 4 == 0 && typed_ < name.size()) {
-      SWindowEvent e;
-      e.type = EWindowEvent::kChar;
-      const size_t length = IsCp932LeadByte(static_cast<uint8_t>(name[typed_])) ? 2 : 1;
-      for (size_t i = 0; i < length && typed_ + i < name.size(); ++i) e.text[i] = name[typed_ + i];
-      Push(e);
-      typed_ += length;
-    }
+    SWindowEvent e;
+    if (nameFrames_ % 4 == 0 && testing::NextNameCharacter(name, &typed_, &e)) Push(e);
     if (typed_ >= name.size() && nameFrames_ % 4 == 2) Click(400, 331);
   }
 
@@ -494,20 +467,12 @@ class CPlayer {
   // 100 ms of sound, the music workers in step with it.
   void Sound(CGameCallBack& g) {
     CMusicPlayer* music = g.GetMusicPlayer();
-    for (int i = 0; i < 2 && music; ++i) {
-      CWaveMusic* p = music->Player(i);
-      if (!p || !p->HasThread()) continue;
-      MusicTick(p->PlayerIndex()).Set();
-      p->IsPlaying();
-    }
-    host_.audio.Render(4410);
+    testing::RenderMusicStep(host_.audio, {music ? music->Player(0) : nullptr, music ? music->Player(1) : nullptr});
     // The long play keeps none of it: the recording of a pass would be the
     // largest growth of the process.
     if (passes_ > 0) host_.audio.ClearRecorded();
-    for (int i = 0; i < 2 && music; ++i) {
-      if (CWaveMusic* p = music->Player(i)) p->IsPlaying();
-    }
   }
+
 
   CHeadlessHost& host_;
   CGameCallBack* game_ = nullptr;
@@ -581,7 +546,9 @@ inline SPlayResult PlayDemo(int32_t w, int32_t h, const std::function<void(CPlay
   seam.fonts = &fonts;
   if (changeSeam) changeSeam(seam);
   SetHost(seam);
-  CWaveMusic::SetWorkerWait(&SteppedMusicWait);
+  // The music workers take their time-outs from the play's steps, as the
+  // end-to-end tests drive them, so the play is the same on every run.
+  CWaveMusic::SetWorkerWait(&testing::SteppedMusicWait);
   // Saves end on the writer thread, as in the program (--foreground-writes:
   // every save whole in its frame, the sync to the disk included, to compare).
   SetBackgroundWrites(!g_foregroundWrites);
