@@ -5,12 +5,15 @@
 // the status screens, back to the title) and then every screen sat on in turn
 // (the system screens, the extras screens, the galleries, the movie, the
 // selection and status screens, the cards and every mini-game). Back at the
-// title after each pass it prints the process's resident size and what the
-// allocator holds: the bytes in use and the bytes it keeps from the system,
-// so that a growth shows whether it is the program's (in use) or the
-// allocator's (kept but free).
+// title after each pass it prints the process's resident size, the part of it
+// that is the process's own memory (anonymous: the heap, the stacks; the rest
+// is files' pages, the libraries and fonts, which the system drops and reads
+// back as memory runs short on the machine), and what the allocator holds: the
+// bytes in use and the bytes it keeps from the system, so that a growth shows
+// whether it is the program's (in use) or the allocator's (kept but free).
 //
-// Goal: no growth of the resident size after the second pass.
+// Goal: no growth of the resident size after the second pass (of its own
+// memory, which a growth of the program would show).
 //
 // --passes N plays N passes (default 10); --size WxH plays at that screen size;
 // --window shows the game in a window and plays its sound on the sound device
@@ -35,12 +38,13 @@ namespace {
 using namespace tsumugi;
 using namespace tsumugi::bench;
 
-// The resident size in KiB, from the kernel's account of this process.
-long ResidentKiB() {
+// A figure in KiB of the kernel's account of this process ("VmRSS", "RssAnon").
+long StatusKiB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t n = std::strlen(field);
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
   }
   return 0;
 }
@@ -59,10 +63,10 @@ int main(int argc, char** argv) {
   std::printf("Long play: the demo played through %d times in one run at %dx%d (%s, virtual clock); after each "
               "pass, back at the title (pass 0: at the title at the start):\n",
               passes, w, h, window ? "in a window, sound on the device" : "headless");
-  std::printf("%5s %8s %8s %12s %14s %14s\n", "pass", "frames", "screens", "resident MB", "heap in use MB",
-              "heap kept MB");
+  std::printf("%5s %8s %8s %12s %10s %14s %14s\n", "pass", "frames", "screens", "resident MB", "own MB",
+              "heap in use MB", "heap kept MB");
   std::fflush(stdout);
-  std::vector<long> resident;
+  std::vector<long> resident, own;
   // The game's own lines (its log, its boxes) stay out of the table.
   if (FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
   std::unique_ptr<CSdlHost> sdl;
@@ -78,10 +82,10 @@ int main(int argc, char** argv) {
   const SPlayResult r = PlayDemo(w, h, [&](CPlayer& player) {
     player.PlayPasses(passes, LongPlayStops(), [&](int pass) {
       const struct mallinfo2 heap = mallinfo2();
-      resident.push_back(ResidentKiB());
-      std::printf("%5d %8zu %8zu %12.1f %14.1f %14.1f\n", pass, static_cast<size_t>(player.Frames()),
-                  player.ModesSeen().size(),
-                  resident.back() / 1024.0, (heap.uordblks + heap.hblkhd) / 1048576.0,
+      resident.push_back(StatusKiB("VmRSS"));
+      own.push_back(StatusKiB("RssAnon"));
+      std::printf("%5d %8d %8zu %12.1f %10.1f %14.1f %14.1f\n", pass, player.Frames(), player.ModesSeen().size(),
+                  resident.back() / 1024.0, own.back() / 1024.0, (heap.uordblks + heap.hblkhd) / 1048576.0,
                   (heap.arena + heap.hblkhd) / 1048576.0);
       std::fflush(stdout);
     });
@@ -94,11 +98,16 @@ int main(int argc, char** argv) {
   // The kernel counts resident pages as the stacks and the allocator's spare
   // pages move: a megabyte beyond the second pass is that, not a growth.
   constexpr long kNoiseKiB = 1024;
-  long growth = 0;
-  for (size_t i = 3; i < resident.size(); ++i) growth = std::max(growth, resident[i] - resident[2]);
-  std::printf("Resident size after the second pass: %.1f MB, the most it grew beyond that in the later passes: %.1f MB. "
-              "Goal: no growth after the second pass (within %.0f MB): %s\n",
-              resident.size() > 2 ? resident[2] / 1024.0 : 0.0, growth / 1024.0, kNoiseKiB / 1024.0,
-              growth <= kNoiseKiB ? "met" : "NOT met");
+  auto growth = [](const std::vector<long>& v) {
+    long most = 0;
+    for (size_t i = 3; i < v.size(); ++i) most = std::max(most, v[i] - v[2]);
+    return most;
+  };
+  const size_t second = std::min<size_t>(2, resident.size() - 1);
+  std::printf("After the second pass: resident %.1f MB, its own %.1f MB; the most they grew beyond that in the later "
+              "passes: %.1f MB and %.1f MB. Goal: no growth of its own memory after the second pass (within %.0f MB): "
+              "%s\n",
+              resident[second] / 1024.0, own[second] / 1024.0, growth(resident) / 1024.0, growth(own) / 1024.0,
+              kNoiseKiB / 1024.0, growth(own) <= kNoiseKiB ? "met" : "NOT met");
   return 0;
 }
