@@ -2,9 +2,10 @@
 // folder (its backgrounds redrawn at the screen's size), and a player driven
 // from every frame's logic step that plays the story through as a reader would
 // (the title, the name entry, every page held and read, the choice, the route
-// chart, the status screens, the end and back to the title) or sits on each
-// screen a player stays on, with the music workers and the sound in lockstep
-// with the frames, so that every play is the same.
+// chart, the status screens, the end and back to the title), or sits on each
+// screen a player stays on, or (the long play) does both over and over in one
+// run, with the music workers and the sound in lockstep with the frames, so
+// that every play is the same.
 #pragma once
 
 #include <sys/resource.h>
