@@ -3,7 +3,7 @@
 // menu shows the areas, the hover cursor, the first of two overlapping areas,
 // buttons that follow their variables as the menu is shown), the entry (the
 // game of the area, the exit position, the description pages, the CG pictures
-// picked), the rewards of a clear and the way back.
+// picked), the rewards of a clear (variables, CGs, scenes) and the way back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "core/CGame.h"
 #include "ui/CMouseState.h"
 #include "data/CCommonSystemFile.h"
+#include "data/CSceneCompletion.h"
 #include "data/ListScramble.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
@@ -23,6 +24,7 @@
 #include "graphics/CSystemPictureCache.h"
 #include "graphics/ScreenPixels.h"
 #include "lib/DwqWriter.h"
+#include "lib/SceneTableWriter.h"
 #include "modes/minigames/CAllMiniGame.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/minigames/CMiniGameChange.h"
@@ -405,6 +407,35 @@ TEST_F(MiniGameScreen, AClearRewardsOncePerEntryAndTheExitReturns) {
   // The exit button leaves for the title.
   ClickFrame(705, 555);
   EXPECT_EQ(RunUntilLeaving(), kTitle);
+}
+
+TEST_F(MiniGameScreen, AClearSetsEveryFilmBitOfItsRewardScenes) {
+  // Scenes of script 1 ("start"): the first character's three, the second's one.
+  const std::vector<tools::SSceneCharacter> table = {{{1, {1, 2}}, {1, {3}}, {-1, {0, 4, 6}}}, {{1, {5}}}};
+  // Pairs count from 1 as the CG pairs do; pairs naming no scene and a zero pair are passed over.
+  Open(std::string(kList) +
+           "setSceneNumber1 5\r\nsetScenePlayer1_1 1\r\nsetSceneParam1_1 3\r\nsetScenePlayer1_2 2\r\n"
+           "setSceneParam1_2 1\r\nsetScenePlayer1_3 3\r\nsetSceneParam1_3 1\r\nsetScenePlayer1_4 1\r\n"
+           "setSceneParam1_4 9\r\n",
+       "miniGameFlag 1\r\n", "ev01a\r\n",
+       [&](testing::CTempGameFolder& folder) { folder.Write("spt/scene.dat", tools::SceneTableBytes(table)); });
+  const CSceneCompletion* scenes = Game().GetSceneCompletion();
+  ASSERT_NE(scenes, nullptr);
+  ASSERT_EQ(scenes->CharaCount(), 2);
+  StartArea(110, 50);
+  Game().Frame(50);
+  EXPECT_EQ(scenes->IsSeen(0, 2), 0) << "nothing before the clear";
+  Running()->cleared = 1;
+  Game().Frame(50);
+  EXPECT_EQ(scenes->IsSeen(0, 0), 0);
+  EXPECT_EQ(scenes->IsSeen(0, 1), 0);
+  EXPECT_EQ(scenes->IsSeen(0, 2), 1);
+  EXPECT_EQ(scenes->IsSeen(1, 0), 1);
+  // Entries 4 and 6 are film bits 3 and 5 of the script's row; entry 0 is none.
+  std::vector<int> films;
+  for (int32_t film = 0; film < 7; ++film) films.push_back(SystemFile().CheckFilmFlag(1, film));
+  EXPECT_EQ(films, (std::vector<int>{0, 0, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(scenes->GetCharaPercent(0) & 0xFFFF, 33);
 }
 
 TEST_F(MiniGameScreen, AnAddingRewardCountsClearsOverEntries) {
