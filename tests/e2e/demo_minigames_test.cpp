@@ -4,7 +4,8 @@
 // the game shows (a deal that cannot be solved is left and started again) and
 // played to its clear as a player clicks, the colouring toy is painted and
 // left; then the reward bits and the unlocked CG are found in the game and in
-// the system file on disk, and every exit led back to the screen it came from.
+// the system file on disk, the scene golf unlocks in the scene gallery, and
+// every exit led back to the screen it came from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "base/SystemRandom.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
+#include "modes/extras/CCommonSelectScene.h"
 #include "modes/minigames/CAllMiniGame.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/minigames/CMiniGameChange.h"
@@ -42,6 +44,10 @@ constexpr int32_t kExtras = 15, kMiniGame = 40;
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
+// "omake": the scene gallery's button; "SelectSceneChara": the character's
+// cell; "SelectScene": three cells of 133 x 100 from (120, 220), 200 apart.
+constexpr int32_t kExtrasSceneY = 255, kSceneChara = 20, kSceneGrid = 18, kSceneCharaX = 400, kSceneCharaY = 300;
+SRect SceneCell(int32_t s) { return {120 + 200 * s, 220, 120 + 200 * s + 133, 320}; }
 
 struct SPoint {
   int32_t x, y;
@@ -53,8 +59,10 @@ SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{730, 28} : SPoint{73
 // Plays one game after another: what to click this frame, from what the game shows.
 class CMiniGamePlayer {
  public:
-  // The areas to play, in turn; after the last the player goes back to the title and stops.
-  CMiniGamePlayer(CDemoPlay& play, std::vector<int32_t> areas) : play_(play), areas_(std::move(areas)) {}
+  // The areas to play, in turn; after the last the player goes back to the
+  // title and stops, or with toScenes opens the scene gallery's grid and stops there.
+  CMiniGamePlayer(CDemoPlay& play, std::vector<int32_t> areas, bool toScenes)
+      : play_(play), areas_(std::move(areas)), toScenes_(toScenes) {}
 
   void Step(CGameCallBack& g) {
     game_ = &g;
@@ -65,6 +73,10 @@ class CMiniGamePlayer {
       modeFrames_ = 0;
     }
     ++modeFrames_;
+    if (index_ >= areas_.size() && toScenes_) {
+      VisitScenes(g, mode);
+      return;
+    }
     if (index_ >= areas_.size()) {
       // Every game played: from the extras menu back to the title, then the end.
       if (mode == kExtras && modeFrames_ == 20) play_.Click(kTitleExtrasX, kExtrasBackY);
@@ -134,8 +146,23 @@ class CMiniGamePlayer {
 
   std::vector<int32_t> modes, cleared, rewardAfterClear;
   int32_t retries = 0;
+  // What the scene grid showed of the first character's scenes.
+  std::vector<int32_t> scenesSeen;
+  SCapturedFrame sceneGrid;
 
  private:
+  // From the title or the extras menu to the first character's scene grid.
+  void VisitScenes(CGameCallBack& g, int32_t mode) {
+    if (mode == kTitle && modeFrames_ == 30) play_.Click(kTitleExtrasX, kTitleExtrasY);
+    if (mode == kExtras && modeFrames_ == 20) play_.Click(kTitleExtrasX, kExtrasSceneY);
+    if (mode == kSceneChara && modeFrames_ == 15) play_.Click(kSceneCharaX, kSceneCharaY);
+    if (mode != kSceneGrid || modeFrames_ != 10) return;
+    auto* grid = dynamic_cast<CCommonSelectScene*>(g.GetModeObject(kSceneGrid));
+    for (int32_t s = 0; grid && s < 3; ++s) scenesSeen.push_back(grid->SceneSeen(s));
+    sceneGrid = play_.Shown();
+    play_.Stop();
+  }
+
   struct SClick {
     SPoint at;
     bool hoverFirst;
@@ -300,6 +327,7 @@ class CMiniGamePlayer {
   int32_t afterClear_ = 0;
   int32_t painted_ = 0;
   std::deque<SClick> clicks_;
+  bool toScenes_ = false;
 };
 
 // What a run of some games left: the player's record, the reward variable and
@@ -311,11 +339,14 @@ struct SRun {
   int32_t cgSeen = -1;
   int32_t savedVariable = -1;
   int32_t savedFirstCgWord = -1;
+  std::vector<int32_t> scenesSeen;
+  SCapturedFrame sceneGrid;
 };
 
-SRun Play(const std::vector<int32_t>& areas) {
+// toScenes: after the games, to the scene gallery's grid instead of the title.
+SRun Play(const std::vector<int32_t>& areas, bool toScenes = false) {
   CDemoPlay play;
-  CMiniGamePlayer player(play, areas);
+  CMiniGamePlayer player(play, areas, toScenes);
   SRun run;
   int32_t previousMode = -1;
   uint32_t titleVisits = 0;
@@ -334,6 +365,8 @@ SRun Play(const std::vector<int32_t>& areas) {
   run.modes = player.modes;
   run.cleared = player.cleared;
   run.rewardAfterClear = player.rewardAfterClear;
+  run.scenesSeen = player.scenesSeen;
+  run.sceneGrid = player.sceneGrid;
   const std::string sys = play.folder.Read("sav/sysfile2.sav");
   if (sys.size() == size_t(CCommonSystemFile::kFileSize)) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
@@ -375,6 +408,26 @@ TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
   ExpectCleared(run, {0}, kTitle);
   EXPECT_EQ(run.cgSeen, 1);
   EXPECT_NE(run.savedFirstCgWord, 0);
+}
+
+// Golf's list also names the first character's third scene, the chilly
+// morning the story's first answer never reaches: after the clear the scene
+// gallery shows it seen, with its thumbnail, beside the two unseen ones.
+TEST(DemoMiniGames, GolfUnlocksTheChillyMorningInTheSceneGallery) {
+  const SRun run = Play({0}, true);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.cleared, (std::vector<int32_t>{0}));
+  const std::vector<int32_t> walk = {kTitle, kMiniGame, kTitle, kExtras, kSceneChara, kSceneGrid};
+  ASSERT_GE(run.modes.size(), walk.size());
+  EXPECT_EQ(std::vector<int32_t>(run.modes.end() - long(walk.size()), run.modes.end()), walk);
+  EXPECT_EQ(run.scenesSeen, (std::vector<int32_t>{0, 0, 1}));
+  // The thumbnail of the morning sky fills the third cell; the unseen cells show the backdrop.
+  ASSERT_GT(run.sceneGrid.width, 0);
+  const auto sky = [](uint32_t c) { return (c & 0xFF) >= 220 && (c >> 16 & 0xFF) >= 110 && (c >> 8 & 0xFF) >= 160; };
+  const int32_t cellPixels = 133 * 100;
+  EXPECT_GT(CountPixels(run.sceneGrid, SceneCell(2), sky), cellPixels * 8 / 10);
+  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(0), sky), cellPixels / 10);
+  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(1), sky), cellPixels / 10);
 }
 
 TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
