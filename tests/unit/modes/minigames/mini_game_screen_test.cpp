@@ -502,5 +502,33 @@ TEST_F(MiniGameScreen, AreaButtonsFollowTheirVariableWhenTheMenuIsShown) {
   EXPECT_EQ(Screen()->GetReturnMode(), kExtras);
 }
 
+// Every mode entry hides the areas until the new screen's menu is shown: the
+// buttons the extras menu showed are neither drawn nor live on the title while
+// its menu comes in, and then the title shows its own.
+TEST_F(MiniGameScreen, AMenuComingInShowsNoAreaOfTheScreenBefore) {
+  Open("addMiniGame 2\r\nminiGame1 2\r\nminiGame2 4\r\nareaButtonMode 1\r\nminiGameCheckMode2 title\r\n"
+       "minigameButton1PrintX 100\r\nminigameButton1PrintY 100\r\nminigameButton1SizeX 40\r\n"
+       "minigameButton1SizeY 20\r\nminigameButton1Filename areabutton\r\nminigameButton1ClickTime 0\r\n"
+       "minigameButton2PrintX 200\r\n",
+       "miniGameFlag 1\r\nmenuStartWaitTime 10\r\n");
+  testing::WriteSolidSystemPicture(rig_.folder, "areabutton", 40, 80, 0x00FF00FF);
+  CCommonButtonGroup* buttons = Screen()->AreaButtons();
+  ASSERT_NE(buttons, nullptr);
+  Enter(kExtras);
+  EXPECT_EQ(buttons->Button(0)->exists, 1);
+  Enter(kTitle);
+  EXPECT_EQ(Screen()->AppearMode(), -1);
+  Point(600, 500);
+  Game().Frame(50);
+  EXPECT_NE(ScreenPixels.pixels[105 * 800 + 110] & 0xFFFFFF, 0xFF00FFu);
+  ClickFrame(110, 105);
+  Game().Frame(50);
+  EXPECT_EQ(Game().CurrentModeNumber(), kTitle);
+  for (int32_t i = 0; i < 10 && Screen()->AppearMode() == -1; ++i) Game().Frame(50);
+  EXPECT_EQ(Screen()->AppearMode(), kTitle);
+  EXPECT_EQ(buttons->Button(0)->exists, 0);
+  EXPECT_EQ(buttons->Button(1)->exists, 1);
+}
+
 }  // namespace
 }  // namespace tsumugi
