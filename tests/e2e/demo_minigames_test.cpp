@@ -4,7 +4,7 @@
 // the game shows (a deal that cannot be solved is left and started again) and
 // played to its clear as a player clicks, the colouring toy is painted and
 // left; then the reward bits and the unlocked CG are found in the game and in
-// the system file on disk, the scene golf unlocks in the scene gallery, and
+// the system file on disk, the scene a puzzle unlocks in the scene gallery, and
 // every exit led back to the screen it came from.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ constexpr int32_t kExtras = 15, kMiniGame = 40;
 // 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
+constexpr int32_t kCrossFlip = 5;
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
 // "omake": the scene gallery's button; "SelectSceneChara": the character's
 // cell; "SelectScene": three cells of 133 x 100 from (120, 220), 200 apart.
@@ -410,14 +411,14 @@ TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
   EXPECT_NE(run.savedFirstCgWord, 0);
 }
 
-// Golf's list also names the first character's third scene, the chilly
-// morning the story's first answer never reaches: after the clear the scene
-// gallery shows it seen, with its thumbnail, beside the two unseen ones.
-TEST(DemoMiniGames, GolfUnlocksTheChillyMorningInTheSceneGallery) {
-  const SRun run = Play({0}, true);
+// The cross-flip puzzle's list also names the first character's third scene,
+// the chilly morning the story's first answer never reaches: after the clear
+// the scene gallery shows it seen, with its thumbnail, beside the two unseen ones.
+TEST(DemoMiniGames, TheCrossFlipPuzzleUnlocksTheChillyMorningInTheSceneGallery) {
+  const SRun run = Play({kCrossFlip}, true);
   EXPECT_EQ(run.code, 0);
-  EXPECT_EQ(run.cleared, (std::vector<int32_t>{0}));
-  const std::vector<int32_t> walk = {kTitle, kMiniGame, kTitle, kExtras, kSceneChara, kSceneGrid};
+  EXPECT_EQ(run.cleared, (std::vector<int32_t>{kCrossFlip}));
+  const std::vector<int32_t> walk = {kExtras, kMiniGame, kExtras, kSceneChara, kSceneGrid};
   ASSERT_GE(run.modes.size(), walk.size());
   EXPECT_EQ(std::vector<int32_t>(run.modes.end() - long(walk.size()), run.modes.end()), walk);
   EXPECT_EQ(run.scenesSeen, (std::vector<int32_t>{0, 0, 1}));
