@@ -413,7 +413,7 @@ TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
 
 // The cross-flip puzzle's list also names the first character's third scene,
 // the chilly morning the story's first answer never reaches: after the clear
-// the scene gallery shows it seen, with its thumbnail, beside the two unseen ones.
+// the scene gallery shows it seen, its thumbnail in colour, beside the two unseen ones.
 TEST(DemoMiniGames, TheCrossFlipPuzzleUnlocksTheChillyMorningInTheSceneGallery) {
   const SRun run = Play({kCrossFlip}, true);
   EXPECT_EQ(run.code, 0);
@@ -422,13 +422,14 @@ TEST(DemoMiniGames, TheCrossFlipPuzzleUnlocksTheChillyMorningInTheSceneGallery) 
   ASSERT_GE(run.modes.size(), walk.size());
   EXPECT_EQ(std::vector<int32_t>(run.modes.end() - long(walk.size()), run.modes.end()), walk);
   EXPECT_EQ(run.scenesSeen, (std::vector<int32_t>{0, 0, 1}));
-  // The thumbnail of the morning sky fills the third cell; the unseen cells show the backdrop.
+  // The third cell shows its thumbnail in colour (the morning's blue sky);
+  // the unseen ones stay grey.
   ASSERT_GT(run.sceneGrid.width, 0);
-  const auto sky = [](uint32_t c) { return (c & 0xFF) >= 220 && (c >> 16 & 0xFF) >= 110 && (c >> 8 & 0xFF) >= 160; };
+  const auto blue = [](uint32_t c) { return int(c & 0xFF) - int(c >> 16 & 0xFF) >= 20; };
   const int32_t cellPixels = 133 * 100;
-  EXPECT_GT(CountPixels(run.sceneGrid, SceneCell(2), sky), cellPixels * 8 / 10);
-  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(0), sky), cellPixels / 10);
-  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(1), sky), cellPixels / 10);
+  EXPECT_GT(CountPixels(run.sceneGrid, SceneCell(2), blue), cellPixels * 7 / 10);
+  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(0), blue), cellPixels / 50);
+  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(1), blue), cellPixels / 50);
 }
 
 TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
