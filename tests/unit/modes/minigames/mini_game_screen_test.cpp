@@ -144,6 +144,18 @@ class MiniGameScreen : public ::testing::Test {
     for (int32_t i = 0; i < limit && Game().CurrentModeNumber() == now; ++i) Game().Frame(50);
     return Game().CurrentModeNumber();
   }
+  // Two games started by area buttons: the first at (100, 100), 40 x 20 in
+  // magenta, the second at (200, 100); keys: more of the list; title: the
+  // title's list. The area buttons.
+  CCommonButtonGroup* OpenAreaButtons(const std::string& keys, const std::string& title) {
+    Open("addMiniGame 2\r\nminiGame1 2\r\nminiGame2 4\r\nareaButtonMode 1\r\n" + keys +
+             "minigameButton1PrintX 100\r\nminigameButton1PrintY 100\r\nminigameButton1SizeX 40\r\n"
+             "minigameButton1SizeY 20\r\nminigameButton1Filename areabutton\r\nminigameButton1ClickTime 0\r\n"
+             "minigameButton2PrintX 200\r\n",
+         title);
+    testing::WriteSolidSystemPicture(rig_.folder, "areabutton", 40, 80, 0x00FF00FF);
+    return Screen()->AreaButtons();
+  }
   void SeeAllCGs() {
     for (int32_t g = 0; g < 5; ++g) SystemFile().SetCGFlag(0, g);
   }
@@ -468,14 +480,7 @@ TEST_F(MiniGameScreen, TheBitRewardOfTheThirtyThirdAreaIsBitZero) {
 }
 
 TEST_F(MiniGameScreen, AreaButtonsFollowTheirVariableWhenTheMenuIsShown) {
-  Open("addMiniGame 2\r\nminiGame1 2\r\nminiGame2 4\r\nareaButtonMode 1\r\n"
-       "checkVarName2 gate\r\n"
-       "minigameButton1PrintX 100\r\nminigameButton1PrintY 100\r\nminigameButton1SizeX 40\r\n"
-       "minigameButton1SizeY 20\r\nminigameButton1Filename areabutton\r\nminigameButton1ClickTime 0\r\n"
-       "minigameButton2PrintX 200\r\n",
-       "miniGameFlag 1\r\n");
-  testing::WriteSolidSystemPicture(rig_.folder, "areabutton", 40, 80, 0x00FF00FF);
-  CCommonButtonGroup* buttons = Screen()->AreaButtons();
+  CCommonButtonGroup* buttons = OpenAreaButtons("checkVarName2 gate\r\n", "miniGameFlag 1\r\n");
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->Button(0)->picture, GetCommonPicture(1));
   EXPECT_EQ(buttons->Button(1)->picture, GetCommonPicture(2));
@@ -506,13 +511,8 @@ TEST_F(MiniGameScreen, AreaButtonsFollowTheirVariableWhenTheMenuIsShown) {
 // buttons the extras menu showed are neither drawn nor live on the title while
 // its menu comes in, and then the title shows its own.
 TEST_F(MiniGameScreen, AMenuComingInShowsNoAreaOfTheScreenBefore) {
-  Open("addMiniGame 2\r\nminiGame1 2\r\nminiGame2 4\r\nareaButtonMode 1\r\nminiGameCheckMode2 title\r\n"
-       "minigameButton1PrintX 100\r\nminigameButton1PrintY 100\r\nminigameButton1SizeX 40\r\n"
-       "minigameButton1SizeY 20\r\nminigameButton1Filename areabutton\r\nminigameButton1ClickTime 0\r\n"
-       "minigameButton2PrintX 200\r\n",
-       "miniGameFlag 1\r\nmenuStartWaitTime 10\r\n");
-  testing::WriteSolidSystemPicture(rig_.folder, "areabutton", 40, 80, 0x00FF00FF);
-  CCommonButtonGroup* buttons = Screen()->AreaButtons();
+  CCommonButtonGroup* buttons =
+      OpenAreaButtons("miniGameCheckMode2 title\r\n", "miniGameFlag 1\r\nmenuStartWaitTime 10\r\n");
   ASSERT_NE(buttons, nullptr);
   Enter(kExtras);
   EXPECT_EQ(buttons->Button(0)->exists, 1);
