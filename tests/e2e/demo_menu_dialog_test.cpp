@@ -38,21 +38,33 @@ int64_t Brightness(const SCapturedFrame& f, const SRect& r) {
   return sum;
 }
 
+// A player's way to the system menu: the title's first button, the name, and
+// M on the third frame of the first page that waits.
+struct SToTheMenu {
+  int titleFrames = 0, waiting = 0;
+  bool asked = false;
+  // One frame on the way; true when the frame is the menu's.
+  bool Step(CDemoPlay& play, CGameCallBack& g) {
+    if (play.AnswerNameEntry() || play.AnswerChart()) return false;
+    const int32_t mode = g.CurrentModeNumber();
+    if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+    if (mode == kMessage && play.PageWaiting() && !asked && ++waiting == 3) {
+      play.Key('M');
+      asked = true;
+    }
+    return mode == kMenu;
+  }
+};
+
 TEST(DemoMenuDialog, TheYesNoDialogStandsBesideTheMenuAndDimsIt) {
   CDemoPlay play;
-  int titleFrames = 0, menuFrames = 0, waiting = 0;
-  bool asked = false, checked = false;
+  SToTheMenu way;
+  int menuFrames = 0;
+  bool checked = false;
   int64_t itemBefore = 0, itemDimmed = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
-        if (play.AnswerNameEntry() || play.AnswerChart()) return;
-        const int32_t mode = g.CurrentModeNumber();
-        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
-        if (mode == kMessage && play.PageWaiting() && !asked && ++waiting == 3) {
-          play.Key('M');
-          asked = true;
-        }
-        if (mode != kMenu) return;
+        if (!way.Step(play, g)) return;
         ++menuFrames;
         if (menuFrames == 28) itemBefore = Brightness(play.Shown(), kMenuSave);
         if (menuFrames == 30) play.Click(kMenuTitleX, kMenuTitleY);
@@ -73,18 +85,11 @@ TEST(DemoMenuDialog, TheYesNoDialogStandsBesideTheMenuAndDimsIt) {
 TEST(DemoMenuDialog, TheMenuTakesAClickOnItsItemsOnceTheyStand) {
   for (const int clickAt : {10, 20, 28}) {
     CDemoPlay play;
-    int titleFrames = 0, menuFrames = 0, waiting = 0, closedAfter = -1;
-    bool asked = false;
+    SToTheMenu way;
+    int menuFrames = 0, closedAfter = -1;
     play.Run(
         [&](CGameCallBack& g, int) {
-          if (play.AnswerNameEntry() || play.AnswerChart()) return;
-          const int32_t mode = g.CurrentModeNumber();
-          if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
-          if (mode == kMessage && play.PageWaiting() && !asked && ++waiting == 3) {
-            play.Key('M');
-            asked = true;
-          }
-          if (mode == kMenu) {
+          if (way.Step(play, g)) {
             if (++menuFrames == 1) play.Point(kMenuCloseX, kMenuCloseY);
             if (menuFrames == clickAt) play.Click(kMenuCloseX, kMenuCloseY);
             if (menuFrames == 60) play.Stop();
