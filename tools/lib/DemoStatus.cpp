@@ -136,8 +136,9 @@ bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::strin
   // Both screens always draw everything they hold; their switches choose
   // what the story's message screen shows over it ("freePrintFlag"), and
   // the backdrops say so. The status screen's sets leave the foot free for
-  // it; the party's plates stand along the top (layout 1) or down the right
-  // (layout 2), as over the story, and the words take the space left of them.
+  // it. The party's plates stand along the top, as over the story (layout 2
+  // the other way round), above every place the status sets can take, the
+  // gold between the two columns of sets, and the words below them.
   const SBackdropWords status = {"ステータス", 0, 8, 800,
                                  {"「表示」「非表示」は、物語の画面に重ねて出すかどうかの切り替えです。",
                                   "この画面ではいつもすべてを表示します。▲▼で場所を入れ替えます。"},
