@@ -39,6 +39,11 @@ namespace tsumugi::testing {
 inline constexpr int32_t kTitle = 4, kLoad = 5, kSave = 6, kBackLog = 7, kChoice = 9, kMessage = 10, kMenu = 13;
 inline constexpr int32_t kExtras = 15, kNameEntry = 29, kChart = 34;
 inline constexpr int32_t kStatusScreen = 38, kPartyScreen = 49;
+// The detour's screens (demo/game/spt/select.sps).
+inline constexpr int32_t kHeroinScreen = 31, kPlaceScreen = 22, kObjectScreen = 41, kShopScreen = 48, kItemsScreen = 47;
+
+// The game date (demo/game/spt/var2.fxf): "date" (month x 100 + day) and "year".
+inline constexpr int32_t kDateVar = 103, kYearVar = 104;
 
 // The demo's screen layout (demo/game/init).
 inline constexpr SRect kTextArea{50, 448, 750, 560};        // "PrintMessage": four lines of 22 pixels
@@ -221,6 +226,30 @@ class CDemoPlay {
     return true;
   }
 
+  // The detour's screens, which the choice's third answer opens: each is left
+  // the shortest way once it has shown a few frames (again every tenth frame
+  // until it has let the story go on): "ok" for the heroine in front, the
+  // street on the map, the ribbon on the desk, out of the shop and of the
+  // owned items. True while one of them is the current mode.
+  bool PassDetourScreens() {
+    static constexpr struct {
+      int32_t mode, x, y;
+    } kWays[] = {{kHeroinScreen, 400, 562},
+                 {kPlaceScreen, 470, 150},
+                 {kObjectScreen, 610, 250},
+                 {kShopScreen, 84, 560},
+                 {kItemsScreen, 84, 560}};
+    const int32_t mode = game_ ? game_->CurrentModeNumber() : 0;
+    if (mode != detourMode_) detourFrames_ = 0;
+    detourMode_ = mode;
+    for (const auto& way : kWays) {
+      if (way.mode != mode) continue;
+      if (++detourFrames_ % 10 == 8) Click(way.x, way.y);
+      return true;
+    }
+    return false;
+  }
+
   // A key pressed now, seen by the next frame, and let go one frame later.
   void Key(int32_t code) {
     Push(EWindowEvent::kKeyDown, code);
@@ -322,6 +351,8 @@ class CDemoPlay {
   int statusFrames_ = 0;
   size_t nameTyped_ = 0;
   int chartFrames_ = 0;
+  int32_t detourMode_ = 0;
+  int detourFrames_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/ByteOrder.h"
 #include "data/GameStatusLayout.h"
@@ -224,6 +225,98 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
     EXPECT_EQ(tools::DumpSaveSlot(play.folder.Path() + "/" + slot, sink, sink), 0);
     std::fclose(sink);
   }
+}
+
+// The game date travels with the story: saved at the brook on 04/01, played on
+// through the detour to 04/02, quick-loaded, the message screen shows the
+// saved date again and the next quick save writes it.
+TEST(DemoSaveLoad, ALoadBringsBackTheGameDateItsSlotHolds) {
+  constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game date
+  constexpr size_t kGameVar = 60032 + 32;            // the slot's variables
+  auto dateArea = [&](const SCapturedFrame& f) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = kMessageDate.top; y < kMessageDate.bottom; ++y)
+      for (int32_t x = kMessageDate.left; x < kMessageDate.right; ++x) pixels.push_back(f.At(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  CDemoPlay play;
+  enum EStage { kToBrook, kQuickSaved, kToNextDay, kQuickLoaded, kSavedAgain, kDone } stage = kToBrook;
+  int titleFrames = 0, inMode = 0, waited = 0;
+  int32_t lastMode = -1;
+  std::string lastPage;
+  std::vector<uint32_t> savedArea, nextDayArea, loadedArea;
+  int32_t savedDate = -1, nextDayDate = -1, loadedDate = -1, loadedYear = -1;
+  int32_t slotDate = -1, slotDateAgain = -1;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry() || play.PassDetourScreens()) return;
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode != lastMode) inMode = 0;
+        lastMode = mode;
+        ++inMode;
+        if (mode == kTitle) {
+          if (++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          return;
+        }
+        if (mode == kChoice) {
+          if (inMode == 8) play.Click(300, 538);  // the third answer: the detour
+          return;
+        }
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        if (page.empty()) return;
+        if (waited == 0) play.Point(400, 300);
+        // A quick save's page waits on a few frames, so that its file is written.
+        if (waited != (stage == kQuickSaved || stage == kSavedAgain ? 6 : 2)) return;
+        const bool brook = page == "近くの小川から、水の音が聞こえてくる。";
+        switch (stage) {
+          case kToBrook:
+            if (!brook) break;
+            savedDate = g.GetVar(kDateVar);
+            savedArea = dateArea(play.Shown());
+            play.Key('Q');
+            stage = kQuickSaved;
+            return;
+          case kQuickSaved:
+            slotDate = Word(play.folder.Read("sav/data0.sav"), kGameVar + 4 * kDateVar);
+            stage = kToNextDay;
+            break;
+          case kToNextDay:
+            if (page != "そうして、一日が過ぎた。") break;
+            nextDayDate = g.GetVar(kDateVar);
+            nextDayArea = dateArea(play.Shown());
+            play.Key('W');
+            stage = kQuickLoaded;
+            return;
+          case kQuickLoaded:
+            if (!brook) return;
+            loadedDate = g.GetVar(kDateVar);
+            loadedYear = g.GetVar(kYearVar);
+            loadedArea = dateArea(play.Shown());
+            play.Key('Q');
+            stage = kSavedAgain;
+            return;
+          case kSavedAgain:
+            slotDateAgain = Word(play.folder.Read("sav/data0.sav"), kGameVar + 4 * kDateVar);
+            stage = kDone;
+            play.Stop();
+            return;
+          default:
+            return;
+        }
+        play.Click(400, 300);
+      },
+      3000);
+  ASSERT_EQ(stage, kDone);
+  EXPECT_EQ(savedDate, 401);
+  EXPECT_EQ(slotDate, 401);
+  EXPECT_EQ(nextDayDate, 402);
+  EXPECT_TRUE(nextDayArea != savedArea) << "the next day reads differently";
+  EXPECT_EQ(loadedDate, 401);
+  EXPECT_EQ(loadedYear, 2025);
+  EXPECT_TRUE(loadedArea == savedArea) << "the loaded page shows the saved date";
+  EXPECT_EQ(slotDateAgain, 401) << "the next save writes the loaded date";
 }
 
 // The load screen's first cell shows the quick slot ("quickLoadSelectOk" in

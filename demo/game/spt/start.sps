@@ -3,8 +3,8 @@
 .var chapter = 100      ; the chapter reached
 .var kindness = 101     ; grows with the friendly answers
 .var answer = 102       ; the last answer chosen
-.var date = 1           ; the game date the message screen shows: month x 100 + day
-.var year = 2           ; and its year
+.var date = 103         ; the game date the message screen shows: month x 100 + day,
+.var year = 104         ; and its year: story variables, so that a save keeps them
 .var chartslot = 140    ; the route chart's current block
 .var chartwork = 141    ; the block the story came from
 .var chartshow = 143    ; 1 while the story plays from the title (not in a scene replay)
