@@ -56,10 +56,15 @@ inline constexpr int32_t kStatusBackX = 730, kStatusBackY = 564;    // "PrintSta
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
 // A checksum of the picture a frame shows (its colours, not its alpha), to
-// compare two plays frame by frame.
-inline uint64_t ShownChecksum(const SCapturedFrame& f) {
+// compare two plays frame by frame; the pixels inside skip (right and bottom
+// exclusive) are left out.
+inline uint64_t ShownChecksum(const SCapturedFrame& f, const SRect& skip = SRect{}) {
   uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+  for (int32_t y = 0; y < f.height; ++y)
+    for (int32_t x = 0; x < f.width; ++x) {
+      if (x >= skip.left && x < skip.right && y >= skip.top && y < skip.bottom) continue;
+      h = (h ^ (f.At(x, y) & 0xFFFFFF)) * 1099511628211ull;
+    }
   return h;
 }
 
