@@ -8,6 +8,7 @@
 // and fields where the slot layout puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ constexpr int32_t kMenuSaveX = 650, kMenuSaveY = 45, kMenuLoadY = 75;   // "Syst
 constexpr int32_t kCell1X = 285 + 116, kCell1Y = 70 + 75;              // "save", "load": cell 1 is slot 1
 constexpr int32_t kBackX = 700, kBackY = 574;                          // their back button
 constexpr int32_t kAnswerX = 300, kAnswer1Y = 450, kAnswer2Y = 492;    // "SelectMessage": rows 0 and 1
+// What tells the player a save or a load is done: the notices of a quick save
+// and a quick load ("notice", 200 x 40 at (20, 20)) and the mark of the slot
+// saved last ("dataFile": 84 x 22 at (144, 92) in the cell), each on a tag
+// with an opaque border (tools/lib/DemoScreens.cpp).
+constexpr SRect kNotice{20, 20, 220, 60};
+constexpr SRect kCell1Mark{285 + 144, 70 + 92, 285 + 144 + 84, 70 + 92 + 22};
+constexpr uint32_t kSavedBorder = 0x44CC88, kLoadedBorder = 0x4477EE;
 
 int32_t Word(const std::string& file, size_t offset) {
   return offset + 4 <= file.size() ? ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + offset) : -999;
@@ -51,10 +59,17 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
   std::string lastPage;
   SStoryState atSave, atEvening, afterLoad, atOtherAnswer, afterQuickLoad;
   bool quickSlotWritten = false, slotWritten = false, choiceAfterLoad = false;
+  // The notice's border seen at most in the 30 frames after each quick key,
+  // and the slot's mark before and after the save.
+  int quickSaveFrame = -1000, quickLoadFrame = -1000, savedNotice = 0, loadedNotice = 0;
+  int noticeBefore = -1, markBefore = -1, markAfter = -1;
 
   play.Run(
-      [&](CGameCallBack& g, int) {
+      [&](CGameCallBack& g, int frame) {
         const int32_t mode = g.CurrentModeNumber();
+        if (frame - quickSaveFrame < 30) savedNotice = std::max(savedNotice, CountColour(play.Shown(), kNotice, kSavedBorder));
+        if (frame - quickLoadFrame < 30)
+          loadedNotice = std::max(loadedNotice, CountColour(play.Shown(), kNotice, kLoadedBorder));
         if (play.AnswerNameEntry() || play.AnswerChart()) return;
         if (mode != lastMode) inMode = 0;
         lastMode = mode;
@@ -72,8 +87,10 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
             if (inMode == 30) play.Click(kMenuSaveX, stage == kInMenuToSave ? kMenuSaveY : kMenuLoadY);
             return;
           case kSave:
+            if (inMode == 14) markBefore = CountColour(play.Shown(), kCell1Mark, kSavedBorder);
             if (inMode == 15) play.Click(kCell1X, kCell1Y);
             if (inMode == 40) {
+              markAfter = CountColour(play.Shown(), kCell1Mark, kSavedBorder);
               slotWritten = play.folder.Exists("sav/data1.sav");
               play.Click(kBackX, kBackY);
               stage = kToEvening;
@@ -104,7 +121,9 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
           case kToBrook:
             if (brook) {
               atSave = play.Story();
+              noticeBefore = CountColour(play.Shown(), kNotice, kSavedBorder);
               play.Key('Q');  // quick save into slot 0
+              quickSaveFrame = frame;
               stage = kQuickSaved;
               return;
             }
@@ -130,6 +149,7 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
             if (choiceAfterLoad && !brook) {
               atOtherAnswer = play.Story();
               play.Key('W');  // quick load of slot 0
+              quickLoadFrame = frame;
               stage = kQuickLoading;
               return;
             }
@@ -173,6 +193,13 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
   EXPECT_EQ(atOtherAnswer.page, "ひかり\n「じゃあ、上着を取ってこよう」");
   EXPECT_EQ(atOtherAnswer.answer, 2);
   EXPECT_EQ(afterQuickLoad, brook);
+  // Each save says so: the quick save and the quick load by their notices, the
+  // save screen by the mark on the slot it wrote.
+  EXPECT_EQ(noticeBefore, 0);
+  EXPECT_GT(savedNotice, 400) << "セーブしました";
+  EXPECT_GT(loadedNotice, 400) << "ロードしました";
+  EXPECT_EQ(markBefore, 0);
+  EXPECT_GT(markAfter, 150) << "the slot saved last";
 
   // The slot files: the quick slot 0 and slot 1, saved at the same page.
   ASSERT_TRUE(quickSlotWritten);
