@@ -31,10 +31,10 @@ constexpr int32_t kBackX = 700, kBackY = 574;                          // their 
 constexpr int32_t kAnswerX = 300, kAnswer1Y = 450, kAnswer2Y = 492;    // "SelectMessage": rows 0 and 1
 // What tells the player a save or a load is done: the notices of a quick save
 // and a quick load ("notice", 200 x 40 at (20, 20)) and the mark of the slot
-// saved last ("dataFile": 84 x 22 at (144, 92) in the cell), each on a tag
+// saved last ("dataFile": 88 x 22 at (140, 92) in the cell), each on a tag
 // with an opaque border (tools/lib/DemoScreens.cpp).
 constexpr SRect kNotice{20, 20, 220, 60};
-constexpr SRect kCell1Mark{285 + 144, 70 + 92, 285 + 144 + 84, 70 + 92 + 22};
+constexpr SRect kCell1Mark{285 + 140, 70 + 92, 285 + 140 + 88, 70 + 92 + 22};
 constexpr uint32_t kSavedBorder = 0x44CC88, kLoadedBorder = 0x4477EE;
 
 int32_t Word(const std::string& file, size_t offset) {

@@ -23,7 +23,7 @@ inline constexpr int kDemoChoiceCursorH = 34;
 inline constexpr int kDemoChoiceCursorFrames = 4;
 inline constexpr int kDemoNoticeW = 200;          // "notice": one cell of "ta_notice"
 inline constexpr int kDemoNoticeH = 40;
-inline constexpr int kDemoLastSaveW = 84;         // "dataFile": the last-save marker "ta_lastsave"
+inline constexpr int kDemoLastSaveW = 88;         // "dataFile": the last-save marker "ta_lastsave"
 inline constexpr int kDemoLastSaveH = 22;
 
 // Writes the pictures under gameFolder/dwq/sys and the sound under
