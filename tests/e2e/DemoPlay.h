@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Entry.h"
@@ -290,6 +291,15 @@ class CDemoPlay {
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->revealing == 0 &&
            m->currentKind == CCommonPrintMessage::kKindWindow && m->windowHidden == 0;
   }
+  // Called once a frame: the page waiting for the reader (empty when none);
+  // Waited() then counts the frames the same page has waited, from 0.
+  const std::string& UpdateWaitingPage() {
+    std::string page = PageWaiting() ? Page() : std::string();
+    waited_ = page.empty() || page != waitingPage_ ? 0 : waited_ + 1;
+    waitingPage_ = std::move(page);
+    return waitingPage_;
+  }
+  int Waited() const { return waited_; }
   bool Wiping() const {
     CCommonPrintMessage* m = Message();
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->currentKind == CCommonPrintMessage::kKindWipe;
@@ -358,6 +368,8 @@ class CDemoPlay {
   int chartFrames_ = 0;
   int32_t detourMode_ = 0;
   int detourFrames_ = 0;
+  std::string waitingPage_;
+  int waited_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 

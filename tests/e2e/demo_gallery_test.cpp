@@ -361,8 +361,7 @@ SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
   bool storyLeft = !storyFirst;
   int replaysStarted = 0;
   int32_t lastMode = -1;
-  int modeFrames = 0, waited = 0;
-  std::string lastPage;
+  int modeFrames = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
@@ -400,12 +399,10 @@ SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
           default:
             break;
         }
-        const std::string page = play.PageWaiting() ? play.Page() : std::string();
-        waited = page.empty() || page != lastPage ? 0 : waited + 1;
-        lastPage = page;
+        const std::string& page = play.UpdateWaitingPage();
         if (page.empty()) return;
-        if (waited == 0) play.Point(400, 300);
-        if (waited != 4) return;
+        if (play.Waited() == 0) play.Point(400, 300);
+        if (play.Waited() != 4) return;
         if (replaysStarted == replays) {
           seen.page = page;
           seen.frame = ShownChecksum(play.Shown(), kWaitCursor);

@@ -268,9 +268,8 @@ TEST(DemoSaveLoad, ALoadBringsBackTheGameDateItsSlotHolds) {
   };
   CDemoPlay play;
   enum EStage { kToBrook, kQuickSaved, kToNextDay, kQuickLoaded, kSavedAgain, kDone } stage = kToBrook;
-  int titleFrames = 0, inMode = 0, waited = 0;
+  int titleFrames = 0, inMode = 0;
   int32_t lastMode = -1;
-  std::string lastPage;
   std::vector<uint32_t> savedArea, nextDayArea, loadedArea;
   int32_t savedDate = -1, nextDayDate = -1, loadedDate = -1, loadedYear = -1;
   int32_t slotDate = -1, slotDateAgain = -1;
@@ -289,13 +288,11 @@ TEST(DemoSaveLoad, ALoadBringsBackTheGameDateItsSlotHolds) {
           if (inMode == 8) play.Click(300, 538);  // the third answer: the detour
           return;
         }
-        const std::string page = play.PageWaiting() ? play.Page() : std::string();
-        waited = page.empty() || page != lastPage ? 0 : waited + 1;
-        lastPage = page;
+        const std::string& page = play.UpdateWaitingPage();
         if (page.empty()) return;
-        if (waited == 0) play.Point(400, 300);
+        if (play.Waited() == 0) play.Point(400, 300);
         // A quick save's page waits on a few frames, so that its file is written.
-        if (waited != (stage == kQuickSaved || stage == kSavedAgain ? 6 : 2)) return;
+        if (play.Waited() != (stage == kQuickSaved || stage == kSavedAgain ? 6 : 2)) return;
         const bool brook = page == "近くの小川から、水の音が聞こえてくる。";
         switch (stage) {
           case kToBrook:
