@@ -124,6 +124,9 @@ class CDemoPlay {
         [&](CGameCallBack& g, int frame) {
           game_ = &g;
           frame_ = frame;
+          const int32_t mode = g.CurrentModeNumber();
+          framesInMode_ = mode == lastMode_ ? framesInMode_ + 1 : 1;
+          lastMode_ = mode;
           Deliver();
           if (frame % 2 == 0) Sound(g);
           if (!stopped_) step(g, frame);
@@ -256,6 +259,17 @@ class CDemoPlay {
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->revealing == 0 &&
            m->currentKind == CCommonPrintMessage::kKindWindow && m->windowHidden == 0;
   }
+  // Frames the current mode has been current, this one counted (1 in the frame it came).
+  int FramesInMode() const { return framesInMode_; }
+  // The page waiting for the reader (empty when none) and the frames it has
+  // waited so far (0 in the frame it came); asked once a frame.
+  std::string WaitingPage(int* waited) {
+    const std::string page = PageWaiting() ? Page() : std::string();
+    pageWaited_ = page.empty() || page != lastWaitingPage_ ? 0 : pageWaited_ + 1;
+    lastWaitingPage_ = page;
+    if (waited) *waited = pageWaited_;
+    return page;
+  }
   bool Wiping() const {
     CCommonPrintMessage* m = Message();
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->currentKind == CCommonPrintMessage::kKindWipe;
@@ -322,6 +336,10 @@ class CDemoPlay {
   int statusFrames_ = 0;
   size_t nameTyped_ = 0;
   int chartFrames_ = 0;
+  int pageWaited_ = 0;
+  int32_t lastMode_ = -1;
+  int framesInMode_ = 0;
+  std::string lastWaitingPage_;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 

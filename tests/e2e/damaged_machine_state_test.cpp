@@ -101,7 +101,7 @@ TEST(DamagedMachineState, ChartSlotIsRefusedAndTheChartJumpsBackWithAGoodOne) {
   std::vector<SOutcome> outcomes;
   int titleFrames = 0, choiceFrames = 0, chartVisits = 0, chartFrames = 0, waited = 0, caseFrame = 0;
   bool inChart = false, jumpedBack = false;
-  std::string lastPage, goodSlot;
+  std::string goodSlot;
   std::map<std::string, std::string> before;
   size_t boxesBefore = 0;
   play.Run(
@@ -170,9 +170,7 @@ TEST(DamagedMachineState, ChartSlotIsRefusedAndTheChartJumpsBackWithAGoodOne) {
             return;
           }
         }
-        const std::string page = play.PageWaiting() ? play.Page() : std::string();
-        waited = page.empty() || page != lastPage ? 0 : waited + 1;
-        lastPage = page;
+        const std::string page = play.WaitingPage(&waited);
         if (page.empty()) return;
         if (waited == 0) play.Point(400, 300);
         if (waited == 2) play.Click(400, 300);
@@ -196,9 +194,8 @@ TEST(DamagedMachineState, SaveSlotAndQuickSlotAreRefusedAndTheStoryReadsOn) {
   CDemoPlay play;
   const std::vector<SStatusDamage> damages = Damages();
   std::vector<SOutcome> quick, screen;
-  int titleFrames = 0, inMode = 0, waited = 0;
-  int32_t lastMode = -1;
-  std::string lastPage, good;
+  int titleFrames = 0, waited = 0;
+  std::string good;
   std::map<std::string, std::string> before;
   size_t boxesBefore = 0;
   bool quickPressed = false, quickLoadedBack = false, readOn = false;
@@ -206,12 +203,8 @@ TEST(DamagedMachineState, SaveSlotAndQuickSlotAreRefusedAndTheStoryReadsOn) {
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
         if (play.AnswerNameEntry() || play.AnswerChart()) return;
-        if (mode != lastMode) inMode = 0;
-        lastMode = mode;
-        ++inMode;
-        const std::string page = play.PageWaiting() ? play.Page() : std::string();
-        waited = page.empty() || page != lastPage ? 0 : waited + 1;
-        lastPage = page;
+        const int inMode = play.FramesInMode();
+        const std::string page = play.WaitingPage(&waited);
         if (mode == kTitle) {
           if (++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
           return;
