@@ -410,6 +410,9 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
   const fs::path dwq = gameFolder / "dwq";
   // The morning meeting and its variant: she turns to the sun.
   SPixels morning = Scene(kScreenW, Rgb(120, 170, 240), Rgb(230, 240, 255), 640, 130, 50, Rgb(255, 250, 210));
+  // The chilly morning's scene thumbnail: her on the hill under a clear sky.
+  SPixels chilly = morning;
+  Figure(chilly, 360, Rgb(70, 90, 170), Rgb(90, 50, 30));
   MorningScenery(morning);
   SPixels turned = morning;
   Figure(morning, 360, Rgb(70, 90, 170), Rgb(90, 50, 30));
@@ -460,7 +463,7 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
                           SThumb{"sys/sm/smcg02", &walk}, SThumb{"sys/sm/smcg03", &firefly},
                           SThumb{"sys/sm/smcg04", &night}, SThumb{"sys/sm/smbg01", &sky1},
                           SThumb{"sys/sm/smbg02", &sky2}, SThumb{"sys/sc/sc01", &sky1},
-                          SThumb{"sys/sc/sc02", &sky2}, SThumb{"sys/sc/sc03", &morning}}) {
+                          SThumb{"sys/sc/sc02", &sky2}, SThumb{"sys/sc/sc03", &chilly}}) {
     if (!Write(dwq / (std::string(t.file) + ".dwq"), Thumbnail(*t.pixels), error)) return false;
   }
 
