@@ -59,7 +59,8 @@ sleep 1
 
 # The game window: a window of the given size, the program's own.
 find_window() {
-  xwininfo -root -tree 2>/dev/null | awk -v size=" $1+" 'index($0, size) {print $1; exit}'
+  # (awk reads the whole list: a listing cut short would fail the pipe.)
+  xwininfo -root -tree 2>/dev/null | awk -v size=" $1+" 'index($0, size) && !found {print $1; found = 1}'
 }
 
 # Runs one case: NAME SIZE SCREEN. SIZE is the window's (800x600, or 1920x1080
@@ -70,8 +71,9 @@ measure() {
   cp -r "$demo" "$folder"
   find "$folder/sav" -name '*.sav' -delete 2>/dev/null || true
   if [ "$size" != 800x600 ]; then
-    # The shipped system file with its full-screen setting (an int32 at byte 84) on.
-    printf '\x01\x00\x00\x00' | dd of="$folder/sav/sysfile2.org" bs=1 seek=84 conv=notrunc status=none
+    # The shipped system file with its full-screen setting on: an int32 at byte
+    # 84 of the settings section, which follows the 64-byte file section.
+    printf '\x01\x00\x00\x00' | dd of="$folder/sav/sysfile2.org" bs=1 seek=148 conv=notrunc status=none
   fi
   # The story: the start-up mode goes straight to the script, whose name entry
   # takes a typed name.
