@@ -7,8 +7,9 @@
 # BUILD_DIR/tsumugi on a fresh copy of BUILD_DIR/demo four times: on the still
 # title and on a still story page (the first message, waiting for a click), each
 # in an 800 x 600 window and in full screen. For each it prints the process's
-# own CPU time over 20 seconds as a share of one core, its resident size and
-# its thread count, measured once the screen has settled.
+# own CPU time over 20 seconds as a share of one core, how often its main
+# thread woke a second, its resident size and its thread count, measured once
+# the screen has settled.
 # Goals: under 1 % of one core on every still screen, under 110 MB resident at
 # 800 x 600. WINDOW_BENCH_KEEP=FOLDER keeps a screenshot of each case there.
 set -euo pipefail
@@ -66,7 +67,7 @@ find_window() {
 # Runs one case: NAME SIZE SCREEN. SIZE is the window's (800x600, or 1920x1080
 # in full screen); SCREEN is "title" or "story".
 measure() {
-  local name=$1 size=$2 screen=$3 folder="$work/game-$1" window="" start end ticks rss threads
+  local name=$1 size=$2 screen=$3 folder="$work/game-$1" window="" start end woke ticks rss threads
   rm -rf "$folder"
   cp -r "$demo" "$folder"
   find "$folder/sav" -name '*.sav' -delete 2>/dev/null || true
@@ -98,9 +99,13 @@ measure() {
   fi
   # The title after the logo, the page after its transition and text reveal.
   sleep 10
+  # CPU time (user and system) in clock ticks, and the main thread's waits
+  # (voluntary context switches).
   start=$(awk '{print $14 + $15}' "/proc/$game/stat")
+  woke=$(awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$game/status")
   sleep "$seconds"
   end=$(awk '{print $14 + $15}' "/proc/$game/stat")
+  woke=$(($(awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$game/status") - woke))
   ticks=$(getconf CLK_TCK)
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$game/status")
   threads=$(awk '/^Threads:/ {print $2}' "/proc/$game/status")
@@ -113,19 +118,18 @@ measure() {
   kill -KILL "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   game=""
-  awk -v n="$name" -v c="$((end - start))" -v t="$ticks" -v s="$seconds" -v r="$rss" -v th="$threads" 'BEGIN {
-    cpu = 100 * c / t / s
-    printf "%-22s %8.2f %% %9.1f MB %8d\n", n, cpu, r / 1024, th
+  awk -v n="$name" -v c="$((end - start))" -v t="$ticks" -v s="$seconds" -v w="$woke" -v r="$rss" -v th="$threads" 'BEGIN {
+    printf "%-22s %8.2f %% %10.0f %9.1f MB %8d\n", n, 100 * c / t / s, w / s, r / 1024, th
   }' | tee -a "$work/results.txt"
 }
 
-printf '%-22s %10s %12s %8s\n' case "CPU" resident threads
+printf '%-22s %10s %10s %12s %8s\n' case CPU wakeups/s resident threads
 measure window-title 800x600 title
 measure window-story 800x600 story
 measure fullscreen-title 1920x1080 title
 measure fullscreen-story 1920x1080 story
 awk '{
-  cpu = $2 + 0; mb = $4 + 0
+  cpu = $2 + 0; mb = $5 + 0
   if (cpu >= 1) { printf "goal missed: %s uses %.2f %% of one core (goal: under 1 %%)\n", $1, cpu; missed = 1 }
   if ($1 ~ /^window-/ && mb >= 110) { printf "goal missed: %s holds %.1f MB (goal: under 110 MB)\n", $1, mb; missed = 1 }
 } END { if (!missed) print "goals met: under 1 % of one core still, under 110 MB resident at 800x600" }' "$work/results.txt"
