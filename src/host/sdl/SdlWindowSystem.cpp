@@ -218,7 +218,8 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, 
   const char* driver = SDL_GetCurrentVideoDriver();
   w->displayEvents_ = !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
   if (w->displayEvents_) {
-    const Uint32 wake = SDL_RegisterEvents(1);
+    // One event number for the process: every window made again uses it.
+    static const Uint32 wake = SDL_RegisterEvents(1);
     if (wake != Uint32(-1)) w->wakeEvent_ = wake;
   }
   // SDL delivers typed text from the start; the game asks for it only while a
