@@ -36,13 +36,13 @@ STap TapAt(int64_t i, int64_t count, int64_t size, bool linear) {
   return t;
 }
 
-// p and q (0x00RRGGBB) mixed with q's weight w in 256ths.
-inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((p & 0xFF00FF) * v + (q & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-  const uint32_t g = (((p & 0x00FF00) * v + (q & 0x00FF00) * w) >> 8) & 0x00FF00;
-  return rb | g;
-}
+// A pixel's three channels, each in a 16-bit lane of its own (blue, red,
+// green from the bottom), so one multiplication weighs all three.
+constexpr uint64_t kLanes = 0x000000FF00FF00FFull;
+inline uint64_t Spread(uint32_t p) { return (p & 0xFF00FF) | (uint64_t{p & 0xFF00} << 24); }
+inline uint32_t Gather(uint64_t v) { return static_cast<uint32_t>((v & 0xFF00FF) | ((v >> 24) & 0xFF00)); }
+// p and q mixed with q's weight w in 256ths, each channel rounded down.
+inline uint64_t Mix(uint64_t p, uint64_t q, uint64_t w) { return ((p * (256 - w) + q * w) >> 8) & kLanes; }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -CeilDiv(-a, b); }
@@ -83,20 +83,38 @@ void CFrameScaler::Draw(const uint32_t* frame, int32_t pitch, const SRect& area,
   if (left >= right || top >= bottom || w <= 0 || h <= 0) return;
   std::vector<STap> columns(size_t(right - left));
   for (int32_t x = left; x < right; ++x) columns[size_t(x - left)] = TapAt(x - target_.left, w, width_, linear_);
+  if (!linear_) {
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint32_t* in = frame + int64_t{TapAt(y - target_.top, h, height_, false).first} * pitch;
+      uint32_t* out = picture + int64_t{y} * picturePitch + left;
+      for (const STap& c : columns) *out++ = in[c.first] & 0x00FFFFFF;
+    }
+    return;
+  }
+  // Each frame row is mixed across once into the picture's columns (kept for
+  // the picture rows that follow), then two such rows are mixed down.
+  const size_t count = columns.size();
+  std::vector<uint64_t> across[2] = {std::vector<uint64_t>(count), std::vector<uint64_t>(count)};
+  int32_t held[2] = {-1, -1};
+  auto rowAcross = [&](int32_t frameRow, int32_t keep) -> const uint64_t* {
+    for (int k = 0; k < 2; ++k)
+      if (held[k] == frameRow) return across[k].data();
+    const int k = held[0] == keep ? 1 : 0;
+    held[k] = frameRow;
+    const uint32_t* in = frame + int64_t{frameRow} * pitch;
+    uint64_t* out = across[k].data();
+    for (size_t i = 0; i < count; ++i) {
+      const STap& c = columns[i];
+      out[i] = Mix(Spread(in[c.first]), Spread(in[c.second]), c.weight);
+    }
+    return out;
+  };
   for (int32_t y = top; y < bottom; ++y) {
-    const STap row = TapAt(y - target_.top, h, height_, linear_);
-    const uint32_t* upper = frame + int64_t{row.first} * pitch;
-    const uint32_t* lower = frame + int64_t{row.second} * pitch;
+    const STap row = TapAt(y - target_.top, h, height_, true);
+    const uint64_t* upper = rowAcross(row.first, row.second);
+    const uint64_t* lower = rowAcross(row.second, row.first);
     uint32_t* out = picture + int64_t{y} * picturePitch + left;
-    if (!linear_) {
-      for (const STap& c : columns) *out++ = upper[c.first] & 0x00FFFFFF;
-      continue;
-    }
-    for (const STap& c : columns) {
-      const uint32_t above = Mix(upper[c.first], upper[c.second], c.weight);
-      const uint32_t below = Mix(lower[c.first], lower[c.second], c.weight);
-      *out++ = Mix(above, below, row.weight);
-    }
+    for (size_t i = 0; i < count; ++i) out[i] = Gather(Mix(upper[i], lower[i], row.weight));
   }
 }
 
