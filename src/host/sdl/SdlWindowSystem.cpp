@@ -1,8 +1,6 @@
 #include "host/sdl/SdlWindowSystem.h"
 
 #include <SDL.h>
-#include <glob.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +17,7 @@
 
 #include "base/Cp932.h"
 #include "host/sdl/FrameScaler.h"
+#include "host/sdl/SdlGraphics.h"
 #include "host/sdl/SdlKeyMap.h"
 
 namespace tsumugi {
@@ -173,21 +172,6 @@ bool HasFramePixels(const SDL_Surface* surface) {
 
 }  // namespace
 
-bool MachineHasGraphicsDevice() {
-  static const bool found = [] {
-    // A render node of the kernel's graphics drivers this process may open, or
-    // the device of the one driver that brings its own.
-    glob_t nodes{};
-    bool any = false;
-    if (glob("/dev/dri/renderD*", 0, nullptr, &nodes) == 0) {
-      for (size_t i = 0; i < nodes.gl_pathc && !any; ++i) any = access(nodes.gl_pathv[i], R_OK | W_OK) == 0;
-    }
-    globfree(&nodes);
-    return any || access("/dev/nvidiactl", R_OK | W_OK) == 0;
-  }();
-  return found;
-}
-
 std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, bool onSurface) {
   std::unique_ptr<CSdlWindow> w(new CSdlWindow());
   w->clientWidth_ = std::max<int32_t>(settings.clientWidth, 1);
@@ -205,9 +189,11 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, 
     if (!HasFramePixels(w->surface_)) w->surface_ = nullptr;
   }
   if (!w->surface_) {
-    // Without a graphics device SDL's own software renderer is the light one.
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, MachineHasGraphicsDevice() ? 0 : SDL_RENDERER_SOFTWARE);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    // Without a graphics device SDL's own software renderer is the light one;
+    // each kind stands in where the other cannot be made.
+    const Uint32 first = MachineHasGraphicsDevice() ? 0 : SDL_RENDERER_SOFTWARE;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, first);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, first == 0 ? SDL_RENDERER_SOFTWARE : 0);
     if (!w->renderer_) {
       std::fprintf(stderr, "The game window cannot be drawn: %s\n", SDL_GetError());
       return nullptr;
@@ -783,12 +769,7 @@ bool CSdlWindow::IsKeyDown(int32_t virtualKey) const {
   return false;
 }
 
-CSdlWindowSystem::CSdlWindowSystem() {
-  // Without a graphics device, windows that draw their own pixels (the game
-  // window here, message boxes) hand them to the display as they are, rather
-  // than through a renderer on the GL stack's software rasteriser.
-  if (!MachineHasGraphicsDevice()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-}
+CSdlWindowSystem::CSdlWindowSystem() = default;
 
 CSdlWindowSystem::~CSdlWindowSystem() {
   window_.reset();
@@ -859,12 +840,9 @@ IWindow* CSdlWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
   window_.reset();
   if (!StartVideo()) return nullptr;
   // The window draws its own pixels where SDL's renderer would have only the
-  // GL stack's software rasteriser: on X11 (whose window pixels go to the
-  // display through shared memory) without a graphics device, unless the
-  // player chose a renderer.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool onSurface = forceSurface_ || (driver && std::strcmp(driver, "x11") == 0 &&
-                                           !MachineHasGraphicsDevice() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+  // GL stack's software rasteriser, unless the player chose a renderer.
+  const bool preferPixels = PreferWindowPixels();
+  const bool onSurface = forceSurface_ || (preferPixels && !SDL_GetHint(SDL_HINT_RENDER_DRIVER));
   window_ = CSdlWindow::Create(settings, onSurface);
   return window_.get();
 }

@@ -20,10 +20,6 @@ namespace tsumugi {
 
 class CSdlWindow;
 
-// Whether the machine has a graphics device a renderer can use: a render node
-// of the kernel's graphics drivers that the process may open, or the device of
-// the driver that brings its own. Looked at once (no graphics library is loaded).
-bool MachineHasGraphicsDevice();
 
 class CSdlWindowSystem final : public IWindowSystem {
  public:
