@@ -109,8 +109,11 @@ class CSdlWindow final : public IWindow {
   SDL_Window* window_ = nullptr;
   // Null while the window draws into its surface.
   SDL_Renderer* renderer_ = nullptr;
-  // The window surface drawn last (owned by SDL, new after a size change).
+  // The window surface drawn last (owned by SDL, new after a size change) and
+  // its size then.
   SDL_Surface* surface_ = nullptr;
+  int32_t surfaceWidth_ = 0;
+  int32_t surfaceHeight_ = 0;
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0;
   int32_t textureHeight_ = 0;
@@ -365,9 +368,11 @@ void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, 
   if (!renderer_) {
     // A new surface (the window's size changed) holds nothing yet.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface != surface_) showWhole_ = true;
+    if (!HasFramePixels(surface)) return;
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) showWhole_ = true;
     surface_ = surface;
-    if (!HasFramePixels(surface_)) return;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
   } else if (hasFrame && (!texture_ || textureWidth_ != width || textureHeight_ != height)) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
