@@ -61,18 +61,22 @@ int32_t CSceneCompletion::GetCharaPercent(int32_t c) const {
   return CompletionPercent(seen, n) | static_cast<int32_t>(remainder << 16);
 }
 
-void CSceneCompletion::MarkAllSeen() {
+void CSceneCompletion::MarkSeen(int32_t c, int32_t s) {
   if (!sceneList_ || !systemFile_) return;
+  const int32_t* record = sceneList_->Record(c, s);
+  if (!record) return;
+  const int64_t script = std::llabs(static_cast<int64_t>(record[0]));
+  if (script > INT32_MAX) return;
+  for (int32_t i = 0; i < record[1]; ++i) {
+    const int32_t e = record[2 + i];
+    if (e > 0) systemFile_->SetFilmFlag(static_cast<int32_t>(script), e - 1);
+  }
+}
+
+void CSceneCompletion::MarkAllSeen() {
+  if (!sceneList_) return;
   for (int32_t c = 0; c < sceneList_->CharaCount(); ++c) {
-    for (int32_t s = 0; s < sceneList_->SceneCount(c); ++s) {
-      const int32_t* record = sceneList_->Record(c, s);
-      const int64_t script = std::llabs(static_cast<int64_t>(record[0]));
-      if (script > INT32_MAX) continue;
-      for (int32_t i = 0; i < record[1]; ++i) {
-        const int32_t e = record[2 + i];
-        if (e > 0) systemFile_->SetFilmFlag(static_cast<int32_t>(script), e - 1);
-      }
-    }
+    for (int32_t s = 0; s < sceneList_->SceneCount(c); ++s) MarkSeen(c, s);
   }
 }
 

@@ -37,7 +37,10 @@ class CSceneCompletion {
   // Low word: the character's seen percentage (the percentage rule above);
   // high word: the remainder of seen * 100 / scenes (held to 0x7FFF).
   int32_t GetCharaPercent(int32_t c) const;
-  // Sets the film bit of every entry above 0 of every scene.
+  // Sets the film bit of every entry above 0 of the scene, so that it counts as
+  // seen; nothing for a scene outside the table or without a system file.
+  void MarkSeen(int32_t c, int32_t s);
+  // The same for every scene.
   void MarkAllSeen();
 
   const CSceneList* SceneList() const { return sceneList_; }

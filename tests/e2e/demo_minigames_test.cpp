@@ -4,7 +4,8 @@
 // the game shows (a deal that cannot be solved is left and started again) and
 // played to its clear as a player clicks, the colouring toy is painted and
 // left; then the reward bits and the unlocked CG are found in the game and in
-// the system file on disk, and every exit led back to the screen it came from.
+// the system file on disk, the scene a puzzle unlocks in the scene gallery, and
+// every exit led back to the screen it came from.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "base/SystemRandom.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
+#include "modes/extras/CCommonSelectScene.h"
 #include "modes/minigames/CAllMiniGame.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/minigames/CMiniGameChange.h"
@@ -41,7 +43,12 @@ constexpr int32_t kExtras = 15, kMiniGame = 40;
 // 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
+constexpr int32_t kCrossFlip = 5;
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
+// "omake": the scene gallery's button; "SelectSceneChara": the character's
+// cell; "SelectScene": three cells of 133 x 100 from (120, 220), 200 apart.
+constexpr int32_t kExtrasSceneY = 255, kSceneChara = 20, kSceneGrid = 18, kSceneCharaX = 400, kSceneCharaY = 300;
+SRect SceneCell(int32_t s) { return {120 + 200 * s, 220, 120 + 200 * s + 133, 320}; }
 
 struct SPoint {
   int32_t x, y;
@@ -53,8 +60,10 @@ SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{730, 28} : SPoint{73
 // Plays one game after another: what to click this frame, from what the game shows.
 class CMiniGamePlayer {
  public:
-  // The areas to play, in turn; after the last the player goes back to the title and stops.
-  CMiniGamePlayer(CDemoPlay& play, std::vector<int32_t> areas) : play_(play), areas_(std::move(areas)) {}
+  // The areas to play, in turn; after the last the player goes back to the
+  // title and stops, or with toScenes opens the scene gallery's grid and stops there.
+  CMiniGamePlayer(CDemoPlay& play, std::vector<int32_t> areas, bool toScenes)
+      : play_(play), areas_(std::move(areas)), toScenes_(toScenes) {}
 
   void Step(CGameCallBack& g) {
     game_ = &g;
@@ -65,6 +74,10 @@ class CMiniGamePlayer {
       modeFrames_ = 0;
     }
     ++modeFrames_;
+    if (index_ >= areas_.size() && toScenes_) {
+      VisitScenes(g, mode);
+      return;
+    }
     if (index_ >= areas_.size()) {
       // Every game played: from the extras menu back to the title, then the end.
       if (mode == kExtras && modeFrames_ == 20) play_.Click(kTitleExtrasX, kExtrasBackY);
@@ -134,8 +147,23 @@ class CMiniGamePlayer {
 
   std::vector<int32_t> modes, cleared, rewardAfterClear;
   int32_t retries = 0;
+  // What the scene grid showed of the first character's scenes.
+  std::vector<int32_t> scenesSeen;
+  SCapturedFrame sceneGrid;
 
  private:
+  // From the title or the extras menu to the first character's scene grid.
+  void VisitScenes(CGameCallBack& g, int32_t mode) {
+    if (mode == kTitle && modeFrames_ == 30) play_.Click(kTitleExtrasX, kTitleExtrasY);
+    if (mode == kExtras && modeFrames_ == 20) play_.Click(kTitleExtrasX, kExtrasSceneY);
+    if (mode == kSceneChara && modeFrames_ == 15) play_.Click(kSceneCharaX, kSceneCharaY);
+    if (mode != kSceneGrid || modeFrames_ != 10) return;
+    auto* grid = dynamic_cast<CCommonSelectScene*>(g.GetModeObject(kSceneGrid));
+    for (int32_t s = 0; grid && s < 3; ++s) scenesSeen.push_back(grid->SceneSeen(s));
+    sceneGrid = play_.Shown();
+    play_.Stop();
+  }
+
   struct SClick {
     SPoint at;
     bool hoverFirst;
@@ -300,6 +328,7 @@ class CMiniGamePlayer {
   int32_t afterClear_ = 0;
   int32_t painted_ = 0;
   std::deque<SClick> clicks_;
+  bool toScenes_ = false;
 };
 
 // What a run of some games left: the player's record, the reward variable and
@@ -311,11 +340,14 @@ struct SRun {
   int32_t cgSeen = -1;
   int32_t savedVariable = -1;
   int32_t savedFirstCgWord = -1;
+  std::vector<int32_t> scenesSeen;
+  SCapturedFrame sceneGrid;
 };
 
-SRun Play(const std::vector<int32_t>& areas) {
+// toScenes: after the games, to the scene gallery's grid instead of the title.
+SRun Play(const std::vector<int32_t>& areas, bool toScenes = false) {
   CDemoPlay play;
-  CMiniGamePlayer player(play, areas);
+  CMiniGamePlayer player(play, areas, toScenes);
   SRun run;
   int32_t previousMode = -1;
   uint32_t titleVisits = 0;
@@ -334,6 +366,8 @@ SRun Play(const std::vector<int32_t>& areas) {
   run.modes = player.modes;
   run.cleared = player.cleared;
   run.rewardAfterClear = player.rewardAfterClear;
+  run.scenesSeen = player.scenesSeen;
+  run.sceneGrid = player.sceneGrid;
   const std::string sys = play.folder.Read("sav/sysfile2.sav");
   if (sys.size() == size_t(CCommonSystemFile::kFileSize)) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
@@ -375,6 +409,27 @@ TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
   ExpectCleared(run, {0}, kTitle);
   EXPECT_EQ(run.cgSeen, 1);
   EXPECT_NE(run.savedFirstCgWord, 0);
+}
+
+// The cross-flip puzzle's list also names the first character's third scene,
+// the chilly morning the story's first answer never reaches: after the clear
+// the scene gallery shows it seen, its thumbnail in colour, beside the two unseen ones.
+TEST(DemoMiniGames, TheCrossFlipPuzzleUnlocksTheChillyMorningInTheSceneGallery) {
+  const SRun run = Play({kCrossFlip}, true);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.cleared, (std::vector<int32_t>{kCrossFlip}));
+  const std::vector<int32_t> walk = {kExtras, kMiniGame, kExtras, kSceneChara, kSceneGrid};
+  ASSERT_GE(run.modes.size(), walk.size());
+  EXPECT_EQ(std::vector<int32_t>(run.modes.end() - long(walk.size()), run.modes.end()), walk);
+  EXPECT_EQ(run.scenesSeen, (std::vector<int32_t>{0, 0, 1}));
+  // The third cell shows its thumbnail in colour (the morning's blue sky);
+  // the unseen ones stay grey.
+  ASSERT_GT(run.sceneGrid.width, 0);
+  const auto blue = [](uint32_t c) { return int(c & 0xFF) - int(c >> 16 & 0xFF) >= 20; };
+  const int32_t cellPixels = 133 * 100;
+  EXPECT_GT(CountPixels(run.sceneGrid, SceneCell(2), blue), cellPixels * 7 / 10);
+  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(0), blue), cellPixels / 50);
+  EXPECT_LT(CountPixels(run.sceneGrid, SceneCell(1), blue), cellPixels / 50);
 }
 
 TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {

@@ -136,10 +136,11 @@ void CCommonGalleryChara::EnterChara() {
   if (game_) game_->RestoreFrameTime();
   if (backButton_) backButton_->Init();
   SetBackButtonOffset();
-  if (!backScriptFlag_) {
-    LoadNamedPicture(screenPicture_, "sys\\", filenameBG_);
-    if (pictureMode_ != kNoImages) LoadNamedPicture(workPicture_, "sys\\", sheetName_);
-  }
+  // A back script draws the background itself; the character sheet is this
+  // screen's own in every case (the cells, the hover images and the hit test
+  // read it), and the shared picture holds whatever another screen left there.
+  if (!backScriptFlag_) LoadNamedPicture(screenPicture_, "sys\\", filenameBG_);
+  if (pictureMode_ != kNoImages) LoadNamedPicture(workPicture_, "sys\\", sheetName_);
   hover_ = prevHover_ = chosen_ = -1;
   countdown_ = 0;
   SetAllPrintFlag();

@@ -335,6 +335,9 @@ void CCommonChartMenu::PrintLinks() {
     for (int32_t i = 0; i < block.linkCount; ++i) {
       const int32_t target = chart.Links(b)[i];
       if (target < 0 || target / blockSize_ != displayedChart_) continue;
+      // A link to an id that names no block of this chart leads nowhere: it is
+      // not drawn (the map's origin, where a missing block's position would
+      // put it, holds no block to reach).
       const int32_t tb = chart.FindBlock(target);
       if (tb < 0) continue;
       const int32_t tx = ScreenX(chart.Block(tb).x), ty = ScreenY(chart.Block(tb).y);

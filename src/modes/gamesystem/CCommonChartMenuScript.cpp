@@ -189,7 +189,8 @@ int CCommonChartMenu::UserFunction(int32_t type, int32_t argc, const int32_t* ar
       const int32_t b = GetCurrentBlock();
       int32_t index = -1;
       const CChartData* chart = progress_.FindBlock(b, &index);
-      const bool complete = chart ? progress_.IsComplete(*chart, index) : (progress_.SeenBits(b) & 1u) != 0;
+      // A block that stands in no layout has no part left unseen.
+      const bool complete = !chart || progress_.IsComplete(*chart, index);
       WriteVar(checkCompVar_, complete ? 1 : 0);
       break;
     }

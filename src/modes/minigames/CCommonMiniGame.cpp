@@ -9,6 +9,7 @@
 #include "ui/CMouseState.h"
 #include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
+#include "data/CSceneCompletion.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CLayerSaveBuffer.h"
@@ -192,10 +193,16 @@ void CCommonMiniGame::Reward() {
       }
     }
   }
-  CCommonSystemFile* systemFile = game_->SystemFileObject();
-  if (!systemFile) return;
-  for (const SPair& pair : area->cgRewards) {
-    if (pair.chara >= 1 && pair.number >= 1) systemFile->SetCGFlag(pair.chara - 1, pair.number - 1);
+  if (CCommonSystemFile* systemFile = game_->SystemFileObject()) {
+    for (const SPair& pair : area->cgRewards) {
+      if (pair.chara >= 1 && pair.number >= 1) systemFile->SetCGFlag(pair.chara - 1, pair.number - 1);
+    }
+  }
+  // A scene counts as seen once every film bit of its record is set.
+  if (CSceneCompletion* scenes = game_->GetSceneCompletion()) {
+    for (const SPair& pair : area->sceneRewards) {
+      if (pair.chara >= 1 && pair.number >= 1) scenes->MarkSeen(pair.chara - 1, pair.number - 1);
+    }
   }
 }
 

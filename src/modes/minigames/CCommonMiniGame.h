@@ -4,8 +4,9 @@
 // screen the player came from the return mode. On entry it picks two of the
 // CG pictures the player has seen for the game, shows the game's description
 // pages, then runs the game under an exit button. A cleared game is rewarded
-// once per entry (a script variable and CG flags) and a congratulation picture
-// bounces over it until the player leaves; the exit always returns.
+// (a script variable once per entry, CG flags and the film flags of whole
+// scenes) and a congratulation picture bounces over it until the player
+// leaves; the exit always returns.
 //
 // The members are spread over three files: set-up and release
 // (CCommonMiniGameSetup.cpp), the start areas (CCommonMiniGameAreas.cpp) and
@@ -61,7 +62,7 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameStartAreas {
     int32_t rewardType = kRewardNone;
     std::vector<std::string> descriptions;  // page picture names
     std::vector<SPair> cgRewards;
-    // Read and kept; nothing applies them yet.
+    // Character and scene of the scene table, both 1-based.
     std::vector<SPair> sceneRewards;
     SPoint exit;
   };
@@ -118,7 +119,7 @@ class CCommonMiniGame : public CCommonGeneral, public CMiniGameStartAreas {
   CMiniGameBase* CurrentGameObject() const;
   // The congratulation picture's bounce for one frame.
   void Bounce();
-  // The variable (once per entry) and CG rewards of a cleared game.
+  // The variable (once per entry), CG and scene rewards of a cleared game.
   void Reward();
 
   CAllMiniGame* set_ = nullptr;  // owned

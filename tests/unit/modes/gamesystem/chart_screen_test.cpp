@@ -98,6 +98,15 @@ TEST(ChartScript, TheSixFunctions) {
   for (int32_t part : {1, 2, 4}) rig.Function(0, {part});
   rig.Function(2);
   EXPECT_EQ(rig.Var(kCompVar), 1);
+  // A block in no layout (none yet, one the chart lacks, one past every chart)
+  // has no part left unseen, whatever its seen bits say.
+  for (int32_t outside : {0, 9, 5000}) {
+    rig.SetVar(kSlotVar, outside);
+    rig.SetVar(kCompVar, 0);
+    rig.Function(2);
+    EXPECT_EQ(rig.Var(kCompVar), 1) << outside;
+  }
+  rig.SetVar(kSlotVar, 3);
 
   // getchartpercent: 4 of chart 1's 9 parts, 4 of all 11.
   rig.Function(1, {1});

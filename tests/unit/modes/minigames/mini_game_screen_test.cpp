@@ -3,7 +3,7 @@
 // menu shows the areas, the hover cursor, the first of two overlapping areas,
 // buttons that follow their variables as the menu is shown), the entry (the
 // game of the area, the exit position, the description pages, the CG pictures
-// picked), the rewards of a clear and the way back.
+// picked), the rewards of a clear (variables, CGs, scenes) and the way back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "core/CGame.h"
 #include "ui/CMouseState.h"
 #include "data/CCommonSystemFile.h"
+#include "data/CSceneCompletion.h"
 #include "data/ListScramble.h"
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
@@ -23,6 +24,7 @@
 #include "graphics/CSystemPictureCache.h"
 #include "graphics/ScreenPixels.h"
 #include "lib/DwqWriter.h"
+#include "lib/SceneTableWriter.h"
 #include "modes/minigames/CAllMiniGame.h"
 #include "modes/minigames/CCommonMiniGame.h"
 #include "modes/minigames/CMiniGameChange.h"
@@ -141,6 +143,18 @@ class MiniGameScreen : public ::testing::Test {
     const int32_t now = Game().CurrentModeNumber();
     for (int32_t i = 0; i < limit && Game().CurrentModeNumber() == now; ++i) Game().Frame(50);
     return Game().CurrentModeNumber();
+  }
+  // Two games started by area buttons: the first at (100, 100), 40 x 20 in
+  // magenta, the second at (200, 100); keys: more of the list; title: the
+  // title's list. The area buttons.
+  CCommonButtonGroup* OpenAreaButtons(const std::string& keys, const std::string& title) {
+    Open("addMiniGame 2\r\nminiGame1 2\r\nminiGame2 4\r\nareaButtonMode 1\r\n" + keys +
+             "minigameButton1PrintX 100\r\nminigameButton1PrintY 100\r\nminigameButton1SizeX 40\r\n"
+             "minigameButton1SizeY 20\r\nminigameButton1Filename areabutton\r\nminigameButton1ClickTime 0\r\n"
+             "minigameButton2PrintX 200\r\n",
+         title);
+    testing::WriteSolidSystemPicture(rig_.folder, "areabutton", 40, 80, 0x00FF00FF);
+    return Screen()->AreaButtons();
   }
   void SeeAllCGs() {
     for (int32_t g = 0; g < 5; ++g) SystemFile().SetCGFlag(0, g);
@@ -407,6 +421,35 @@ TEST_F(MiniGameScreen, AClearRewardsOncePerEntryAndTheExitReturns) {
   EXPECT_EQ(RunUntilLeaving(), kTitle);
 }
 
+TEST_F(MiniGameScreen, AClearSetsEveryFilmBitOfItsRewardScenes) {
+  // Scenes of script 1 ("start"): the first character's three, the second's one.
+  const std::vector<tools::SSceneCharacter> table = {{{1, {1, 2}}, {1, {3}}, {-1, {0, 4, 6}}}, {{1, {5}}}};
+  // Pairs count from 1 as the CG pairs do; pairs naming no scene and a zero pair are passed over.
+  Open(std::string(kList) +
+           "setSceneNumber1 5\r\nsetScenePlayer1_1 1\r\nsetSceneParam1_1 3\r\nsetScenePlayer1_2 2\r\n"
+           "setSceneParam1_2 1\r\nsetScenePlayer1_3 3\r\nsetSceneParam1_3 1\r\nsetScenePlayer1_4 1\r\n"
+           "setSceneParam1_4 9\r\n",
+       "miniGameFlag 1\r\n", "ev01a\r\n",
+       [&](testing::CTempGameFolder& folder) { folder.Write("spt/scene.dat", tools::SceneTableBytes(table)); });
+  const CSceneCompletion* scenes = Game().GetSceneCompletion();
+  ASSERT_NE(scenes, nullptr);
+  ASSERT_EQ(scenes->CharaCount(), 2);
+  StartArea(110, 50);
+  Game().Frame(50);
+  EXPECT_EQ(scenes->IsSeen(0, 2), 0) << "nothing before the clear";
+  Running()->cleared = 1;
+  Game().Frame(50);
+  EXPECT_EQ(scenes->IsSeen(0, 0), 0);
+  EXPECT_EQ(scenes->IsSeen(0, 1), 0);
+  EXPECT_EQ(scenes->IsSeen(0, 2), 1);
+  EXPECT_EQ(scenes->IsSeen(1, 0), 1);
+  // Entries 4 and 6 are film bits 3 and 5 of the script's row; entry 0 is none.
+  std::vector<int> films;
+  for (int32_t film = 0; film < 7; ++film) films.push_back(SystemFile().CheckFilmFlag(1, film));
+  EXPECT_EQ(films, (std::vector<int>{0, 0, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(scenes->GetCharaPercent(0) & 0xFFFF, 33);
+}
+
 TEST_F(MiniGameScreen, AnAddingRewardCountsClearsOverEntries) {
   Open();
   for (int32_t round = 1; round <= 2; ++round) {
@@ -437,14 +480,7 @@ TEST_F(MiniGameScreen, TheBitRewardOfTheThirtyThirdAreaIsBitZero) {
 }
 
 TEST_F(MiniGameScreen, AreaButtonsFollowTheirVariableWhenTheMenuIsShown) {
-  Open("addMiniGame 2\r\nminiGame1 2\r\nminiGame2 4\r\nareaButtonMode 1\r\n"
-       "checkVarName2 gate\r\n"
-       "minigameButton1PrintX 100\r\nminigameButton1PrintY 100\r\nminigameButton1SizeX 40\r\n"
-       "minigameButton1SizeY 20\r\nminigameButton1Filename areabutton\r\nminigameButton1ClickTime 0\r\n"
-       "minigameButton2PrintX 200\r\n",
-       "miniGameFlag 1\r\n");
-  testing::WriteSolidSystemPicture(rig_.folder, "areabutton", 40, 80, 0x00FF00FF);
-  CCommonButtonGroup* buttons = Screen()->AreaButtons();
+  CCommonButtonGroup* buttons = OpenAreaButtons("checkVarName2 gate\r\n", "miniGameFlag 1\r\n");
   ASSERT_NE(buttons, nullptr);
   EXPECT_EQ(buttons->Button(0)->picture, GetCommonPicture(1));
   EXPECT_EQ(buttons->Button(1)->picture, GetCommonPicture(2));
@@ -469,6 +505,29 @@ TEST_F(MiniGameScreen, AreaButtonsFollowTheirVariableWhenTheMenuIsShown) {
   EXPECT_EQ(Game().CurrentModeNumber(), kMiniGame);
   EXPECT_EQ(Screen()->CurrentGame(), 0);
   EXPECT_EQ(Screen()->GetReturnMode(), kExtras);
+}
+
+// Every mode entry hides the areas until the new screen's menu is shown: the
+// buttons the extras menu showed are neither drawn nor live on the title while
+// its menu comes in, and then the title shows its own.
+TEST_F(MiniGameScreen, AMenuComingInShowsNoAreaOfTheScreenBefore) {
+  CCommonButtonGroup* buttons =
+      OpenAreaButtons("miniGameCheckMode2 title\r\n", "miniGameFlag 1\r\nmenuStartWaitTime 10\r\n");
+  ASSERT_NE(buttons, nullptr);
+  Enter(kExtras);
+  EXPECT_EQ(buttons->Button(0)->exists, 1);
+  Enter(kTitle);
+  EXPECT_EQ(Screen()->AppearMode(), -1);
+  Point(600, 500);
+  Game().Frame(50);
+  EXPECT_NE(ScreenPixels.pixels[105 * 800 + 110] & 0xFFFFFF, 0xFF00FFu);
+  ClickFrame(110, 105);
+  Game().Frame(50);
+  EXPECT_EQ(Game().CurrentModeNumber(), kTitle);
+  for (int32_t i = 0; i < 10 && Screen()->AppearMode() == -1; ++i) Game().Frame(50);
+  EXPECT_EQ(Screen()->AppearMode(), kTitle);
+  EXPECT_EQ(buttons->Button(0)->exists, 0);
+  EXPECT_EQ(buttons->Button(1)->exists, 1);
 }
 
 }  // namespace
