@@ -135,6 +135,9 @@ class CDemoPlay {
         [&](CGameCallBack& g, int frame) {
           game_ = &g;
           frame_ = frame;
+          const int32_t mode = g.CurrentModeNumber();
+          framesInMode_ = mode == lastMode_ ? framesInMode_ + 1 : 1;
+          lastMode_ = mode;
           Deliver();
           if (frame % 2 == 0) Sound(g);
           if (!stopped_) step(g, frame);
@@ -300,6 +303,8 @@ class CDemoPlay {
     return waitingPage_;
   }
   int Waited() const { return waited_; }
+  // Frames the current mode has been current, this one counted (1 in the frame it came).
+  int FramesInMode() const { return framesInMode_; }
   bool Wiping() const {
     CCommonPrintMessage* m = Message();
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->currentKind == CCommonPrintMessage::kKindWipe;
@@ -370,6 +375,8 @@ class CDemoPlay {
   int detourFrames_ = 0;
   std::string waitingPage_;
   int waited_ = 0;
+  int32_t lastMode_ = -1;
+  int framesInMode_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 
