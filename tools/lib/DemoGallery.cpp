@@ -278,7 +278,8 @@ void NightScenery(SPixels& p) {
   Paint(p, 382, ground - 86, 36, 36, snow, 255, [](double x, double y) { return std::hypot(x - 18, y - 18) < 18; });
   Paint(p, 384, ground - 58, 32, 8, Rgb(210, 40, 50), 255, [](double, double) { return true; });
   for (const int ex : {393, 407}) Paint(p, ex - 2, ground - 74, 4, 4, Rgb(20, 20, 30), 255, [](double, double) { return true; });
-  for (const auto& [x, tall] : {std::pair{520, 120}, {745, 140}}) {
+  for (const auto& [x, height] : {std::pair{520, 120}, {745, 140}}) {
+    const int tall = height;  // a plain copy: clang 14 cannot capture a structured binding
     const int foot = HillTop(x) + 8;
     Paint(p, x - tall / 3, foot - tall, 2 * (tall / 3), tall, pine, 255, [tall](double px, double py) {
       const double third = tall / 3.0, tier = std::fmod(py, tall / 3.0);
