@@ -257,13 +257,9 @@ class CMiniGamePlayer {
       return true;
     }
     if (auto* g = dynamic_cast<CMiniGameSlide16*>(game)) {
-      auto lines = SolveSlide16(*g);
-      if (!lines) return false;
-      for (int32_t line : *lines) {
-        int32_t cells[4];
-        CMiniGameSlide16::LineCells(line, cells);
-        Add(cells[0] % 4 * 200 + 10, cells[0] / 4 * 150 + 10);
-      }
+      auto clicks = SolveSlide16(*g);
+      if (!clicks) return false;
+      for (int32_t cell : *clicks) Add(cell % 4 * 200 + 10, cell / 4 * 150 + 10);
       return true;
     }
     if (auto* g = dynamic_cast<CMiniGameCross*>(game)) {
