@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <deque>
 #include <optional>
 #include <string>
@@ -52,6 +54,20 @@ SRect SceneCell(int32_t s) { return {120 + 200 * s, 220, 120 + 200 * s + 133, 32
 
 struct SPoint {
   int32_t x, y;
+};
+
+// The colouring toy's stroke: a point a frame from (200, 200), 30 pixels right
+// and 10 down each; the frames after the button is let go until the kept
+// frame; points the brush never reaches.
+constexpr int32_t kStrokeDabs = 12, kStrokeShown = 3;
+SPoint StrokePoint(int32_t k) { return {200 + 30 * k, 200 + 10 * k}; }
+constexpr SPoint kAwayFromStroke[] = {{60, 520}, {720, 60}, {400, 560}};
+
+// A point of the colouring toy's frame: what the window showed, and the first
+// and second pictures there.
+struct SColouredPoint {
+  SPoint at;
+  uint32_t shown, first, second;
 };
 
 SPoint StartButton(int32_t area) { return area == 0 ? SPoint{670, 550} : SPoint{670, 110 + 48 * (area - 1)}; }
@@ -114,7 +130,7 @@ class CMiniGamePlayer {
     CMiniGameBase* game = screen->Set()->Game(area);
     if (!game) return;
     if (leaving_) return;
-    if (game->IsCleared() || giveUp_ || (area == kColouring && painted_ >= 12)) {
+    if (game->IsCleared() || giveUp_ || (area == kColouring && painted_ > kStrokeDabs + kStrokeShown)) {
       if (game->IsCleared() && afterClear_ == 0) {
         cleared.push_back(area);
         rewardAfterClear.push_back(g.GetVar(kVariable));
@@ -147,6 +163,9 @@ class CMiniGamePlayer {
 
   std::vector<int32_t> modes, cleared, rewardAfterClear;
   int32_t retries = 0;
+  // What the colouring toy showed once its stroke was drawn, and the two
+  // pictures it was given, at the same points.
+  std::vector<SColouredPoint> colouring;
   // What the scene grid showed of the first character's scenes.
   std::vector<int32_t> scenesSeen;
   SCapturedFrame sceneGrid;
@@ -177,12 +196,7 @@ class CMiniGamePlayer {
     }
     if (auto* jigsaw = dynamic_cast<CMiniGamePuzzle9*>(game)) return Catch(jigsaw);
     if (area == kColouring) {
-      // Strokes across the picture with the left button held.
-      CMouseState* m = game_->GetMouseState();
-      m->leftDown = 1;
-      play_.Point(200 + 30 * painted_, 200 + 10 * painted_);
-      if (painted_ == 0) m->leftClicked = 1;
-      ++painted_;
+      Colour();
       return true;
     }
     if (!Idle(game)) {
@@ -284,6 +298,36 @@ class CMiniGamePlayer {
     return true;
   }
 
+  // The colouring toy: the left button pressed, a stroke dragged through the
+  // stroke's points a frame each, the button let go and the pointer moved off;
+  // a few frames later what the window shows there and away from the stroke is kept.
+  void Colour() {
+    if (painted_ == 0) {
+      play_.PressLeft(StrokePoint(0).x, StrokePoint(0).y);
+    } else if (painted_ < kStrokeDabs) {
+      play_.DragLeft(StrokePoint(painted_).x, StrokePoint(painted_).y);
+    } else if (painted_ == kStrokeDabs) {
+      play_.ReleaseLeft();
+    } else if (painted_ == kStrokeDabs + 1) {
+      play_.Point(300, 450);  // the drawn cursor off the stroke
+    } else if (painted_ == kStrokeDabs + kStrokeShown) {
+      const SCapturedFrame& shown = play_.Shown();
+      const CAllEffect* effects = game_->GetEffectHolder()->manager;
+      const CPicture* first = effects->pictures[0];
+      const CPicture* second = effects->pictures[1];
+      std::vector<SPoint> points;
+      for (int32_t k = 0; k < kStrokeDabs; ++k) points.push_back(StrokePoint(k));
+      points.insert(points.end(), std::begin(kAwayFromStroke), std::end(kAwayFromStroke));
+      for (const SPoint& p : points) {
+        auto at = [&](const CPicture* picture) {
+          return picture && picture->width == 800 ? picture->Pixels32()[p.y * 800 + p.x] & 0xFFFFFF : 0xFF000000u;
+        };
+        colouring.push_back({p, shown.At(shown.fit.left + p.x, shown.fit.top + p.y) & 0xFFFFFF, at(first), at(second)});
+      }
+    }
+    ++painted_;
+  }
+
   // The jigsaw: a true piece caught where it will be this frame, then dropped on its cell.
   bool Catch(CMiniGamePuzzle9* game) {
     const int32_t u = game->UnitX(), v = game->UnitY();
@@ -338,6 +382,7 @@ struct SRun {
   int32_t savedFirstCgWord = -1;
   std::vector<int32_t> scenesSeen;
   SCapturedFrame sceneGrid;
+  std::vector<SColouredPoint> colouring;
 };
 
 // toScenes: after the games, to the scene gallery's grid instead of the title.
@@ -364,6 +409,7 @@ SRun Play(const std::vector<int32_t>& areas, bool toScenes = false) {
   run.rewardAfterClear = player.rewardAfterClear;
   run.scenesSeen = player.scenesSeen;
   run.sceneGrid = player.sceneGrid;
+  run.colouring = player.colouring;
   const std::string sys = play.folder.Read("sav/sysfile2.sav");
   if (sys.size() == size_t(CCommonSystemFile::kFileSize)) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
@@ -434,9 +480,29 @@ TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
   EXPECT_EQ(run.cgSeen, 0);
 }
 
+int32_t Distance(uint32_t a, uint32_t b) {
+  int32_t d = 0;
+  for (int32_t shift : {0, 8, 16}) d += std::abs(int32_t(a >> shift & 0xFF) - int32_t(b >> shift & 0xFF));
+  return d;
+}
+
+// The colouring toy, dragged across with the button held: every point of the
+// stroke shows a colour gone from the second picture towards the first, and
+// the screen away from it still shows the second picture.
 TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
   const SRun run = Play({3, 4, 5, 6, kColouring});
   ExpectCleared(run, {3, 4, 5, 6}, kExtras);
+  ASSERT_EQ(run.colouring.size(), size_t(kStrokeDabs) + std::size(kAwayFromStroke));
+  for (size_t i = 0; i < run.colouring.size(); ++i) {
+    const SColouredPoint& p = run.colouring[i];
+    SCOPED_TRACE(std::to_string(p.at.x) + "," + std::to_string(p.at.y));
+    ASSERT_NE(p.first, p.second) << "the two pictures differ here";
+    if (i < size_t(kStrokeDabs)) {
+      EXPECT_LT(Distance(p.shown, p.first), Distance(p.second, p.first));
+    } else {
+      EXPECT_EQ(p.shown, p.second);
+    }
+  }
 }
 
 TEST(DemoMiniGames, TheTilePairingGames) {
