@@ -202,6 +202,8 @@ class CCommonGeneral {
  protected:
   // Keeps the screen under a rectangle the free print is about to draw in.
   void KeepUnderFreePrint(int32_t x, int32_t y, int32_t w, int32_t h) { underFreePrint_.Save(x, y, w, h); }
+  // Where the free print keeps it, for parts that keep as they draw.
+  CSavedScreenRects* UnderFreePrint() { return &underFreePrint_; }
   // 1 when the special exit set applies to the current exit target.
   bool SpecialExitApplies() const { return specialExitMode_ >= 0 && specialExitMode_ == exitTarget_; }
   // The fades' drawing: one step between the fade pictures (type -1 cross-fade

@@ -22,7 +22,8 @@ void CSavedScreenRects::Save(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void CSavedScreenRects::PutBack() const {
   if (!ScreenPixels.pixels) return;
-  for (const SRect& r : rects_) {
+  for (auto it = rects_.rbegin(); it != rects_.rend(); ++it) {
+    const SRect& r = *it;
     // The screen may have changed size since: only what still fits goes back.
     if (r.x + r.w > ScreenPixels.width || r.y + r.h > ScreenPixels.height) continue;
     for (int32_t j = 0; j < r.h; ++j) {

@@ -1,7 +1,7 @@
 // Rectangles of the screen kept as they stand and put back later: a screen
 // drawn by its changes keeps what lies under its controls once its picture is
 // drawn over a whole frame, and on the frames between puts all of it back
-// before the controls draw again, in their order, over what lay under them.
+// before the controls draw again.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,9 @@ class CSavedScreenRects {
   void Clear();
   // Keeps the screen's pixels in the rectangle (the part on the screen).
   void Save(int32_t x, int32_t y, int32_t w, int32_t h);
-  // Puts every kept rectangle back where it was taken and lists it as dirty.
+  // Puts every kept rectangle back where it was taken, the last kept first,
+  // and lists it as dirty. So a print that keeps each rectangle just before it
+  // draws into it, over what it drew before, gets back what lay under it all.
   void PutBack() const;
   bool Empty() const { return rects_.empty(); }
 

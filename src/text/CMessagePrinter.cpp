@@ -6,6 +6,7 @@
 #include "base/Cp932.h"
 #include "base/TextCut.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSavedScreenRects.h"
 #include "graphics/ScreenPixels.h"
 #include "text/CGlyphCache.h"
 #include "text/COkikaeData.h"
@@ -342,11 +343,17 @@ int CMessagePrinter::PrintMessage(int first, int last, int x, int y, const char*
           // Nothing of the line lies inside the clip window.
         } else if (!softEdgeMode) {
           if (growFlags == 0 || shown == chars) {
-            if (first < chars) renderer->PutLine(x, y, xOffset, clipTop, putWidth, clipHeight);
+            if (first < chars) {
+              Keep(x + xOffset, y + clipTop, putWidth, clipHeight);
+              renderer->PutLine(x, y, xOffset, clipTop, putWidth, clipHeight);
+            }
           } else {
+            // The character growing in stands in the cell after the line.
+            Keep(x + xOffset, y + clipTop, putWidth + size, clipHeight);
             renderer->PutLineGrowing(x, y, xOffset, clipTop, putWidth, clipHeight, size, growFlags, growProgress);
           }
         } else if (cache && entry >= 0) {
+          Keep(x + xOffset, y + clipTop, putWidth, clipHeight);
           cache->PutSoftEdged(softLeft, softRight, renderer->requestedSize, x + xOffset, y + clipTop, xOffset,
                               stripRow + clipTop, putWidth, clipHeight);
           AddDirtyRect(x + xOffset, y + clipTop, putWidth, clipHeight);
@@ -358,6 +365,7 @@ int CMessagePrinter::PrintMessage(int first, int last, int x, int y, const char*
           if (rows > 0 && ruby && entry >= 0 && cache->Entry(entry).hasRuby) {
             const int rx = x + xOffset;
             const int ry = y + clipTop - renderer->rubySize + TextSettings.rubiDeltaY;
+            Keep(rx, ry, putWidth, rows);
             if (softEdgeMode) {
               cache->PutRubySoftEdged(softLeft, softRight, renderer->requestedSize, rx, ry, xOffset,
                                       stripRow + clipTop, putWidth, rows);
@@ -523,6 +531,10 @@ void CMessagePrinter::PrintMessageSized(int x, int y, const char* text, int size
   if (renderer && !renderer->FontReady) renderer->SetFontSize(size);
   PrintMessage(0, kPrintAll, x, y, text, size, r, g, b, spacing, lineStep, outline, -1, 1);
   if (renderer) renderer->FontReady = 0;
+}
+
+void CMessagePrinter::Keep(int x, int y, int w, int h) const {
+  if (keepUnder) keepUnder->Save(x, y, w, h);
 }
 
 int CMessagePrinter::MeasureMessage(const char* text) const {

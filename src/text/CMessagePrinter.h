@@ -13,6 +13,7 @@
 namespace tsumugi {
 
 class CPicture;
+class CSavedScreenRects;
 class CTextRenderer;
 
 inline constexpr int kLineCellCount = 256;   // cells of one laid-out line
@@ -115,6 +116,12 @@ class CMessagePrinter {
   int32_t clipLeft = 0;
   int32_t clipRight = 0;
   int32_t clipOn = 0;
+  // While set, every rectangle a print is about to draw into is kept there
+  // first (a screen drawing over another keeps what lies under its words).
+  CSavedScreenRects* keepUnder = nullptr;
+
+ private:
+  void Keep(int x, int y, int w, int h) const;
 };
 
 // Releases the printer's tables and frees it; null does nothing.

@@ -212,20 +212,40 @@ void CMenuButtonGrid::PrintMove(int32_t frame, int32_t total, int32_t kind, int3
   }
 }
 
+int32_t CMenuButtonGrid::AppearShare(int32_t frame, int32_t total, int32_t slot) const {
+  const int32_t n = buttonsPerPage;
+  if (n <= 0 || slot < 0 || slot >= n) return -1;
+  const int32_t h = std::clamp(static_cast<int32_t>(int64_t{frame} * 10000 / std::max(1, total)), 0, 10000);
+  const int32_t l = 10000 / (2 * n + 1);
+  if (h < slot * l) return -1;
+  return std::min(100, (h - slot * l) * 100 / std::max(1, 10000 - n * l));
+}
+
+bool CMenuButtonGrid::AppearsWhole(int32_t frame, int32_t total, int32_t appearKind, int32_t slot) const {
+  const CCommonButton* button = Button(std::clamp(currentPage, 0, lastPage), slot);
+  return appearKind >= 0 && appearKind <= 5 && button && button->exists && AppearShare(frame, total, slot) == 100;
+}
+
+int32_t CMenuButtonGrid::SlotAt(int32_t x, int32_t y) const {
+  const int32_t page = std::clamp(currentPage, 0, lastPage);
+  for (int32_t i = 0; i < buttonsPerPage; ++i) {
+    const CCommonButton* b = Button(page, i);
+    if (b && b->exists && x >= b->printX && y >= b->printY && int64_t{x} < int64_t{b->printX} + b->sizeX &&
+        int64_t{y} < int64_t{b->printY} + b->sizeY)
+      return i;
+  }
+  return -1;
+}
+
 void CMenuButtonGrid::PrintAppear(int32_t frame, int32_t total, int32_t appearKind) {
   if (appearKind < 0 || appearKind > 5) return;
   const int32_t n = buttonsPerPage;
-  if (n <= 0) return;
-  const int32_t t = std::max(1, total);
-  const int32_t h = std::clamp(static_cast<int32_t>(int64_t{frame} * 10000 / t), 0, 10000);
-  const int32_t l = 10000 / (2 * n + 1);
-  const int32_t span = std::max(1, 10000 - n * l);
   const int32_t page = std::clamp(currentPage, 0, lastPage);
   for (int32_t i = 0; i < n; ++i) {
     CCommonButton* button = Button(page, i);
     if (!button || !button->exists) continue;
-    if (h < i * l) continue;
-    const int32_t q = std::min(100, (h - i * l) * 100 / span);
+    const int32_t q = AppearShare(frame, total, i);
+    if (q < 0) continue;
     const int32_t r = 100 - q;
     const int32_t state = std::clamp(button->state, 0, CCommonButton::kStates - 1);
     button->animeCounter[state] = 0;

@@ -39,6 +39,11 @@ class CMenuButtonGrid {
   void PrintMove(int32_t frame, int32_t total, int32_t kind, int32_t deltaX, int32_t deltaY);
   // The buttons of the current page appearing one after another (kinds 0-5).
   void PrintAppear(int32_t frame, int32_t total, int32_t appearKind);
+  // Whether PrintAppear (frame, total, appearKind) draws the current page's
+  // slot whole, moved and cut no more.
+  bool AppearsWhole(int32_t frame, int32_t total, int32_t appearKind, int32_t slot) const;
+  // The current page's existing slot whose rectangle holds the point; -1 for none.
+  int32_t SlotAt(int32_t x, int32_t y) const;
 
   // The button of page and slot; null outside the grid.
   CCommonButton* Button(int32_t page, int32_t slot) const;
@@ -60,6 +65,11 @@ class CMenuButtonGrid {
   int32_t lastPage = 0;
   int32_t currentPage = 0;
   int32_t enabled = 1;  // 0: the owner's screen does not step the grid
+
+ private:
+  // How much of slot's button PrintAppear shows at frame of total: -1 before
+  // it starts, then 0-100.
+  int32_t AppearShare(int32_t frame, int32_t total, int32_t slot) const;
 };
 
 }  // namespace tsumugi

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Saturate.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSavedScreenRects.h"
 #include "ui/SetupRead.h"
 
 namespace tsumugi {
@@ -101,6 +103,16 @@ void CNumberPrint::Print(int32_t x, int32_t y, int32_t value, int32_t digits) {
     v -= digit * divisor;
     divisor /= 10;
   }
+}
+
+void CNumberPrint::KeepUnder(CSavedScreenRects* keep, int32_t x, int32_t y, int32_t digits) const {
+  const int32_t n = std::min(digits == -1 ? digitCount : digits, leftFlag ? kMostLeftPlaces : kMostPlaces);
+  if (!keep || n < 1 || !picture || !picture->loaded) return;
+  // The places run from (x, y) one step apart, either way.
+  const int64_t endX = x + static_cast<int64_t>(stepX) * (n - 1), endY = y + static_cast<int64_t>(stepY) * (n - 1);
+  const int64_t left = std::min<int64_t>(x, endX), top = std::min<int64_t>(y, endY);
+  const int64_t w = std::max<int64_t>(x, endX) - left + digitWidth, h = std::max<int64_t>(y, endY) - top + digitHeight;
+  keep->Save(SaturateInt32(left), SaturateInt32(top), SaturateInt32(w), SaturateInt32(h));
 }
 
 void CNumberPrint::Delete() { delete this; }

@@ -10,6 +10,7 @@ namespace tsumugi {
 
 class CNameList;
 class CPicture;
+class CSavedScreenRects;
 
 class CNumberPrint {
  public:
@@ -31,6 +32,9 @@ class CNumberPrint {
   // Draws value at (x, y); digits -1 means the digit count. A negative value
   // draws nothing.
   void Print(int32_t x, int32_t y, int32_t value, int32_t digits = -1);
+  // Keeps in keep the screen under every place Print(x, y, any value, digits)
+  // may draw in.
+  void KeepUnder(CSavedScreenRects* keep, int32_t x, int32_t y, int32_t digits = -1) const;
   // Frees the strip when the printer owns it, then deletes the printer.
   void Delete();
 

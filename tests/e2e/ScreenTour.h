@@ -236,7 +236,9 @@ inline std::string StoryFor(ETour tour) {
                                                  : nullptr;
   if (command) return std::string(kSelectionVars) + "  " + command + "\n  msg \"一日が過ぎた。\"\n  endcall\n";
   if (tour == ETour::kStatus || tour == ETour::kParty) {
-    return std::string(kPartyVars) + (tour == ETour::kStatus ? "  usercmd 7" : "  usercmd 8") +
+    // As in the demo, the party's plates stand over the story only from the
+    // party screen on.
+    return std::string(kPartyVars) + (tour == ETour::kStatus ? "  partyShow = 0\n  usercmd 7" : "  usercmd 8") +
            "\n  msg \"一枚目のカードが場に出た。\"\n  endcall\n";
   }
   if (tour == ETour::kChart) return kChartStory;

@@ -6,7 +6,9 @@
 // to the morning, is asked first, and the story restarts from the morning's
 // save point at its choice; the other answer now leads the other way, and the
 // story goes on through the chart to its end. The frames shown show the
-// blocks, their links and the mini map; the chart files are on disk.
+// blocks, their links and the mini map, the block to go on to blinking on it;
+// the wheel scrolls the map; a block's description stands under the blocks,
+// covering none. The chart files are on disk.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,6 +30,9 @@ constexpr int32_t kChartSlot = 140, kChartWork = 141;
 constexpr int32_t kBlockX[5] = {0, 500, 360, 640, 500}, kBlockY[5] = {0, 110, 280, 280, 450};
 constexpr uint32_t kCursorColour = 0xFFE65A;  // the cursor frame over the current block, and its dot
 constexpr uint32_t kNextLink = 0xBFD9FF;       // a link from the current block to a next one
+constexpr uint32_t kNextDot = 0x4894FF;        // a next block's dot on the mini map
+constexpr uint32_t kMorningFill = 0x4678C8;    // the morning's cell, Rgb(70, 120, 200)
+constexpr int32_t kScrollSpeed = 20;           // "scrollSpeed": map pixels a wheel step
 constexpr int32_t kYesX = 236 + 40 + 60, kYesY = 160 + 95 + 18;  // the dialog's "はい"
 
 int Near(const SCapturedFrame& f, int32_t x, int32_t y, int32_t r, uint32_t colour) {
@@ -39,6 +44,10 @@ struct SChartVisit {
   int32_t entry = -1, slot = -1, work = -1, next = -1;
   int32_t route1 = -1, state2 = -99, state3 = -99;
   int cursorPixels = 0, nextLinkPixels = 0, dotPixels = 0;
+  int nextDotShown = 0, nextDotHidden = 0;            // frames of the first visit
+  int32_t scrollDown = -1, scrollBack = -1;           // after a wheel step towards the player, then away
+  int morningAlone = 0, morningBesideDescription = 0;  // the morning's cell, then with the walk described
+  int32_t described = -2;
   bool slotFileThere = false;
   int32_t slotAfter = -1, workAfter = -1;
 };
@@ -112,13 +121,36 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
                 CountColour(shown, SRect{kBlockX[e] - 80, kBlockY[e] - 24, kBlockX[e] + 80, kBlockY[e] + 24}, kCursorColour);
             v.nextLinkPixels = Near(shown, (kBlockX[e] + kBlockX[n]) / 2, (kBlockY[e] + kBlockY[n]) / 2, 3, kNextLink);
             v.dotPixels = Near(shown, 30 + (kBlockX[e] - 200) * 120 / 600, 180 + kBlockY[e] * 180 / 1860, 2, kCursorColour);
+            v.morningAlone = CountColour(shown, SRect{kBlockX[1] - 80, kBlockY[1] - 24, kBlockX[1] + 80, kBlockY[1] + 24},
+                                         kMorningFill);
+          }
+          if (visits.size() == 1) {
+            // The walk's dot blinks on the mini map.
+            if (chartFrames >= 2 && chartFrames <= 28) {
+              const bool dot = Near(play.Shown(), 30 + (kBlockX[2] - 200) * 120 / 600, 180 + kBlockY[2] * 180 / 1860, 1,
+                                    kNextDot) > 0;
+              (dot ? v.nextDotShown : v.nextDotHidden) += 1;
+            }
+            if (chartFrames == 7) play.Wheel(-1);
+            if (chartFrames == 8) {
+              v.scrollDown = chart->Scroll();
+              play.Wheel(1);
+            }
+            if (chartFrames == 9) v.scrollBack = chart->Scroll();
+            if (chartFrames == 12) play.Point(kBlockX[2], kBlockY[2]);
+            if (chartFrames == 16) {
+              v.described = chart->DescribedBlock();
+              v.morningBesideDescription = CountColour(
+                  play.Shown(), SRect{kBlockX[1] - 80, kBlockY[1] - 24, kBlockX[1] + 80, kBlockY[1] + 24}, kMorningFill);
+            }
+            if (chartFrames == 20) play.Point(780, 590);
           }
           if (visits.size() == 2) {
             // After the evening: back to the morning, asked first, then confirmed.
             if (chartFrames == 10) play.Click(kBlockX[1], kBlockY[1]);
             if (chartFrames == 16) dialogAsked = chart->DialogOpen() != 0;
             if (chartFrames >= 18 && chartFrames % 4 == 2) play.Click(kYesX, kYesY);
-          } else if (chartFrames % 10 == 0 && v.next > 0) {
+          } else if (chartFrames % 10 == 0 && (visits.size() > 1 || chartFrames >= 30) && v.next > 0) {
             play.Click(kBlockX[v.next], kBlockY[v.next]);  // on to the next block
           }
           return;
@@ -148,6 +180,13 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
   EXPECT_GT(a.dotPixels, 0) << "the current block's dot on the mini map";
   EXPECT_EQ(a.slotAfter, 2) << "the chosen block, for the script";
   EXPECT_EQ(a.workAfter, 1);
+  EXPECT_GT(a.nextDotShown, 5) << "the walk's dot in its blink's lit frames";
+  EXPECT_GT(a.nextDotHidden, 5) << "and out of them";
+  EXPECT_EQ(a.scrollDown, kScrollSpeed) << "the wheel turned towards the player scrolls down";
+  EXPECT_EQ(a.scrollBack, 0) << "and away from the player back up";
+  EXPECT_EQ(a.described, 2) << "the walk under the pointer, described";
+  EXPECT_GT(a.morningAlone, 1000);
+  EXPECT_EQ(a.morningBesideDescription, a.morningAlone) << "the description covers no block";
   // After the evening: on the walk, the route out of the morning recorded.
   const SChartVisit& b = visits[1];
   EXPECT_EQ(b.entry, 2);

@@ -50,6 +50,35 @@ bool Near(uint32_t a, uint32_t b, int tolerance = 24) {
   return true;
 }
 
+// The mean of the three channels over the rectangle.
+int MeanLight(const SCapturedFrame& f, const SRect& r) {
+  int64_t sum = 0, n = 0;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x, ++n) {
+      const uint32_t c = f.At(x, y);
+      sum += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+    }
+  return n ? static_cast<int>(sum / (3 * n)) : 0;
+}
+
+// The voice library's and the glossary's fixed rows: row i a box of 300 x 40
+// at (100 + 30 i, 200 + 50 i), the text along its top.
+SRect RowBox(int32_t i) { return {100 + 30 * i, 200 + 50 * i, 400 + 30 * i, 240 + 50 * i}; }
+
+// Each row of the page has its band on the backdrop: under the row's text the
+// band is darker than the gap below the row (but the row under the pointer,
+// which the highlight fills).
+bool RowsHaveBands(const SCapturedFrame& f, int rows, int32_t pointed = -1) {
+  for (int32_t i = 0; i < rows; ++i) {
+    if (i == pointed) continue;
+    const SRect box = RowBox(i);
+    const int inside = MeanLight(f, {box.left + 40, box.top + 22, box.right - 10, box.top + 34});
+    const int gap = MeanLight(f, {box.left + 40, box.bottom + 2, box.right - 10, box.bottom + 8});
+    if (inside * 10 > gap * 7) return false;
+  }
+  return true;
+}
+
 // One screen of the tour: the menu button that opens it and its steps, called
 // with the frames spent in the screen so far; true once it has left.
 struct SVisit {
@@ -79,7 +108,14 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
       {kHints, kLeftX, RowY(2),
        [&, pageSeen = false, leaving = 0](CGameCallBack& g, int f) mutable {
          const int32_t mode = g.CurrentModeNumber();
+         // The caption both screens print at (100, 100) stands on the rule
+         // under the heading, as its subtitle.
+         auto captioned = [&] {
+           return Near(at(150, 121), Rgb(200, 230, 190), 8) &&
+                  CountColour(play.Shown(), SRect{100, 98, 300, 120}, 0xFFFFFF) > 500;
+         };
          if (mode == kHints && !pageSeen && f == 15) {
+           check(captioned(), "the selection's caption under its heading");
            check(Near(at(400, 264), Rgb(70, 130, 90), 60), "the first hint group's button shows");
            check(!Near(at(400, 334), Rgb(150, 100, 60), 40), "the second group waits for the story's end");
            play.Click(400, 264);
@@ -87,6 +123,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
          if (mode == kHintPage && ++leaving == 20) {
            check(Near(at(80, 300), Rgb(60, 110, 80)), "the first hint's picture");
            check(Near(at(430, 300), Rgb(70, 70, 80)), "a locked hint shows the placeholder");
+           check(captioned(), "the page's caption under its heading");
            pageSeen = true;
            play.RightClick();  // back to the selection
          }
@@ -154,6 +191,8 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
            const auto& e = voices->Entries(0);
            check(e.size() == 3 && !e[0].unlocked && e[1].unlocked && !e[2].unlocked,
                  "only the voice heard nowhere but always open is unlocked on a first start");
+           // The pointer stands where the menu's "ボイス" was, over row 1.
+           check(RowsHaveBands(play.Shown(), tools::kDemoVoicesPerPage, 1), "a band under each row");
            play.Click(280, 270);
          }
          if (f == 20) {
@@ -163,26 +202,47 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
          return f > 20 && g.CurrentModeNumber() != kVoices;
        }},
       {kGlossary, kLeftX, RowY(6),
-       [&](CGameCallBack& g, int f) {
+       [&, nameRow = -1](CGameCallBack& g, int f) mutable {
          auto* glossary = dynamic_cast<CCommonPrintTerm*>(g.GetModeObject(kGlossary));
          CCommonSystemFile* file = g.SystemFileObject();
          if (f == 15 && glossary) {
            int32_t row = -1;
            for (size_t i = 0; i < glossary->Shown().size(); ++i) {
              if (glossary->Shown()[i].number == 1) row = static_cast<int32_t>(i);
+             if (glossary->Shown()[i].number == 0) nameRow = static_cast<int32_t>(i);
            }
-           check(glossary->Shown().size() == 4 && row >= 0, "every term on the first tab");
+           check(glossary->Shown().size() == 4 && row >= 0 && nameRow >= 0, "every term on the first tab");
            check(file && file->CheckTermFlag2(1) == 0, "the morning sky known, not read");
+           check(RowsHaveBands(play.Shown(), tools::kDemoTermsPerPage), "a band under each row");
+           // The new mark ("newMarkPrintDelta" 220, -2) sits on its row's line of text.
+           const SRect box = RowBox(std::max(row, 0));
+           const int marked = CountPixels(play.Shown(), {box.left + 220, box.top - 2, box.left + 260, box.top + 18},
+                                          [](uint32_t c) {
+                                            return Near(c, Rgb(230, 60, 60), 30) || Near(c, Rgb(140, 40, 40), 30);
+                                          });
+           check(marked > 450, "the new mark on its row's line");
            play.Click(100 + 30 * row + 100, 200 + 50 * row + 20);
          }
+         // A description stands beside the first rows, clear of the next:
+         // row 1 reaches 30 pixels into its column.
+         auto beside = [&] {
+           return CountColour(play.Shown(), SRect{400, 200, 780, 250}, 0xFFFFFF) > 1000 &&
+                  CountColour(play.Shown(), SRect{400, 250, 430, 290}, 0xFFFFFF) == 0;
+         };
          if (f == 20) {
            check(glossary && glossary->Selected() == 1 && glossary->Description() &&
                      glossary->Description()->Count() == 2,
                  "its description");
            check(file && file->CheckTermFlag2(1) == 1, "marked read");
+           check(beside(), "the description beside the list");
+           // The longest description: the system's name.
+           play.Click(100 + 30 * nameRow + 100, 200 + 50 * nameRow + 20);
+         }
+         if (f == 25) {
+           check(glossary && glossary->Selected() == 0 && beside(), "the longest description beside the list");
            play.RightClick();
          }
-         return f > 20 && g.CurrentModeNumber() != kGlossary;
+         return f > 25 && g.CurrentModeNumber() != kGlossary;
        }},
       {kMusicRoom, kCentreX, RowY(2),
        [&](CGameCallBack& g, int f) {
@@ -194,7 +254,21 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
                  "three tracks, the evening's locked until the story plays it");
            play.Click(60 + 150, 200 + 2 * 34 + 15);
          }
+         // The track number and the length on their panel, with its words
+         // ("ListenBGM": digits at x 150, 210 and 270, y 139; bgbgm: the
+         // words after them); while paused the room leaves them out and the
+         // back script puts its word over the panel.
+         auto seconds = [&] {
+           return CountPixels(play.Shown(), {270, 139, 302, 161}, [](uint32_t c) { return Near(c, 0xFFFFFF, 8); });
+         };
+         if (f == 52) {
+           const int word = CountPixels(play.Shown(), {160, 128, 260, 172}, [](uint32_t c) { return Near(c, 0xFFFFFF, 40); });
+           check(g.GetVar(g.ListenBgmModeVar()) == 2 && seconds() == 0 && word > 100, "paused: the panel says so");
+           play.RightClick();
+         }
          if (f == 40) {
+           const int word = CountPixels(play.Shown(), {244, 128, 262, 172}, [](uint32_t c) { return Near(c, 0xFFFFFF, 40); });
+           check(seconds() > 20 && word > 15, "the length shown with its words");
            for (int32_t b = 0; b < room->BandCount(); ++b) {
              int32_t first = 0, count = 0;
              CCommonListenBGM::BandBins(room->StartBins(), b, room->Points(), &first, &count);
@@ -209,9 +283,9 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
            }
            listenMode = g.GetVar(g.ListenBgmModeVar());
            listenNumber = g.GetVar(g.ListenBgmNumberVar());
-           play.RightClick();
+           play.Click(271, 428);  // "休止"
          }
-         return f > 40 && g.CurrentModeNumber() != kMusicRoom;
+         return f > 52 && g.CurrentModeNumber() != kMusicRoom;
        }},
   };
 
@@ -255,7 +329,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
   EXPECT_EQ(next, tour.size()) << "the tour stopped at screen " << (next < tour.size() ? tour[next].mode : 0)
                                << "; modes " << visited;
   for (const std::string& f : failures) ADD_FAILURE() << f;
-  EXPECT_EQ(checks, 25) << "every screen's checks ran";
+  EXPECT_EQ(checks, 34) << "every screen's checks ran";
   for (const SVisit& v : tour) {
     EXPECT_NE(std::find(modes.begin(), modes.end(), v.mode), modes.end()) << "mode " << v.mode << " was entered";
   }

@@ -2,10 +2,11 @@
 // host through the real entry point: the third answer of the choice opens the
 // heroine selection (one turn of the circle, then "ok"), the map (a place that
 // cannot be chosen, then the street), the desk (the ribbon on the flower), the
-// shop (a purchase, one the points cannot pay, a second page, leaving) and the
-// owned items (the plate of the tea, closed, then leaving); the game date on
-// the message screen moves on a day at its end. The captured frames and the
-// script variables are checked after each screen.
+// shop (its four items on one page: a purchase, one the points cannot pay,
+// another purchase, leaving) and the owned items (the plate of the tea,
+// closed, then leaving); the game date on the message screen moves on a day at
+// its end. The メニュー button stands clear of the heroines. The captured frames
+// and the script variables are checked after each screen.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,10 +32,14 @@ constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game d
 constexpr SRect kMapDate{560, 96, 728, 112};       // "SelectPlace": the game date on the map
 constexpr SRect kFrontCoat{380, 400, 420, 440};    // the heroine in front of the circle
 constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the detail plate's left part
+constexpr SRect kUnderLetter{340, 194, 440, 222};  // "PrintItem": under the letter's cell, not held
+constexpr SRect kBesideMenuButton{696, 386, 800, 430};  // "optionButton" at (704, 394), 72 x 28
 constexpr uint32_t kHikariCoat = 0xEB9678, kShizukuCoat = 0x5078D2;
 constexpr uint32_t kShizukuName = 0x96BEFF;  // spt\namecol.xtx: 150 190 255
 
 bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200; }
+// A heroine's coat over the pink backdrop: green well under two thirds of red.
+bool Coat(uint32_t c) { return (c >> 8 & 0xFF) * 100 < (c >> 16 & 0xFF) * 65; }
 
 struct SScreenVisit {
   int32_t mode = 0;
@@ -51,6 +56,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   // What the frames showed on each screen.
   int frontBefore = 0, frontAfter = 0, mapDatePixels = 0, platePixels = 0;
   int firstDatePixels = 0, lastDatePixels = 0, itemPlatePixels = 0, shizukuNamePixels = -1;
+  int coatBesideMenuButton = -1, letterNamePixels = -1;
   SCapturedFrame firstDate, lastDate;
   int32_t okEnabledForMap = -1, pointsAfterTea = -1, pointsAfterMap = -1, mapOwnedAfterTry = -1;
   int32_t resultBeforeSea = -1, placeAfterSea = -1, placeResult = -1, heroinResult = -1;
@@ -87,7 +93,10 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           return;
         }
         if (mode == kHeroin) {
-          if (inMode == 6) frontBefore = CountColour(play.Shown(), kFrontCoat, kHikariCoat);
+          if (inMode == 6) {
+            frontBefore = CountColour(play.Shown(), kFrontCoat, kHikariCoat);
+            coatBesideMenuButton = CountPixels(play.Shown(), kBesideMenuButton, Coat);
+          }
           if (inMode == 8) play.Click(744, 300);  // the right arrow: the circle turns
           if (inMode == 30) frontAfter = CountColour(play.Shown(), kFrontCoat, kShizukuCoat);
           if (inMode == 32) play.Click(400, 562);  // "ok"
@@ -118,7 +127,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           }
           if (inMode == 40) {
             pointsAfterTea = g.GetVar(kPoints);
-            play.Click(568, 156);  // the map: 120 points
+            play.Click(468, 156);  // the map: 120 points
           }
           if (inMode == 50) {
             auto* shop = dynamic_cast<CCommonShop*>(g.GetModeObject(kShop));
@@ -130,8 +139,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
             mapOwnedAfterTry = g.GetVar(kMapOwned);
             play.Click(520, 450);  // cancel
           }
-          if (inMode == 90) play.Click(720, 156);   // the next page
-          if (inMode == 100) play.Click(208, 156);  // the charm
+          if (inMode == 100) play.Click(598, 156);  // the charm
           if (inMode == 110) play.Click(380, 450);  // buy
           if (inMode == 130) {
             teaOwned = g.GetVar(kTeaOwned);
@@ -142,6 +150,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           return;
         }
         if (mode == kItems) {
+          if (inMode == 6) letterNamePixels = CountPixels(play.Shown(), kUnderLetter, Light);
           if (inMode == 10) play.Click(208, 156);  // the tea
           if (inMode == 20) {
             itemPlatePixels = CountPixels(play.Shown(), kPlate, [](uint32_t c) { return c != 0 && !Light(c); });
@@ -187,6 +196,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_GT(frontBefore, 1000) << "hikari's coat in front";
   EXPECT_GT(frontAfter, 1000) << "shizuku's coat in front after the turn";
   EXPECT_EQ(heroinResult, 3);
+  EXPECT_EQ(coatBesideMenuButton, 0) << "the heroine at the back right keeps clear of the メニュー button";
   // Her answer under her name in the name window, as every speaker's.
   EXPECT_GT(shizukuNamePixels, 30);
   // Place: the date on the map; the first frames and the sea chose nothing.
@@ -207,6 +217,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_EQ(charmOwned, 1);
   EXPECT_EQ(pointsAtEnd, 50);
   EXPECT_GT(itemPlatePixels, 5000) << "the owned tea's plate";
+  EXPECT_EQ(letterNamePixels, 0) << "an item not held shows no name";
   // The game date moved on a day; the message screen shows it.
   EXPECT_EQ(answer, 3);
   EXPECT_EQ(year, 2025);

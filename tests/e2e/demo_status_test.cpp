@@ -2,8 +2,10 @@
 // point: the status screen with its four graphs, a set switched on for the
 // overlay and the second layout chosen, the stats drawn over the message
 // screen, the party screen with its plates, a face switch and a slot moved,
-// and the card functions' bits, all written back into the story's variables,
-// then the card on the table.
+// the plates over the message screen showing what was switched on, and the
+// card functions' bits, all written back into the story's variables, then the
+// card on the table. Both screens draw everything they hold and say on their
+// backdrops that their switches govern what shows over the story.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,8 +29,16 @@ constexpr uint32_t kFirstFace = 0xFAC896;      // pt_face1 (250, 200, 150)
 // Set 1's first bar in layout 1 (slot 1 at (30, 70), bar at (16, 40) in it) and in layout 2 (slot 1 at (420, 70)).
 constexpr SRect kBarLayout1{46, 110, 246, 126}, kBarLayout2{436, 110, 636, 126};
 constexpr SRect kPie{120, 106, 241, 227};  // set 2 in slot 2 of layout 2, at (30, 70) + (90, 36)
-// The party's plates in layout 1: slots at (40, 70), (40, 215), (40, 360); faces at + (12, 14).
-constexpr SRect kFace1{52, 84, 116, 148}, kFace2{52, 229, 116, 293};
+// The party's plates in layout 1, along the top: slots at (15, 6), (275, 6), (535, 6); faces at + (12, 18);
+// the plates' rim (pt_plate, 250 x 100) along their top edge.
+constexpr SRect kFace1{27, 24, 91, 88}, kFace2{287, 24, 351, 88};
+constexpr SRect kPlateTops{23, 6, 777, 8}, kPlate2Top{283, 6, 517, 8}, kName2{365, 16, 445, 40};
+constexpr uint32_t kPlateRim = 0x36366C;  // (54, 54, 108)
+// Slot 1's down arrow (+ (208, 40) in its plate) and the faces' switch.
+constexpr int32_t kSlot1DownX = 15 + 208 + 15, kSlot1DownY = 6 + 40 + 12, kFacesX = 40 + 35, kFacesY = 330 + 14;
+// What the backdrops say of the switches: the status screen's foot, the party screen's left.
+constexpr SRect kStatusWords{0, 484, 800, 528}, kPartyWords{40, 254, 520, 320};
+constexpr uint32_t kWordsColour = 0xE6EBFF;  // (230, 235, 255)
 // The card the story puts on the table (ta_card1 at (340, 200)): its cream face.
 constexpr SRect kCardFace{350, 240, 450, 370};
 constexpr uint32_t kCardCream = 0xFAF4E4;
@@ -43,7 +53,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   std::vector<int32_t> modes;
   int titleFrames = 0, modeFrames = 0, waited = 0;
   std::string lastPage;
-  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved, cardPage;
+  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved, partySwitched, platesPage, cardPage;
   int32_t courage = -1, wisdom = -1, set2 = 0, layout = -1, slot1 = 0, slot2 = 0, faceOff = -1;
   int32_t appear = -1, enable = -1, onOk = -1;
   bool endedAtTitle = false;
@@ -91,15 +101,16 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           // The plates as entered; slot 1 one down; the faces' switch; back.
           if (modeFrames == 12) {
             partyFirst = play.Shown();
-            play.Click(355, 126);
+            play.Click(kSlot1DownX, kSlot1DownY);
           }
           if (modeFrames == 30) {
             partyMoved = play.Shown();
             slot1 = g.GetVar(kPartySlot1);
             slot2 = g.GetVar(kPartySlot2);
-            play.Click(595, 414);
+            play.Click(kFacesX, kFacesY);
           }
           if (modeFrames == 48) {
+            partySwitched = play.Shown();
             faceOff = g.GetVar(kFaceOff);
             play.Click(kStatusBackX, kStatusBackY);
           }
@@ -118,6 +129,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           cardPage = play.Shown();
         }
         if (page.find("顔ぶれ") != std::string::npos) overlayPage = play.Shown();
+        if (page.find("様子は") != std::string::npos) platesPage = play.Shown();
         play.Click(400, 300);
       },
       4000);
@@ -137,6 +149,7 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   // The status screen: set 1's first bar 40 of 100 of 200 pixels, in layout 1.
   ASSERT_GT(statusFirst.width, 0);
   EXPECT_EQ(CountColour(statusFirst, kBarLayout1, kCourageColour), 80 * 16);
+  EXPECT_GT(CountColour(statusFirst, kStatusWords, kWordsColour), 200) << "what the switches govern";
   // The check button switched set 2 on (it started off, -2); the radio button chose layout 2.
   EXPECT_EQ(set2, 2);
   EXPECT_EQ(layout, 1);
@@ -146,13 +159,23 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   ASSERT_GT(overlayPage.width, 0);
   EXPECT_EQ(CountColour(overlayPage, kBarLayout2, kCourageColour), 80 * 16);
   EXPECT_GT(CountColour(overlayPage, kPie, kCourageColour), 1500) << "the pie's courage sector";
+  EXPECT_EQ(CountColour(overlayPage, kPlateTops, kPlateRim), 0) << "no plates before the party screen";
   // The party screen: her face on the first plate, then on the second once slot 1 moved down.
   ASSERT_GT(partyFirst.width, 0);
   EXPECT_GT(CountColour(partyFirst, kFace1, kFirstFace), 1500);
+  EXPECT_GT(CountColour(partyFirst, kPartyWords, kWordsColour), 200) << "what the switches govern";
   EXPECT_EQ(slot1, 2);
   EXPECT_EQ(slot2, 1);
   EXPECT_GT(CountColour(partyMoved, kFace2, kFirstFace), 1500);
   EXPECT_EQ(faceOff, 1);
+  // The faces' switch governs the plates over the story: the party screen
+  // still shows her face, the message screen after it her plate and name
+  // without it.
+  EXPECT_GT(CountColour(partySwitched, kFace2, kFirstFace), 1500);
+  ASSERT_GT(platesPage.width, 0);
+  EXPECT_GT(CountColour(platesPage, kPlate2Top, kPlateRim), 400) << "her plate over the story";
+  EXPECT_GT(CountColour(platesPage, kName2, 0xFFFFFF), 3 * 250) << "her name on it";
+  EXPECT_EQ(CountColour(platesPage, kFace2, kFirstFace), 0) << "no face";
   // The cards: card 1 appeared, is allowed and placed.
   EXPECT_EQ(appear, 1);
   EXPECT_EQ(enable, 1);

@@ -189,6 +189,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
       "二人は並んで歩き出した。",
       "ひかり\n「ねえ、今の私たちの様子を見てみようよ」",
       "ひかり\n「次は、みんなの顔ぶれだね」",
+      "ひかり\n「みんなの様子は、しばらく画面に出しておくね」",
       "一枚目のカードが場に出た。"};
   ASSERT_EQ(pages.size(), expected.size());
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -271,7 +272,7 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
   const auto& marks = CCommonSystemFile::kLayout[CCommonSystemFile::kMesFlag];
   int read = 0;
   for (int i = CCommonSystemFile::kHeaderSize; i < marks.size; ++i) read += __builtin_popcount(bytes[marks.offset + i]);
-  EXPECT_EQ(read, 10);
+  EXPECT_EQ(read, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoStory, ::testing::Values("demo", "demo-packed"),

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         SStillCase{"menu", ETour::kMenu, {650, 45}, {650, 75}},
         // The dialog of the last item ("back to the title"), opened once the
         // menu has come in, and its two buttons.
-        SStillCase{"menuDialog", ETour::kMenu, {336, 270}, {476, 270}, 0, 0, false,
+        SStillCase{"menuDialog", ETour::kMenu, {290, 270}, {430, 270}, 0, 0, false,
                    [](CDemoPlay& play, CGameCallBack&, int r) {
                      if (r == 2 || r == 3) play.Click(650, 285);
                    }}),

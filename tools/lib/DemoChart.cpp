@@ -124,10 +124,11 @@ SDwqPicture TitledPanel(int w, int h, uint32_t colour, int alpha, int titleY, in
   return p;
 }
 
-// The mini map's dots: other, complete, current, next.
+// The mini map's dots: other, complete, current, and next in the colour of the
+// links that lead on (it blinks, apart from the white window frame).
 SDwqPicture Dots() {
   SDwqPicture p = Blank(48, 4);
-  const uint32_t colours[4] = {Rgb(130, 140, 160), Rgb(120, 220, 140), Rgb(255, 230, 90), Rgb(255, 255, 255)};
+  const uint32_t colours[4] = {Rgb(130, 140, 160), Rgb(120, 220, 140), Rgb(255, 230, 90), Rgb(72, 148, 255)};
   for (int k = 0; k < 4; ++k) Box(p, k * 12, 0, 12, 4, colours[k]);
   return p;
 }
@@ -182,7 +183,7 @@ bool WriteDemoChartPictures(const std::filesystem::path& gameFolder, std::string
       {"ta_chart_button0", UnseenCell()},
       {"ta_chart_buttoncur", Outline(kDemoChartCellW, kDemoChartCellH, 4, Rgb(255, 230, 90))},
       {"ta_compmark", PartMark()},
-      {"ta_chart_meswin1", Panel(520, 110, Rgb(20, 25, 60), 215)},
+      {"ta_chart_meswin1", Panel(520, 56, Rgb(20, 25, 60), 215)},
       {"ta_chart_minimap01", Dots()},
       {"ta_chart_minimap02", TitledPanel(140, 230, Rgb(20, 30, 60), 200, 4, 22, 16, "全体図")},
       {"ta_chart_minimap03", Outline(120, 44, 2, Rgb(255, 255, 255))},

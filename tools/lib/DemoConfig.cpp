@@ -55,14 +55,15 @@ SDwqPicture SliderBar() {
   return p;
 }
 
-// The name entry's dialog: a translucent card with a border, the question
-// above the field where the typed name stands.
+// The name entry's dialog: an opaque card with a border, the question above
+// the field where the typed name stands; nothing of the screen behind shows
+// through it.
 SDwqPicture Dialog() {
   SDwqPicture p = Blank(kDemoDialogW, kDemoDialogH);
   for (int y = 0; y < kDemoDialogH; ++y)
     for (int x = 0; x < kDemoDialogW; ++x) {
       const bool border = x < 3 || y < 3 || x >= kDemoDialogW - 3 || y >= kDemoDialogH - 3;
-      Set(p, x, y, border ? Rgb(200, 210, 250) : Rgb(30, 40, 90), border ? 255 : 220);
+      Set(p, x, y, border ? Rgb(200, 210, 250) : Rgb(30, 40, 90));
     }
   SLabelStyle ask;
   ask.pixelSize = 18;

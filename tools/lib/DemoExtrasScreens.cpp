@@ -27,6 +27,73 @@ SDwqPicture Backdrop(uint32_t from, uint32_t to, const char* heading) {
   return p;
 }
 
+// Blends the colour at percent over the rectangle of an opaque picture.
+void Shade(SDwqPicture& p, int x, int y, int w, int h, uint32_t colour, int percent) {
+  for (int j = std::max(y, 0); j < std::min(y + h, p.height); ++j)
+    for (int i = std::max(x, 0); i < std::min(x + w, p.width); ++i) {
+      uint32_t& at = p.pixels[static_cast<size_t>(j) * p.width + i];
+      auto mix = [&](int shift) {
+        const int a = static_cast<int>(at >> shift & 0xFF), b = static_cast<int>(colour >> shift & 0xFF);
+        return a + (b - a) * percent / 100;
+      };
+      at = Rgb(mix(16), mix(8), mix(0));
+    }
+}
+
+// The hints' backdrop: the heading on the left, and under it a rule that
+// makes the screen's own caption (its name in full-width letters, which the
+// selection and the page print at (100, 100)) read as the heading's subtitle.
+SDwqPicture HintBackdrop() {
+  SDwqPicture p = RingBackdrop(Rgb(40, 60, 40), Rgb(120, 160, 110), 400, 90);
+  SLabelStyle style;
+  style.pixelSize = 36;
+  style.bold = true;
+  DrawLabelLeft(p, 100, 42, 56, "ヒント", style);
+  Box(p, 100, 121, 200, 2, Rgb(200, 230, 190));
+  return p;
+}
+
+// The backdrop of the voice library and the glossary: their lists stand in
+// fixed rows, row i a box of 300 x 40 at (100 + 30 i, 200 + 50 i) with its
+// text along the top, each row one step further right. Each of the page's
+// rows gets a band with a rule along its foot, so the list reads as a
+// staircase by design, and the pointer's highlight fills a band.
+SDwqPicture ListBackdrop(uint32_t from, uint32_t to, const char* heading, int rows) {
+  SDwqPicture p = Backdrop(from, to, heading);
+  for (int i = 0; i < rows; ++i) {
+    const int x = 100 + 30 * i, y = 200 + 50 * i;
+    Shade(p, x, y, 300, 40, Rgb(5, 5, 15), 50);
+    Shade(p, x, y + 38, 290, 2, Rgb(230, 230, 250), 60);
+  }
+  return p;
+}
+
+// The music room's backdrop: under the heading a panel for the track number
+// and the length ("ListenBGM": the digits, 16 x 22, at x 150, 210 and 270,
+// y 139), with the words that name them.
+SDwqPicture MusicBackdrop() {
+  SDwqPicture p = Backdrop(Rgb(50, 35, 20), Rgb(150, 110, 50), "音楽鑑賞");
+  Shade(p, 60, 128, 300, 44, Rgb(20, 12, 5), 55);
+  SLabelStyle style;
+  style.pixelSize = 18;
+  DrawLabelLeft(p, 74, 128, 44, "トラック", style);
+  DrawLabelLeft(p, 244, 128, 44, "分", style);
+  DrawLabelLeft(p, 304, 128, 44, "秒", style);
+  return p;
+}
+
+// What the music room's back script puts over that panel while a track is
+// paused (the room leaves the digits out then).
+SDwqPicture MusicPausedPanel() {
+  SDwqPicture p = Blank(300, 44);
+  Box(p, 0, 0, 300, 44, Rgb(60, 40, 20), 235);
+  SLabelStyle style;
+  style.pixelSize = 20;
+  style.bold = true;
+  DrawLabel(p, 0, 0, 300, 44, "一時停止中", style);
+  return p;
+}
+
 // A card of w x h: a rounded panel in its colour with lines of text.
 SDwqPicture Card(int w, int h, uint32_t colour, const std::vector<const char*>& lines, int pixelSize = 22) {
   SDwqPicture p = Blank(w, h);
@@ -137,7 +204,7 @@ bool WriteDemoExtrasScreens(const fs::path& gameFolder, std::string* error) {
   };
   std::vector<SFile> files = {
       // Hints.
-      {sys / "hint_bg.dwq", Backdrop(Rgb(40, 60, 40), Rgb(120, 160, 110), "ヒント")},
+      {sys / "hint_bg.dwq", HintBackdrop()},
       {sys / "hint_group1.dwq", ButtonSheet(300, 48, Rgb(70, 130, 90), "朝のヒント")},
       {sys / "hint_group2.dwq", ButtonSheet(300, 48, Rgb(150, 100, 60), "夕方のヒント")},
       {sys / "hint_1a.dwq", Card(300, 220, Rgb(60, 110, 80), {"名前を入れると", "ひかりが呼んでくれる"})},
@@ -168,15 +235,16 @@ bool WriteDemoExtrasScreens(const fs::path& gameFolder, std::string* error) {
       // The movie screen's still picture.
       {sys / "bg_movie.dwq", Backdrop(Rgb(20, 20, 30), Rgb(60, 60, 90), "ムービーを再生できません")},
       // The voice library and the glossary.
-      {sys / "voice_bg.dwq", Backdrop(Rgb(60, 30, 50), Rgb(160, 100, 140), "ボイス")},
-      {sys / "term_bg.dwq", Backdrop(Rgb(30, 40, 70), Rgb(110, 130, 180), "用語集")},
+      {sys / "voice_bg.dwq", ListBackdrop(Rgb(60, 30, 50), Rgb(160, 100, 140), "ボイス", kDemoVoicesPerPage)},
+      {sys / "term_bg.dwq", ListBackdrop(Rgb(30, 40, 70), Rgb(110, 130, 180), "用語集", kDemoTermsPerPage)},
       {sys / "term_tab_all.dwq", ButtonSheet(150, 36, Rgb(60, 90, 150), "すべて", false, 18)},
       {sys / "term_tab_all_on.dwq", ButtonSheet(150, 36, Rgb(60, 90, 150), "すべて", true, 18)},
       {sys / "term_tab_view.dwq", ButtonSheet(150, 36, Rgb(60, 130, 100), "風景", false, 18)},
       {sys / "term_tab_view_on.dwq", ButtonSheet(150, 36, Rgb(60, 130, 100), "風景", true, 18)},
       {sys / "term_new.dwq", NewMark()},
       // The music room.
-      {dwq / "bg" / "bgbgm.dwq", Backdrop(Rgb(50, 35, 20), Rgb(150, 110, 50), "音楽鑑賞")},
+      {dwq / "bg" / "bgbgm.dwq", MusicBackdrop()},
+      {dwq / "bg" / "bgbgmpause.dwq", MusicPausedPanel()},
       {sys / "ta_bgm_selc.dwq", CursorFrames(300, 30, 4)},
       {sys / "ta_bgm_num1.dwq", DigitStrip(16, 22)},
   };

@@ -19,6 +19,12 @@ inline constexpr int kDemoZukanSeenVar = 205;
 inline constexpr int kDemoZukanNumberVar = 206;
 inline constexpr int kDemoZukanSeenAtStart = 0b1101;  // entries 1, 3 and 4
 
+// The rows of a page of the voice library and of the glossary: their lists'
+// "voicePerPage" and "termPerPage" (init\ListenVoice.xtx, init\PrintTerm.xtx),
+// which the backdrops draw a band for each.
+inline constexpr int kDemoVoicesPerPage = 4;
+inline constexpr int kDemoTermsPerPage = 4;
+
 // Writes the files under gameFolder. False, with the reason in *error, when
 // one cannot be written.
 bool WriteDemoExtrasScreens(const std::filesystem::path& gameFolder, std::string* error);

@@ -271,9 +271,7 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
       !sysPicture("shop_buy", ButtonSheet(120, 40, Rgb(60, 150, 90), "買う")) ||
       !sysPicture("shop_cancel", ButtonSheet(120, 40, Rgb(140, 90, 90), "やめる")) ||
       !sysPicture("shop_back", ButtonSheet(120, 40, Rgb(120, 80, 60), "店を出る")) ||
-      !sysPicture("item_back", ButtonSheet(120, 40, Rgb(60, 100, 110), "閉じる")) ||
-      !sysPicture("shop_prev", ButtonSheet(80, 40, Rgb(100, 100, 130), "前へ")) ||
-      !sysPicture("shop_next", ButtonSheet(80, 40, Rgb(100, 100, 130), "次へ"))) {
+      !sysPicture("item_back", ButtonSheet(120, 40, Rgb(60, 100, 110), "閉じる"))) {
     return false;
   }
 

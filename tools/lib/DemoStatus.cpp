@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lib/DemoDrawing.h"
 #include "lib/DemoLabels.h"
@@ -93,13 +94,37 @@ SDwqPicture Star(int size, uint32_t colour) {
   return p;
 }
 
-bool WriteBackdrop(const std::filesystem::path& path, uint32_t from, uint32_t to, const char* heading,
+// Where a screen's backdrop sets its heading and the lines that tell what its
+// switches govern.
+struct SBackdropWords {
+  const char* heading;
+  int headingX, headingY, headingW;  // headingW 0: left-aligned at headingX
+  std::vector<const char*> lines;
+  int linesX, linesY, linesW;        // linesW 0: left-aligned at linesX
+};
+
+bool WriteBackdrop(const std::filesystem::path& path, uint32_t from, uint32_t to, const SBackdropWords& words,
                    std::string* error) {
   SDwqPicture backdrop = RingBackdrop(from, to, 400, 40);
   SLabelStyle style;
   style.pixelSize = 32;
   style.bold = true;
-  DrawLabel(backdrop, 0, 8, 800, 44, heading, style);
+  if (words.headingW > 0) {
+    DrawLabel(backdrop, words.headingX, words.headingY, words.headingW, 44, words.heading, style);
+  } else {
+    DrawLabelLeft(backdrop, words.headingX, words.headingY, 44, words.heading, style);
+  }
+  SLabelStyle line;
+  line.pixelSize = 16;
+  line.colour = Rgb(230, 235, 255);
+  for (size_t i = 0; i < words.lines.size(); ++i) {
+    const int y = words.linesY + 22 * static_cast<int>(i);
+    if (words.linesW > 0) {
+      DrawLabel(backdrop, words.linesX, y, words.linesW, 22, words.lines[i], line);
+    } else {
+      DrawLabelLeft(backdrop, words.linesX, y, 22, words.lines[i], line);
+    }
+  }
   return Write(path, backdrop, error);
 }
 
@@ -108,8 +133,23 @@ bool WriteBackdrop(const std::filesystem::path& path, uint32_t from, uint32_t to
 bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;
   const std::filesystem::path sys = gameFolder / "dwq" / "sys";
-  if (!WriteBackdrop(sys / "st_bg.dwq", Rgb(20, 40, 70), Rgb(60, 100, 140), "ステータス", error)) return false;
-  if (!WriteBackdrop(sys / "pt_bg.dwq", Rgb(50, 30, 60), Rgb(130, 90, 120), "パーティー", error)) return false;
+  // Both screens always draw everything they hold; their switches choose
+  // what the story's message screen shows over it ("freePrintFlag"), and
+  // the backdrops say so. The status screen's sets leave the foot free for
+  // it. The party's plates stand along the top, as over the story (layout 2
+  // the other way round), above every place the status sets can take, the
+  // gold between the two columns of sets, and the words below them.
+  const SBackdropWords status = {"ステータス", 0, 8, 800,
+                                 {"「表示」「非表示」は、物語の画面に重ねて出すかどうかの切り替えです。",
+                                  "この画面ではいつもすべてを表示します。▲▼で場所を入れ替えます。"},
+                                 0, 484, 800};
+  const SBackdropWords party = {"パーティー", 40, 204, 0,
+                                {"「表示」「顔」「名前」「Lv」「HP」は、物語の画面に",
+                                 "重ねて出す表示の切り替えです。",
+                                 "この画面ではいつもすべてを表示します。"},
+                                40, 254, 0};
+  if (!WriteBackdrop(sys / "st_bg.dwq", Rgb(20, 40, 70), Rgb(60, 100, 140), status, error)) return false;
+  if (!WriteBackdrop(sys / "pt_bg.dwq", Rgb(50, 30, 60), Rgb(130, 90, 120), party, error)) return false;
   const uint32_t blue = Rgb(70, 110, 170), grey = Rgb(110, 110, 120), gold = Rgb(180, 140, 50);
   const struct {
     const char* name;
@@ -142,12 +182,13 @@ bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::strin
   }
   if (!Write(sys / "st_dot.dwq", Disc(11, Rgb(255, 240, 120)), error)) return false;
   // The member plate carries the "Lv" label left of the level digits
-  // ("faceStatusList": suuji1 at 120, 46, 14 x 20 cells).
-  SDwqPicture plate = Plate(250, 130, Rgb(30, 30, 60), 200);
+  // ("faceStatusList": suuji1 at 120, 40, 14 x 20 cells). Its top right is
+  // left free for the party screen's switch and arrows ("PrintParty").
+  SDwqPicture plate = Plate(250, 100, Rgb(30, 30, 60), 200);
   SLabelStyle levelLabel;
   levelLabel.pixelSize = 16;
   levelLabel.colour = Rgb(200, 210, 255);
-  DrawLabelLeft(plate, 92, 46, 20, "Lv", levelLabel);
+  DrawLabelLeft(plate, 92, 40, 20, "Lv", levelLabel);
   if (!Write(sys / "pt_plate.dwq", plate, error)) return false;
   const uint32_t faces[3] = {Rgb(250, 200, 150), Rgb(200, 220, 250), Rgb(220, 250, 190)};
   for (int k = 0; k < 3; ++k) {
@@ -159,7 +200,7 @@ bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::strin
   SDwqPicture bar = Blank(140, 12);
   for (int x = 0; x < 140; ++x) Box(bar, x, 0, 1, 12, Rgb(60 + x, 200 - x / 2, 80));
   if (!Write(sys / "pt_bar.dwq", bar, error)) return false;
-  SDwqPicture goldPlate = Plate(200, 40, Scale(gold, 50), 230);
+  SDwqPicture goldPlate = Plate(180, 40, Scale(gold, 50), 230);
   SLabelStyle label;
   label.pixelSize = 18;
   label.colour = Rgb(255, 230, 150);

@@ -75,10 +75,24 @@ bool WriteDemoTitlePictures(const std::string& gameFolder, std::string* error) {
     const std::string file = "sm_item" + std::to_string(i) + ".dwq";
     if (!Write(sys / file, ButtonSheet(180, 26, colour, items[i - 1]), error)) return false;
   }
-  SDwqPicture dialog = Panel(340, 145, Rgb(30, 30, 50), 220);
+  // The dialog asks beside the menu and dims it while it asks: one picture
+  // from the panel's left edge to the menu's right edge, the panel on the
+  // left, a dark veil over the menu base (and the items the menu draws on it)
+  // on the right, clear between them. "SystemMenu" puts it at (190, 20).
+  constexpr int kDialogX = 190, kDialogY = 20;
+  constexpr int kPanelX = 190, kPanelY = 160, kPanelW = 340, kPanelH = 145;
+  constexpr int kBaseX = 548, kBaseY = 20, kBaseW = 205, kBaseH = 300;
+  SDwqPicture dialog = Blank(kBaseX + kBaseW - kDialogX, kBaseY + kBaseH - kDialogY);
+  Box(dialog, kBaseX - kDialogX, kBaseY - kDialogY, kBaseW, kBaseH, Rgb(0, 0, 10), 150);
+  const SDwqPicture panel = Panel(kPanelW, kPanelH, Rgb(30, 30, 50), 255);
+  for (int y = 0; y < panel.height; ++y)
+    for (int x = 0; x < panel.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * panel.width + x;
+      Set(dialog, kPanelX - kDialogX + x, kPanelY - kDialogY + y, panel.pixels[i], panel.mask[i]);
+    }
   SLabelStyle ask;
   ask.pixelSize = 20;
-  DrawLabel(dialog, 0, 30, 340, 40, "タイトルに戻りますか？", ask);
+  DrawLabel(dialog, kPanelX - kDialogX, kPanelY - kDialogY + 30, kPanelW, 40, "タイトルに戻りますか？", ask);
   if (!Write(sys / "ta_dialog3.dwq", dialog, error)) return false;
   if (!Write(sys / "sm_yes.dwq", ButtonSheet(100, 30, Rgb(60, 140, 90), "はい"), error)) return false;
   if (!Write(sys / "sm_no.dwq", ButtonSheet(100, 30, Rgb(150, 60, 60), "いいえ"), error)) return false;

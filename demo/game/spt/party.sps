@@ -1,6 +1,8 @@
 ; party: the demo's stretch of the party's stats. The story keeps three
 ; stats and a party of three, shows the stats over the message screen, opens
-; the status screen and the party screen, and plays its first card.
+; the status screen and the party screen, and plays its first card. The
+; party's plates stand over the message screen from the party screen to the
+; end of the stretch ("partyShow"), showing what the player switched on there.
 .var kindness = 101
 .var courage = 150
 .var wisdom = 151
@@ -21,7 +23,6 @@
   courage = 40
   wisdom = 30 + kindness * 2  ; the friendly answer counts
   bond = 25
-  partyShow = 1               ; the party's plates are shown
   plate1 = 1
   plate2 = 2
   plate3 = 3
@@ -36,7 +37,9 @@
   msg "ひかり\r\n「ねえ、今の私たちの様子を見てみようよ」"
   usercmd 7                   ; "printstatus": the status screen
   msg "ひかり\r\n「次は、みんなの顔ぶれだね」"
+  partyShow = 1               ; the party's plates are shown, on the party screen and over the story
   usercmd 8                   ; "printparty": the party screen
+  msg "ひかり\r\n「みんなの様子は、しばらく画面に出しておくね」"
   userfn 8 1                  ; "appearcard": card 1 appears
   userfn 9 1                  ; "enablecard": and may be played
   userfn 10 1                 ; "onokcard": it is placed
@@ -48,5 +51,6 @@
   msg "一枚目のカードが場に出た。"
   capture
   clearlayer 6
+  partyShow = 0               ; the plates leave the story's screen with the card
   transition 0, 20
   endcall

@@ -194,9 +194,9 @@ void CCommonPrintParty::RefreshPlates() {
   for (size_t k = 0; k < elements_.size(); ++k) switches_[k] = elements_[k].value < 1 ? 1 : 0;
 }
 
-void CCommonPrintParty::PrintPlates(bool all) {
+void CCommonPrintParty::PrintPlates(bool all, CSavedScreenRects* keepUnder) {
   AdvanceFaces();
-  DrawPlates(all);
+  DrawPlates(all, keepUnder);
 }
 
 void CCommonPrintParty::AdvanceFaces() {
@@ -219,7 +219,7 @@ uint64_t CCommonPrintParty::PlatesLook() const {
   return look;
 }
 
-void CCommonPrintParty::DrawPlates(bool all) {
+void CCommonPrintParty::DrawPlates(bool all, CSavedScreenRects* keepUnder) {
   if (!plates_) return;
   for (size_t e = 0; e < etc_.size(); ++e) {
     etcSwitches_[e] = etc_[e].var < 0 || ReadScriptVar(game_, etc_[e].var) == 0 ? 1 : 0;
@@ -227,7 +227,7 @@ void CCommonPrintParty::DrawPlates(bool all) {
   }
   for (int32_t i = 0; i < SlotCount(); ++i) showValues_[static_cast<size_t>(i)] = slots_.Order(i);
   plates_->Print(SlotCount(), all, switches_.data(), showValues_.data(), slotPositions_.data(),
-                 etcSwitches_.data(), etcPositions_.data());
+                 etcSwitches_.data(), etcPositions_.data(), keepUnder);
 }
 
 void CCommonPrintParty::PlaceCheckButtons() {
@@ -331,7 +331,9 @@ int CCommonPrintParty::PrintFree(int32_t) {
   ReadParamOff();
   ReadOrder();
   RefreshPlates();
-  PrintPlates(false);
+  // What lies under each thing the plates draw is kept, so the next frame of
+  // that screen puts it back and draws by its changes.
+  PrintPlates(false, UnderFreePrint());
   return -1;
 }
 

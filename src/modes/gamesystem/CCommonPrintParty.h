@@ -20,6 +20,7 @@ namespace tsumugi {
 class CCommonCheckButton;
 class CMessagePrinter;
 class CPartyPlates;
+class CSavedScreenRects;
 
 class CCommonPrintParty : public CSlotScreen {
  public:
@@ -32,6 +33,8 @@ class CCommonPrintParty : public CSlotScreen {
   ~CCommonPrintParty() override;
 
   int PrintFree(int32_t mode) override;
+  // Over another screen the plates keep what lies under them (see PrintFree).
+  bool FreePrintKeepsUnder() const override { return true; }
   int Calcu() override;
   int Print() override;
   int Init() override;
@@ -44,7 +47,7 @@ class CCommonPrintParty : public CSlotScreen {
   void RefreshPlates();
   void PlaceSlots();
   // The faces stepped on, then the plates drawn (DrawPlates).
-  void PrintPlates(bool all);
+  void PrintPlates(bool all, CSavedScreenRects* keepUnder = nullptr);
   void PlaceCheckButtons();
   void SetParamButtons();
   void PlaceEtcButtons();
@@ -82,7 +85,7 @@ class CCommonPrintParty : public CSlotScreen {
   };
   void BuildCurrent(CPicture* back);
   void AdvanceFaces();
-  void DrawPlates(bool all);
+  void DrawPlates(bool all, CSavedScreenRects* keepUnder = nullptr);
   // A digest of what the plates show: the script variables and the faces' frames.
   uint64_t PlatesLook() const;
   void PlaceAll();

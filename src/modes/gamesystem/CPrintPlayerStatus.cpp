@@ -7,6 +7,7 @@
 #include "data/CBasicSetup.h"
 #include "data/CNameList.h"
 #include "graphics/CPicture.h"
+#include "graphics/CSavedScreenRects.h"
 #include "text/CMessagePrinter.h"
 #include "text/COkikaeData.h"
 #include "ui/CAnimePart.h"
@@ -236,41 +237,61 @@ const char* CPrintPlayerStatus::TextFor(int32_t t, int32_t k, int32_t n) const {
 }
 
 void CPrintPlayerStatus::Print(int32_t slotCount, bool all, const int32_t* switches, const int32_t* show,
-                               const SPoint* slots, const int32_t* extraSwitches, const SPoint* extras) {
+                               const SPoint* slots, const int32_t* extraSwitches, const SPoint* extras,
+                               CSavedScreenRects* keepUnder) {
   if (DisplaySwitch() == 0) return;
   const int32_t textCount = TextNumber();
   const int32_t numberCount = SuujiNumber();
   auto on = [&](int32_t element) { return all || (switches && switches[element] != 0); };
+  // Each thing is kept under just before it draws, over what drew before it.
+  auto keep = [&](int64_t x, int64_t y, int64_t w, int64_t h) {
+    if (keepUnder) keepUnder->Save(Clamp32(x), Clamp32(y), Clamp32(w), Clamp32(h));
+  };
+  auto putWhole = [&](CPicture* picture, int32_t x, int32_t y) {
+    keep(x, y, picture->width, picture->height);
+    picture->PutAll(x, y, 1);
+  };
   for (int32_t s = 0; s < slotCount && s < charaNumber_; ++s) {
     if (!all && !(show && show[s] > 0)) continue;
     const int32_t px = slots ? slots[s].x : 0;
     const int32_t py = slots ? slots[s].y : 0;
-    if (plate_) plate_->PutAll(px, py, 1);
+    if (plate_) putWhole(plate_.get(), px, py);
     const int32_t k = PlateCharacter(s + 1);
     if (k < 1 || k > charaNumber_) continue;
     const size_t c = static_cast<size_t>(k - 1);
-    if (CAnimePart* face = Face(k - 1); face && on(0)) face->Print(Clamp32(int64_t{px} + faceX_), Clamp32(int64_t{py} + faceY_));
+    if (CAnimePart* face = Face(k - 1); face && on(0)) {
+      const int32_t fx = Clamp32(int64_t{px} + faceX_), fy = Clamp32(int64_t{py} + faceY_);
+      keep(fx, fy, face->sizeX, face->sizeY);
+      face->Print(fx, fy);
+    }
     for (int32_t t = 0; t < textCount; ++t) {
       if (!on(1 + t)) continue;
       const SText& text = texts_[static_cast<size_t>(t)];
       const char* shown = TextFor(t, k, text.values[c]);
       if (shown && shown[0] && printer_) {
+        printer_->keepUnder = keepUnder;
         printer_->PrintMessageSized(px + text.x, py + text.y, shown, text.fontSize, text.colour[0], text.colour[1],
                                     text.colour[2], 1, -1, -1);
+        printer_->keepUnder = nullptr;
       }
     }
     for (int32_t n = 0; n < numberCount; ++n) {
       if (!on(1 + textCount + n)) continue;
       const SNumber& number = numbers_[static_cast<size_t>(n)];
-      if (number.printer) number.printer->Print(px + number.x, py + number.y, number.values[c]);
+      if (!number.printer) continue;
+      number.printer->KeepUnder(keepUnder, px + number.x, py + number.y);
+      number.printer->Print(px + number.x, py + number.y, number.values[c]);
     }
     for (int32_t b = 0; b < BarNumber(); ++b) {
       if (!on(1 + textCount + numberCount + b)) continue;
       const SBar& bar = bars_[static_cast<size_t>(b)];
       const int32_t bx = px + bar.baseX, by = py + bar.baseY;
-      if (bar.base) bar.base->PutAll(bx, by, 1);
+      if (bar.base) putWhole(bar.base.get(), bx, by);
       const int32_t width = Clamp32(BarWidth(bar.values[c], bar.width, bar.maxima[c]));
-      if (bar.bar && width > 0) bar.bar->Put(bx + bar.barX, by + bar.barY, 0, 0, width, bar.height, 1);
+      if (bar.bar && width > 0) {
+        keep(int64_t{bx} + bar.barX, int64_t{by} + bar.barY, width, bar.height);
+        bar.bar->Put(bx + bar.barX, by + bar.barY, 0, 0, width, bar.height, 1);
+      }
     }
   }
   for (size_t e = 0; e < extras_.size(); ++e) {
@@ -278,8 +299,10 @@ void CPrintPlayerStatus::Print(int32_t slotCount, bool all, const int32_t* switc
     const SExtra& extra = extras_[e];
     const int32_t ex = extras ? extras[e].x : 0;
     const int32_t ey = extras ? extras[e].y : 0;
-    if (extra.plate) extra.plate->PutAll(ex, ey, 1);
-    if (extra.printer) extra.printer->Print(ex + extra.offsetX, ey + extra.offsetY, extra.value);
+    if (extra.plate) putWhole(extra.plate.get(), ex, ey);
+    if (!extra.printer) continue;
+    extra.printer->KeepUnder(keepUnder, ex + extra.offsetX, ey + extra.offsetY);
+    extra.printer->Print(ex + extra.offsetX, ey + extra.offsetY, extra.value);
   }
 }
 

@@ -18,6 +18,7 @@ class CMessagePrinter;
 class CNameList;
 class CNumberPrint;
 class CPicture;
+class CSavedScreenRects;
 
 class CPrintPlayerStatus {
  public:
@@ -76,9 +77,10 @@ class CPrintPlayerStatus {
   // Draws: nothing while the display switch is 0. switches: one per element
   // (0 the face, then the texts, numbers and bars); show: one per slot (a slot
   // is drawn when above 0, or always with all); positions per slot and per
-  // extra field.
+  // extra field. With keepUnder, what lies under each thing drawn is kept
+  // there just before it draws (for another screen drawn over).
   void Print(int32_t slotCount, bool all, const int32_t* switches, const int32_t* show, const SPoint* slots,
-             const int32_t* extraSwitches, const SPoint* extras);
+             const int32_t* extraSwitches, const SPoint* extras, CSavedScreenRects* keepUnder = nullptr);
   void Release();
 
   int32_t CharaNumber() const { return charaNumber_; }

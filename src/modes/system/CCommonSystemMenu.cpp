@@ -299,7 +299,17 @@ int CCommonSystemMenu::Init() {
   return 0;
 }
 
-void CCommonSystemMenu::StepOpening() {
+bool CCommonSystemMenu::ClickOnItemShownWhole() const {
+  if (!mouse_ || !mouse_->leftClicked || !grid_) return false;
+  const int32_t slot = grid_->SlotAt(mouse_->x, mouse_->y);
+  if (slot < 0) return false;
+  // Without an animation the items stand as they are from the first frame.
+  return menuPrintType_ <= 0 || grid_->AppearsWhole(totalProgress_, kFullProgress, menuPrintType_ - 1, slot);
+}
+
+bool CCommonSystemMenu::StepOpening() {
+  // The player clicked on the frame drawn at the progress before this step.
+  const bool onItem = ClickOnItemShownWhole();
   totalProgress_ = std::min(totalProgress_ + progressStep_, kFullProgress);
   bool done = totalProgress_ >= kFullProgress;
   for (int32_t i = 0; i < optionNumber_; ++i) {
@@ -308,10 +318,14 @@ void CCommonSystemMenu::StepOpening() {
     if (progress_[i] < kFullProgress) done = false;
   }
   if (ClickedThisFrame()) done = true;
-  if (!done) return;
+  if (!done) return false;
   openingDone_ = 1;
-  if (grid_ && grid_->enabled) grid_->Calcu(nullptr);
   RequestFullRedraw();
+  // A click on an item that stood whole on the screen is that item's click:
+  // the items take it in this frame. Any other click only ends the opening.
+  if (onItem) return true;
+  if (grid_ && grid_->enabled) grid_->Calcu(nullptr);
+  return false;
 }
 
 int CCommonSystemMenu::LeaveTo(int32_t mode) { return ExitToMode(mode); }
@@ -337,10 +351,7 @@ int CCommonSystemMenu::OpenDialog() {
 
 int CCommonSystemMenu::Calcu() {
   if (!game_ || !grid_) return -1;
-  if (!openingDone_ && !dialogOpen_) {
-    StepOpening();
-    return -1;
-  }
+  if (!openingDone_ && !dialogOpen_ && !StepOpening()) return -1;
   if (dialogOpen_) {
     const ButtonResult word = dialog_ ? dialog_->CalcuIfEnabled(input_) : kButtonNothing;
     if (word == kButtonNothing) return -1;

@@ -74,7 +74,11 @@ class CCommonSystemMenu : public CCommonGeneral {
   int LeaveTo(int32_t mode);
   int Close();
   int OpenDialog();
-  void StepOpening();
+  // One step of the opening; true when it ended on a click that the items
+  // take in the same frame.
+  bool StepOpening();
+  // A left click in this frame on an item that the last frame showed whole.
+  bool ClickOnItemShownWhole() const;
   void FilterBackScreen();
   // The dialog's picture is there and every dialog button lies inside it.
   bool DialogHoldsButtons() const;

@@ -389,9 +389,9 @@ TEST_F(SystemMenu, OpeningLengthAndClickSkip) {
     EXPECT_GE(menu_->ItemSpeed(i), 900);
     EXPECT_LT(menu_->ItemSpeed(i), 2700);
   }
-  // A click ends the opening and chooses nothing.
+  // A click beside the items ends the opening and chooses nothing.
   menu_->ClassInit();
-  Click(601, 21);
+  Click(5, 5);
   EXPECT_EQ(menu_->ClassCalcu(), -1);
   EXPECT_EQ(menu_->OpeningDone(), 1);
   Mouse().leftClicked = 0;
@@ -410,6 +410,30 @@ TEST_F(SystemMenu, OpeningLengthAndClickSkip) {
   }
   EXPECT_GE(frames, 20);
   EXPECT_LE(frames, 40);
+}
+
+// A click that ends the opening is taken by an item that the last frame showed
+// whole, and by no other: the items appear one after another (nine items, a
+// stagger of 526 and a share of 5266 units of 10000, 500 a frame), or stand
+// from the first frame without an animation.
+TEST_F(SystemMenu, AClickEndingTheOpeningIsTakenByAnItemShownWhole) {
+  struct Case {
+    const char* setup;
+    int32_t steps, item, result;
+  };
+  for (const Case& c : {Case{"menuPrintType 0\r\n", 0, 0, 6},  // save, drawn as it stands
+                        Case{"", 11, 0, 6},                      // 5500: save stands whole
+                        Case{"", 11, 7, -1},                     // close is a third in
+                        Case{"", 19, 7, 10}}) {                  // 9500: close stands whole
+    OpenMenu(c.setup);
+    menu_->SetReturnMode(10);
+    menu_->ClassInit();
+    for (int32_t i = 0; i < c.steps; ++i) menu_->ClassCalcu();
+    ASSERT_EQ(menu_->OpeningDone(), 0) << c.setup << c.steps;
+    EXPECT_EQ(ClickItem(c.item), c.result) << c.setup << c.steps << " item " << c.item;
+    EXPECT_EQ(menu_->OpeningDone(), 1);
+    rig_.Close();
+  }
 }
 
 TEST_F(SystemMenu, OpenSystemModeSetsReturnModesAndTheReplayRequest) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/CNameList.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/gamesystem/CCommonPrintParty.h"
 #include "modes/gamesystem/CPartyPlates.h"
 #include "modes/gamesystem/CPrintPlayerStatus.h"
@@ -211,6 +212,32 @@ TEST_F(PartyScreen, SwitchesWriteBackAndShapeTheOverlay) {
   EXPECT_EQ(rig.Var(kGoldOff), 0);
   OverlayFrame();
   EXPECT_EQ(rig.Pixel(10, 410), kGoldPlate);
+}
+
+// Over another screen the plates keep what lies under each thing they draw,
+// just before they draw it, so the next frame of that screen puts it all back
+// (the name over its plate included) and the screen under them is drawn by its
+// changes, not whole.
+TEST_F(PartyScreen, TheOverlayKeepsWhatLiesUnderItForTheNextFrameToPutBack) {
+  Open(PartyKeys("freePrintFlag 1\r\nselectmovieIsFreePrint 1\r\n"));
+  rig.Enter(26);
+  rig.Frame();
+  EXPECT_FALSE(party->FreePrintOverdraws(26));
+  uint32_t* screen = ScreenPixels.pixels;
+  const size_t count = static_cast<size_t>(ScreenPixels.width) * ScreenPixels.height;
+  for (size_t i = 0; i < count; ++i) screen[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  const std::vector<uint32_t> under(screen, screen + count);
+  party->FreePrintCheck(26);
+  EXPECT_EQ(rig.Pixel(190, 5), kPlate);
+  EXPECT_EQ(rig.Pixel(15, 15), kFace1);
+  int32_t named = 0;  // the name over the first plate
+  for (int32_t y = 10; y < 30; ++y)
+    for (int32_t x = 40; x < 60; ++x) named += rig.Pixel(x, y) != kPlate ? 1 : 0;
+  EXPECT_GT(named, 20);
+  party->PutBackUnderFreePrint(26);
+  size_t differ = 0;
+  for (size_t i = 0; i < count; ++i) differ += (screen[i] & 0xFFFFFF) != under[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0u);
 }
 
 // A script may leave any value in the switches' variables: over INT_MIN the
