@@ -13,11 +13,12 @@
 #include "effects/CCommonEffect.h"
 #include "effects/CLayerRecord.h"
 #include "effects/library/CLayerDrawMemo.h"
+#include "graphics/CPicture.h"
+#include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
 class CAllEffect;
-class CPicture;
 
 namespace layerfx {
 
@@ -87,6 +88,24 @@ bool ClipRequestToScreen(const CPicture& picture, SRegion request, SRegion* out)
 // k = (t x m) >> 8 > 0 the screen becomes (k s + (256 - k) d) >> 8.
 void DrawMaskedRow(const CPicture& p, int64_t srcX, int64_t srcRow, int64_t w, int64_t screenX, int64_t screenRow,
                    int32_t t);
+
+// Calls f(source pixel, mask value, screen pixel, i, j) for every pixel of a
+// masked 32-bit picture's region whose mask value is not 0, (i, j) its place
+// from the region's top-left corner; the region lies inside the picture and
+// the screen.
+template <typename F>
+inline void ForEachMaskedPixel(const CPicture& p, const SRegion& r, F f) {
+  for (int32_t j = 0; j < r.h; ++j) {
+    uint32_t* d = ScreenPixels.pixels + int64_t{r.y + j} * ScreenPixels.width + r.x;
+    const int64_t at = int64_t{r.srcY + j} * p.width + r.srcX;
+    const uint32_t* s = p.Pixels32() + at;
+    const uint8_t* m = p.mask + at;
+    for (int32_t i = 0; i < r.w; ++i) {
+      const uint32_t a = m[i];
+      if (a != 0) f(s[i], a, d[i], i, j);
+    }
+  }
+}
 
 // Moves the whole screen buffer in place by (dx, dy), positive right and down;
 // the parts left uncovered keep what they showed. A shift of the whole width
