@@ -24,8 +24,6 @@ int CEffectColorAddSub::Start(CLayerRecord& record, int32_t count, const int32_t
 
 int CEffectColorAddSub::End(CLayerRecord&, int32_t) { return 1; }
 
-int CEffectColorAddSub::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 struct SColour {

@@ -36,7 +36,7 @@ int32_t ToneCurve(int32_t curve, int32_t i) {
 
 }  // namespace
 
-CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CCommonEffect(owner) {
+CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CSelfDrawnEffect(owner) {
   for (int32_t c = 0; c < 10; ++c)
     for (int32_t i = 0; i < 256; ++i) curves_[c][i] = ToneCurve(c, i);
 }
@@ -60,8 +60,6 @@ int CEffectColorBalance::Start(CLayerRecord& record, int32_t count, const int32_
 }
 
 int CEffectColorBalance::End(CLayerRecord&, int32_t) { return 1; }
-
-int CEffectColorBalance::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 namespace {
 
