@@ -33,15 +33,7 @@ void CEffectHae::SpawnSprite(CLayerRecord& record, int32_t i, int initial) {
 }
 
 void CEffectHae::Calcu(CLayerRecord& record, int32_t) {
-  if (record.frame > 10000) record.frame = 0;
-  const int32_t n = SSheetSprite::Count(record);
-  for (int32_t i = 0; i < n; ++i) {
-    int32_t* s = SSheetSprite::At(record, i);
-    if (sheet_sprite::StepTimers(s)) SpawnSprite(record, i, 0);
-    sheet_sprite::Animate(record, s);
-    sheet_sprite::Jitter(record, s);
-    sheet_sprite::Pin(record, s, record.area[4]);
-  }
+  StepSprites(record, SpawnSprite, [&](int32_t* s) { sheet_sprite::Pin(record, s, record.area[4]); });
 }
 
 }  // namespace tsumugi

@@ -45,19 +45,13 @@ void CEffectKe::SpawnSprite(CLayerRecord& record, int32_t index, int initial) {
 }
 
 void CEffectKe::Calcu(CLayerRecord& record, int32_t) {
-  if (record.frame > 10000) record.frame = 0;
   const int32_t bits = record.area[4];
   const int32_t chance = record.area[11];
-  const int32_t n = SSheetSprite::Count(record);
-  for (int32_t i = 0; i < n; ++i) {
-    int32_t* s = SSheetSprite::At(record, i);
-    if (sheet_sprite::StepTimers(s)) SpawnSprite(record, i, 0);
-    sheet_sprite::Animate(record, s);
-    sheet_sprite::Jitter(record, s);
-    if (bits == 0) continue;
+  StepSprites(record, SpawnSprite, [&](int32_t* s) {
+    if (bits == 0) return;
     if (chance > 0 && SystemRandom().Next() % 10000 < chance) s[SSheetSprite::kEdge] = PickEdge(bits);
     sheet_sprite::Pin(record, s, s[SSheetSprite::kEdge]);
-  }
+  });
 }
 
 }  // namespace tsumugi
