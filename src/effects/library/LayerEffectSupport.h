@@ -77,6 +77,10 @@ CLayerDrawMemo::SRead WholeRead(const CPicture& picture);
 CLayerDrawMemo::SRead WholeRead(const CPicture* picture);
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
                               std::initializer_list<int64_t> values);
+// The layer's masked 32-bit picture, with the part it shows clipped to the
+// picture's opaque rectangle only (the screen is left to the caller); null
+// when there is no such picture, nothing of it is shown or there is no screen.
+CPicture* ShownMaskedPicture(CAllEffect* owner, const CLayerRecord& record, int32_t layer, SRegion* shown);
 // A given request clipped the same way.
 bool ClipRequest(const CPicture& picture, SRegion request, SRegion* out);
 // A given request clipped to the screen only (not to the opaque rectangle).
