@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/FilterParams.h"
 #include "effects/library/LayerEffectSupport.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
@@ -44,10 +45,7 @@ CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CSelfDrawnEffect(o
 int CEffectColorBalance::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
   drawn_.Forget(layer);
   int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 0);
-  w[2] = Param(count, params, 2, w[1]);
-  w[3] = Param(count, params, 3, w[2]);
+  StoreDurationColour(w, count, params, 0);
   w[4] = Param(count, params, 4, w[1]);
   w[5] = Param(count, params, 5, w[2]);
   w[6] = Param(count, params, 6, w[3]);
