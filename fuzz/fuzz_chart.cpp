@@ -1,15 +1,18 @@
 // Route chart files from outside: the bytes are read as a chart layout (plain
 // and scrambled, for the first and a later chart) with every lookup and the
 // edit-mode text asked of it, and as a chart slot file decoded over tables
-// of the default size.
+// of the default size, its game status put to the check every restore runs
+// (with a small game's facts and without).
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "FuzzGameFacts.h"
 #include "data/CChartData.h"
 #include "data/CChartProgress.h"
 #include "data/CChartSlotFile.h"
 #include "data/CNameList.h"
+#include "data/CSaveSlotFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tsumugi;
@@ -41,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> routes(1008, 0);
   std::vector<int32_t> open(32, -1);
   CChartSlotFile::SContents contents;
-  CChartSlotFile::Parse(bytes, &contents, &routes, &open);
+  if (CChartSlotFile::Parse(bytes, &contents, &routes, &open)) {
+    static const SSaveSlotGameFacts facts = fuzzing::SmallGameFacts();
+    (void)CheckSavedGameStatus(contents.status.data(), &facts);
+    (void)CheckSavedGameStatus(contents.status.data(), nullptr);
+  }
   // The codes alone, without the header.
   std::vector<int32_t> words(1000, 0);
   CChartSlotFile::DecodeWords(data, size, 0, words.data(), words.size());

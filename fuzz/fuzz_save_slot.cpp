@@ -9,24 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "FuzzGameFacts.h"
 #include "FuzzGameFolder.h"
 #include "data/CSaveSlotFile.h"
 
 namespace {
 
 using tsumugi::CSaveSlotFile;
-
-tsumugi::SSaveSlotGameFacts Facts() {
-  tsumugi::SSaveSlotGameFacts facts;
-  facts.headerName = "SAVEDATA";
-  facts.scriptCount = 8;
-  for (int mode : {4, 9, 10, 12, 13}) facts.modesWithObject.set(static_cast<size_t>(mode));
-  facts.controlCodeWords = 4096;
-  facts.scriptCodeWords = [](int32_t n) { return n == 7 ? -1 : 1024 * (n + 1); };
-  facts.extensionsKnown = true;
-  facts.extensionSizes = {16, 64};
-  return facts;
-}
 
 }  // namespace
 
@@ -35,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mkdir("sav", 0755) != 0) std::abort();
   });
   if (!tsumugi::fuzzing::WriteFuzzInput("sav/data1.sav", data, size)) return 0;
-  static const tsumugi::SSaveSlotGameFacts facts = Facts();
+  static const tsumugi::SSaveSlotGameFacts facts = tsumugi::fuzzing::SmallGameFacts();
 
   CSaveSlotFile slot;
   const std::vector<uint8_t> before = slot.Serialize();

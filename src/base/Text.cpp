@@ -1,7 +1,11 @@
 #include "base/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
+
+#include "base/ErrorReport.h"
 
 namespace tsumugi {
 
@@ -10,22 +14,25 @@ int32_t TextToInt(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
                              text[i] == '\v' || text[i] == '\f'))
     ++i;
+  const size_t start = i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
     ++i;
   }
+  // Past the 32-bit range the digits only tell that it was passed.
+  constexpr int64_t kMost = std::numeric_limits<int32_t>::max(), kLeast = std::numeric_limits<int32_t>::min();
   int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) {
-      value = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-    }
-  }
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), kMost + 2);
   if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) value = std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
+  const int64_t held = std::clamp(value, kLeast, kMost);
+  if (held != value) {
+    const std::string number(text.substr(start, std::min<size_t>(i - start, 64)));
+    WriteErrorReportLine("number " + number + " is beyond the 32-bit range: read as " + std::to_string(held),
+                         "warning");
+  }
+  return static_cast<int32_t>(held);
 }
 
 int32_t SetupTextToInt(std::string_view text) {

@@ -8,9 +8,11 @@
 
 namespace tsumugi {
 
-// Decimal text to a 32-bit integer as the setup lists read numbers: leading
-// blanks, an optional sign, digits up to the first non-digit; 0 for no digits.
-// Values beyond the 32-bit range are clamped to it.
+// Decimal text to a 32-bit integer as every list reader takes numbers (setup
+// lists, initial variable values, tables): leading blanks, an optional sign,
+// digits up to the first non-digit; 0 for no digits. A value beyond the 32-bit
+// range is held to INT32_MIN or INT32_MAX, and a warning line on stderr (the
+// error-report service's line) names the number and what it was read as.
 int32_t TextToInt(std::string_view text);
 
 // The range every number of a setup list is held to: far beyond any position,

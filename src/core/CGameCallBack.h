@@ -574,6 +574,9 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // 1 when quick load is on, the load screen exists and the quick slot holds a save.
   virtual int HasQuickSave();
   virtual int IsQuickLoadAvailable();
+  // A quick load asked for and not to be had: "quickLoadErrorSound", and when
+  // the quick slot's file is there but cannot be loaded, the refusal box.
+  void RefuseQuickLoad();
   // Binds the object to every automatic save-data entry of that kind (1 face, 2 okikae).
   void SetAutoSaveObject(int32_t kind, CAutoSaveSubData* object);
   CAutoSaveSubData* AutoExtSubObject(int32_t n) const;
@@ -1343,8 +1346,15 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // Every chunk of the slot filled from the game (the snapshot where the glue
   // takes it). The slot must have this game's shape.
   void SaveToSlot(CSaveSlotFile* slot);
-  // The checks of a read slot that need the running game's scripts (call-site
-  // ids, resume ids, layer and sound records): 1 when the slot can be applied;
+  // Whether a saved game status (7,088 bytes from its header, from a save slot
+  // or a chart slot) can be restored into this game: the checks of
+  // CheckSavedGameStatus with this game's facts, and with call-site ids every
+  // open gosub level naming a gosub of this build of its script. 1 when it
+  // can; else 0 and the reason in *problem. Nothing is changed either way;
+  // every path that restores a machine state runs it before applying anything.
+  int CheckGameStatus(const uint8_t* status, std::string* problem);
+  // The checks of a read slot that need the running game (its game status as
+  // above, the version, the layer records): 1 when the slot can be applied;
   // else 0 and the reason in *problem, nothing changed.
   int CheckSlotForGame(const CSaveSlotFile& slot, std::string* problem);
   // CheckSlotForGame, then every chunk into the game in the load order. 0 with

@@ -188,8 +188,8 @@ int32_t CGameCallBack::CalcuGameButtons() {
   } else if (IsDecided(words[kQuickLoadButton])) {
     if (IsQuickLoadAvailable()) {
       QuickSaveLoad(kQuickLoadCommand);
-    } else if (config_.quickLoadErrorSound > 0) {
-      PlaySystemSound(config_.quickLoadErrorSound - 1, 0);
+    } else {
+      RefuseQuickLoad();
     }
     if (gameButtons_[kQuickLoadButton]) gameButtons_[kQuickLoadButton]->Init();
     UpdateQuickLoadButton();
@@ -401,7 +401,7 @@ int32_t CGameCallBack::CheckShortcutKeys(int32_t m) {
         return target;
       }
       if (action == kQuickLoadCommand && !IsQuickLoadAvailable()) {
-        play(config_.quickLoadErrorSound);
+        RefuseQuickLoad();
         return -1;
       }
       play(sound);
@@ -431,7 +431,7 @@ int32_t CGameCallBack::CheckShortcutKeys(int32_t m) {
         const int loaded = QuickSaveLoad(kQuickLoadCommand);
         play(loaded == 0 ? config_.quickLoadSound : config_.quickLoadErrorSound);
       } else {
-        play(config_.quickLoadErrorSound);
+        RefuseQuickLoad();
       }
       return -1;
     }

@@ -165,7 +165,10 @@ int CGameCallBack::QuickSaveLoad(int32_t command) {
     if (!config_.quickLoadEnable || !load) return OtherCommandHook(command);
     // Nothing of the game changes unless the quick slot holds a save this game
     // can load whole.
-    if (!load->CanQuickLoad()) return -1;
+    if (!load->CanQuickLoad()) {
+      load->ReportRefusedQuickSlot();
+      return -1;
+    }
     const int32_t layers = std::clamp(config_.layerExpand, 1, kLayerCount);
     for (int32_t n = 0; n < layers; ++n) layerValues_[n] = 0;
     if (config_.quickLoadGetScreen) RestoreScreen();
@@ -183,5 +186,11 @@ int CGameCallBack::HasQuickSave() {
 }
 
 int CGameCallBack::IsQuickLoadAvailable() { return HasQuickSave(); }
+
+void CGameCallBack::RefuseQuickLoad() {
+  if (config_.quickLoadErrorSound > 0) PlaySystemSound(config_.quickLoadErrorSound - 1, 0);
+  auto* load = dynamic_cast<CCommonLoad*>(GetModeObject(5));
+  if (config_.quickLoadEnable && load) load->ReportRefusedQuickSlot();
+}
 
 }  // namespace tsumugi

@@ -599,52 +599,53 @@ void CGameCallBack::SaveToSlot(CSaveSlotFile* slot) {
     if (uint8_t* body = slot->ExtensionBody(n)) WriteExtData(body, n);
 }
 
+int CGameCallBack::CheckGameStatus(const uint8_t* status, std::string* problem) {
+  auto refuse = [problem](const std::string& why) {
+    if (problem) *problem = why;
+    return 0;
+  };
+  if (!status) return refuse("there is no game status");
+  // The ranges, the mode, the scripts and the positions.
+  SSaveSlotGameFacts facts;
+  FillSaveSlotFacts(&facts);
+  if (std::string why = CheckSavedGameStatus(status, &facts); !why.empty()) return refuse(why);
+  if (Word(status, gs::kCallStackForm) != 1) return 1;
+  // With call-site ids, each open gosub level must name a gosub of this build
+  // of its script: the control script as it runs, the deeper ones loaded into
+  // probes, so the running machines stay as they are.
+  const int32_t depth = Word(status, gs::kScriptDepth);
+  for (int32_t m = 0; m <= depth; ++m) {
+    const int32_t gosubDepth = Word(status, gs::MachineBlock(m));
+    if (gosubDepth == 0) continue;
+    CScript probe(this, -2);
+    if (m == 0) {
+      const CScript* control = GetScriptMachine(0);
+      if (!control || !control->IsLoaded() || !probe.LoadScript(control->Name())) continue;
+    } else {
+      char path[CScript::kNameSize];
+      std::snprintf(path, sizeof path, "spt\\%s.spt", projectList_->GetName(Word(status, gs::ScriptNumberOfDepth(m))));
+      if (!probe.LoadScript(path)) return refuse("a script of the game status cannot be loaded");
+    }
+    probe.SetDepth(gosubDepth);
+    for (int32_t w = 0; w < gs::kCallSiteIdWords; ++w) probe.SetCallSiteId(w, Word(status, gs::CallStackWord(m, w)));
+    if (probe.RestoreCallStack() != 1)
+      return refuse("machine " + std::to_string(m) + "'s call stack does not match this build of its script");
+    // A script-call or user-command id the resume tables do not know leaves the
+    // machine at its saved position (checked above), so it does not refuse the status.
+  }
+  return 1;
+}
+
 int CGameCallBack::CheckSlotForGame(const CSaveSlotFile& slot, std::string* problem) {
   auto refuse = [problem](const std::string& why) {
     if (problem) *problem = why;
     return 0;
   };
   const uint8_t* status = slot.Chunk(CSaveSlotFile::kGameStatus);
-  if (!status) return refuse("the slot has no game status");
-  const int32_t depth = Word(status, gs::kScriptDepth);
-  if (depth < 0 || depth > 3) return refuse("the slot's script depth is outside 0-3");
-  const int32_t mode = Word(status, gs::kSavedMode);
-  if (mode < 1 || mode >= kModeCount || !modes_[mode]) return refuse("the slot's mode has no screen in this game");
-  const int32_t version = CheckSaveVersion(slot.SavedVersion(), version_, mode, depth);
+  if (!CheckGameStatus(status, problem)) return 0;
+  const int32_t version =
+      CheckSaveVersion(slot.SavedVersion(), version_, Word(status, gs::kSavedMode), Word(status, gs::kScriptDepth));
   if (version != 0 && version != 1) return refuse("the slot was saved by a version of the game this one cannot load");
-  const int32_t form = Word(status, gs::kCallStackForm);
-  // Every machine as the load will hold it: the control script as it runs,
-  // the deeper ones loaded into probes, so the running machines stay as they are.
-  std::unique_ptr<CScript> probes[gs::kMachineCount];
-  const CScript* machines[gs::kMachineCount] = {GetScriptMachine(0), nullptr, nullptr, nullptr};
-  for (int32_t d = 1; d <= depth; ++d) {
-    const int32_t number = Word(status, gs::ScriptNumberOfDepth(d));
-    if (!projectList_ || number < 0 || number >= projectList_->Count() || !projectList_->GetName(number))
-      return refuse("the slot names a script that is not in this game's project list");
-    probes[d] = std::make_unique<CScript>(this, -2);
-    char path[CScript::kNameSize];
-    std::snprintf(path, sizeof path, "spt\\%s.spt", projectList_->GetName(number));
-    if (!probes[d]->LoadScript(path) || !probes[d]->IsLoaded()) return refuse("a script of the slot cannot be loaded");
-    machines[d] = probes[d].get();
-  }
-  for (int32_t m = 0; m <= depth; ++m) {
-    const CScript* machine = machines[m];
-    if (!machine || !machine->IsLoaded()) continue;
-    const int32_t position = Word(status, gs::MachinePosition(m));
-    if (position < 0 || position > machine->CodeLength()) return refuse("a script position of the slot is outside its script");
-    const int32_t gosubDepth = Word(status, gs::MachineBlock(m));
-    if (gosubDepth < 0 || gosubDepth > gs::kMaxGosubDepth) return refuse("a call-stack depth of the slot is out of range");
-    if (form != 1) continue;
-    // The call-site ids must name gosubs of this build's script.
-    CScript probe(this, -2);
-    if (!probe.LoadScript(machine->Name())) return refuse("a script of the slot cannot be loaded");
-    probe.SetDepth(gosubDepth);
-    for (int32_t w = 0; w < gs::kCallSiteIdWords; ++w) probe.SetCallSiteId(w, Word(status, gs::CallStackWord(m, w)));
-    if (gosubDepth > 0 && probe.RestoreCallStack() != 1)
-      return refuse("the slot's call stack does not match this build of the script");
-    // A script-call or user-command id the resume tables do not know leaves the
-    // machine at its saved position (checked above), so it does not refuse the slot.
-  }
   // Layer records: picture and effect numbers the manager knows.
   if (const uint8_t* effect = slot.Body(CSaveSlotFile::kEffect)) {
     for (int32_t n = 0; n < kLayerCount; ++n) {

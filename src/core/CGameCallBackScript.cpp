@@ -3,9 +3,9 @@
 // a new game, the end of the game, the case jump of the choice mode, and the
 // back-script operations of the modes.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
+#include "base/Text.h"
 #include "core/CChoiceRecorder.h"
 #include "core/CCommonGeneral.h"
 #include "core/CGameCallBack.h"
@@ -168,7 +168,7 @@ int CGameCallBack::StartGame(int32_t, int32_t flag, int32_t varNumber, int32_t v
   auto storyValue = [this](int32_t i) -> int32_t {
     if (!config_.varInitFlag || !varInitList_ || i >= varInitList_->Count()) return 0;
     const char* token = varInitList_->GetName(i);
-    return token ? static_cast<int32_t>(std::strtol(token, nullptr, 10)) : 0;
+    return token ? TextToInt(token) : 0;
   };
   for (int32_t i = 1200; i < 2200; ++i) vars_[i] = storyValue(i);
   for (int32_t i = 100; i < 200; ++i) vars_[i] = storyValue(i);

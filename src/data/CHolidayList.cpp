@@ -1,23 +1,10 @@
 #include "data/CHolidayList.h"
 
-#include <cstdlib>
 
+#include "base/Text.h"
 #include "data/CNameList.h"
 
 namespace tsumugi {
-
-namespace {
-
-// The decimal value of a token as the C library reads it (leading blanks and a
-// sign allowed, the digits up to the first other character), held to int32.
-int32_t DecimalValue(const char* text) {
-  const long long v = std::strtoll(text, nullptr, 10);
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
-}  // namespace
 
 CHolidayList::CHolidayList() = default;
 CHolidayList::~CHolidayList() = default;
@@ -29,7 +16,10 @@ int32_t CHolidayList::Load() {
   tripleCount_ = list_->Count() / 3;
   // Room for one more triple than the file holds.
   table_.assign(3 * static_cast<size_t>(tripleCount_ + 1), 0);
-  for (int32_t i = 0; i < 3 * tripleCount_; ++i) table_[static_cast<size_t>(i)] = DecimalValue(list_->GetName(i));
+  for (int32_t i = 0; i < 3 * tripleCount_; ++i) {
+    const char* token = list_->GetName(i);
+    table_[static_cast<size_t>(i)] = token ? TextToInt(token) : 0;
+  }
   return tripleCount_;
 }
 

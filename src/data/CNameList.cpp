@@ -1,5 +1,6 @@
 #include "data/CNameList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -68,6 +69,7 @@ void CNameList::ReleaseWork() {
   slots_.reset();
   capacity_ = 0;
   count_ = 0;
+  ForgetKeyIndex();
 }
 
 int CNameList::LoadFile(const char* name, int scrambled, int quiet) {
@@ -138,6 +140,8 @@ void CNameList::Tokenize(const char* data, size_t size) {
     pos += length;
   }
   for (int i = count_; i < capacity_; ++i) Slot(i)[0] = '\0';
+  // New tokens may complete a pair or add keys: the index is made again.
+  ForgetKeyIndex();
 }
 
 int CNameList::LoadSetupFile(const char* listName) {
@@ -172,13 +176,57 @@ int CNameList::SearchAll(const char* text) const {
   return -1;
 }
 
-int CNameList::SearchName(const char* key) const {
-  if (!key) return -1;
+void CNameList::ForgetKeyIndex() const {
+  keyIndex_.reset();
+  keyIndexSize_ = 0;
+  keyIndexBuilt_ = false;
+}
+
+bool CNameList::BuildKeyIndex() const {
+  keyIndexBuilt_ = true;
+  size_t keys = 0;
+  for (int i = 0; i + 1 < count_; i += 2) keys += Slot(i)[0] != '\0' ? 1 : 0;
+  // At most half full, so that a probe meets an empty entry soon.
+  size_t size = 8;
+  while (size < 2 * keys) size *= 2;
+  keyIndex_.reset(new (std::nothrow) int32_t[size]);
+  if (!keyIndex_) return false;
+  keyIndexSize_ = size;
+  std::fill_n(keyIndex_.get(), size, -1);
+  const size_t mask = size - 1;
   for (int i = 0; i + 1 < count_; i += 2) {
     const char* slot = Slot(i);
-    if (slot[0] != '\0' && SameKey(slot, key)) return i;
+    if (slot[0] == '\0') continue;
+    // Keys are placed in slot order and a spelling already there keeps its
+    // place: the first key wins, as the scan found it.
+    for (size_t h = Cp932NoCaseHash(slot) & mask;; h = (h + 1) & mask) {
+      const int32_t there = keyIndex_[h];
+      if (there < 0) {
+        keyIndex_[h] = i;
+        break;
+      }
+      if (SameKey(Slot(there), slot)) break;
+    }
   }
-  return -1;
+  return true;
+}
+
+int CNameList::SearchName(const char* key) const {
+  if (!key || key[0] == '\0') return -1;  // empty keys never match
+  if (!keyIndexBuilt_) BuildKeyIndex();
+  if (!keyIndex_) {
+    for (int i = 0; i + 1 < count_; i += 2) {
+      const char* slot = Slot(i);
+      if (slot[0] != '\0' && SameKey(slot, key)) return i;
+    }
+    return -1;
+  }
+  const size_t mask = keyIndexSize_ - 1;
+  for (size_t h = Cp932NoCaseHash(key) & mask;; h = (h + 1) & mask) {
+    const int32_t slot = keyIndex_[h];
+    if (slot < 0) return -1;
+    if (SameKey(Slot(slot), key)) return slot;
+  }
 }
 
 int CNameList::GetPairNumber(const char* key, int start) const {

@@ -1,10 +1,14 @@
 // The reader of the game's text lists: a code page 932 text file cut into
 // tokens, each stored in one fixed 128-byte slot of a flat buffer. Most lists are
-// key/value pairs: slot 2k holds a key, slot 2k+1 its value. Lookups are linear
-// scans of the slots and never allocate.
+// key/value pairs: slot 2k holds a key, slot 2k+1 its value. Key lookups
+// (SearchName) go through an index of the keys, built at the first lookup after
+// the tokens last changed, so reading k keys of a list of n pairs costs k + n
+// rather than k x n; the other searches are linear scans of the slots. Lists
+// are read and searched on the frame thread only.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace tsumugi {
@@ -71,10 +75,19 @@ class CNameList {
  private:
   char* Slot(int i) const { return slots_.get() + static_cast<size_t>(i) * kSlotSize; }
   void Tokenize(const char* data, size_t size);
+  // The key index: an open-addressed table (a power of two entries, -1 empty)
+  // of the slot of the first key of each spelling that differs by more than
+  // letter case, among the non-empty keys of complete pairs, placed by
+  // Cp932NoCaseHash. False when its memory was not there (SearchName then scans).
+  bool BuildKeyIndex() const;
+  void ForgetKeyIndex() const;
 
   int capacity_ = 0;
   int count_ = 0;
   std::unique_ptr<char[]> slots_;
+  mutable std::unique_ptr<int32_t[]> keyIndex_;
+  mutable size_t keyIndexSize_ = 0;
+  mutable bool keyIndexBuilt_ = false;
 };
 
 }  // namespace tsumugi

@@ -133,10 +133,9 @@ class CChunkReader {
   std::vector<SSaveSlotChunkPlace>* places_;
 };
 
-// The checks of the game state a load relies on: every number that the load
-// uses as an index or a count lies in its range, and with the game's facts the
-// scripts, positions and mode exist in this game.
-std::string CheckGameStatus(const uint8_t* g, const SSaveSlotGameFacts* facts) {
+}  // namespace
+
+std::string CheckSavedGameStatus(const uint8_t* g, const SSaveSlotGameFacts* facts) {
   auto at = [g](int offset) { return ReadLE32(g + offset); };
   const int32_t mode = at(gs::kSavedMode);
   if (mode < 1 || mode >= 100) return Describe("the saved mode %d is not a mode number (1..99)", mode);
@@ -149,8 +148,8 @@ std::string CheckGameStatus(const uint8_t* g, const SSaveSlotGameFacts* facts) {
 
   for (int m = 0; m < gs::kMachineCount; ++m) {
     const int32_t gosub = at(gs::MachineBlock(m));
-    if (gosub < 0 || gosub > gs::kMaxGosubDepth)
-      return Describe("machine %d has a gosub depth of %d (0..%d)", m, gosub, gs::kMaxGosubDepth);
+    if (gosub < 0 || gosub >= gs::kMaxGosubDepth)
+      return Describe("machine %d has a gosub depth of %d (0..%d)", m, gosub, gs::kMaxGosubDepth - 1);
   }
   for (int m = 0; m <= depth; ++m) {
     int32_t words = -1;
@@ -191,8 +190,6 @@ std::string CheckGameStatus(const uint8_t* g, const SSaveSlotGameFacts* facts) {
     return Describe("the second choice count %d is not 0..%d (the text count)", second, choices);
   return {};
 }
-
-}  // namespace
 
 int CheckSaveVersion(int32_t saved, int32_t running, int32_t savedMode, int32_t savedDepth) {
   if (saved > running) return -1;
@@ -439,7 +436,7 @@ bool CSaveSlotFile::Parse(const uint8_t* data, size_t size, const SSaveSlotGameF
   }
   if (in.Left() != 0) return refuse(Describe("%lld bytes follow the last chunk", static_cast<long long>(in.Left())));
 
-  why = CheckGameStatus(found[kGameStatus], facts);
+  why = CheckSavedGameStatus(found[kGameStatus], facts);
   if (!why.empty()) return refuse(why);
 
   // The extensions the running game has, at the sizes it has them.

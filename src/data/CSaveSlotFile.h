@@ -85,6 +85,15 @@ struct SSaveSlotChunkPlace {
 // Loading is allowed for 0 and 1.
 int CheckSaveVersion(int32_t saved, int32_t running, int32_t savedMode, int32_t savedDepth);
 
+// The checks of a saved game status (7,088 bytes from its header) that every
+// restore runs before any of it is applied, whatever file brought it: each
+// number the load uses as an index or a count lies in its range (mode, script
+// depth, call-stack form 0 or 1, the gosub depth of all four machines, the
+// call-stack words of their open levels, the text counts), and with the game's
+// facts the mode, the scripts and the positions exist in this game. Empty when
+// the status can be restored, else the reason.
+std::string CheckSavedGameStatus(const uint8_t* status, const SSaveSlotGameFacts* facts);
+
 // The slot file name "<save folder>\data<n>.sav" (code page 932).
 std::string SaveSlotFileName(int slot);
 

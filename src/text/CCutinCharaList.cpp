@@ -1,8 +1,8 @@
 #include "text/CCutinCharaList.h"
 
 #include <cstdint>
-#include <cstdlib>
 
+#include "base/Text.h"
 #include "data/CNameList.h"
 
 namespace tsumugi {
@@ -16,8 +16,7 @@ const SCutinChara kNoRecord{};
 int32_t Decimal(const CNameList& list, int slot) {
   const char* token = list.GetName(slot);
   if (!token) return 0;
-  const long v = std::strtol(token, nullptr, 10);
-  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+  return TextToInt(token);
 }
 
 }  // namespace

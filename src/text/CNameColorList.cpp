@@ -1,8 +1,8 @@
 #include "text/CNameColorList.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "base/Text.h"
 #include "data/CNameList.h"
 
 namespace tsumugi {
@@ -13,7 +13,7 @@ constexpr int kRecordTokens = 4;
 // A colour value in 0..255: the decimal number taken modulo 256, negative
 // values counting down from 256 (-1 is 255).
 uint32_t ColourByte(const char* token) {
-  const long long v = token ? std::strtoll(token, nullptr, 10) : 0;
+  const int64_t v = token ? TextToInt(token) : 0;
   return static_cast<uint32_t>(((v % 256) + 256) % 256);
 }
 

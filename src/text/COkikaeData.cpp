@@ -1,9 +1,9 @@
 #include "text/COkikaeData.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "base/Text.h"
 #include "base/TextCut.h"
 #include "data/CNameList.h"
 #include "text/TextSettings.h"
@@ -76,7 +76,7 @@ void COkikaeData::ReadFile() {
     const char* value = list->GetName(i + 1);
     if (!key || !value) continue;
     const bool system = key[0] == 'S' || key[0] == 's';
-    const long n = std::strtol(system ? key + 1 : key, nullptr, 10);
+    const int32_t n = TextToInt(system ? key + 1 : key);
     if (n < 0 || n >= kMaxStrings) continue;
     StoreText(system ? systemStrings[n] : userStrings[n], value);
   }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Entry.h"
@@ -39,6 +40,11 @@ namespace tsumugi::testing {
 inline constexpr int32_t kTitle = 4, kLoad = 5, kSave = 6, kBackLog = 7, kChoice = 9, kMessage = 10, kMenu = 13;
 inline constexpr int32_t kExtras = 15, kNameEntry = 29, kChart = 34;
 inline constexpr int32_t kStatusScreen = 38, kPartyScreen = 49;
+// The detour's screens (demo/game/spt/select.sps).
+inline constexpr int32_t kHeroinScreen = 31, kPlaceScreen = 22, kObjectScreen = 41, kShopScreen = 48, kItemsScreen = 47;
+
+// The game date (demo/game/spt/var2.fxf): "date" (month x 100 + day) and "year".
+inline constexpr int32_t kDateVar = 103, kYearVar = 104;
 
 // The demo's screen layout (demo/game/init).
 inline constexpr SRect kTextArea{50, 448, 750, 560};        // "PrintMessage": four lines of 22 pixels
@@ -51,10 +57,15 @@ inline constexpr int32_t kStatusBackX = 730, kStatusBackY = 564;    // "PrintSta
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
 // A checksum of the picture a frame shows (its colours, not its alpha), to
-// compare two plays frame by frame.
-inline uint64_t ShownChecksum(const SCapturedFrame& f) {
+// compare two plays frame by frame; the pixels inside skip (right and bottom
+// exclusive) are left out.
+inline uint64_t ShownChecksum(const SCapturedFrame& f, const SRect& skip = SRect{}) {
   uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : f.pixels) h = (h ^ (p & 0xFFFFFF)) * 1099511628211ull;
+  for (int32_t y = 0; y < f.height; ++y)
+    for (int32_t x = 0; x < f.width; ++x) {
+      if (x >= skip.left && x < skip.right && y >= skip.top && y < skip.bottom) continue;
+      h = (h ^ (f.At(x, y) & 0xFFFFFF)) * 1099511628211ull;
+    }
   return h;
 }
 
@@ -124,6 +135,9 @@ class CDemoPlay {
         [&](CGameCallBack& g, int frame) {
           game_ = &g;
           frame_ = frame;
+          const int32_t mode = g.CurrentModeNumber();
+          framesInMode_ = mode == lastMode_ ? framesInMode_ + 1 : 1;
+          lastMode_ = mode;
           Deliver();
           if (frame % 2 == 0) Sound(g);
           if (!stopped_) step(g, frame);
@@ -230,6 +244,30 @@ class CDemoPlay {
     return true;
   }
 
+  // The detour's screens, which the choice's third answer opens: each is left
+  // the shortest way once it has shown a few frames (again every tenth frame
+  // until it has let the story go on): "ok" for the heroine in front, the
+  // street on the map, the ribbon on the desk, out of the shop and of the
+  // owned items. True while one of them is the current mode.
+  bool PassDetourScreens() {
+    static constexpr struct {
+      int32_t mode, x, y;
+    } kWays[] = {{kHeroinScreen, 400, 562},
+                 {kPlaceScreen, 470, 150},
+                 {kObjectScreen, 610, 250},
+                 {kShopScreen, 84, 560},
+                 {kItemsScreen, 84, 560}};
+    const int32_t mode = game_ ? game_->CurrentModeNumber() : 0;
+    if (mode != detourMode_) detourFrames_ = 0;
+    detourMode_ = mode;
+    for (const auto& way : kWays) {
+      if (way.mode != mode) continue;
+      if (++detourFrames_ % 10 == 8) Click(way.x, way.y);
+      return true;
+    }
+    return false;
+  }
+
   // A key pressed now, seen by the next frame, and let go one frame later.
   void Key(int32_t code) {
     Push(EWindowEvent::kKeyDown, code);
@@ -265,6 +303,17 @@ class CDemoPlay {
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->revealing == 0 &&
            m->currentKind == CCommonPrintMessage::kKindWindow && m->windowHidden == 0;
   }
+  // Called once a frame: the page waiting for the reader (empty when none);
+  // Waited() then counts the frames the same page has waited, from 0.
+  const std::string& UpdateWaitingPage() {
+    std::string page = PageWaiting() ? Page() : std::string();
+    waited_ = page.empty() || page != waitingPage_ ? 0 : waited_ + 1;
+    waitingPage_ = std::move(page);
+    return waitingPage_;
+  }
+  int Waited() const { return waited_; }
+  // Frames the current mode has been current, this one counted (1 in the frame it came).
+  int FramesInMode() const { return framesInMode_; }
   bool Wiping() const {
     CCommonPrintMessage* m = Message();
     return game_ && game_->CurrentModeNumber() == kMessage && m && m->currentKind == CCommonPrintMessage::kKindWipe;
@@ -343,6 +392,12 @@ class CDemoPlay {
   int statusFrames_ = 0;
   size_t nameTyped_ = 0;
   int chartFrames_ = 0;
+  int32_t detourMode_ = 0;
+  int detourFrames_ = 0;
+  std::string waitingPage_;
+  int waited_ = 0;
+  int32_t lastMode_ = -1;
+  int framesInMode_ = 0;
   std::vector<int32_t> pendingUp_, releasing_;
 };
 

@@ -109,8 +109,8 @@ inline constexpr const char* kSeenEverything = R"(start:
 
 // The stories of the selection screens: the variables of the demo's detour
 // (demo/game/spt/select.sps) set, then the screen opened by its user command.
-inline constexpr const char* kSelectionVars = R"(.var date = 1
-.var year = 2
+inline constexpr const char* kSelectionVars = R"(.var date = 103
+.var year = 104
 .var heroin1 = 110
 .var heroin2 = 111
 .var heroin3 = 112
@@ -154,8 +154,8 @@ start:
 // The story of the status tours: the party's stats of the demo's stretch
 // (demo/game/spt/party.sps), shown over the message screen, and the screens'
 // own switches, orders and layouts.
-inline constexpr const char* kPartyVars = R"(.var date = 1
-.var year = 2
+inline constexpr const char* kPartyVars = R"(.var date = 103
+.var year = 104
 .var courage = 150
 .var wisdom = 151
 .var bond = 152

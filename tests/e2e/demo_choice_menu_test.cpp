@@ -1,6 +1,7 @@
 // At the story's choice the button bar above the window answers as on a
 // message page: the menu button (and its key M) opens the system menu, the
-// quick-save key Q writes the quick slot, and the choice comes back after.
+// quick-save key Q writes the quick slot, and the choice comes back after. The
+// menu's "hide window" hides the choice, and on a page the page and its date.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +104,52 @@ TEST(DemoChoiceMenu, TheMenusHideWindowHidesTheChoice) {
   EXPECT_GT(differing(before, hidden), 20000) << "the choice's window still shows";
   EXPECT_LT(differing(before, shownAgain), 500) << "a click shows the choice again";
   EXPECT_EQ(answered, 0) << "the click that shows the window answers nothing";
+}
+
+// On a page the menu's "hide window" leaves the picture bare: with the window
+// and its text the game date above it goes, and a click brings them back.
+TEST(DemoChoiceMenu, TheMenusHideWindowTakesThePagesDateWithIt) {
+  constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game date
+  auto light = [](uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200; };
+  CDemoPlay play;
+  int titleFrames = 0, menuFrames = 0, waiting = 0, afterMenu = 0;
+  bool menuOpened = false;
+  int dateBefore = -1, dateHidden = -1, dateAgain = -1;
+  int32_t hiddenFlag = -1;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry()) return;
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+        if (mode == kMenu) {
+          menuOpened = true;
+          if (++menuFrames == 40) play.Click(650, 134);  // "SystemMenu": ウィンドウを消す
+          return;
+        }
+        if (mode != kMessage) return;
+        if (!menuOpened) {
+          if (play.PageWaiting() && ++waiting == 4) {
+            dateBefore = CountPixels(play.Shown(), kMessageDate, light);
+            play.Key('M');
+          }
+          return;
+        }
+        if (++afterMenu == 10) {
+          hiddenFlag = play.Message()->windowHidden;
+          dateHidden = CountPixels(play.Shown(), kMessageDate, light);
+          play.Click(400, 300);
+        }
+        if (afterMenu == 20) {
+          dateAgain = CountPixels(play.Shown(), kMessageDate, light);
+          play.Stop();
+        }
+      },
+      2000);
+  ASSERT_TRUE(menuOpened);
+  EXPECT_EQ(hiddenFlag, 1);
+  EXPECT_GT(dateBefore, 100) << "2025/04/01 火曜日";
+  EXPECT_EQ(dateHidden, 0) << "the date stays on the bare picture";
+  EXPECT_EQ(dateAgain, dateBefore);
 }
 
 }  // namespace

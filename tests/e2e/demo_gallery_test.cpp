@@ -21,6 +21,7 @@
 #include "modes/extras/CCommonSelectCGChara.h"
 #include "modes/extras/CCommonSelectScene.h"
 #include "modes/extras/CCommonSelectSceneChara.h"
+#include "modes/story/CCommonBackLog.h"
 #include "modes/system/CCommonSystemMenu.h"
 #include "platform/CMyDirectSoundBuffer.h"
 #include "platform/CVoiceChannels.h"
@@ -329,6 +330,128 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   EXPECT_EQ(flagsBefore, (std::vector<int>{1, 1, 1, 1, 0, 1, 1, 1, 1, 0}));
   ASSERT_GT(sceneGridAgain.width, 0);
   EXPECT_LT(DifferentPixels(sceneGrid, sceneGridAgain), 200) << "the same grid after the replay";
+}
+
+// The click-wait cursor ("messageCursor"), whose bobbing depends on how long
+// the page has waited.
+constexpr SRect kWaitCursor{740, 556, 764, 580};
+
+// What a replayed scene showed at its page.
+struct SReplayed {
+  std::string page;
+  uint64_t frame = 0;         // the page waiting for the reader, but for its bobbing click-wait cursor
+  int32_t layer5Active = -1;  // the character layer
+  int32_t layer5Effect = -1;
+  int32_t date = -1, year = -1;
+  bool brookPlaying = true;
+  int32_t backlogLines = -1;  // what the backlog holds
+};
+
+// The third scene ("寒い朝", the chilly morning) replayed from the title, the
+// way a player reaches it: the extras, the scene gallery, the first
+// character, the scene's cell, as many times as asked (what the last replay
+// shows is kept). With a story first (storyFirst), the story is played to the
+// chilly morning (her sepia-tinted sprite on the character layer, the brook
+// looping) and left for the title through the system menu.
+SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
+  constexpr int32_t kMenuTitleX = 650, kMenuTitleY = 285;      // "SystemMenu": item 8
+  constexpr int32_t kYesX = 236 + 100, kYesY = 160 + 110;     // its dialog's "はい"
+  constexpr const char* kChillyPage = "ひかり\n「風が冷たいね。急いで戻ろう」";
+  SReplayed seen;
+  bool storyLeft = !storyFirst;
+  int replaysStarted = 0;
+  int32_t lastMode = -1;
+  int modeFrames = 0;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode != lastMode) modeFrames = 0;
+        lastMode = mode;
+        ++modeFrames;
+        if (play.AnswerNameEntry()) return;
+        switch (mode) {
+          case kTitle:
+            if (modeFrames == 25) play.Click(kStartButtonX, storyLeft ? kTitleExtrasY : kStartButtonY);
+            return;
+          case kExtras:
+            if (modeFrames == 20) play.Click(kStartButtonX, kExtrasSceneY);
+            return;
+          case kSceneChara:
+            if (modeFrames == 15) play.Click(kSceneCharaX, kCharaY);
+            return;
+          case kSceneGrid:
+            if (modeFrames == 10) play.Point(SceneCellX(2), kSceneCellY);
+            if (modeFrames == 20 && replaysStarted < replays) {
+              ++replaysStarted;
+              play.Click(SceneCellX(2), kSceneCellY);
+            }
+            return;
+          case kChoice:
+            if (modeFrames == 8) play.Click(300, 492);  // "SelectMessage": the second answer
+            return;
+          case kMenu:
+            if (modeFrames == 30) play.Click(kMenuTitleX, kMenuTitleY);
+            if (modeFrames == 60) {
+              storyLeft = true;
+              play.Click(kYesX, kYesY);
+            }
+            return;
+          default:
+            break;
+        }
+        const std::string& page = play.UpdateWaitingPage();
+        if (page.empty()) return;
+        if (play.Waited() == 0) play.Point(400, 300);
+        if (play.Waited() != 4) return;
+        if (replaysStarted == replays) {
+          seen.page = page;
+          seen.frame = ShownChecksum(play.Shown(), kWaitCursor);
+          seen.layer5Active = play.Layer(5).active;
+          seen.layer5Effect = play.Layer(5).effect;
+          seen.date = g.GetVar(kDateVar);
+          seen.year = g.GetVar(kYearVar);
+          seen.brookPlaying = play.SoundPlaying(2);
+          const auto* backlog = dynamic_cast<const CCommonBackLog*>(g.GetModeObject(kBackLog));
+          seen.backlogLines = backlog ? backlog->StoredCount() : -1;
+          play.Stop();
+          return;
+        }
+        if (page == kChillyPage && replaysStarted == 0) {
+          play.Key('M');  // the system menu, then back to the title
+          return;
+        }
+        play.Click(400, 300);
+      },
+      2000);
+  return seen;
+}
+
+// A replayed scene shows only what the scene itself sets: replayed after the
+// story was left on the chilly morning, it shows what the same replay shows
+// in a fresh run with the same system file (no sprite, no colour effect, no
+// brook, the same date), there after a first replay of it (the backlog holds
+// the one replay's lines).
+TEST(DemoGallery, AReplayedSceneShowsWhatItShowsInAFreshRun) {
+  CDemoPlay afterStory;
+  const SReplayed replayed = ReplayChillyMorning(afterStory, true, 1);
+  CDemoPlay fresh;
+  fresh.folder.Write("sav/sysfile2.sav", afterStory.folder.Read("sav/sysfile2.sav"));
+  const SReplayed alone = ReplayChillyMorning(fresh, false, 2);
+
+  EXPECT_EQ(alone.page, "ひかり\n「風が冷たいね。急いで戻ろう」");
+  EXPECT_EQ(alone.layer5Active, 0);
+  EXPECT_FALSE(alone.brookPlaying);
+  EXPECT_EQ(alone.year, 2025);
+  EXPECT_EQ(alone.date, 401);
+  EXPECT_EQ(replayed.page, alone.page);
+  EXPECT_EQ(replayed.layer5Active, alone.layer5Active) << "her sprite from the story";
+  EXPECT_EQ(replayed.layer5Effect, alone.layer5Effect) << "the sepia tint from the story";
+  EXPECT_EQ(replayed.brookPlaying, alone.brookPlaying);
+  EXPECT_EQ(replayed.date, alone.date);
+  EXPECT_EQ(replayed.year, alone.year);
+  EXPECT_EQ(replayed.frame, alone.frame) << "the same page, pixel for pixel";
+  EXPECT_GT(alone.backlogLines, 0);
+  EXPECT_EQ(replayed.backlogLines, alone.backlogLines) << "the backlog of one replay";
 }
 
 }  // namespace

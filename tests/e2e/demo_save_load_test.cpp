@@ -8,8 +8,10 @@
 // and fields where the slot layout puts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/ByteOrder.h"
 #include "data/GameStatusLayout.h"
@@ -27,6 +29,13 @@ constexpr int32_t kMenuSaveX = 650, kMenuSaveY = 45, kMenuLoadY = 75;   // "Syst
 constexpr int32_t kCell1X = 285 + 116, kCell1Y = 70 + 75;              // "save", "load": cell 1 is slot 1
 constexpr int32_t kBackX = 700, kBackY = 574;                          // their back button
 constexpr int32_t kAnswerX = 300, kAnswer1Y = 450, kAnswer2Y = 492;    // "SelectMessage": rows 0 and 1
+// What tells the player a save or a load is done: the notices of a quick save
+// and a quick load ("notice", 200 x 40 at (20, 20)) and the mark of the slot
+// saved last ("dataFile": 88 x 22 at (140, 92) in the cell), each on a tag
+// with an opaque border (tools/lib/DemoScreens.cpp).
+constexpr SRect kNotice{20, 20, 220, 60};
+constexpr SRect kCell1Mark{285 + 140, 70 + 92, 285 + 140 + 88, 70 + 92 + 22};
+constexpr uint32_t kSavedBorder = 0x44CC88, kLoadedBorder = 0x4477EE;
 
 int32_t Word(const std::string& file, size_t offset) {
   return offset + 4 <= file.size() ? ReadLE32(reinterpret_cast<const uint8_t*>(file.data()) + offset) : -999;
@@ -50,10 +59,17 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
   std::string lastPage;
   SStoryState atSave, atEvening, afterLoad, atOtherAnswer, afterQuickLoad;
   bool quickSlotWritten = false, slotWritten = false, choiceAfterLoad = false;
+  // The notice's border seen at most in the 30 frames after each quick key,
+  // and the slot's mark before and after the save.
+  int quickSaveFrame = -1000, quickLoadFrame = -1000, savedNotice = 0, loadedNotice = 0;
+  int noticeBefore = -1, markBefore = -1, markAfter = -1;
 
   play.Run(
-      [&](CGameCallBack& g, int) {
+      [&](CGameCallBack& g, int frame) {
         const int32_t mode = g.CurrentModeNumber();
+        if (frame - quickSaveFrame < 30) savedNotice = std::max(savedNotice, CountColour(play.Shown(), kNotice, kSavedBorder));
+        if (frame - quickLoadFrame < 30)
+          loadedNotice = std::max(loadedNotice, CountColour(play.Shown(), kNotice, kLoadedBorder));
         if (play.AnswerNameEntry() || play.AnswerChart()) return;
         if (mode != lastMode) inMode = 0;
         lastMode = mode;
@@ -71,8 +87,10 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
             if (inMode == 30) play.Click(kMenuSaveX, stage == kInMenuToSave ? kMenuSaveY : kMenuLoadY);
             return;
           case kSave:
+            if (inMode == 14) markBefore = CountColour(play.Shown(), kCell1Mark, kSavedBorder);
             if (inMode == 15) play.Click(kCell1X, kCell1Y);
             if (inMode == 40) {
+              markAfter = CountColour(play.Shown(), kCell1Mark, kSavedBorder);
               slotWritten = play.folder.Exists("sav/data1.sav");
               play.Click(kBackX, kBackY);
               stage = kToEvening;
@@ -103,7 +121,9 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
           case kToBrook:
             if (brook) {
               atSave = play.Story();
+              noticeBefore = CountColour(play.Shown(), kNotice, kSavedBorder);
               play.Key('Q');  // quick save into slot 0
+              quickSaveFrame = frame;
               stage = kQuickSaved;
               return;
             }
@@ -129,6 +149,7 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
             if (choiceAfterLoad && !brook) {
               atOtherAnswer = play.Story();
               play.Key('W');  // quick load of slot 0
+              quickLoadFrame = frame;
               stage = kQuickLoading;
               return;
             }
@@ -172,6 +193,13 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
   EXPECT_EQ(atOtherAnswer.page, "ひかり\n「じゃあ、上着を取ってこよう」");
   EXPECT_EQ(atOtherAnswer.answer, 2);
   EXPECT_EQ(afterQuickLoad, brook);
+  // Each save says so: the quick save and the quick load by their notices, the
+  // save screen by the mark on the slot it wrote.
+  EXPECT_EQ(noticeBefore, 0);
+  EXPECT_GT(savedNotice, 400) << "セーブしました";
+  EXPECT_GT(loadedNotice, 400) << "ロードしました";
+  EXPECT_EQ(markBefore, 0);
+  EXPECT_GT(markAfter, 150) << "the slot saved last";
 
   // The slot files: the quick slot 0 and slot 1, saved at the same page.
   ASSERT_TRUE(quickSlotWritten);
@@ -224,6 +252,95 @@ TEST(DemoSaveLoad, SavedAndQuickSavedStoryComesBackWithItsLayersSoundsAndScript)
     EXPECT_EQ(tools::DumpSaveSlot(play.folder.Path() + "/" + slot, sink, sink), 0);
     std::fclose(sink);
   }
+}
+
+// The game date travels with the story: saved at the brook on 04/01, played on
+// through the detour to 04/02, quick-loaded, the message screen shows the
+// saved date again and the next quick save writes it.
+TEST(DemoSaveLoad, ALoadBringsBackTheGameDateItsSlotHolds) {
+  constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game date
+  constexpr size_t kGameVar = 60032 + 32;            // the slot's variables
+  auto dateArea = [&](const SCapturedFrame& f) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = kMessageDate.top; y < kMessageDate.bottom; ++y)
+      for (int32_t x = kMessageDate.left; x < kMessageDate.right; ++x) pixels.push_back(f.At(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  CDemoPlay play;
+  enum EStage { kToBrook, kQuickSaved, kToNextDay, kQuickLoaded, kSavedAgain, kDone } stage = kToBrook;
+  int titleFrames = 0, inMode = 0;
+  int32_t lastMode = -1;
+  std::vector<uint32_t> savedArea, nextDayArea, loadedArea;
+  int32_t savedDate = -1, nextDayDate = -1, loadedDate = -1, loadedYear = -1;
+  int32_t slotDate = -1, slotDateAgain = -1;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry() || play.PassDetourScreens()) return;
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode != lastMode) inMode = 0;
+        lastMode = mode;
+        ++inMode;
+        if (mode == kTitle) {
+          if (++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          return;
+        }
+        if (mode == kChoice) {
+          if (inMode == 8) play.Click(300, 538);  // the third answer: the detour
+          return;
+        }
+        const std::string& page = play.UpdateWaitingPage();
+        if (page.empty()) return;
+        if (play.Waited() == 0) play.Point(400, 300);
+        // A quick save's page waits on a few frames, so that its file is written.
+        if (play.Waited() != (stage == kQuickSaved || stage == kSavedAgain ? 6 : 2)) return;
+        const bool brook = page == "近くの小川から、水の音が聞こえてくる。";
+        switch (stage) {
+          case kToBrook:
+            if (!brook) break;
+            savedDate = g.GetVar(kDateVar);
+            savedArea = dateArea(play.Shown());
+            play.Key('Q');
+            stage = kQuickSaved;
+            return;
+          case kQuickSaved:
+            slotDate = Word(play.folder.Read("sav/data0.sav"), kGameVar + 4 * kDateVar);
+            stage = kToNextDay;
+            break;
+          case kToNextDay:
+            if (page != "そうして、一日が過ぎた。") break;
+            nextDayDate = g.GetVar(kDateVar);
+            nextDayArea = dateArea(play.Shown());
+            play.Key('W');
+            stage = kQuickLoaded;
+            return;
+          case kQuickLoaded:
+            if (!brook) return;
+            loadedDate = g.GetVar(kDateVar);
+            loadedYear = g.GetVar(kYearVar);
+            loadedArea = dateArea(play.Shown());
+            play.Key('Q');
+            stage = kSavedAgain;
+            return;
+          case kSavedAgain:
+            slotDateAgain = Word(play.folder.Read("sav/data0.sav"), kGameVar + 4 * kDateVar);
+            stage = kDone;
+            play.Stop();
+            return;
+          default:
+            return;
+        }
+        play.Click(400, 300);
+      },
+      3000);
+  ASSERT_EQ(stage, kDone);
+  EXPECT_EQ(savedDate, 401);
+  EXPECT_EQ(slotDate, 401);
+  EXPECT_EQ(nextDayDate, 402);
+  EXPECT_TRUE(nextDayArea != savedArea) << "the next day reads differently";
+  EXPECT_EQ(loadedDate, 401);
+  EXPECT_EQ(loadedYear, 2025);
+  EXPECT_TRUE(loadedArea == savedArea) << "the loaded page shows the saved date";
+  EXPECT_EQ(slotDateAgain, 401) << "the next save writes the loaded date";
 }
 
 // The load screen's first cell shows the quick slot ("quickLoadSelectOk" in

@@ -26,7 +26,6 @@ constexpr int32_t kHeroin = 31, kPlace = 22, kObject = 41, kShop = 48, kItems = 
 // The detour's variables (demo/game/spt/select.sps).
 constexpr int32_t kHeroinResult = 114, kPlaceResult = 115, kObjectResult = 122, kObjectAdd = 123;
 constexpr int32_t kPoints = 125, kTeaOwned = 127, kMapOwned = 131, kCharmOwned = 133, kAnswer = 102;
-constexpr int32_t kDateVar = 1, kYearVar = 2;
 // Where the demo's lists put things.
 constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game date
 constexpr SRect kMapDate{560, 96, 728, 112};       // "SelectPlace": the game date on the map

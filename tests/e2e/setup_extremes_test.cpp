@@ -44,6 +44,7 @@ constexpr SSweepList kLists[] = {
     {"load", ETour::kLoad},           {"save", ETour::kSave},         {"dataFile", ETour::kSave},
     {"SystemMenu", ETour::kMenu},     {"BackLog", ETour::kBackLog},   {"PrintMessage", ETour::kStory},
     {"messageWindow", ETour::kStory}, {"messageCursor", ETour::kStory}, {"optionButton", ETour::kStory},
+    {"notice", ETour::kStory},
     {"SelectMessage", ETour::kStory}, {"nameInput", ETour::kNameEntry}, {"omake", ETour::kExtras},
     {"selectcgchara", ETour::kCGChara}, {"SelectCG", ETour::kCGGrid},       {"PrintCG", ETour::kCGViewer},
     {"SelectSceneChara", ETour::kSceneChara}, {"SelectScene", ETour::kSceneGrid},

@@ -47,9 +47,29 @@ TEST(TextToInt, ReadsLikeTheListReaders) {
   struct {
     const char* text;
     int32_t value;
-  } cases[] = {{"42", 42},     {"-7", -7},   {"+3x", 3},          {"  12", 12}, {"abc", 0},
-               {"", 0},        {"0x10", 0},  {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
-  for (auto& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+    const char* warning;  // the stderr line, or none
+  } cases[] = {
+      {"42", 42, ""},
+      {"-7", -7, ""},
+      {"+3x", 3, ""},
+      {"  12", 12, ""},
+      {"abc", 0, ""},
+      {"", 0, ""},
+      {"0x10", 0, ""},
+      {"2147483647", 2147483647, ""},
+      {"-2147483648", -2147483647 - 1, ""},
+      {"2147483648", 2147483647, "[warning] number 2147483648 is beyond the 32-bit range: read as 2147483647\n"},
+      {"-2147483649", -2147483647 - 1,
+       "[warning] number -2147483649 is beyond the 32-bit range: read as -2147483648\n"},
+      {" -99999999999,", -2147483647 - 1,
+       "[warning] number -99999999999 is beyond the 32-bit range: read as -2147483648\n"},
+      {"+0000000000000000000000000000099", 99, ""},
+  };
+  for (auto& c : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning) << c.text;
+  }
 }
 
 }  // namespace

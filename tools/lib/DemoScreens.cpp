@@ -126,6 +126,39 @@ SDwqPicture QuickSlotFrame() {
   return p;
 }
 
+// A label on a rounded-off panel of its own, one cell of a sheet: the panel
+// in the colour with a lighter border, the words in the middle.
+void LabelCell(SDwqPicture& sheet, int top, int w, int h, uint32_t colour, const char* words, int pixelSize) {
+  const SDwqPicture panel = Panel(w, h, colour, 235);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // The corners cut off, so that the panel reads as a tag.
+      const bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+      if (!corner) Set(sheet, x, top + y, panel.pixels[size_t(y) * w + x], panel.mask[size_t(y) * w + x]);
+    }
+  }
+  SLabelStyle style;
+  style.pixelSize = pixelSize;
+  DrawLabel(sheet, 0, top, w, h, words, style);
+}
+
+// The notices ("notice"): a quick load's word above a quick save's, one cell
+// each, the kinds "loadNoticeNumber" 1 and "saveNoticeNumber" 2 of "game".
+SDwqPicture NoticeSheet() {
+  SDwqPicture p = Blank(kDemoNoticeW, 2 * kDemoNoticeH);
+  LabelCell(p, 0, kDemoNoticeW, kDemoNoticeH, Rgb(40, 70, 140), "ロードしました", 20);
+  LabelCell(p, kDemoNoticeH, kDemoNoticeW, kDemoNoticeH, Rgb(40, 120, 80), "セーブしました", 20);
+  return p;
+}
+
+// The mark of the slot saved last ("dataFile", "lastSelectFlag" of "save"):
+// the save notice's word on a small tag.
+SDwqPicture LastSaveMark() {
+  SDwqPicture p = Blank(kDemoLastSaveW, kDemoLastSaveH);
+  LabelCell(p, 0, kDemoLastSaveW, kDemoLastSaveH, Rgb(40, 120, 80), "セーブしました", 12);
+  return p;
+}
+
 std::vector<int16_t> Brook(int rate) {
   // One second whose partials all complete whole periods, so the loop joins
   // without a click: a murmur of three soft tones with a slow swell.
@@ -166,6 +199,8 @@ bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
       {"slot_base", SlotFrame(Rgb(30, 40, 70))},
       {"slot_quick", QuickSlotFrame()},
       {"ta_sl_font", DigitStrip(kDemoDigitW, kDemoDigitH)},
+      {"ta_lastsave", LastSaveMark()},
+      {"ta_notice", NoticeSheet()},
       {"sl_back", ButtonSheet(120, 36, Rgb(150, 60, 60), "戻る")},
       {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), "前へ", false, 18)},
       {"sl_down", ButtonSheet(60, 36, Rgb(60, 110, 150), "次へ", false, 18)},

@@ -2,7 +2,9 @@
 // window, the click-wait cursor strip, the drawn mouse cursor, the in-game
 // option button, the choice window and its cursor, the save and load screens
 // (backgrounds, slot frames, the digit strip of the save time and the slot
-// numbers, the back and page buttons) and a looping sound effect of a brook.
+// numbers, the back and page buttons, the mark of the slot saved last), the
+// notices of a quick save and a quick load, and a looping sound effect of a
+// brook.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +21,10 @@ inline constexpr int kDemoDigitH = 14;
 inline constexpr int kDemoChoiceCursorW = 600;    // "SelectMessage": "sel_cursor"
 inline constexpr int kDemoChoiceCursorH = 34;
 inline constexpr int kDemoChoiceCursorFrames = 4;
+inline constexpr int kDemoNoticeW = 200;          // "notice": one cell of "ta_notice"
+inline constexpr int kDemoNoticeH = 40;
+inline constexpr int kDemoLastSaveW = 88;         // "dataFile": the last-save marker "ta_lastsave"
+inline constexpr int kDemoLastSaveH = 22;
 
 // Writes the pictures under gameFolder/dwq/sys and the sound under
 // gameFolder/vaw/se. False, with the reason in *error, when one cannot be

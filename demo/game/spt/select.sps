@@ -4,7 +4,7 @@
 ; player has chosen; the results come back in the variables the screens'
 ; lists name (init\SelectHeroin.xtx, SelectPlace.xtx, SelectObject.xtx,
 ; shop.xtx, PrintItem.xtx).
-.var date = 1           ; the game date: month x 100 + day
+.var date = 103         ; the game date: month x 100 + day (a story variable)
 .var heroin1 = 110      ; above 0: the heroine stands on the circle
 .var heroin2 = 111
 .var heroin3 = 112

@@ -3,8 +3,8 @@
 .var chapter = 100      ; the chapter reached
 .var kindness = 101     ; grows with the friendly answers
 .var answer = 102       ; the last answer chosen
-.var date = 1           ; the game date the message screen shows: month x 100 + day
-.var year = 2           ; and its year
+.var date = 103         ; the game date the message screen shows: month x 100 + day,
+.var year = 104         ; and its year: story variables, so that a save keeps them
 .var chartslot = 140    ; the route chart's current block
 .var chartwork = 141    ; the block the story came from
 .var chartshow = 143    ; 1 while the story plays from the title (not in a scene replay)
@@ -16,13 +16,13 @@
 ; stands for mark their CGs in the gallery ("cgflag LIST, CELL", from 1).
 .scenes morning
 ; The label table in this order, so that the scene entries stay where they are.
-.labels morning, evening, chilly, ask, again, overlayoff
+.labels morning, evening, chilly, ask, again, replaystart
 
 ; Lines of a speaker begin with the speaker's name (listed in spt\namecol.xtx);
 ; the message screen shows it in the name window. "#名" stands for the
 ; player's given name, as the name entry took it.
 morning:
-  gosub overlayoff
+  gosub replaystart
   chapter = 1
   year = 2025
   date = 401
@@ -111,7 +111,7 @@ again:
 
 ; The evening: the second background comes from the picture pack.
 evening:
-  gosub overlayoff
+  gosub replaystart
   chapter = 2
   filmflag 2
   cgflag 1, 3             ; the evening walk, wider than the screen
@@ -130,7 +130,7 @@ evening:
 
 ; The chilly morning: only the second answer reaches it.
 chilly:
-  gosub overlayoff
+  gosub replaystart
   filmflag 3
   capture
   loaddwq 0, "bg01"
@@ -139,12 +139,18 @@ chilly:
   nextscene
   return
 
-; A scene replay starts with every story variable at 0, and 0 shows each set
-; of the status screen's overlay (init\PrintStatus.xtx) over the messages:
-; the replay switches the pie, the radar and the line off as a new game does
-; (spt\sys.sps). The story itself keeps the player's choice.
-overlayoff:
+; A scene replay starts with every story variable at 0 and with the layers
+; the last story left (her sprite, its tint): each scene begins by clearing
+; every layer and setting the day its scenes stand on, so that it shows only
+; what it sets itself. 0 also shows each set of the status screen's overlay
+; (init\PrintStatus.xtx) over the messages: the replay switches the pie, the
+; radar and the line off as a new game does (spt\sys.sps). The story itself
+; keeps its layers, its date and the player's choice.
+replaystart:
   if chartshow == 0 {
+    resetlayers
+    year = 2025
+    date = 401
     v154 = -2
     v155 = -3
     v156 = -4

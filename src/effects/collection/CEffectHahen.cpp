@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "base/Cp932.h"
 #include "base/ErrorReport.h"
 #include "base/SystemRandom.h"
+#include "base/Text.h"
 #include "data/CNameList.h"
 #include "effects/CAllEffect.h"
 #include "effects/ShardDivision.h"
@@ -196,7 +196,7 @@ bool CEffectHahen::MakeFileDivision(SDivision* d, int32_t fileNumber) const {
   const int64_t count = list.Count();
   const auto token = [&](int64_t i) -> int64_t {
     const char* s = i < count ? list.GetName(static_cast<int>(i)) : nullptr;
-    return s ? std::atoi(s) : 0;
+    return s ? TextToInt(s) : 0;
   };
   const int32_t w = ScreenPixels.width, h = ScreenPixels.height;
   const auto refuse = [&] {

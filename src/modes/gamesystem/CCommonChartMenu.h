@@ -93,8 +93,20 @@ class CCommonChartMenu : public CCommonGeneral {
   void UpdateCompleteBits();
   // The slot file of the current block; 0 when it cannot be written.
   int SaveSlotFile(int32_t returnToChart);
-  // Restores the story from the slot file of the block; nothing when missing.
-  void LoadSlotFile(int32_t id);
+  // What the slot file of a block offers to a jump.
+  enum ESlotFile { kSlotMissing, kSlotRefused, kSlotRestorable };
+  // Reads the slot file of the block and checks it whole as the game would
+  // restore it (CGameCallBack::CheckGameStatus); nothing is applied. A file
+  // that is there but cut short, not a slot file or not restorable is refused,
+  // with the reason in *problem.
+  ESlotFile CheckSlotFile(int32_t id, std::string* problem) const;
+  // Restores the story from the slot file of the block: the game status, then
+  // the variables, the route table and the open bits. A missing or refused
+  // file changes nothing; kSlotRestorable when it was restored.
+  ESlotFile LoadSlotFile(int32_t id);
+  // A jump whose slot file is refused: the reason on the error lines, the
+  // refusal box, the dialog closed; the chart stays. False when it may go.
+  bool RefuseUnrestorableJump();
   void LoadSeenFile();
   void LoadPassedFile();
   // "mita.dat" and "tsuka.dat" written whole (at exit and with the system file).

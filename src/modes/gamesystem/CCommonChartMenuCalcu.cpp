@@ -182,7 +182,7 @@ int CCommonChartMenu::Calcu() {
   if (dialogOpen_) {
     const ButtonResult r = dialog_ ? dialog_->Calcu(input_) : kButtonNothing;
     const int32_t item = DecodeButtonResult(r);
-    if (item == 0) return Leave();
+    if (item == 0) return RefuseUnrestorableJump() ? -1 : Leave();
     if (item == 1) dialogOpen_ = 0;
     return -1;
   }
@@ -275,6 +275,8 @@ int CCommonChartMenu::Calcu() {
     if (dialog_) dialog_->Init();
     return -1;
   }
+  // A jump back whose save point cannot be restored stays on the chart.
+  if (!next && RefuseUnrestorableJump()) return -1;
   return Leave();
 }
 

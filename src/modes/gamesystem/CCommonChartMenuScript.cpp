@@ -4,6 +4,7 @@
 // (slot files, the two progress files, the save slot's extension chunk).
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/ByteOrder.h"
@@ -98,22 +99,67 @@ int CCommonChartMenu::SaveSlotFile(int32_t returnToChart) {
   return CChartSlotFile::Write(CChartSlotFile::FileName(GetCurrentBlock(), blockSize_), bytes) ? 1 : 0;
 }
 
-void CCommonChartMenu::LoadSlotFile(int32_t id) {
-  if (!game_) return;
-  std::vector<uint8_t> bytes;
-  if (!CChartSlotFile::ReadBytes(CChartSlotFile::FileName(id, blockSize_), &bytes)) return;
-  // A file that is not a slot file (damaged, cut short) counts as missing.
+namespace {
+
+// A block's slot file as read: its contents, and the route table and open
+// words as they would stand after it.
+struct SSlotRead {
   CChartSlotFile::SContents contents;
-  std::vector<uint8_t> routes = progress_.Routes();
-  std::vector<int32_t> open = progress_.OpenWords();
-  if (!CChartSlotFile::Parse(bytes, &contents, &routes, &open)) return;
-  game_->GetGameStatus(contents.status.data());
-  for (size_t j = 0; j < contents.varCount; ++j) {
-    if (j >= 200 && j <= 299) continue;  // the system's own variables keep their values
-    game_->SetVar(static_cast<int32_t>(j), contents.vars[j]);
+  std::vector<uint8_t> routes;
+  std::vector<int32_t> open;
+};
+
+CCommonChartMenu::ESlotFile ReadSlot(CGameCallBack* game, const std::string& name, const CChartProgress& progress,
+                                     SSlotRead* read, std::string* problem) {
+  std::vector<uint8_t> bytes;
+  if (!game || !CChartSlotFile::ReadBytes(name, &bytes)) return CCommonChartMenu::kSlotMissing;
+  read->routes = progress.Routes();
+  read->open = progress.OpenWords();
+  std::string why;
+  if (!CChartSlotFile::Parse(bytes, &read->contents, &read->routes, &read->open)) {
+    why = "it is cut short or not a chart slot file";
+  } else if (!game->CheckGameStatus(read->contents.status.data(), &why)) {
+    why = "its game status cannot be restored: " + why;
   }
-  progress_.Routes() = std::move(routes);
-  progress_.OpenWords() = std::move(open);
+  if (why.empty()) return CCommonChartMenu::kSlotRestorable;
+  if (problem) *problem = "chart slot file " + name + " refused: " + why;
+  return CCommonChartMenu::kSlotRefused;
+}
+
+}  // namespace
+
+CCommonChartMenu::ESlotFile CCommonChartMenu::CheckSlotFile(int32_t id, std::string* problem) const {
+  SSlotRead read;
+  return ReadSlot(game_, CChartSlotFile::FileName(id, blockSize_), progress_, &read, problem);
+}
+
+CCommonChartMenu::ESlotFile CCommonChartMenu::LoadSlotFile(int32_t id) {
+  // 1-2: the file read and checked whole before anything of it is applied.
+  SSlotRead read;
+  std::string problem;
+  const ESlotFile found = ReadSlot(game_, CChartSlotFile::FileName(id, blockSize_), progress_, &read, &problem);
+  if (found == kSlotRefused) game_->AddErrorLine(problem.c_str());
+  if (found != kSlotRestorable) return found;
+  game_->GetGameStatus(read.contents.status.data());
+  // 3
+  for (size_t j = 0; j < read.contents.varCount; ++j) {
+    if (j >= 200 && j <= 299) continue;  // the system's own variables keep their values
+    game_->SetVar(static_cast<int32_t>(j), read.contents.vars[j]);
+  }
+  // 4
+  progress_.Routes() = std::move(read.routes);
+  progress_.OpenWords() = std::move(read.open);
+  return kSlotRestorable;
+}
+
+bool CCommonChartMenu::RefuseUnrestorableJump() {
+  std::string problem;
+  if (CheckSlotFile(chosen_, &problem) != kSlotRefused) return false;
+  game_->AddErrorLine(problem.c_str());
+  ShowMessageBox(FixedText(EFixedText::kSaveSlotLoadRefused), "Error", EMessageBoxButtons::kOk,
+                 EMessageBoxIcon::kWarning);
+  dialogOpen_ = 0;
+  return true;
 }
 
 void CCommonChartMenu::WriteExtData(uint8_t* buffer, int32_t) { progress_.WriteExtData(buffer); }

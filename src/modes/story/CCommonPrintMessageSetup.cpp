@@ -457,8 +457,10 @@ int CCommonPrintMessage::Print() {
     nameSpace = typeNameSpace[t];
   }
   if (CutinMode()) SetAllPrintFlag();
-  // A new date is drawn over a fresh frame.
-  if (GameDateChanged()) DirtyRectList.fullRedraw = 1;
+  // The game date belongs to the page: it is drawn with the window and goes
+  // when the player hides it. A new date is drawn over a fresh frame.
+  const bool dateShown = !windowHidden;
+  if (dateShown && GameDateChanged()) DirtyRectList.fullRedraw = 1;
   if (currentKind == kKindWipe) {
     DrawWipe();
   } else {
@@ -466,14 +468,14 @@ int CCommonPrintMessage::Print() {
     // unless the frame is drawn whole.
     if (!revealing && (nameDrawn || !nameFlag) && !CutinMode()) game_->NothingUnderTopLayer();
     game_->PrintEffect(0);
-    if (gameLayerFirst_) PrintGameDate();
+    if (dateShown && gameLayerFirst_) PrintGameDate();
     if (currentKind == kKindWait) {
       DrawWaitWindow();
     } else {
       DrawMessage(0);
     }
     game_->PrintEffect(1);
-    if (!gameLayerFirst_) PrintGameDate();
+    if (dateShown && !gameLayerFirst_) PrintGameDate();
     game_->AdvanceEffect(frameSteps);
   }
   const bool scriptAllows = game_->GetAutoMessageFlag() <= 0 && !game_->GetButtonOffFlag();

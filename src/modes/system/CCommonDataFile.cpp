@@ -122,12 +122,17 @@ const char* CCommonDataFile::CommentLine(int32_t k) const {
 int CCommonDataFile::LoadHeader(int32_t slot) {
   slotNumber = slot;
   exists = 0;
+  refused = 0;
   problem_.clear();
   CSaveSlotFile file;
   SSaveSlotGameFacts facts;
   if (game_ && game_->GetSaveHeaderName()) facts.headerName = game_->GetSaveHeaderName();
   bool absent = false;
-  if (slot < 0 || !file.ReadSlot(slot, &facts, &problem_, &absent)) return 0;
+  if (slot < 0) return 0;
+  if (!file.ReadSlot(slot, &facts, &problem_, &absent)) {
+    refused = absent ? 0 : 1;
+    return 0;
+  }
   if (const uint8_t* c = file.Chunk(CSaveSlotFile::kInfo)) std::memcpy(info, c, kInfoSize);
   if (const uint8_t* c = file.Chunk(CSaveSlotFile::kGameStatus)) std::memcpy(gameStatus, c, kGameStatusSize);
   if (thumbnail && thumbnail->HasPixels()) {

@@ -58,6 +58,7 @@ class CCommonDataFile {
 
   int32_t x = 0, y = 0, w = 132, h = 100;
   int32_t exists = 0;        // the last LoadHeader found a sound save
+  int32_t refused = 0;       // it found a file it could not take (the reason in LastProblem)
   int32_t slotNumber = -1;   // of the last LoadHeader
   int32_t animeCount[3][2] = {};  // by cursor kind - 1 and column
   int32_t picPrintType = 0;

@@ -82,10 +82,18 @@ int CCommonLoad::OnDataSlotClicked(int32_t cell) {
   return -1;
 }
 
-int CCommonLoad::OnOtherSlotClicked(int32_t) {
+int CCommonLoad::OnOtherSlotClicked(int32_t cell) {
   if (cannotLoadSound_ != -1 && game_) game_->PlaySystemSound(cannotLoadSound_ - 1, 0);
   PlayRandomVoice(cannotLoadVoices_);
+  // A damaged save shows as an empty slot; a click on it says why it is not taken.
+  if (const CCommonDataFile* slot = Cell(cell); slot && slot->refused) ReportRefusedSlot(slot->LastProblem());
   return -1;
+}
+
+void CCommonLoad::ReportRefusedSlot(const std::string& problem) {
+  if (game_) game_->AddErrorLine(problem.c_str());
+  ShowMessageBox(FixedText(EFixedText::kSaveSlotLoadRefused), "Error", EMessageBoxButtons::kOk,
+                 EMessageBoxIcon::kWarning);
 }
 
 int CCommonLoad::OnSlotDecided(int32_t cell) {
@@ -111,10 +119,8 @@ void CCommonLoad::ReturnResult() {
   // a refused slot leaves the game as it was and the screen browsing again.
   if (slot->Load(SlotOfCell(chosen_)) < 0) {
     lastLoadFailed_ = 1;
-    game_->AddErrorLine(slot->LastProblem().c_str());
     if (cannotLoadSound_ != -1) game_->PlaySystemSound(cannotLoadSound_ - 1, 0);
-    ShowMessageBox(FixedText(EFixedText::kSaveSlotLoadRefused), "Error", EMessageBoxButtons::kOk,
-                   EMessageBoxIcon::kWarning);
+    ReportRefusedSlot(slot->LastProblem());
     Init();
     RequestFullRedraw();
     return;
@@ -130,6 +136,22 @@ int CCommonLoad::CanQuickLoad() {
   if (!QuickSlotHeaderReadable(quickSlot_, loadQuickSlot_)) return 0;
   std::string problem;
   return SlotFitsGame(game_, loadQuickSlot_, &problem);
+}
+
+int CCommonLoad::ReportRefusedQuickSlot() {
+  if (!quickSlot_ || !game_) return 0;
+  const int32_t q = loadQuickSlot_;
+  std::string problem;
+  if (!quickSlot_->LoadHeader(q)) {
+    if (!quickSlot_->refused) return 0;  // no quick save
+    problem = quickSlot_->LastProblem();
+  } else {
+    // A save of a version this game does not load is told by the error sound alone.
+    const int v = quickSlot_->CheckVersion();
+    if ((v != 0 && v != 1) || SlotFitsGame(game_, q, &problem)) return 0;
+  }
+  ReportRefusedSlot(problem);
+  return 1;
 }
 
 int CCommonLoad::QuickLoad() {

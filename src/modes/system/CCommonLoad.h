@@ -35,6 +35,13 @@ class CCommonLoad : public CCommonLoadSave {
   // 1 when the quick slot holds a save this game can load (read whole and
   // checked); nothing of the game changes.
   int CanQuickLoad();
+  // When the quick slot's file is there, of a version this game loads, but
+  // cannot be loaded (damaged, or not this game's): ReportRefusedSlot with its
+  // reason, and 1. 0 (nothing said) otherwise.
+  int ReportRefusedQuickSlot();
+  // A slot that is there but cannot be loaded: the reason on the error lines
+  // and the refusal box; the game goes on as it was.
+  void ReportRefusedSlot(const std::string& problem);
   // 1 when the last load of this screen was refused (cleared by the next one).
   int LastLoadFailed() const { return lastLoadFailed_; }
 

@@ -351,7 +351,7 @@ int CCommonLoadSave::Calcu() {
     const bool data = cell->exists && (!IsLoadScreen() || IsSlotLoadable(hovered_));
     return data ? OnDataSlotClicked(hovered_) : OnOtherSlotClicked(hovered_);
   }
-  if (IsLoadScreen() && pointed_ >= 0) return OnOtherSlotClicked(-1);
+  if (IsLoadScreen() && pointed_ >= 0) return OnOtherSlotClicked(pointed_);
   return -1;
 }
 

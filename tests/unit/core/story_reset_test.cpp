@@ -202,5 +202,35 @@ TEST(CoreStoryReset, ANewGameMatchesTheSpecialVoiceNamesAgain) {
   EXPECT_EQ(g.specialVoiceIndex_, -1);
 }
 
+TEST(CoreStoryReset, ANewGameHoldsInitialValuesToThe32BitRangeAndSaysSo) {
+  testing::CHeadlessGame<CResetGame> rig;
+  std::string values;
+  for (int i = 0; i < 100; ++i) values += "0\r\n";
+  values += "-99999999999\r\n99999999999\r\n-2147483648\r\n2147483647\r\n-7\r\n";
+  rig.Open("varInitFlag 1\r\n", "sys\r\n",
+           [&](testing::CTempGameFolder& f) { f.Write("spt/varinitdata2.xtx", values); });
+  CResetGame& g = *rig.game_;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(g.StartGame(0, 0, -1, 0), -1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.GetVar(100), INT32_MIN);
+  EXPECT_EQ(g.GetVar(101), INT32_MAX);
+  EXPECT_EQ(g.GetVar(102), INT32_MIN);
+  EXPECT_EQ(g.GetVar(103), INT32_MAX);
+  EXPECT_EQ(g.GetVar(104), -7);
+  EXPECT_EQ(g.GetVar(105), 0);
+  EXPECT_NE(said.find("[warning] number -99999999999 is beyond the 32-bit range: read as -2147483648\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("[warning] number 99999999999 is beyond the 32-bit range: read as 2147483647\n"),
+            std::string::npos)
+      << said;
+  int warnings = 0;
+  for (size_t at = said.find("beyond the 32-bit range"); at != std::string::npos;
+       at = said.find("beyond the 32-bit range", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2) << said;
+}
+
 }  // namespace
 }  // namespace tsumugi

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,94 @@ TEST_F(NameList, EmptySlotsAndDoubleByteKeys) {
   // ヂ (0x83 0x61) differs from ア only in a trail byte that looks like a letter.
   EXPECT_EQ(list.SearchName("\x83\x61"), -1);
   EXPECT_EQ(list.GetPairNumber("\x83\x61", 0), -1);
+}
+
+// The key lookup as a scan of the pairs: the first non-empty key of a
+// complete pair equal to the key without regard to letter case.
+int ScannedName(const CNameList& list, const std::string& key) {
+  for (int i = 0; i + 1 < list.Count(); i += 2) {
+    const std::string slot = list.GetName(i);
+    if (slot.empty() || slot.size() != key.size()) continue;
+    bool same = true;
+    for (size_t j = 0; j < slot.size() && same; ++j) {
+      const auto x = static_cast<unsigned char>(slot[j]), y = static_cast<unsigned char>(key[j]);
+      if ((x >= 0x81 && x <= 0x9F) || (x >= 0xE0 && x <= 0xFC)) {
+        same = x == y && (j + 1 >= slot.size() || slot[j + 1] == key[j + 1]);
+        ++j;
+      } else {
+        same = std::tolower(x) == std::tolower(y);
+      }
+    }
+    if (same) return i;
+  }
+  return -1;
+}
+
+TEST_F(NameList, SearchNameKeepsTheFirstOfKeysThatDifferInLetterCaseOnly) {
+  CNameList list;
+  auto load = [&list](const std::string& bytes) { return list.LoadBytes(bytes.data(), bytes.size(), 0); };
+  // Slots 0-10: the same key three times in other cases, an empty key (slot
+  // 4), a value that looks like a key, and a last key without its value.
+  ASSERT_EQ(load("frameTime,50,FRAMETIME,40,,7,frametime,30,Key,frameTime,x"), 1);
+  ASSERT_EQ(list.Count(), 11);
+  EXPECT_EQ(list.SearchName("frametime"), 0);
+  EXPECT_EQ(list.SearchName("FrameTime"), 0);
+  EXPECT_EQ(list.SearchName("frameTim"), -1);
+  EXPECT_EQ(list.SearchName("frameTimeX"), -1);
+  EXPECT_EQ(list.SearchName("key"), 8);
+  EXPECT_EQ(list.SearchName("x"), -1);  // the last key has no value
+  // A second load completes that pair and appends more: the lookups follow.
+  ASSERT_EQ(load(" 9 X 1"), 1);
+  EXPECT_EQ(list.SearchName("x"), 10);
+  EXPECT_EQ(list.SearchName("X"), 10);
+  EXPECT_EQ(list.SearchName("frametime"), 0);
+  list.ReleaseWork();
+  EXPECT_EQ(list.SearchName("frametime"), -1);
+  ASSERT_EQ(load("a 2 FRAMETIME 1"), 1);
+  EXPECT_EQ(list.SearchName("frametime"), 2);
+}
+
+TEST_F(NameList, SearchNameFindsWhatTheScanOfThePairsFinds) {
+  // Tokens that differ in letter case, in a trail byte that looks like a
+  // letter (ア 0x83 0x41, ヂ 0x83 0x61), in length, and empty ones.
+  const std::vector<std::string> words = {"a", "A", "ab", "aB", "AB", "b", "\x83\x41", "\x83\x61", "\x83\x41" "b",
+                                          "\x83\x41" "B", "\x83\x61" "b", "", "key1", "KEY1", "key10"};
+  std::mt19937 random(34);
+  for (int round = 0; round < 300; ++round) {
+    CNameList list(16);
+    for (int load = 0; load < 1 + round % 3; ++load) {
+      std::string bytes;
+      const int n = static_cast<int>(random() % 40);
+      for (int t = 0; t < n; ++t) bytes += words[random() % words.size()] + ",";
+      list.LoadBytes(bytes.data(), bytes.size(), 0);
+      for (const std::string& key : words) ASSERT_EQ(list.SearchName(key.c_str()), ScannedName(list, key)) << bytes;
+    }
+  }
+  // A long list of copies: each key is found at its first copy.
+  CNameList copies(2000 * 100 + 1);
+  std::string copy, all;
+  for (int k = 0; k < 50; ++k) copy += "part" + std::to_string(k) + "PrintX " + std::to_string(k) + "\r\n";
+  for (int c = 0; c < 2000; ++c) all += copy;
+  ASSERT_EQ(copies.LoadBytes(all.data(), all.size(), 0), 1);
+  ASSERT_EQ(copies.Count(), 2000 * 100);
+  for (int k = 0; k < 50; ++k) EXPECT_EQ(copies.SearchName(("PART" + std::to_string(k) + "printx").c_str()), 2 * k);
+  EXPECT_EQ(copies.SearchName("part50PrintX"), -1);
+}
+
+TEST_F(NameList, EveryKeyOfALargeListIsFoundAtItsPairInAnyCase) {
+  // 20,000 pairs (about half a megabyte), each key read once in another letter
+  // case, and as many keys the list does not hold. How the lookups scale is
+  // measured by bench_setup_list.
+  constexpr int kPairs = 20000;
+  std::string bytes;
+  for (int k = 0; k < kPairs; ++k) bytes += "menu" + std::to_string(k) + "ClickSound " + std::to_string(k) + "\r\n";
+  CNameList list(2 * kPairs + 1);
+  ASSERT_EQ(list.LoadBytes(bytes.data(), bytes.size(), 0), 1);
+  for (int read = 0; read < kPairs; ++read) {
+    const std::string key = "MENU" + std::to_string(read) + "clicksound";
+    ASSERT_EQ(list.SearchName(key.c_str()), 2 * read);
+    ASSERT_EQ(list.SearchName((key + "Off").c_str()), -1);
+  }
 }
 
 TEST_F(NameList, GetPairNumberStepsByTwoFromTheStartSlot) {

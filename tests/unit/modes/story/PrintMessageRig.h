@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,15 @@ class CMessageTestGame : public CGame {
 
 class CPrintMessageRig : public CHeadlessGame<CMessageTestGame> {
  public:
-  // printMessage: the setup list "PrintMessage"; names: "spt/namecol.xtx".
+  // printMessage: the setup list "PrintMessage"; names: "spt/namecol.xtx";
+  // files: the test's further game files.
   explicit CPrintMessageRig(const std::string& printMessage = "", const std::string& names = "",
-                            const std::string& game = "") {
+                            const std::string& game = "",
+                            const std::function<void(CTempGameFolder&)>& files = {}) {
     Open(game, "sys\r\nstart\r\n", [&](CTempGameFolder& f) {
       f.Write("init/PrintMessage.xtx", printMessage);
       if (!names.empty()) f.Write("spt/namecol.xtx", names);
+      if (files) files(f);
     });
     game_->CreateAllModes();
   }

@@ -9,6 +9,8 @@
 
 #include "base/Cp932.h"
 #include "core/CGame.h"
+#include "support/SolidPicture.h"
+#include "support/VarNames.h"
 #include "unit/modes/story/PrintMessageRig.h"
 
 namespace tsumugi::testing {
@@ -547,6 +549,38 @@ TEST(PrintMessageDraw, FullScreenBackgroundFiltersTheStoryInItsRectangles) {
   EXPECT_EQ(at(35, 15), 0xC8C8C8u);  // outside the rectangle
   EXPECT_EQ(at(105, 105), 0x373737u);  // negated inside its own rectangle
   EXPECT_EQ(DirtyRectList.fullRedraw, 1);
+}
+
+// The game date the message screen draws goes with its window: hidden by the
+// player, the page shows neither, and both come back together.
+TEST(PrintMessageDraw, TheGameDateHidesWithTheWindow) {
+  constexpr uint32_t kFont = 0x00FF00;  // every cell of the date and weekday fonts
+  CPrintMessageRig rig("gameDateLayerPrintFlag 1\r\ngameDatePrintX 300\r\ngameDatePrintY 200\r\n", "", "",
+                       [](CTempGameFolder& f) {
+                         WriteVarNames(f, {{120, "year"}, {121, "date"}});
+                         WriteSolidSystemPicture(f, "ta_font", 16 * 13, 16, kFont);
+                       });
+  CCommonPrintMessage& m = rig.Mode();
+  rig.Game().SetVar(121, 401);
+  rig.Enter();
+  m.SetMessage(kWindow, 1, "text", 0);
+  m.revealing = 0;
+  auto dateShown = [&] {
+    std::fill(ScreenPixels.pixels, ScreenPixels.pixels + ScreenPixels.width * ScreenPixels.height, 0u);
+    rig.Step(50, true);
+    int n = 0;
+    for (int32_t y = 200; y < 216; ++y)
+      for (int32_t x = 300; x < 400; ++x) n += (ScreenPixels.pixels[y * ScreenPixels.width + x] & 0xFFFFFF) == kFont;
+    return n;
+  };
+  EXPECT_GT(dateShown(), 0);
+  rig.Mouse().rightClicked = 1;  // hides the window
+  rig.Step();
+  ASSERT_EQ(m.windowHidden, 1);
+  EXPECT_EQ(dateShown(), 0);
+  rig.Click();  // shows it again
+  ASSERT_EQ(m.windowHidden, 0);
+  EXPECT_GT(dateShown(), 0);
 }
 
 TEST(PrintMessageDraw, TimedWaitKeepsThePageTextWithoutACursor) {
