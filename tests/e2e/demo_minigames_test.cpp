@@ -5,19 +5,27 @@
 // played to its clear as a player clicks, the colouring toy is painted and
 // left; then the reward bits and the unlocked CG are found in the game and in
 // the system file on disk, the scene a puzzle unlocks in the scene gallery, and
-// every exit led back to the screen it came from.
+// every exit led back to the screen it came from. On the way the games' looks
+// are checked as a player sees them: pictures cut into pieces that can be told
+// apart, jigsaw pieces that show something, a removed tile's place that shows
+// the picture, an unbroken brush stroke, and description pages that say how
+// the games end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <deque>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/ByteOrder.h"
 #include "base/SystemRandom.h"
+#include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
 #include "modes/extras/CCommonSelectScene.h"
@@ -29,6 +37,7 @@
 #include "modes/minigames/CMiniGameKushi.h"
 #include "modes/minigames/CMiniGameMonte.h"
 #include "modes/minigames/CMiniGameNikaku.h"
+#include "modes/minigames/CMiniGameNurie.h"
 #include "modes/minigames/CMiniGamePuzzle9.h"
 #include "modes/minigames/CMiniGamePyramid.h"
 #include "modes/minigames/CMiniGameSlide16.h"
@@ -45,6 +54,12 @@ constexpr int32_t kExtras = 15, kMiniGame = 40;
 // 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
+// Its fast stroke: 140 pixels a frame, more than the brush is wide, along one
+// row, from the frame after the slow stroke's button went up; the frames the
+// toy is played.
+constexpr int32_t kFastStrokeFrom = 60, kFastStrokeTo = 760, kFastStrokeStep = 140, kFastStrokeY = 450;
+constexpr int32_t kFastStrokeFirst = 13, kFastStrokeLast = kFastStrokeFirst + 5;
+constexpr int32_t kColouringFrames = kFastStrokeLast + 6;
 constexpr int32_t kCrossFlip = 5;
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
 // "omake": the scene gallery's button; "SelectSceneChara": the character's
@@ -56,10 +71,9 @@ struct SPoint {
   int32_t x, y;
 };
 
-// The colouring toy's stroke: a point a frame from (200, 200), 30 pixels right
-// and 10 down each; the frames after the button is let go until the kept
-// frame; points the brush never reaches.
-constexpr int32_t kStrokeDabs = 12, kStrokeShown = 3;
+// The colouring toy's slow stroke: a point a frame from (200, 200), 30 pixels
+// right and 10 down each; points neither stroke reaches.
+constexpr int32_t kStrokeDabs = 12;
 SPoint StrokePoint(int32_t k) { return {200 + 30 * k, 200 + 10 * k}; }
 constexpr SPoint kAwayFromStroke[] = {{60, 520}, {720, 60}, {400, 560}};
 
@@ -69,6 +83,78 @@ struct SColouredPoint {
   SPoint at;
   uint32_t shown, first, second;
 };
+
+// --- what a player sees ----------------------------------------------------------------------
+
+bool Apart(uint32_t a, uint32_t b, int32_t by) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    if (std::abs(static_cast<int32_t>(a >> shift & 0xFF) - static_cast<int32_t>(b >> shift & 0xFF)) > by) return true;
+  }
+  return false;
+}
+
+// The pairs of the picture's 4 x 4 pieces (the swap and ring puzzles') that a
+// player could not tell apart: fewer than 2 % of their pixels differ clearly.
+std::vector<std::pair<int32_t, int32_t>> LookAlikePieces(const CPicture& p) {
+  std::vector<std::pair<int32_t, int32_t>> alike;
+  const int32_t w = p.width / 4, h = p.height / 4;
+  const uint32_t* px = p.Pixels32();
+  if (!px || p.indexed) return {{-1, -1}};
+  for (int32_t a = 0; a < 16; ++a) {
+    for (int32_t b = a + 1; b < 16; ++b) {
+      int32_t differ = 0;
+      for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+          const uint32_t pa = px[size_t(a / 4 * h + y) * p.width + a % 4 * w + x];
+          const uint32_t pb = px[size_t(b / 4 * h + y) * p.width + b % 4 * w + x];
+          differ += Apart(pa, pb, 40) ? 1 : 0;
+        }
+      }
+      if (differ < w * h / 50) alike.emplace_back(a, b);
+    }
+  }
+  return alike;
+}
+
+// The jigsaw's nine true pieces (an eighth of the screen each, round the 4 x 4
+// grid's inner corners) that show only a plain run of colour, which drifting
+// at half strength over the picture cannot be read: fewer than 8 % of their
+// pixels stand clearly apart from the piece's middle colour (its pixel of
+// median brightness).
+std::vector<int32_t> BlankJigsawPieces(const CPicture& p) {
+  std::vector<int32_t> blank;
+  const int32_t u = p.width / 8, v = p.height / 8;
+  const uint32_t* px = p.Pixels32();
+  if (!px || p.indexed) return {-1};
+  auto brightness = [](uint32_t c) { return 2 * (c >> 16 & 0xFF) + 5 * (c >> 8 & 0xFF) + (c & 0xFF); };
+  for (int32_t cell = 0; cell < 9; ++cell) {
+    const int32_t x0 = u + u / 2 + 2 * u * (cell % 3), y0 = v + v / 2 + 2 * v * (cell / 3);
+    std::vector<uint32_t> piece;
+    for (int32_t y = y0; y < y0 + v; ++y) piece.insert(piece.end(), px + size_t(y) * p.width + x0, px + size_t(y) * p.width + x0 + u);
+    std::vector<uint32_t> sorted = piece;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end(),
+                     [&](uint32_t a, uint32_t b) { return brightness(a) < brightness(b); });
+    const uint32_t middle = sorted[sorted.size() / 2];
+    const auto apart = std::count_if(piece.begin(), piece.end(), [&](uint32_t c) { return Apart(c, middle, 48); });
+    if (apart < static_cast<int64_t>(piece.size()) * 8 / 100) blank.push_back(cell);
+  }
+  return blank;
+}
+
+// The lines of white text on a description page, as the frame shows them: runs
+// of rows holding white ink between the heading and the closing hint, left of
+// the start buttons' column (where the pointer stands).
+int32_t TextLines(const SCapturedFrame& f) {
+  int32_t lines = 0, emptyRows = 8;
+  for (int32_t y = 150; y < 500; ++y) {
+    int32_t ink = 0;
+    for (int32_t x = 40; x < 640; ++x) ink += (f.At(f.fit.left + x, f.fit.top + y) & 0xF0F0F0) == 0xF0F0F0 ? 1 : 0;
+    // A line ends at a gap of eight rows; the glyphs of one line leave none that wide.
+    if (ink > 3 && emptyRows >= 8) ++lines;
+    emptyRows = ink > 3 ? 0 : emptyRows + 1;
+  }
+  return lines;
+}
 
 SPoint StartButton(int32_t area) { return area == 0 ? SPoint{670, 550} : SPoint{670, 110 + 48 * (area - 1)}; }
 SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{730, 28} : SPoint{730, 572}; }
@@ -130,7 +216,7 @@ class CMiniGamePlayer {
     CMiniGameBase* game = screen->Set()->Game(area);
     if (!game) return;
     if (leaving_) return;
-    if (game->IsCleared() || giveUp_ || (area == kColouring && painted_ > kStrokeDabs + kStrokeShown)) {
+    if (game->IsCleared() || giveUp_ || (area == kColouring && painted_ >= kColouringFrames)) {
       if (game->IsCleared() && afterClear_ == 0) {
         cleared.push_back(area);
         rewardAfterClear.push_back(g.GetVar(kVariable));
@@ -298,19 +384,26 @@ class CMiniGamePlayer {
     return true;
   }
 
-  // The colouring toy: the left button pressed, a stroke dragged through the
-  // stroke's points a frame each, the button let go and the pointer moved off;
-  // a few frames later what the window shows there and away from the stroke is kept.
+  // The colouring toy, through the window's button and move events: the left
+  // button pressed and dragged through the slow stroke's points a frame each,
+  // let go, pressed again at the start of the fast stroke and dragged along
+  // it, let go, and the pointer moved off; a few frames later what the window
+  // shows at the slow stroke's points and away from the strokes is kept.
   void Colour() {
+    const int32_t fast = painted_ - kFastStrokeFirst;
     if (painted_ == 0) {
       play_.PressLeft(StrokePoint(0).x, StrokePoint(0).y);
     } else if (painted_ < kStrokeDabs) {
       play_.DragLeft(StrokePoint(painted_).x, StrokePoint(painted_).y);
-    } else if (painted_ == kStrokeDabs) {
+    } else if (painted_ == kStrokeDabs || painted_ == kFastStrokeLast + 1) {
       play_.ReleaseLeft();
-    } else if (painted_ == kStrokeDabs + 1) {
-      play_.Point(300, 450);  // the drawn cursor off the stroke
-    } else if (painted_ == kStrokeDabs + kStrokeShown) {
+    } else if (fast == 0) {
+      play_.PressLeft(kFastStrokeFrom, kFastStrokeY);
+    } else if (fast > 0 && painted_ <= kFastStrokeLast) {
+      play_.DragLeft(std::min(kFastStrokeFrom + kFastStrokeStep * fast, kFastStrokeTo), kFastStrokeY);
+    } else if (painted_ == kFastStrokeLast + 2) {
+      play_.Point(300, 380);  // the drawn cursor off the points looked at
+    } else if (painted_ == kColouringFrames - 1) {
       const SCapturedFrame& shown = play_.Shown();
       const CAllEffect* effects = game_->GetEffectHolder()->manager;
       const CPicture* first = effects->pictures[0];
@@ -371,6 +464,69 @@ class CMiniGamePlayer {
   bool toScenes_ = false;
 };
 
+// What the games showed on the way, each taken the first time it could be.
+class CLooks {
+ public:
+  void Watch(CDemoPlay& play, CGameCallBack& g) {
+    auto* screen = dynamic_cast<CCommonMiniGame*>(g.GetModeObject(kMiniGame));
+    if (g.CurrentModeNumber() != kMiniGame || !screen || !screen->Set()) {
+      frames_ = 0;
+      return;
+    }
+    ++frames_;
+    const int32_t area = screen->CurrentGame();
+    if (screen->DescriptionPage() < screen->DescriptionPageCount()) {
+      if (frames_ == 3 && !pageLines.count(area)) pageLines[area] = TextLines(play.Shown());
+      return;
+    }
+    CMiniGameBase* game = screen->Set()->Game(area);
+    const CPicture* first = screen->Set()->firstPicture;
+    const CPicture* second = screen->Set()->secondPicture;
+    if (!game || !first) return;
+    if (dynamic_cast<CMiniGameChange*>(game) && !swapLookAlike) swapLookAlike = LookAlikePieces(*first);
+    if (dynamic_cast<CMiniGamePuzzle9*>(game) && !jigsawBlank) jigsawBlank = BlankJigsawPieces(*first);
+    if (auto* tiles = dynamic_cast<CMiniGameNikaku*>(game); tiles && !removedPlaceShowsPicture) {
+      // A removed pair's place, once a whole frame of play has drawn it.
+      const int32_t* mark = std::find(tiles->board, tiles->board + CMiniGameNikaku::kCells, -1);
+      const bool marked = tiles->state == CMiniGameNikaku::kPlay && mark != tiles->board + CMiniGameNikaku::kCells;
+      markedFrames_ = marked ? markedFrames_ + 1 : 0;
+      if (markedFrames_ == 3) {
+        const int32_t cell = static_cast<int32_t>(mark - tiles->board);
+        const int32_t x0 = tiles->startX + cell % 20 * tiles->tileWidth, y0 = tiles->startY + cell / 20 * tiles->tileHeight;
+        const SCapturedFrame& f = play.Shown();
+        int32_t same = 0;
+        for (int32_t y = y0; y < y0 + tiles->tileHeight; ++y) {
+          for (int32_t x = x0; x < x0 + tiles->tileWidth; ++x) {
+            same += (f.At(f.fit.left + x, f.fit.top + y) & 0xFFFFFF) == (first->Pixels32()[y * first->width + x] & 0xFFFFFF);
+          }
+        }
+        removedPlaceShowsPicture = same * 100 / (tiles->tileWidth * tiles->tileHeight);
+      }
+    }
+    if (auto* nurie = dynamic_cast<CMiniGameNurie*>(game); nurie && second && screen->Set()->workPicture &&
+                                                             nurie->lastMouseX == kFastStrokeTo && !unpaintedOnStroke) {
+      // The canvas along the fast stroke still shows the second picture nowhere.
+      const CPicture* canvas = screen->Set()->workPicture;
+      int32_t unpainted = 0;
+      for (int32_t x = kFastStrokeFrom; x <= kFastStrokeTo; x += 4) {
+        const size_t i = size_t(kFastStrokeY) * canvas->width + x;
+        unpainted += canvas->Pixels32()[i] == second->Pixels32()[size_t(kFastStrokeY) * second->width + x] ? 1 : 0;
+      }
+      unpaintedOnStroke = unpainted;
+    }
+  }
+
+  std::map<int32_t, int32_t> pageLines;  // text lines of each area's description page
+  std::optional<std::vector<std::pair<int32_t, int32_t>>> swapLookAlike;
+  std::optional<std::vector<int32_t>> jigsawBlank;
+  std::optional<int32_t> removedPlaceShowsPicture;  // percent of its pixels
+  std::optional<int32_t> unpaintedOnStroke;
+
+ private:
+  int32_t frames_ = 0;
+  int32_t markedFrames_ = 0;
+};
+
 // What a run of some games left: the player's record, the reward variable and
 // the first CG's flag at the end, and the system file written at the exit.
 struct SRun {
@@ -386,7 +542,7 @@ struct SRun {
 };
 
 // toScenes: after the games, to the scene gallery's grid instead of the title.
-SRun Play(const std::vector<int32_t>& areas, bool toScenes = false) {
+SRun Play(const std::vector<int32_t>& areas, bool toScenes = false, CLooks* looks = nullptr) {
   CDemoPlay play;
   CMiniGamePlayer player(play, areas, toScenes);
   SRun run;
@@ -399,6 +555,7 @@ SRun Play(const std::vector<int32_t>& areas, bool toScenes = false) {
         // Every visit of the title starts the generator anew, so the deals are the same at every run.
         if (mode == kTitle && previousMode != kTitle) SystemRandom().Seed(4242 + titleVisits++);
         previousMode = mode;
+        if (looks) looks->Watch(play, g);
         player.Step(g);
         run.variable = g.GetVar(kVariable);
         run.cgSeen = g.SystemFileObject()->CheckCGFlag(0, 0);
@@ -446,11 +603,15 @@ void ExpectCleared(const SRun& run, const std::vector<int32_t>& cleared, int32_t
   EXPECT_EQ(run.modes.back(), kTitle);
 }
 
+// The card games' pages also say that a click during a move only hurries it
+// and how a lost game looks: seven lines each.
 TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
-  const SRun run = Play({0});
+  CLooks looks;
+  const SRun run = Play({0}, false, &looks);
   ExpectCleared(run, {0}, kTitle);
   EXPECT_EQ(run.cgSeen, 1);
   EXPECT_NE(run.savedFirstCgWord, 0);
+  EXPECT_EQ(looks.pageLines[0], 7);
 }
 
 // The cross-flip puzzle's list also names the first character's third scene,
@@ -475,9 +636,12 @@ TEST(DemoMiniGames, TheCrossFlipPuzzleUnlocksTheChillyMorningInTheSceneGallery) 
 }
 
 TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
-  const SRun run = Play({1, 2});
+  CLooks looks;
+  const SRun run = Play({1, 2}, false, &looks);
   ExpectCleared(run, {1, 2}, kExtras);
   EXPECT_EQ(run.cgSeen, 0);
+  EXPECT_EQ(looks.pageLines[1], 7);
+  EXPECT_EQ(looks.pageLines[2], 7);
 }
 
 int32_t Distance(uint32_t a, uint32_t b) {
@@ -486,12 +650,22 @@ int32_t Distance(uint32_t a, uint32_t b) {
   return d;
 }
 
-// The colouring toy, dragged across with the button held: every point of the
-// stroke shows a colour gone from the second picture towards the first, and
-// the screen away from it still shows the second picture.
+// Before any CG is seen the puzzles cut the demo's own picture: its sixteen
+// pieces can be told apart and each jigsaw piece shows a motif. The colouring
+// toy, dragged across with the button held: every point of the slow stroke
+// shows a colour gone from the second picture towards the first, the screen
+// away from the strokes still shows the second picture, and a fast stroke of
+// the brush leaves no gap.
 TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
-  const SRun run = Play({3, 4, 5, 6, kColouring});
+  CLooks looks;
+  const SRun run = Play({3, 4, 5, 6, kColouring}, false, &looks);
   ExpectCleared(run, {3, 4, 5, 6}, kExtras);
+  ASSERT_TRUE(looks.swapLookAlike);
+  EXPECT_TRUE(looks.swapLookAlike->empty()) << looks.swapLookAlike->size() << " pairs of pieces look alike";
+  ASSERT_TRUE(looks.jigsawBlank);
+  EXPECT_TRUE(looks.jigsawBlank->empty()) << looks.jigsawBlank->size() << " jigsaw pieces show nothing";
+  ASSERT_TRUE(looks.unpaintedOnStroke);
+  EXPECT_EQ(*looks.unpaintedOnStroke, 0);
   ASSERT_EQ(run.colouring.size(), size_t(kStrokeDabs) + std::size(kAwayFromStroke));
   for (size_t i = 0; i < run.colouring.size(); ++i) {
     const SColouredPoint& p = run.colouring[i];
@@ -505,9 +679,95 @@ TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
   }
 }
 
+// A removed pair leaves an empty place that shows the picture under it (not a
+// tile face down); the pages say that a click only takes the hint marks away.
 TEST(DemoMiniGames, TheTilePairingGames) {
-  const SRun run = Play({8, 9});
+  CLooks looks;
+  const SRun run = Play({8, 9}, false, &looks);
   ExpectCleared(run, {8, 9}, kExtras);
+  ASSERT_TRUE(looks.removedPlaceShowsPicture);
+  EXPECT_GE(*looks.removedPlaceShowsPicture, 60);
+  EXPECT_EQ(looks.pageLines[8], 7);
+  EXPECT_EQ(looks.pageLines[9], 7);
+}
+
+// With every CG seen, the games pick their pictures from the seen CGs, but
+// never the story's plain skies nor the dark fireflies (marked "!" in the CG
+// list, "allOkFlag 0"): the swap puzzle entered again and again shows each of
+// the three others, and
+// every picture it is given has sixteen pieces to tell apart and jigsaw pieces
+// that show something.
+TEST(DemoMiniGames, EveryPictureThePuzzlesMayShowHasPiecesToTellApart) {
+  constexpr int32_t kSwap = 3, kEntries = 8;
+  CDemoPlay play;
+  int32_t modeFrames = 0, lastMode = -1, entries = 0;
+  bool checked = false;
+  std::set<std::string> names;
+  std::vector<int32_t> candidates;
+  std::vector<std::string> faults;
+  const int code = play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        modeFrames = mode == lastMode ? modeFrames + 1 : 0;
+        if (mode != lastMode && mode == kTitle) SystemRandom().Seed(777);
+        lastMode = mode;
+        if (mode == kTitle && modeFrames == 5) {
+          const CCGList* list = g.GetCGList();
+          for (int32_t c = 0; list && c < list->ListCount(); ++c) {
+            for (int32_t k = 0; k < list->CellCount(c); ++k) g.SystemFileObject()->SetCGFlag(c, k);
+          }
+        }
+        if (mode == kTitle && modeFrames == 30) {
+          if (entries < kEntries) play.Click(kTitleExtrasX, kTitleExtrasY);
+          else play.Stop();
+        }
+        if (mode == kExtras && modeFrames == 30) {
+          if (entries < kEntries) {
+            const SPoint p = StartButton(kSwap);
+            play.Click(p.x, p.y);
+          } else {
+            play.Click(kTitleExtrasX, kExtrasBackY);
+          }
+        }
+        if (mode != kMiniGame) {
+          checked = false;
+          return;
+        }
+        auto* screen = dynamic_cast<CCommonMiniGame*>(g.GetModeObject(kMiniGame));
+        if (!screen || modeFrames < 2) return;
+        if (screen->DescriptionPage() < screen->DescriptionPageCount()) {
+          if (modeFrames % 3 == 0) play.Click(400, 300);
+          return;
+        }
+        if (!checked) {
+          checked = true;
+          ++entries;
+          candidates = screen->Candidates();
+          const CPicture* pictures[2] = {screen->Set()->firstPicture, screen->Set()->secondPicture};
+          for (int32_t i = 0; i < 2; ++i) {
+            const std::string& name = screen->PickedName(i);
+            names.insert(name);
+            if (!pictures[i]) continue;
+            for (auto [a, b] : LookAlikePieces(*pictures[i])) faults.push_back(name + ": pieces alike " + std::to_string(a) + " " + std::to_string(b));
+            for (auto c : BlankJigsawPieces(*pictures[i])) faults.push_back(name + ": blank jigsaw " + std::to_string(c));
+          }
+          play.Point(ExitButton(kSwap).x, ExitButton(kSwap).y);
+          return;
+        }
+        if (modeFrames % 10 == 0) {
+          const SPoint p = ExitButton(kSwap);
+          play.Click(p.x, p.y);
+        }
+      },
+      6000);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(entries, kEntries);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  // cg01a, cg02 and cg04 of the first character; never the variant cg01b
+  // ("@", "sabunOkFlag" 0), nor the dark fireflies' animation cg03 and the
+  // second character's skies ("!", "allOkFlag" 0).
+  EXPECT_EQ(candidates, (std::vector<int32_t>{0, 2, 4}));
+  EXPECT_EQ(names, (std::set<std::string>{"cg01a", "cg02", "cg04"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -59,6 +60,31 @@ inline SDwqPicture Outline(int w, int h, int thickness, uint32_t colour) {
     for (int x = 0; x < w; ++x)
       if (x < thickness || y < thickness || x >= w - thickness || y >= h - thickness) Set(p, x, y, colour);
   return p;
+}
+
+// A shape given as "inside" (box coordinates, pixel centres at .5) over the
+// box x0, y0, w, h of rows of pixels width wide and height high, blended in the
+// colour at alpha (0-255) by its coverage, four samples a pixel so the edges
+// are soft. With a mask, the mask becomes at least as opaque as the ink.
+inline void SoftShape(uint32_t* pixels, uint8_t* mask, int width, int height, int x0, int y0, int w, int h,
+                      uint32_t colour, int alpha, const std::function<bool(double, double)>& inside) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int px = x0 + x, py = y0 + y;
+      if (px < 0 || py < 0 || px >= width || py >= height) continue;
+      int hits = 0;
+      for (int s = 0; s < 4; ++s) hits += inside(x + 0.25 + 0.5 * (s & 1), y + 0.25 + 0.5 * (s >> 1)) ? 1 : 0;
+      if (hits == 0) continue;
+      const size_t i = static_cast<size_t>(py) * width + px;
+      const int a = hits * alpha / 4;
+      auto mix = [&](int shift) {
+        const int under = static_cast<int>(pixels[i] >> shift & 0xFF), over = static_cast<int>(colour >> shift & 0xFF);
+        return under + (over - under) * a / 255;
+      };
+      pixels[i] = Rgb(mix(16), mix(8), mix(0));
+      if (mask) mask[i] = static_cast<uint8_t>(std::max<int>(mask[i], a));
+    }
+  }
 }
 
 // A full-screen picture of 800 x 600: a diagonal blend between two colours

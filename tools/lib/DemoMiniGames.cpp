@@ -24,21 +24,7 @@ constexpr int kRate = 22050;
 // The coverage (0-255) of a shape given as "inside" over a w x h cell, four
 // samples per pixel so the edges are soft; drawn in the colour.
 void Shape(SDwqPicture& p, int x0, int y0, int w, int h, uint32_t colour, const std::function<bool(double, double)>& inside) {
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      int hits = 0;
-      for (int s = 0; s < 4; ++s) hits += inside(x + 0.25 + 0.5 * (s & 1), y + 0.25 + 0.5 * (s >> 1)) ? 1 : 0;
-      if (hits == 0) continue;
-      const size_t i = static_cast<size_t>(y0 + y) * p.width + x0 + x;
-      const int a = hits * 255 / 4;
-      auto mix = [&](int shift) {
-        const int under = static_cast<int>(p.pixels[i] >> shift & 0xFF), over = static_cast<int>(colour >> shift & 0xFF);
-        return under + (over - under) * a / 255;
-      };
-      p.pixels[i] = Rgb(mix(16), mix(8), mix(0));
-      p.mask[i] = static_cast<uint8_t>(std::max<int>(p.mask[i], a));
-    }
-  }
+  SoftShape(p.pixels.data(), p.mask.data(), p.width, p.height, x0, y0, w, h, colour, 255, inside);
 }
 
 // A rounded rectangle (radius r) filled in the colour at alpha.
@@ -193,33 +179,93 @@ SDwqPicture TileSheet() {
       Tile(p, 2 * suit + k, 5, suit == 0 ? kKanji[n] : kDigits[n], kMarks[suit], Rgb(220, 40, 40), Rgb(255, 236, 230));
     }
   }
-  // The face-down tile (and removed place) and the hint tile.
-  RoundBox(p, 1, 6 * kTileHeight + 1, kTileWidth - 2, kTileHeight - 2, 5, Rgb(40, 110, 70));
-  RoundBox(p, 4, 6 * kTileHeight + 4, kTileWidth - 8, kTileHeight - 10, 4, Rgb(70, 150, 100));
+  // The removed place, which the opening also shows for a tile not yet turned
+  // up: an empty slot, a light rim round the picture under it, so that a
+  // removed tile never looks like one still face down.
+  RoundBox(p, 2, 6 * kTileHeight + 2, kTileWidth - 4, kTileHeight - 4, 6, Rgb(240, 245, 235), 200);
+  RoundBox(p, 5, 6 * kTileHeight + 5, kTileWidth - 10, kTileHeight - 10, 4, Rgb(0, 0, 0), 0);
   Tile(p, 8, 6, "？", nullptr, Rgb(120, 70, 0), Rgb(255, 220, 90));
   return p;
 }
 
-// The picture the games show while no CG has been seen: bands of colour with
-// shapes and the engine's name, so that every piece of it looks different.
+// A motif of the picture the games show while no CG has been seen: its shape
+// in local coordinates (-1 to 1 across its box).
+using Motif = std::function<bool(double, double)>;
+
+// The shape drawn w x h centred on (cx, cy) in the colour, over a dark rim a
+// few pixels wide so it reads on any ground (and, drawn at half strength as a
+// drifting jigsaw piece, over any part of the picture).
+void MotifAt(SDwqPicture& p, int cx, int cy, int w, int h, uint32_t colour, const Motif& inside) {
+  const int rim = 4;
+  auto local = [&](const Motif& f, double ox, double oy) {
+    return [&, ox, oy](double x, double y) { return f((x + ox - w / 2.0 - rim) / (w / 2.0), (y + oy - h / 2.0 - rim) / (h / 2.0)); };
+  };
+  const Motif grown = [&](double x, double y) {
+    for (int k = 0; k < 8; ++k) {
+      const double a = k * std::numbers::pi / 4;
+      if (local(inside, rim * std::cos(a), rim * std::sin(a))(x, y)) return true;
+    }
+    return local(inside, 0, 0)(x, y);
+  };
+  Shape(p, cx - w / 2 - rim, cy - h / 2 - rim, w + 2 * rim, h + 2 * rim, Rgb(30, 25, 45), grown);
+  Shape(p, cx - w / 2 - rim, cy - h / 2 - rim, w + 2 * rim, h + 2 * rim, colour, local(inside, 0, 0));
+}
+
+// The picture the games show while no CG has been seen. The puzzles cut it
+// into a 4 x 4 grid (the swap and ring puzzles) and into nine pieces centred
+// on the grid's inner corners (the jigsaw): a bold motif of its own sits on
+// every inner corner and a small token in the middle of every cell, so that no
+// two pieces look alike and every jigsaw piece shows something.
 SDwqPicture GamePicture() {
   SDwqPicture p = RingBackdrop(Rgb(250, 170, 60), Rgb(60, 120, 220), 200, 450);
-  for (int k = 0; k < 8; ++k) {
-    const int cx = 70 + (k % 4) * 220, cy = 100 + (k / 4) * 400;
-    const uint32_t colour = Rgb(60 + 15 * k, 200 - 12 * k, 120 + (k % 3) * 50);
-    Shape(p, cx - 45, cy - 45, 90, 90, colour, [k](double x, double y) {
-      const double u = x - 45, v = y - 45;
-      switch (k % 3) {
-        case 0: return std::hypot(u, v) < 40;
-        case 1: return std::abs(u) + std::abs(v) < 42;
-        default: return std::abs(u) < 36 && std::abs(v) < 36;
-      }
-    });
+  const double pi = std::numbers::pi;
+  const Motif star = [pi](double u, double v) {
+    const double a = std::atan2(v, u) + pi / 2, r = std::hypot(u, v);
+    return r < 0.5 + 0.5 * std::pow(std::abs(std::cos(2.5 * a)), 3);
+  };
+  const Motif heart = [](double u, double v) {
+    const double x = u * 1.25, y = -(v - 0.05) * 1.25, a = x * x + y * y - 1;
+    return a * a * a - x * x * y * y * y <= 0;
+  };
+  const Motif moon = [](double u, double v) { return std::hypot(u, v) < 1 && std::hypot(u - 0.45, v + 0.25) > 0.8; };
+  const Motif flower = [](double u, double v) {
+    return std::hypot(u, v) < 0.5 + 0.5 * std::abs(std::cos(2.5 * std::atan2(v, u)));
+  };
+  const Motif fish = [](double u, double v) {
+    const double body = std::pow((u + 0.2) / 0.68, 2) + std::pow(v / 0.5, 2);
+    return body < 1 || (u > 0.4 && u < 1 && std::abs(v) < (u - 0.4) * 1.3);
+  };
+  const Motif leaf = [](double u, double v) {
+    const double x = (u + v) / std::sqrt(2.0), y = (v - u) / std::sqrt(2.0);
+    return std::hypot(x, y - 0.5) < 1.0 && std::hypot(x, y + 0.5) < 1.0;
+  };
+  const Motif triangle = [](double u, double v) { return v < 0.85 && std::abs(u) < (v + 0.95) / 1.8; };
+  const Motif diamond = [](double u, double v) { return std::abs(u) + std::abs(v) < 1; };
+  const Motif disc = [](double u, double v) { return std::hypot(u, v) < 1; };
+  // The eight inner corners round the middle one, which holds the name.
+  const struct {
+    int cx, cy;
+    uint32_t colour;
+    const Motif* shape;
+  } corners[] = {{200, 150, Rgb(255, 210, 40), &star},   {400, 150, Rgb(230, 50, 80), &heart},
+                 {600, 150, Rgb(250, 240, 170), &moon},  {200, 300, Rgb(240, 120, 200), &flower},
+                 {600, 300, Rgb(60, 150, 240), &fish},   {200, 450, Rgb(70, 190, 90), &leaf},
+                 {400, 450, Rgb(250, 140, 40), &triangle}, {600, 450, Rgb(160, 90, 220), &diamond}};
+  for (int cell = 0; cell < 16; ++cell) {
+    const int hue = cell * 360 / 16;
+    const double h = hue / 60.0;
+    const int x = static_cast<int>(255 * (1 - std::abs(std::fmod(h, 2.0) - 1)));
+    const int sector = hue / 60;
+    const int r = sector == 0 || sector == 5 ? 255 : sector == 1 || sector == 4 ? x : 0;
+    const int g = sector == 1 || sector == 2 ? 255 : sector == 0 || sector == 3 ? x : 0;
+    const int b = sector == 3 || sector == 4 ? 255 : sector == 2 || sector == 5 ? x : 0;
+    MotifAt(p, 100 + cell % 4 * 200, 75 + cell / 4 * 150, 30, 30, Rgb(r, g, b), disc);
   }
+  for (const auto& c : corners) MotifAt(p, c.cx, c.cy, 90, 66, c.colour, *c.shape);
   SLabelStyle title;
-  title.pixelSize = 96;
+  title.pixelSize = 64;
   title.bold = true;
-  DrawLabel(p, 0, 230, 800, 130, "つむぎ", title);
+  DrawLabel(p, 0, 255, 800, 90, "つむぎ", title);
   return p;
 }
 
@@ -234,14 +280,17 @@ const SGame kGames[] = {
     {"ゴルフ", "mg_start1", "mg_desc1",
      {"列のいちばん手前のカードを、台札より一つ大きいか", "一つ小さいカードなら台札に重ねられます。",
       "キングとエースはつながり、ジョーカーは何にでも重なります。", "山札をクリックすると一枚めくって台札にします。",
-      "七つの列をすべて片付ければクリアです。"}},
+      "七つの列をすべて片付ければクリアです。", "札が動いている間のクリックは、その動きを早送りするだけです。",
+      "山札も出せる札もなくなると負けで、札が薄く残ります。"}},
     {"ピラミッド", "mg_start2", "mg_desc2",
      {"上に重なっていないカードを二枚選び、", "合わせて13になれば取り除けます（J 11、Q 12、K 13）。",
       "キングは一枚で取り除けます。", "山札は一枚ずつめくれ、めくった札は一度だけ戻せます。",
-      "ピラミッドをすべて崩せばクリアです。"}},
+      "ピラミッドをすべて崩せばクリアです。", "札が動いている間のクリックは、その動きを早送りするだけです。",
+      "取れる札がなくなると負けで、札が薄く残ります。"}},
     {"モンテカルロ", "mg_start3", "mg_desc3",
      {"縦・横・斜めに隣り合う同じ数のカードを", "二枚ずつ取り除きます。", "山札をクリックすると札が前に詰まり、",
-      "空いた所に山札から配られます。", "場も山札もなくなればクリアです。"}},
+      "空いた所に山札から配られます。", "場も山札もなくなればクリアです。",
+      "札が動いている間のクリックは、その動きを早送りするだけです。", "取れる札がなくなると負けで、札が薄く残ります。"}},
     {"入れ替えパズル", "mg_start4", "mg_desc4",
      {"マスをクリックすると絵の一片を持ち上げ、", "次にクリックしたマスの一片と入れ替えます。",
       "何も持たずに、すべての片が元の場所に", "戻ればクリアです。"}},
@@ -259,10 +308,12 @@ const SGame kGames[] = {
     {"二角取り", "mg_start9", "mg_desc9",
      {"同じ牌を二つ選び、曲がり二回までの線で", "結べれば取り除けます。盤の外も通れます。",
       "春夏秋冬梅蘭菊竹の牌を取ると、牌が下に落ちます。", "中ボタンか左下の「？」でヒント（六回まで）。",
-      "すべての牌を取ればクリアです。"}},
+      "ヒントの印はクリックで消えます（牌は選ばれません）。", "すべての牌を取ればクリアです。",
+      "取れる組がなくなると負けで、牌が薄く残ります。"}},
     {"串刺し", "mg_start10", "mg_desc10",
      {"同じ行か列で、間がすき間なく牌で埋まった", "同じ牌を二つ選ぶと、間の牌ごと取り除けます。",
       "斜めに隣り合う同じ牌も取れます。", "一つだけ残った牌には、取った牌が上から戻ります。",
+      "中ボタンか左下の「？」でヒント（六回まで）。", "ヒントの印はクリックで消えます（牌は選ばれません）。",
       "すべての牌を取ればクリアです。"}},
 };
 
@@ -272,9 +323,12 @@ SDwqPicture DescriptionPage(const SGame& game) {
   heading.pixelSize = 44;
   heading.bold = true;
   DrawLabel(p, 0, 60, 800, 70, game.name, heading);
+  // Up to five lines at 24 pixels, 48 apart; more at 22 pixels, 42 apart from higher up.
+  const bool many = game.lines.size() > 5;
   SLabelStyle text;
-  text.pixelSize = 24;
-  for (size_t i = 0; i < game.lines.size(); ++i) DrawLabelLeft(p, 90, 190 + static_cast<int>(i) * 48, 40, game.lines[i], text);
+  text.pixelSize = many ? 22 : 24;
+  const int left = many ? 70 : 90, top = many ? 170 : 190, step = many ? 42 : 48;
+  for (size_t i = 0; i < game.lines.size(); ++i) DrawLabelLeft(p, left, top + static_cast<int>(i) * step, 40, game.lines[i], text);
   SLabelStyle hint;
   hint.pixelSize = 22;
   hint.colour = Rgb(255, 230, 150);

@@ -5,14 +5,13 @@
 namespace tsumugi {
 namespace {
 
-// The animation draws the tableau card k from frame k on.
-constexpr int32_t kDealTail = 35;
+// The deal: tableau card k leaves the stock at frame k.
+constexpr int32_t kDealDuration = 50;
 
 }  // namespace
 
 CMiniGameGolf::CMiniGameGolf(CAllMiniGame* set, int32_t count, const SMiniGameParam* params)
-    : CMiniGameBase(set, count, params) {
-  cards.Take(set);
+    : CMiniGameCardCommon(set, count, params, kDealDuration, true) {
   const int32_t w = ScreenWidth();
   const int32_t h = ScreenHeight();
   const int32_t cw = cards.cardWidth;
@@ -30,16 +29,10 @@ CMiniGameGolf::CMiniGameGolf(CAllMiniGame* set, int32_t count, const SMiniGamePa
 }
 
 int CMiniGameGolf::Init() {
-  RequestFullRedraw();
-  cleared = 0;
-  CCardSheet::Shuffle(deck, kDeckSize);
-  stockCount = kDeckSize;
-  foundation = deck[--stockCount];
-  for (int32_t i = 0; i < kTableau; ++i) tableau[i] = deck[--stockCount];
+  ShuffleIntoStock(deck, kDeckSize);
+  foundation = TakeFromStock(deck);
+  for (int32_t i = 0; i < kTableau; ++i) tableau[i] = TakeFromStock(deck);
   std::fill(heights, heights + kColumns, kRows);
-  state = kDeal;
-  dealCounter = 0;
-  hover = previousHover = -1;
   return -1;
 }
 
@@ -52,91 +45,55 @@ bool CMiniGameGolf::IsPlayable(int32_t column) const {
   return d == 1 || d == 12;
 }
 
-int CMiniGameGolf::Calcu() {
-  if (cleared || gameOver) return -1;
-  switch (state) {
-    case kIdle:
-      CalcuIdle();
-      break;
-    case kDeal:
-      if (StepAnimation(&dealCounter, dealDuration)) {
-        state = kIdle;
-        hover = previousHover = -1;
-        RequestFullRedraw();
-      }
-      break;
-    case kPlay:
-      if (StepAnimation(&playCounter, playDuration)) {
-        const int32_t entry = source - kFirstTableau;
-        foundation = tableau[entry];
-        tableau[entry] = -1;
-        --heights[entry / kRows];
-        if (std::all_of(heights, heights + kColumns, [](int32_t n) { return n <= 0; })) {
-          cleared = 1;
-          RequestSound(kSoundClear);
-        } else {
-          EndMove();
-        }
-      }
-      break;
-    case kDraw:
-      if (StepAnimation(&drawCounter, drawDuration)) {
-        foundation = drawnCard;
-        EndMove();
-      }
-      break;
-    default:
-      break;
+void CMiniGameGolf::StepMove() {
+  if (state == kPlay) {
+    if (!StepAnimation(&playCounter, playDuration)) return;
+    const int32_t entry = source - kFirstTableau;
+    foundation = tableau[entry];
+    tableau[entry] = -1;
+    --heights[entry / kRows];
+    EndTaking(std::all_of(heights, heights + kColumns, [](int32_t n) { return n <= 0; }));
+  } else if (state == kDraw) {
+    if (!StepAnimation(&drawCounter, drawDuration)) return;
+    foundation = drawnCard;
+    EndMove();
+  }
+}
+
+// The stock when it holds a card, else the first column whose playable top
+// card is under the pointer.
+int32_t CMiniGameGolf::HoverAt(int32_t x, int32_t y) const {
+  if (cards.Holds(places[kStock].x, places[kStock].y, x, y)) return stockCount > 0 ? kStock : -1;
+  for (int32_t c = 0; c < kColumns; ++c) {
+    if (heights[c] <= 0) continue;
+    const int32_t place = kFirstTableau + kRows * c + heights[c] - 1;
+    if (cards.Holds(places[place].x, places[place].y, x, y) && IsPlayable(c)) return place;
   }
   return -1;
 }
 
-void CMiniGameGolf::CalcuIdle() {
-  previousHover = hover;
-  hover = -1;
-  const int32_t mx = MouseX();
-  const int32_t my = MouseY();
-  if (cards.Holds(places[kStock].x, places[kStock].y, mx, my)) {
-    if (stockCount > 0) hover = kStock;
-  } else {
-    for (int32_t c = 0; c < kColumns; ++c) {
-      if (heights[c] <= 0) continue;
-      const int32_t place = kFirstTableau + kRows * c + heights[c] - 1;
-      if (cards.Holds(places[place].x, places[place].y, mx, my) && IsPlayable(c)) {
-        hover = place;
-        break;
-      }
-    }
-  }
-  if (hover != previousHover) RequestFullRedraw();
-  if (!LeftClicked() || hover == -1) return;
-  if (hover == kStock) {
+void CMiniGameGolf::Pick(int32_t place) {
+  if (place == kStock) {
     RequestFullRedraw();
     RequestSound(kSoundClick);
-    drawnCard = deck[--stockCount];
+    drawnCard = TakeFromStock(deck);
     state = kDraw;
     drawCounter = 0;
   } else {
-    source = hover;
+    source = place;
     state = kPlay;
     playCounter = 0;
   }
 }
 
-// After a card reached the foundation: over when nothing can move any more.
-void CMiniGameGolf::EndMove() {
-  bool playable = false;
-  for (int32_t c = 0; c < kColumns && !playable; ++c) playable = IsPlayable(c);
-  if (!cleared && stockCount == 0 && !playable) {
-    gameOver = 1;
-    RequestSound(kSoundGameOver);
-    return;
+// Over when the stock is empty and no column's top card can go.
+bool CMiniGameGolf::NoMoveLeft() const {
+  if (stockCount > 0) return false;
+  for (int32_t c = 0; c < kColumns; ++c) {
+    if (IsPlayable(c)) return false;
   }
-  state = kIdle;
-  hover = previousHover = -1;
-  RequestFullRedraw();
+  return true;
 }
-
 
 void CMiniGameGolf::DrawPiles(int32_t percent, bool marks) const {
   cards.Draw(places[kStock].x, places[kStock].y, stockCount > 0 ? CCardSheet::kBack : CCardSheet::kEmpty, percent);
@@ -153,34 +110,25 @@ void CMiniGameGolf::DrawTableau(int32_t percent, int32_t skipped, bool marks) co
   }
 }
 
-int CMiniGameGolf::Print() {
-  if (cleared || gameOver) {
-    RequestFullRedraw();
-    PutFirstPicture();
-    if (gameOver) {
-      DrawPiles(60, false);
-      DrawTableau(60, -1, false);
-    }
-    return -1;
-  }
-  if (state != kIdle) RequestFullRedraw();
-  if (FullRedrawPending()) PutFirstPicture();
+void CMiniGameGolf::DrawLostTable() const {
+  DrawPiles(60, false);
+  DrawTableau(60, -1, false);
+}
+
+void CMiniGameGolf::DrawState(bool whole) const {
   switch (state) {
     case kIdle:
-      if (FullRedrawPending()) {
+      if (whole) {
         DrawPiles(100, true);
         DrawTableau(100, -1, true);
       }
       break;
-    case kDeal: {
+    case kDeal:
       DrawPiles(100, false);
-      const int32_t d = std::max(1, dealDuration - kDealTail);
-      for (int32_t k = 0; k < kTableau; ++k) {
-        if (dealCounter < k) continue;
-        cards.DrawBetween(places[kStock], places[kFirstTableau + k], std::min(dealCounter - k, d), d, tableau[k], 100);
+      for (int32_t k = 0; k < kTableau && k <= dealCounter; ++k) {
+        DrawDealt(places[kStock], places[kFirstTableau + k], k, kTableau, tableau[k]);
       }
       break;
-    }
     case kPlay: {
       DrawPiles(100, false);
       DrawTableau(100, source, false);
@@ -189,18 +137,14 @@ int CMiniGameGolf::Print() {
                         percent);
       break;
     }
-    case kDraw: {
+    case kDraw:
       DrawPiles(100, false);
       DrawTableau(100, -1, false);
-      const int32_t d = std::max(1, drawDuration);
-      const int32_t t = std::clamp(drawCounter, 0, d);
-      cards.DrawBetween(places[kStock], places[kFoundation], t, d, drawnCard, std::min(100, t * 70 / d + 30));
+      DrawTurned(places[kStock], places[kFoundation], drawCounter, drawDuration, drawnCard);
       break;
-    }
     default:
       break;
   }
-  return -1;
 }
 
 }  // namespace tsumugi

@@ -8,12 +8,11 @@
 
 #include <cstdint>
 
-#include "modes/minigames/CCardSheet.h"
-#include "modes/minigames/CMiniGameBase.h"
+#include "modes/minigames/CMiniGameCardCommon.h"
 
 namespace tsumugi {
 
-class CMiniGameGolf : public CMiniGameBase {
+class CMiniGameGolf : public CMiniGameCardCommon {
  public:
   static constexpr int32_t kDeckSize = 54;
   static constexpr int32_t kColumns = 7;
@@ -24,42 +23,35 @@ class CMiniGameGolf : public CMiniGameBase {
   static constexpr int32_t kFoundation = 1;
   static constexpr int32_t kFirstTableau = 2;
 
-  enum EState { kIdle = 0, kDeal = 1, kPlay = 2, kDraw = 3 };
+  // After the rest and the deal: a tableau card, or the stock's top card, to the foundation.
+  enum EState { kPlay = 2, kDraw = 3 };
 
   CMiniGameGolf(CAllMiniGame* set, int32_t count, const SMiniGameParam* params);
 
   int Init() override;
-  int Calcu() override;
-  int Print() override;
 
   // Whether the top card of column c may go onto the foundation.
   bool IsPlayable(int32_t column) const;
 
-  using SPoint = CCardSheet::SPoint;
-
-  int32_t stockCount = 0;
   int32_t deck[kDeckSize] = {};
   int32_t foundation = -1;
   int32_t tableau[kTableau] = {};
   int32_t heights[kColumns] = {};
-  int32_t state = kIdle;
-  int32_t hover = -1;
-  int32_t previousHover = -1;
   int32_t source = -1;
   int32_t drawnCard = -1;
-  int32_t dealCounter = 0;
-  int32_t dealDuration = 50;
   int32_t playCounter = 0;
   int32_t playDuration = 20;
   int32_t drawCounter = 0;
   int32_t drawDuration = 10;
-  void TakeSetPictures() override { cards.Take(set_); }
-  CCardSheet cards;
   SPoint places[kFirstTableau + kTableau] = {};
 
  private:
-  void CalcuIdle();
-  void EndMove();
+  int32_t HoverAt(int32_t x, int32_t y) const override;
+  void Pick(int32_t place) override;
+  void StepMove() override;
+  bool NoMoveLeft() const override;
+  void DrawLostTable() const override;
+  void DrawState(bool whole) const override;
   void DrawPiles(int32_t percent, bool marks) const;
   void DrawTableau(int32_t percent, int32_t skipped, bool marks) const;
 };

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-
 namespace tsumugi {
+namespace {
 
+constexpr int32_t kDealDuration = 39;
+
+}  // namespace
+
+// A hover that changes redraws only the two cards it concerns.
 CMiniGameMonte::CMiniGameMonte(CAllMiniGame* set, int32_t count, const SMiniGameParam* params)
-    : CMiniGameBase(set, count, params) {
-  cards.Take(set);
+    : CMiniGameCardCommon(set, count, params, kDealDuration, false) {
   // The pitch is at least one pixel: the board's cells are found by division.
   nextX = std::max(1, ParamOr(kParamNextX, 100));
   nextY = std::max(1, ParamOr(kParamNextY, 150));
@@ -19,15 +23,8 @@ CMiniGameMonte::CMiniGameMonte(CAllMiniGame* set, int32_t count, const SMiniGame
 }
 
 int CMiniGameMonte::Init() {
-  RequestFullRedraw();
-  cleared = 0;
-  selected = -1;
-  state = kDeal;
-  CCardSheet::Shuffle(deck, kDeckSize);
-  stockCount = kDeckSize;
-  for (int32_t i = 0; i < kCells; ++i) board[i] = deck[--stockCount];
-  dealCounter = 0;
-  hover = previousHover = -1;
+  ShuffleIntoStock(deck, kDeckSize);
+  for (int32_t i = 0; i < kCells; ++i) board[i] = TakeFromStock(deck);
   return -1;
 }
 
@@ -58,9 +55,8 @@ bool CMiniGameMonte::HasPair() const {
 }
 
 void CMiniGameMonte::ClearSelection() {
-  state = kIdle;
-  selected = second = hover = previousHover = -1;
-  RequestFullRedraw();
+  second = -1;
+  CMiniGameCardCommon::ClearSelection();
 }
 
 void CMiniGameMonte::StartRefill() {
@@ -69,7 +65,7 @@ void CMiniGameMonte::StartRefill() {
     if (board[i] != -1) {
       ++keptCount;
     } else if (stockCount > 0) {
-      board[i] = deck[--stockCount];
+      board[i] = TakeFromStock(deck);
       ++refilledCount;
     }
   }
@@ -79,33 +75,14 @@ void CMiniGameMonte::StartRefill() {
   RequestFullRedraw();
 }
 
-void CMiniGameMonte::EndMove() {
-  if (!cleared && !HasPair() && !HasGap() && !RefillPossible()) {
-    gameOver = 1;
-    RequestSound(kSoundGameOver);
-    return;
-  }
-  ClearSelection();
-}
+bool CMiniGameMonte::NoMoveLeft() const { return !HasPair() && !HasGap() && !RefillPossible(); }
 
-int CMiniGameMonte::Calcu() {
-  if (cleared || gameOver) return -1;
+void CMiniGameMonte::StepMove() {
   switch (state) {
-    case kIdle:
-      CalcuIdle();
-      break;
-    case kDeal:
-      if (StepAnimation(&dealCounter, dealDuration)) ClearSelection();
-      break;
     case kRemove:
       if (StepAnimation(&removeCounter, removeDuration)) {
         board[selected] = board[second] = -1;
-        if (stockCount == 0 && std::all_of(board, board + kCells, [](int32_t c) { return c == -1; })) {
-          cleared = 1;
-          RequestSound(kSoundClear);
-        } else {
-          EndMove();
-        }
+        EndTaking(stockCount == 0 && std::all_of(board, board + kCells, [](int32_t c) { return c == -1; }));
       }
       break;
     case kCloseUp:
@@ -129,34 +106,26 @@ int CMiniGameMonte::Calcu() {
     default:
       break;
   }
+}
+
+// The stock when a click on it would act; else the board's card under the
+// pointer, found by division.
+int32_t CMiniGameMonte::HoverAt(int32_t x, int32_t y) const {
+  if (cards.Holds(stockX, stockY, x, y)) return HasGap() || RefillPossible() ? kStockHover : -1;
+  const int32_t dx = x - startX;
+  const int32_t dy = y - startY;
+  if (dx < 0 || dy < 0) return -1;
+  const int32_t column = dx / nextX;
+  const int32_t row = dy / nextY;
+  if (column < kColumns && row < kRows && dx % nextX < cards.cardWidth && dy % nextY < cards.cardHeight &&
+      board[row * kColumns + column] != -1) {
+    return row * kColumns + column;
+  }
   return -1;
 }
 
-void CMiniGameMonte::CalcuIdle() {
-  previousHover = hover;
-  hover = -1;
-  const int32_t mx = MouseX();
-  const int32_t my = MouseY();
-  if (cards.Holds(stockX, stockY, mx, my)) {
-    if (HasGap() || RefillPossible()) hover = kStockHover;
-  } else {
-    const int32_t dx = mx - startX;
-    const int32_t dy = my - startY;
-    if (dx >= 0 && dy >= 0) {
-      const int32_t column = dx / nextX;
-      const int32_t row = dy / nextY;
-      if (column < kColumns && row < kRows && dx % nextX < cards.cardWidth && dy % nextY < cards.cardHeight &&
-          board[row * kColumns + column] != -1) {
-        hover = row * kColumns + column;
-      }
-    }
-  }
-  if (RightClicked() && selected != -1) {
-    ClearSelection();
-    return;
-  }
-  if (!LeftClicked() || hover == -1) return;
-  if (hover == kStockHover) {
+void CMiniGameMonte::Pick(int32_t place) {
+  if (place == kStockHover) {
     RequestSound(kSoundClick);
     selected = -1;
     if (HasGap()) {
@@ -170,15 +139,15 @@ void CMiniGameMonte::CalcuIdle() {
     } else if (RefillPossible()) {
       StartRefill();
     }
-  } else if (hover == selected) {
+  } else if (place == selected) {
     RequestSound(kSoundClick);
     ClearSelection();
   } else if (selected == -1) {
     RequestSound(kSoundClick);
-    selected = hover;
+    selected = place;
     RequestFullRedraw();
-  } else if (CCardSheet::Rank(board[hover]) == CCardSheet::Rank(board[selected]) && Touch(hover, selected)) {
-    second = hover;
+  } else if (CCardSheet::Rank(board[place]) == CCardSheet::Rank(board[selected]) && Touch(place, selected)) {
+    second = place;
     RequestSound(kSoundGood);
     removeCounter = 0;
     state = kRemove;
@@ -203,22 +172,12 @@ void CMiniGameMonte::DrawCell(int32_t cell, int32_t percent) const {
   if (cell == selected) cards.DrawMark(x, y, CCardSheet::kMarkSelected);
 }
 
-int CMiniGameMonte::Print() {
-  if (cleared) {
-    RequestFullRedraw();
-    PutFirstPicture();
-    return -1;
-  }
-  if (gameOver) {
-    RequestFullRedraw();
-    PutFirstPicture();
-    DrawStock(100);
-    for (int32_t i = 0; i < kCells; ++i) DrawCell(i, 60);
-    return -1;
-  }
-  if (state != kIdle) RequestFullRedraw();
-  const bool whole = FullRedrawPending();
-  if (whole) PutFirstPicture();
+void CMiniGameMonte::DrawLostTable() const {
+  DrawStock(100);
+  for (int32_t i = 0; i < kCells; ++i) DrawCell(i, 60);
+}
+
+void CMiniGameMonte::DrawState(bool whole) const {
   const int32_t cw = cards.cardWidth;
   const int32_t ch = cards.cardHeight;
   switch (state) {
@@ -235,18 +194,13 @@ int CMiniGameMonte::Print() {
         }
       }
       break;
-    case kDeal: {
+    case kDeal:
       DrawStock(100);
-      const int32_t d = std::max(1, dealDuration - kCells);
-      for (int32_t k = 0; k < kCells; ++k) {
-        const int32_t t = std::clamp(dealCounter - k, 0, d);
-        cards.DrawBetween({stockX, stockY}, {CellX(k), CellY(k)}, t, d, board[k], 100);
-      }
+      for (int32_t k = 0; k < kCells; ++k) DrawDealt({stockX, stockY}, {CellX(k), CellY(k)}, k, kCells, board[k]);
       break;
-    }
     case kRemove: {
       DrawStock(100);
-      const int32_t fading = std::clamp((removeDuration - removeCounter) * 100 / removeDuration, 1, 99);
+      const int32_t fading = FadingPercent(removeCounter, removeDuration);
       for (int32_t i = 0; i < kCells; ++i) DrawCell(i, i == selected || i == second ? fading : 100);
       break;
     }
@@ -275,7 +229,6 @@ int CMiniGameMonte::Print() {
     default:
       break;
   }
-  return -1;
 }
 
 }  // namespace tsumugi

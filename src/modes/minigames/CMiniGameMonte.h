@@ -7,12 +7,11 @@
 
 #include <cstdint>
 
-#include "modes/minigames/CCardSheet.h"
-#include "modes/minigames/CMiniGameBase.h"
+#include "modes/minigames/CMiniGameCardCommon.h"
 
 namespace tsumugi {
 
-class CMiniGameMonte : public CMiniGameBase {
+class CMiniGameMonte : public CMiniGameCardCommon {
  public:
   static constexpr int32_t kDeckSize = 52;
   static constexpr int32_t kColumns = 6;
@@ -20,13 +19,12 @@ class CMiniGameMonte : public CMiniGameBase {
   static constexpr int32_t kCells = kColumns * kRows;
   static constexpr int32_t kStockHover = 52;
 
-  enum EState { kIdle = 0, kDeal = 1, kRemove = 2, kCloseUp = 3, kRefill = 4 };
+  // After the rest and the deal: a pair removed, the gaps closed up, the board refilled.
+  enum EState { kRemove = 2, kCloseUp = 3, kRefill = 4 };
 
   CMiniGameMonte(CAllMiniGame* set, int32_t count, const SMiniGameParam* params);
 
   int Init() override;
-  int Calcu() override;
-  int Print() override;
 
   // Some card lies after an empty cell.
   bool HasGap() const;
@@ -41,17 +39,10 @@ class CMiniGameMonte : public CMiniGameBase {
   int32_t nextY = 150;
   int32_t stockX = 0;
   int32_t stockY = 0;
-  int32_t state = kIdle;
-  int32_t selected = -1;
   int32_t second = -1;
-  int32_t hover = -1;
-  int32_t previousHover = -1;
-  int32_t stockCount = 0;
   int32_t deck[kDeckSize] = {};
   int32_t board[kCells] = {};
   int32_t targets[kCells] = {};
-  int32_t dealCounter = 0;
-  int32_t dealDuration = 39;
   int32_t removeCounter = 0;
   int32_t removeDuration = 20;
   int32_t closeCounter = 0;
@@ -60,14 +51,17 @@ class CMiniGameMonte : public CMiniGameBase {
   int32_t refillDuration = 34;
   int32_t keptCount = 0;
   int32_t refilledCount = 0;
-  void TakeSetPictures() override { cards.Take(set_); }
-  CCardSheet cards;
 
  private:
-  void CalcuIdle();
-  void ClearSelection();
+  int32_t HoverAt(int32_t x, int32_t y) const override;
+  void Pick(int32_t place) override;
+  void StepMove() override;
+  // No touching pair, no gap and no refill.
+  bool NoMoveLeft() const override;
+  void ClearSelection() override;
+  void DrawLostTable() const override;
+  void DrawState(bool whole) const override;
   void StartRefill();
-  void EndMove();
   bool RefillPossible() const { return stockCount > 0 && board[kCells - 1] == -1; }
   int32_t CellX(int32_t cell) const { return startX + cell % kColumns * nextX; }
   int32_t CellY(int32_t cell) const { return startY + cell / kColumns * nextY; }

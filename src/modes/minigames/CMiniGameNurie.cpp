@@ -35,6 +35,7 @@ int32_t CMiniGameNurie::BrushWeight(int32_t i, int32_t j) const {
 int CMiniGameNurie::Init() {
   canvasReady = 0;
   lastMouseX = lastMouseY = -1;
+  lastHeld = 0;
   RequestFullRedraw();
   return -1;
 }
@@ -54,10 +55,28 @@ int CMiniGameNurie::Calcu() {
   const bool moved = x != lastMouseX || y != lastMouseY;
   const bool rightPaint = RightClicked() || (RightHeld() && moved);
   const bool paint = LeftClicked() || rightPaint || (LeftHeld() && moved);
+  const int32_t held = LeftHeld() ? 1 : RightHeld() ? 2 : 0;
+  // A stroke goes on from the last frame's point while its button stays down.
+  const bool stroke = moved && lastMouseX >= 0 && held != 0 && held == lastHeld && (held == 2) == rightPaint;
+  if (paint && stroke) {
+    PaintStroke(lastMouseX, lastMouseY, x, y, rightPaint ? second_ : first_);
+  } else if (paint) {
+    Paint(x, y, rightPaint ? second_ : first_);
+  }
   lastMouseX = x;
   lastMouseY = y;
-  if (paint) Paint(x, y, rightPaint ? second_ : first_);
+  lastHeld = held;
   return -1;
+}
+
+void CMiniGameNurie::PaintStroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const CPicture* source) {
+  const int64_t dx = int64_t{x1} - x0;
+  const int64_t dy = int64_t{y1} - y0;
+  const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+  const int64_t dabs = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(length / kStrokeStep)));
+  for (int64_t k = 1; k <= dabs; ++k) {
+    Paint(static_cast<int32_t>(x0 + dx * k / dabs), static_cast<int32_t>(y0 + dy * k / dabs), source);
+  }
 }
 
 // Each byte of a canvas pixel moves towards the source's by weight / 256. A
@@ -69,10 +88,20 @@ void CMiniGameNurie::Paint(int32_t x, int32_t y, const CPicture* source) {
   const int32_t right = std::min({x + kCentre, ScreenWidth(), work_->width});
   const int32_t bottom = std::min({y + kCentre, ScreenHeight(), work_->height});
   if (left >= right || top >= bottom) return;
-  paintedX = left;
-  paintedY = top;
-  paintedWidth = right - left;
-  paintedHeight = bottom - top;
+  if (paintPending) {
+    // Another dab of this frame's stroke: the rectangle round both.
+    const int32_t x1 = std::max(paintedX + paintedWidth, right);
+    const int32_t y1 = std::max(paintedY + paintedHeight, bottom);
+    paintedX = std::min(paintedX, left);
+    paintedY = std::min(paintedY, top);
+    paintedWidth = x1 - paintedX;
+    paintedHeight = y1 - paintedY;
+  } else {
+    paintedX = left;
+    paintedY = top;
+    paintedWidth = right - left;
+    paintedHeight = bottom - top;
+  }
   paintPending = true;
   if (!source || source->indexed || !source->HasPixels()) return;
   uint32_t* canvas = work_->WritePixels32();

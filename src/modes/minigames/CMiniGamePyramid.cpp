@@ -9,12 +9,12 @@ constexpr int32_t kKing = 12;
 // Two ranks of one pair (face values summing to 13).
 constexpr int32_t kPairRanks = 11;
 constexpr int32_t kRecycleTail = 10;
+constexpr int32_t kDealDuration = 43;
 
 }  // namespace
 
 CMiniGamePyramid::CMiniGamePyramid(CAllMiniGame* set, int32_t count, const SMiniGameParam* params)
-    : CMiniGameBase(set, count, params) {
-  cards.Take(set);
+    : CMiniGameCardCommon(set, count, params, kDealDuration, true) {
   const int32_t w = ScreenWidth();
   const int32_t h = ScreenHeight();
   const int32_t cw = cards.cardWidth;
@@ -54,27 +54,14 @@ int32_t CMiniGamePyramid::CardAt(int32_t place) const {
 }
 
 int CMiniGamePyramid::Init() {
-  RequestFullRedraw();
-  cleared = 0;
-  selected = -1;
-  CCardSheet::Shuffle(stock, kDeckSize);
-  stockCount = kDeckSize;
+  ShuffleIntoStock(stock, kDeckSize);
   wasteCount = 0;
-  hover = previousHover = -1;
   recyclesLeft = 1;
-  for (int32_t i = 0; i < kPyramidSize; ++i) pyramid[i] = stock[--stockCount];
-  state = kDeal;
-  dealCounter = 0;
+  for (int32_t i = 0; i < kPyramidSize; ++i) pyramid[i] = TakeFromStock(stock);
   return -1;
 }
 
 bool CMiniGamePyramid::StockCanAct() const { return stockCount > 0 || (wasteCount > 0 && recyclesLeft > 0); }
-
-void CMiniGamePyramid::ClearSelection() {
-  state = kIdle;
-  selected = hover = previousHover = -1;
-  RequestFullRedraw();
-}
 
 void CMiniGamePyramid::StartRemoval(int32_t first, int32_t second) {
   removedFirst = first;
@@ -84,27 +71,15 @@ void CMiniGamePyramid::StartRemoval(int32_t first, int32_t second) {
   RequestFullRedraw();
 }
 
-int CMiniGamePyramid::Calcu() {
-  if (cleared || gameOver) return -1;
+void CMiniGamePyramid::StepMove() {
   switch (state) {
-    case kIdle:
-      CalcuIdle();
-      break;
-    case kDeal:
-      if (StepAnimation(&dealCounter, dealDuration)) ClearSelection();
-      break;
     case kRemove:
       if (StepAnimation(&removeCounter, removeDuration)) {
         for (int32_t place : {removedFirst, removedSecond}) {
           if (place == kWaste && wasteCount > 0) --wasteCount;
           if (place >= kFirstCard) pyramid[place - kFirstCard] = -1;
         }
-        if (std::all_of(pyramid, pyramid + kPyramidSize, [](int32_t c) { return c == -1; })) {
-          cleared = 1;
-          RequestSound(kSoundClear);
-        } else {
-          EndMove();
-        }
+        EndTaking(std::all_of(pyramid, pyramid + kPyramidSize, [](int32_t c) { return c == -1; }));
       }
       break;
     case kDraw:
@@ -125,34 +100,22 @@ int CMiniGamePyramid::Calcu() {
     default:
       break;
   }
+}
+
+// The stock ends the search when it can act (hovered only with nothing
+// selected); then the waste; then the free pyramid cards from the front.
+int32_t CMiniGamePyramid::HoverAt(int32_t x, int32_t y) const {
+  if (cards.Holds(places[kStock].x, places[kStock].y, x, y) && StockCanAct()) return selected == -1 ? kStock : -1;
+  if (wasteCount > 0 && cards.Holds(places[kWaste].x, places[kWaste].y, x, y)) return kWaste;
+  for (int32_t i = kPyramidSize - 1; i >= 0; --i) {
+    const SPoint& p = places[kFirstCard + i];
+    if (pyramid[i] != -1 && cards.Holds(p.x, p.y, x, y) && IsFree(i)) return kFirstCard + i;
+  }
   return -1;
 }
 
-void CMiniGamePyramid::CalcuIdle() {
-  previousHover = hover;
-  hover = -1;
-  const int32_t mx = MouseX();
-  const int32_t my = MouseY();
-  if (cards.Holds(places[kStock].x, places[kStock].y, mx, my) && StockCanAct()) {
-    if (selected == -1) hover = kStock;
-  } else if (wasteCount > 0 && cards.Holds(places[kWaste].x, places[kWaste].y, mx, my)) {
-    hover = kWaste;
-  } else {
-    for (int32_t i = kPyramidSize - 1; i >= 0; --i) {
-      const SPoint& p = places[kFirstCard + i];
-      if (pyramid[i] != -1 && cards.Holds(p.x, p.y, mx, my) && IsFree(i)) {
-        hover = kFirstCard + i;
-        break;
-      }
-    }
-  }
-  if (hover != previousHover) RequestFullRedraw();
-  if (RightClicked() && selected != -1) {
-    ClearSelection();
-    return;
-  }
-  if (!LeftClicked() || hover == -1) return;
-  if (hover == kStock) {
+void CMiniGamePyramid::Pick(int32_t place) {
+  if (place == kStock) {
     RequestFullRedraw();
     RequestSound(kSoundClick);
     if (stockCount == 0) {
@@ -160,34 +123,32 @@ void CMiniGamePyramid::CalcuIdle() {
       recycleCounter = 0;
       recycleDuration = wasteCount + kRecycleTail;
     } else {
-      drawnCard = stock[--stockCount];
+      drawnCard = TakeFromStock(stock);
       state = kDraw;
       drawCounter = 0;
     }
-  } else if (hover == selected) {
+  } else if (place == selected) {
     RequestSound(kSoundClick);
     ClearSelection();
   } else if (selected == -1) {
-    if (CCardSheet::Rank(CardAt(hover)) == kKing) {
+    if (CCardSheet::Rank(CardAt(place)) == kKing) {
       RequestSound(kSoundGood);
-      StartRemoval(hover, -1);
+      StartRemoval(place, -1);
     } else {
-      selected = hover;
+      selected = place;
       RequestSound(kSoundClick);
       RequestFullRedraw();
     }
-  } else if (CCardSheet::Rank(CardAt(hover)) + CCardSheet::Rank(CardAt(selected)) == kPairRanks) {
+  } else if (CCardSheet::Rank(CardAt(place)) + CCardSheet::Rank(CardAt(selected)) == kPairRanks) {
     RequestSound(kSoundGood);
-    StartRemoval(selected, hover);
+    StartRemoval(selected, place);
   } else {
     RequestSound(kSoundBad);
   }
 }
 
-// With the stock empty and no recycle possible: over unless a king is free or
-// on the waste, or two of those cards sum to 13.
-bool CMiniGamePyramid::IsOver() const {
-  if (cleared || stockCount > 0 || (recyclesLeft > 0 && wasteCount > 0)) return false;
+bool CMiniGamePyramid::NoMoveLeft() const {
+  if (stockCount > 0 || (recyclesLeft > 0 && wasteCount > 0)) return false;
   int32_t values[kPyramidSize + 1];
   int32_t count = 0;
   if (wasteCount > 0) values[count++] = CCardSheet::Rank(waste[wasteCount - 1]) + 1;
@@ -201,15 +162,6 @@ bool CMiniGamePyramid::IsOver() const {
     }
   }
   return true;
-}
-
-void CMiniGamePyramid::EndMove() {
-  if (IsOver()) {
-    gameOver = 1;
-    RequestSound(kSoundGameOver);
-    return;
-  }
-  ClearSelection();
 }
 
 
@@ -233,7 +185,7 @@ void CMiniGamePyramid::DrawWaste(int32_t card, int32_t percent, bool marks) cons
 }
 
 void CMiniGamePyramid::DrawPyramid(int32_t percent, bool marks, bool removing) const {
-  const int32_t fading = std::clamp((removeDuration - removeCounter) * 100 / removeDuration, 1, 99);
+  const int32_t fading = FadingPercent(removeCounter, removeDuration);
   for (int32_t i = 0; i < kPyramidSize; ++i) {
     if (pyramid[i] == -1) continue;
     const int32_t place = kFirstCard + i;
@@ -243,60 +195,45 @@ void CMiniGamePyramid::DrawPyramid(int32_t percent, bool marks, bool removing) c
   }
 }
 
-int CMiniGamePyramid::Print() {
-  if (cleared || gameOver) {
-    RequestFullRedraw();
-    PutFirstPicture();
-    if (gameOver) {
-      DrawStock(60, false);
-      DrawWaste(CardAt(kWaste), 60, false);
-      DrawPyramid(60, false, false);
-    }
-    return -1;
-  }
-  if (state != kIdle) RequestFullRedraw();
-  if (FullRedrawPending()) PutFirstPicture();
+void CMiniGamePyramid::DrawLostTable() const {
+  DrawStock(60, false);
+  DrawWaste(CardAt(kWaste), 60, false);
+  DrawPyramid(60, false, false);
+}
+
+void CMiniGamePyramid::DrawState(bool whole) const {
   switch (state) {
     case kIdle:
-      if (FullRedrawPending()) {
+      if (whole) {
         DrawStock(100, true);
         DrawWaste(CardAt(kWaste), 100, true);
         DrawPyramid(100, true, false);
       }
       break;
-    case kDeal: {
+    case kDeal:
       DrawStock(100, false);
       DrawWaste(CardAt(kWaste), 100, false);
-      const int32_t d = std::max(1, dealDuration - kPyramidSize);
-      for (int32_t k = 0; k < kPyramidSize; ++k) {
-        if (dealCounter < k) continue;
-        cards.DrawBetween(places[kStock], places[kFirstCard + k], std::min(dealCounter - k, d), d, pyramid[k], 100);
+      for (int32_t k = 0; k < kPyramidSize && k <= dealCounter; ++k) {
+        DrawDealt(places[kStock], places[kFirstCard + k], k, kPyramidSize, pyramid[k]);
       }
       break;
-    }
-    case kRemove: {
+    case kRemove:
       DrawStock(100, false);
-      const bool wasteGoes = removedFirst == kWaste || removedSecond == kWaste;
-      if (wasteGoes) {
+      if (removedFirst == kWaste || removedSecond == kWaste) {
         DrawWaste(wasteCount > 1 ? waste[wasteCount - 2] : -1, 100, false);
-        const int32_t fading = std::clamp((removeDuration - removeCounter) * 100 / removeDuration, 1, 99);
-        cards.Draw(places[kWaste].x, places[kWaste].y, CardAt(kWaste), fading);
+        cards.Draw(places[kWaste].x, places[kWaste].y, CardAt(kWaste), FadingPercent(removeCounter, removeDuration));
       } else {
         DrawWaste(CardAt(kWaste), 100, false);
       }
       DrawPyramid(100, false, true);
       break;
-    }
-    case kDraw: {
+    case kDraw:
       DrawStock(100, false);
       DrawWaste(CardAt(kWaste), 100, false);
-      const int32_t d = drawDuration;
-      const int32_t t = std::clamp(drawCounter, 0, d);
-      cards.DrawBetween(places[kStock], places[kWaste], t, d, drawnCard, std::min(100, t * 70 / d + 30));
+      DrawTurned(places[kStock], places[kWaste], drawCounter, drawDuration, drawnCard);
       DrawPyramid(100, false, false);
       break;
-    }
-    case kRecycle: {
+    case kRecycle:
       cards.Draw(places[kStock].x, places[kStock].y, CCardSheet::kBack, 100);
       cards.Draw(places[kWaste].x, places[kWaste].y, CCardSheet::kEmpty, 100);
       for (int32_t i = 0; i < wasteCount; ++i) {
@@ -306,11 +243,9 @@ int CMiniGamePyramid::Print() {
       }
       DrawPyramid(100, false, false);
       break;
-    }
     default:
       break;
   }
-  return -1;
 }
 
 }  // namespace tsumugi

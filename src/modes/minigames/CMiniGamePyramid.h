@@ -6,12 +6,11 @@
 
 #include <cstdint>
 
-#include "modes/minigames/CCardSheet.h"
-#include "modes/minigames/CMiniGameBase.h"
+#include "modes/minigames/CMiniGameCardCommon.h"
 
 namespace tsumugi {
 
-class CMiniGamePyramid : public CMiniGameBase {
+class CMiniGamePyramid : public CMiniGameCardCommon {
  public:
   static constexpr int32_t kDeckSize = 52;
   static constexpr int32_t kPyramidSize = 28;
@@ -20,13 +19,12 @@ class CMiniGamePyramid : public CMiniGameBase {
   static constexpr int32_t kWaste = 1;
   static constexpr int32_t kFirstCard = 2;
 
-  enum EState { kIdle = 0, kDeal = 1, kRemove = 2, kDraw = 3, kRecycle = 4 };
+  // After the rest and the deal: cards removed, a stock card to the waste, the waste back to the stock.
+  enum EState { kRemove = 2, kDraw = 3, kRecycle = 4 };
 
   CMiniGamePyramid(CAllMiniGame* set, int32_t count, const SMiniGameParam* params);
 
   int Init() override;
-  int Calcu() override;
-  int Print() override;
 
   // Pyramid card i is uncovered (the bottom row, or both cards over it gone).
   bool IsFree(int32_t i) const;
@@ -35,40 +33,32 @@ class CMiniGamePyramid : public CMiniGameBase {
   // The row of pyramid card i.
   static int32_t RowOf(int32_t i);
 
-  using SPoint = CCardSheet::SPoint;
-
-  int32_t stockCount = 0;
   int32_t stock[kDeckSize] = {};
   int32_t wasteCount = 0;
   int32_t waste[kDeckSize] = {};
   int32_t pyramid[kPyramidSize] = {};
-  int32_t selected = -1;
-  int32_t state = kIdle;
-  int32_t hover = -1;
-  int32_t previousHover = -1;
   int32_t removedFirst = -1;
   int32_t removedSecond = -1;
   int32_t drawnCard = -1;
-  int32_t dealCounter = 0;
-  int32_t dealDuration = 43;
   int32_t removeCounter = 0;
   int32_t removeDuration = 20;
   int32_t drawCounter = 0;
   int32_t drawDuration = 10;
   int32_t recycleCounter = 0;
   int32_t recycleDuration = 0;
-  void TakeSetPictures() override { cards.Take(set_); }
-  CCardSheet cards;
   SPoint places[kFirstCard + kPyramidSize] = {};
   int32_t recyclesLeft = 1;
 
  private:
-  void CalcuIdle();
-  void ClearSelection();
+  int32_t HoverAt(int32_t x, int32_t y) const override;
+  void Pick(int32_t place) override;
+  void StepMove() override;
+  // With the stock empty and no recycle possible: no king free or on the
+  // waste, and no two of those cards summing to 13.
+  bool NoMoveLeft() const override;
+  void DrawLostTable() const override;
+  void DrawState(bool whole) const override;
   void StartRemoval(int32_t first, int32_t second);
-  // The end of a removal or a draw: over when no move is left, else idle.
-  void EndMove();
-  bool IsOver() const;
   bool StockCanAct() const;
   void DrawStock(int32_t percent, bool marks) const;
   void DrawWaste(int32_t card, int32_t percent, bool marks) const;

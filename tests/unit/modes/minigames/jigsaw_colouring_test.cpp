@@ -192,6 +192,39 @@ TEST_F(Colouring, ADabAtTheCornerUsesTheBrushesMatchingQuarter) {
   EXPECT_EQ(Canvas(28, 28), CMiniGameRig::kSecondColour);
 }
 
+// A drag faster than the brush is wide paints the whole way from the last
+// frame's point, in the same colour source; a press after the pointer moved
+// with the button up paints only where it was pressed.
+TEST_F(Colouring, AFastDragPaintsAnUnbrokenStrokeAndAFreshPressADab) {
+  rig_.mouse.leftDown = 1;
+  rig_.ClickFrame(game_, 100, 300);
+  rig_.MoveTo(400, 300);
+  rig_.Frame(game_);
+  for (int32_t x = 100; x <= 400; x += 10) EXPECT_NE(Canvas(x, 300), CMiniGameRig::kSecondColour) << x;
+  EXPECT_EQ(Canvas(250, 360), CMiniGameRig::kSecondColour) << "the stroke is a brush wide";
+  // The frame shows the whole stroke.
+  EXPECT_EQ(rig_.screen.At(250, 300), Canvas(250, 300));
+  // The right button paints the second picture (more blue) back along its stroke.
+  const uint32_t painted = Canvas(250, 300);
+  rig_.mouse.leftDown = 0;
+  rig_.mouse.rightDown = 1;
+  rig_.RightClick();
+  rig_.Frame(game_);
+  rig_.MoveTo(100, 300);
+  rig_.Frame(game_);
+  EXPECT_GT(Canvas(250, 300) & 0xFF, painted & 0xFF);
+  const uint32_t before = Canvas(250, 300);
+  // Up, across, then a press: one dab where it was pressed.
+  rig_.mouse.rightDown = 0;
+  rig_.MoveTo(700, 100);
+  rig_.Frame(game_);
+  rig_.mouse.leftDown = 1;
+  rig_.ClickFrame(game_, 700, 500);
+  EXPECT_NE(Canvas(700, 500), CMiniGameRig::kSecondColour);
+  EXPECT_EQ(Canvas(700, 300), CMiniGameRig::kSecondColour);
+  EXPECT_EQ(Canvas(250, 300), before);
+}
+
 TEST_F(Colouring, EveryEntryStartsFromTheSecondPictureAgain) {
   rig_.ClickFrame(game_, 400, 300);
   ASSERT_NE(Canvas(400, 300), CMiniGameRig::kSecondColour);
