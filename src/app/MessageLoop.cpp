@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -28,9 +29,13 @@ extern "C" void OnCloseSignal(int) {
   RequestClose();
 }
 
+// The longest single wait for a frame: a close signal is seen within it even
+// when a game asks for very long frames.
+constexpr int64_t kLongestWait = 100;
+
 uint32_t Now() { return Host().clock ? Host().clock->Ticks() : 0; }
-void SleepOne() {
-  if (Host().clock) Host().clock->Sleep(1);
+void Sleep(uint32_t milliseconds) {
+  if (Host().clock) Host().clock->Sleep(milliseconds);
 }
 // Clock values compared as the signed difference of the wrapping 32-bit clock.
 int32_t Diff(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
@@ -201,8 +206,16 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
       }
       if (g_quitPosted) goto quit;
       now = Now();
-      if (Diff(now, periodStart) < int64_t{frameTime} - 5) {
-        SleepOne();
+      // The frame is due frameTime - 5 ms after the period start: until then
+      // the loop sleeps, waking early for the window's next event.
+      const int64_t untilDue = int64_t{frameTime} - 5 - Diff(now, periodStart);
+      if (untilDue > 0) {
+        const auto wait = static_cast<uint32_t>(std::min(untilDue, kLongestWait));
+        if (!window) {
+          Sleep(wait);
+        } else if (window->WaitEvent(&event, wait)) {
+          DispatchWindowEvent(window, event);
+        }
         slept = true;
         continue;
       }
@@ -222,7 +235,8 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
       periodStart = lag < frameTime ? now - static_cast<uint32_t>(lag) + static_cast<uint32_t>(frameTime) : now;
     }
     frameTime = game->GetFrameTime();
-    if (!slept) SleepOne();
+    // A game that cannot keep up still yields to the system once a frame.
+    if (!slept) Sleep(1);
   }
 
 quit:

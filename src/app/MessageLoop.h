@@ -1,6 +1,7 @@
 // The program's only loop: finishes the game's creation, then alternates
 // between window messages and frames, one frame per "frameTime" milliseconds,
-// each started 5 ms before the end of its period, sleeping in 1 ms steps.
+// each started 5 ms before the end of its period; until a frame is due the loop
+// sleeps, waking for the window's events.
 #pragma once
 
 #include <signal.h>

@@ -1,5 +1,5 @@
-// Time as the game sees it: a 32-bit millisecond tick count that wraps, 1 ms
-// sleeps, and the local wall-clock fields that saves and logs stamp.
+// Time as the game sees it: a 32-bit millisecond tick count that wraps, sleeps
+// to the millisecond, and the local wall-clock fields that saves and logs stamp.
 #pragma once
 
 #include <cstdint>

@@ -142,6 +142,10 @@ class IWindow {
 
   // Takes the next pending event; false when none is pending.
   virtual bool PollEvent(SWindowEvent* event) = 0;
+  // Takes the next event, waiting for one up to timeout milliseconds (the
+  // host's clock moves by the time waited); false when none came in that time.
+  // An event posted from another thread ends the wait as well.
+  virtual bool WaitEvent(SWindowEvent* event, uint32_t timeout) = 0;
   // Queues an event for a later PollEvent, ahead of input not yet taken, as a
   // posted message; safe from any thread (the movie player's notification, a
   // posted close request).

@@ -28,6 +28,7 @@
 #include "platform/CMusicPlayer.h"
 #include "platform/CMyDirectSoundBuffer.h"
 #include "platform/CSoundEffectChannels.h"
+#include "support/DemoInput.h"
 #include "support/FrameCapture.h"
 #include "support/TempGameFolder.h"
 #include "ui/CMouseState.h"
@@ -195,14 +196,8 @@ class CDemoPlay {
     }
     const std::string name = Utf8ToCp932(nameUtf8).value_or("");
     ++nameFrames_;
-    if (nameFrames_ % 4 == 0 && nameTyped_ < name.size()) {
-      SWindowEvent e;
-      e.type = EWindowEvent::kChar;
-      const size_t length = IsCp932LeadByte(static_cast<uint8_t>(name[nameTyped_])) ? 2 : 1;
-      for (size_t i = 0; i < length && nameTyped_ + i < name.size(); ++i) e.text[i] = name[nameTyped_ + i];
-      folder.host.windows.Window()->PushEvent(e);
-      nameTyped_ += length;
-    }
+    SWindowEvent e;
+    if (nameFrames_ % 4 == 0 && NextNameCharacter(name, &nameTyped_, &e)) folder.host.windows.Window()->PushEvent(e);
     if (nameTyped_ >= name.size() && nameFrames_ % 4 == 2) Click(kNameOkX, kNameOkY);
     return true;
   }
@@ -216,18 +211,8 @@ class CDemoPlay {
       chartFrames_ = 0;
       return false;
     }
-    auto* chart = dynamic_cast<CCommonChartMenu*>(game_->GetModeObject(kChart));
-    const CChartData* layout = chart ? chart->Layout(chart->DisplayedChart()) : nullptr;
-    const int32_t b = layout ? layout->FindBlock(chart->EntryBlock()) : -1;
-    if (++chartFrames_ % 10 != 6 || b < 0) return true;
-    for (int32_t i = 0; i < layout->Block(b).linkCount; ++i) {
-      const int32_t next = layout->Links(b)[i];
-      if (!chart->IsNextBlock(next)) continue;
-      int32_t x = 0, y = 0;
-      layout->GetPosition(next, &x, &y);
-      Click(chart->ScreenX(x), chart->ScreenY(y));
-      break;
-    }
+    int32_t x = 0, y = 0;
+    if (++chartFrames_ % 10 == 6 && NextChartBlock(*game_, kChart, &x, &y)) Click(x, y);
     return true;
   }
 

@@ -73,9 +73,22 @@ struct V {
                                          0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
     return _mm256_shuffle_epi8(wide, fourTimes);
   }
+  // The table's entries at eight indices, read one by one into the two
+  // halves: on the processors measured the plain loads keep well ahead of the
+  // hardware gather (a 256-entry palette lies in the first-level cache, and
+  // the gather's eight loads pass through one slower unit).
   static T Gather(const uint32_t* table, const uint8_t* idx) {
-    const T at = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(idx)));
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), at, 4);
+    uint64_t at;
+    std::memcpy(&at, idx, 8);
+    auto entry = [&](int k) { return static_cast<int>(table[(at >> (8 * k)) & 0xFF]); };
+    __m128i lo = _mm_cvtsi32_si128(entry(0)), hi = _mm_cvtsi32_si128(entry(4));
+    lo = _mm_insert_epi32(lo, entry(1), 1);
+    hi = _mm_insert_epi32(hi, entry(5), 1);
+    lo = _mm_insert_epi32(lo, entry(2), 2);
+    hi = _mm_insert_epi32(hi, entry(6), 2);
+    lo = _mm_insert_epi32(lo, entry(3), 3);
+    hi = _mm_insert_epi32(hi, entry(7), 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
   }
   static T GreyOfGreen(T p) {
     const T green = _mm256_setr_epi8(1, 1, 1, -128, 5, 5, 5, -128, 9, 9, 9, -128, 13, 13, 13, -128,  //

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/Clock.h"
+
 namespace tsumugi {
 
 namespace {
@@ -183,8 +185,54 @@ bool CHeadlessWindow::TakeContentLost() {
   return lost;
 }
 
+namespace {
+
+uint32_t ClockNow() { return HostClock() ? HostClock()->Ticks() : 0; }
+
+}  // namespace
+
+void CHeadlessWindow::TakeArrivedEvents() {
+  const uint32_t now = ClockNow();
+  while (!timed_.empty() && static_cast<int32_t>(timed_.front().first - now) <= 0) {
+    events_.push_back(timed_.front().second);
+    timed_.pop_front();
+  }
+}
+
+void CHeadlessWindow::PushEventAt(uint32_t ticks, const SWindowEvent& event) {
+  std::lock_guard<std::mutex> hold(eventsLock_);
+  const uint32_t now = ClockNow();
+  auto later = std::find_if(timed_.begin(), timed_.end(), [&](const auto& t) {
+    return static_cast<int32_t>(t.first - now) > static_cast<int32_t>(ticks - now);
+  });
+  timed_.insert(later, {ticks, event});
+}
+
+bool CHeadlessWindow::WaitEvent(SWindowEvent* event, uint32_t timeout) {
+  SWait wait;
+  wait.start = ClockNow();
+  wait.timeout = timeout;
+  wait.event = PollEvent(event);
+  if (!wait.event) {
+    wait.slept = timeout;
+    {
+      std::lock_guard<std::mutex> hold(eventsLock_);
+      if (!timed_.empty()) {
+        const int64_t arrives = static_cast<int32_t>(timed_.front().first - wait.start);
+        if (arrives <= int64_t{timeout}) wait.slept = static_cast<uint32_t>(std::max<int64_t>(arrives, 0));
+      }
+    }
+    if (wait.slept > 0 && HostClock()) HostClock()->Sleep(wait.slept);
+    wait.event = PollEvent(event);
+  }
+  ++waitCount_;
+  if (recordWaits) waits_.push_back(wait);
+  return wait.event;
+}
+
 bool CHeadlessWindow::PollEvent(SWindowEvent* event) {
   std::lock_guard<std::mutex> hold(eventsLock_);
+  TakeArrivedEvents();
   if (events_.empty()) return false;
   *event = events_.front();
   events_.pop_front();
@@ -200,7 +248,7 @@ void CHeadlessWindow::PostEvent(const SWindowEvent& event) {
 
 size_t CHeadlessWindow::PendingEvents() const {
   std::lock_guard<std::mutex> hold(eventsLock_);
-  return events_.size();
+  return events_.size() + timed_.size();
 }
 
 uint32_t CHeadlessWindow::MouseState(int32_t* outX, int32_t* outY) const {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/Window.h"
@@ -72,6 +73,9 @@ class CHeadlessWindow final : public IWindow {
                uint32_t border, bool waitVBlank, const SFrameChanges& changes) override;
   bool TakeContentLost() override;
   bool PollEvent(SWindowEvent* event) override;
+  // Sleeps the host's clock until the first event arrives (one queued, or one
+  // pushed for a later time when that time comes) or the timeout has passed.
+  bool WaitEvent(SWindowEvent* event, uint32_t timeout) override;
   void PostEvent(const SWindowEvent& event) override;
   uint32_t MouseState(int32_t* mouseX, int32_t* mouseY) const override;
   void WarpMouse(int32_t toX, int32_t toY) override;
@@ -81,7 +85,24 @@ class CHeadlessWindow final : public IWindow {
   // --- for the test --------------------------------------------------------
   // Queues an event as the user would cause it.
   void PushEvent(const SWindowEvent& event) { PostEvent(event); }
+  // Queues an event that arrives when the host's clock reaches ticks (events
+  // of one time arrive in the order pushed), as input that comes while the
+  // program sleeps.
+  void PushEventAt(uint32_t ticks, const SWindowEvent& event);
+  // Events queued, those still to arrive included.
   size_t PendingEvents() const;
+  // One call of WaitEvent: the clock when it began, the timeout asked for,
+  // the milliseconds it slept, and whether it ended with an event.
+  struct SWait {
+    uint32_t start = 0;
+    uint32_t timeout = 0;
+    uint32_t slept = 0;
+    bool event = false;
+  };
+  // The waits made while recordWaits is set, and how many were made in all.
+  const std::vector<SWait>& Waits() const { return waits_; }
+  uint64_t WaitCount() const { return waitCount_; }
+  bool recordWaits = false;
   // Makes the next TakeContentLost answer true; what the window showed is gone.
   void LoseContent() {
     contentLost_ = true;
@@ -130,8 +151,15 @@ class CHeadlessWindow final : public IWindow {
   std::vector<uint32_t> icon;
 
  private:
+  // Moves the timed events whose time has come to the queue (eventsLock_ held).
+  void TakeArrivedEvents();
+
   mutable std::mutex eventsLock_;
   std::deque<SWindowEvent> events_;
+  // Events still to arrive, by their arrival time (oldest push first in a tie).
+  std::deque<std::pair<uint32_t, SWindowEvent>> timed_;
+  std::vector<SWait> waits_;
+  uint64_t waitCount_ = 0;
   std::deque<SCapturedFrame> frames_;
   size_t keepFrames_ = 16;
   uint64_t presentCount_ = 0;

@@ -13,6 +13,7 @@
 #include "base/ErrorReport.h"
 #include "host/CMessageBoxDialog.h"
 #include "host/CloseRequest.h"
+#include "host/sdl/SdlGraphics.h"
 
 namespace tsumugi {
 namespace {
@@ -144,6 +145,7 @@ EMessageBoxAnswer CSdlMessageBoxes::Show(std::string_view text, std::string_view
   const EMessageBoxAnswer unseen = dialog.CancelAnswer();
   if (!dialog.CanDraw() || std::this_thread::get_id() != thread_) return unseen;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return unseen;
+  PreferWindowPixels();
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
   EMessageBoxAnswer answer = unseen;

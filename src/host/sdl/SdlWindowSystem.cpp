@@ -3,15 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/Cp932.h"
+#include "host/sdl/FrameScaler.h"
+#include "host/sdl/SdlGraphics.h"
 #include "host/sdl/SdlKeyMap.h"
 
 namespace tsumugi {
@@ -20,6 +26,13 @@ namespace tsumugi {
 // renderer's logical size is the client size, so in full screen the client
 // picture is scaled to the desktop and SDL maps mouse events back into client
 // coordinates.
+//
+// On a machine without a graphics device a renderer would draw through the
+// software rasteriser of a GL stack: its libraries, threads and memory cost far
+// more than the frame's own scaling. There the window draws into its own
+// pixels (the window surface) and hands the display only what changed; it
+// places the client picture on the desktop and maps the mouse back itself, as
+// the renderer's logical size does.
 //
 // The pointer is where the mouse events put it while it is over the window.
 // Asking the desktop for it instead is only a fallback (before the first event,
@@ -34,7 +47,9 @@ class CSdlWindow final : public IWindow {
  public:
   ~CSdlWindow() override;
   // Null when SDL cannot make the window or its renderer.
-  static std::unique_ptr<CSdlWindow> Create(const SWindowSettings& settings);
+  // onSurface: draw into the window's own pixels instead of a renderer, when
+  // they have the frame's pixel layout.
+  static std::unique_ptr<CSdlWindow> Create(const SWindowSettings& settings, bool onSurface);
 
   void SetTitle(std::string_view titleCp932) override;
   void SetVisible(bool visible) override;
@@ -54,6 +69,7 @@ class CSdlWindow final : public IWindow {
                uint32_t border, bool waitVBlank, const SFrameChanges& changes) override;
   bool TakeContentLost() override;
   bool PollEvent(SWindowEvent* event) override;
+  bool WaitEvent(SWindowEvent* event, uint32_t timeout) override;
   void PostEvent(const SWindowEvent& event) override;
   uint32_t MouseState(int32_t* x, int32_t* y) const override;
   void WarpMouse(int32_t x, int32_t y) override;
@@ -63,7 +79,25 @@ class CSdlWindow final : public IWindow {
   SDL_Window* Native() const { return window_; }
 
  private:
+  // Where the client area shows in a window of width x height pixels: scaled
+  // to fit it keeping its aspect ratio, centred (the renderer's logical size).
+  struct SViewport {
+    int32_t x = 0;
+    int32_t y = 0;
+    float scale = 1;
+  };
+
   CSdlWindow() = default;
+  SViewport Viewport(int32_t width, int32_t height) const;
+  void WindowToClient(int32_t wx, int32_t wy, float* cx, float* cy) const;
+  // A mouse event's position in client coordinates (SDL gives them so while
+  // a renderer has the window).
+  void EventPoint(int32_t wx, int32_t wy, int32_t* cx, int32_t* cy) const;
+  void ClientToWindow(float cx, float cy, int32_t* wx, int32_t* wy) const;
+  void PresentOnRenderer(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                         uint32_t border, bool hasFrame, bool whole, const SFrameChanges& changes);
+  void PresentOnSurface(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
+                        uint32_t border, bool hasFrame, bool whole, const SFrameChanges& changes);
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void PushChar(const char* bytes, size_t length);
@@ -73,7 +107,13 @@ class CSdlWindow final : public IWindow {
   void ChooseScaleMode(int32_t width, int32_t height, const SRect& fit);
 
   SDL_Window* window_ = nullptr;
+  // Null while the window draws into its surface.
   SDL_Renderer* renderer_ = nullptr;
+  // The window surface drawn last (owned by SDL, new after a size change) and
+  // its size then.
+  SDL_Surface* surface_ = nullptr;
+  int32_t surfaceWidth_ = 0;
+  int32_t surfaceHeight_ = 0;
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0;
   int32_t textureHeight_ = 0;
@@ -105,7 +145,13 @@ class CSdlWindow final : public IWindow {
   SRect reportedFrame_;
   std::deque<SWindowEvent> pending_;
   std::mutex postedLock_;
+  std::condition_variable postedArrived_;
   std::deque<SWindowEvent> posted_;
+  // The display's own events can be waited for (SDL's display-less drivers
+  // have none: only posted events end a wait there).
+  bool displayEvents_ = true;
+  // The SDL event that wakes a wait for a posted event (0: none registered).
+  uint32_t wakeEvent_ = 0;
 };
 
 namespace {
@@ -121,9 +167,15 @@ uint32_t HeldButtons(uint32_t sdlButtons) {
          ((sdlButtons & SDL_BUTTON_MMASK) ? kMouseMiddleHeld : 0) | HeldModifiers();
 }
 
+// Whether the window's own pixels are 0x00RRGGBB words, as frames are.
+bool HasFramePixels(const SDL_Surface* surface) {
+  return surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+         surface->format->Gmask == 0x00FF00 && surface->format->Bmask == 0x0000FF;
+}
+
 }  // namespace
 
-std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings) {
+std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, bool onSurface) {
   std::unique_ptr<CSdlWindow> w(new CSdlWindow());
   w->clientWidth_ = std::max<int32_t>(settings.clientWidth, 1);
   w->clientHeight_ = std::max<int32_t>(settings.clientHeight, 1);
@@ -135,14 +187,30 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings) 
     std::fprintf(stderr, "The game window cannot be made: %s\n", SDL_GetError());
     return nullptr;
   }
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!w->renderer_) {
-    std::fprintf(stderr, "The game window cannot be drawn: %s\n", SDL_GetError());
-    return nullptr;
+  if (onSurface) {
+    w->surface_ = SDL_GetWindowSurface(w->window_);
+    if (!HasFramePixels(w->surface_)) w->surface_ = nullptr;
+  }
+  if (!w->surface_) {
+    // Without a graphics device SDL's own software renderer is the light one;
+    // each kind stands in where the other cannot be made.
+    const Uint32 first = MachineHasGraphicsDevice() ? 0 : SDL_RENDERER_SOFTWARE;
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, first);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, first == 0 ? SDL_RENDERER_SOFTWARE : 0);
+    if (!w->renderer_) {
+      std::fprintf(stderr, "The game window cannot be drawn: %s\n", SDL_GetError());
+      return nullptr;
+    }
   }
   w->ApplyLogicalSize();
   w->GetClientPosition(&w->clientX_, &w->clientY_);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->displayEvents_ = !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+  if (w->displayEvents_) {
+    // One event number for the process: every window made again uses it.
+    static const Uint32 wake = SDL_RegisterEvents(1);
+    if (wake != Uint32(-1)) w->wakeEvent_ = wake;
+  }
   // SDL delivers typed text from the start; the game asks for it only while a
   // text box is open, so the input method cannot take the keys of other screens.
   SDL_StopTextInput();
@@ -155,7 +223,66 @@ CSdlWindow::~CSdlWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void CSdlWindow::ApplyLogicalSize() { SDL_RenderSetLogicalSize(renderer_, clientWidth_, clientHeight_); }
+void CSdlWindow::ApplyLogicalSize() {
+  if (renderer_) SDL_RenderSetLogicalSize(renderer_, clientWidth_, clientHeight_);
+}
+
+CSdlWindow::SViewport CSdlWindow::Viewport(int32_t width, int32_t height) const {
+  // As SDL's logical size: the scale of the side that fits, the other side
+  // centred (its size rounded down).
+  SViewport v;
+  if (width <= 0 || height <= 0) return v;
+  const float want = float(clientWidth_) / float(clientHeight_);
+  const float real = float(width) / float(height);
+  if (std::fabs(want - real) < 0.0001f || want > real) {
+    v.scale = float(width) / float(clientWidth_);
+    if (want > real) v.y = (height - int32_t(std::floor(clientHeight_ * v.scale))) / 2;
+  } else {
+    v.scale = float(height) / float(clientHeight_);
+    v.x = (width - int32_t(std::floor(clientWidth_ * v.scale))) / 2;
+  }
+  return v;
+}
+
+void CSdlWindow::WindowToClient(int32_t wx, int32_t wy, float* cx, float* cy) const {
+  if (renderer_) {
+    SDL_RenderWindowToLogical(renderer_, wx, wy, cx, cy);
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SViewport v = Viewport(w, h);
+  *cx = float(wx - v.x) / v.scale;
+  *cy = float(wy - v.y) / v.scale;
+}
+
+void CSdlWindow::EventPoint(int32_t wx, int32_t wy, int32_t* cx, int32_t* cy) const {
+  if (renderer_) {
+    *cx = wx;
+    *cy = wy;
+    return;
+  }
+  float x = 0, y = 0;
+  WindowToClient(wx, wy, &x, &y);
+  // Cut toward zero, as SDL does for a renderer.
+  *cx = int32_t(x);
+  *cy = int32_t(y);
+}
+
+void CSdlWindow::ClientToWindow(float cx, float cy, int32_t* wx, int32_t* wy) const {
+  if (renderer_) {
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(renderer_, cx, cy, &x, &y);
+    *wx = x;
+    *wy = y;
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SViewport v = Viewport(w, h);
+  *wx = int32_t(cx * v.scale + float(v.x));
+  *wy = int32_t(cy * v.scale + float(v.y));
+}
 
 void CSdlWindow::SetTitle(std::string_view titleCp932) {
   SDL_SetWindowTitle(window_, Cp932ToUtf8Lossy(titleCp932).c_str());
@@ -232,13 +359,21 @@ void CSdlWindow::GetClientSize(int32_t* width, int32_t* height) const {
 
 void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                          uint32_t border, bool waitVBlank, const SFrameChanges& changes) {
-  if (vsync_ != int(waitVBlank)) {
+  if (renderer_ && vsync_ != int(waitVBlank)) {
     SDL_RenderSetVSync(renderer_, waitVBlank ? 1 : 0);
     vsync_ = waitVBlank;
   }
   bool hasFrame = pixels && width > 0 && height > 0 && pitch >= width && fit.right > fit.left &&
                   fit.bottom > fit.top;
-  if (hasFrame && (!texture_ || textureWidth_ != width || textureHeight_ != height)) {
+  if (!renderer_) {
+    // A new surface (the window's size changed) holds nothing yet.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!HasFramePixels(surface)) return;
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) showWhole_ = true;
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+  } else if (hasFrame && (!texture_ || textureWidth_ != width || textureHeight_ != height)) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     scaleMode_ = -1;
@@ -257,6 +392,16 @@ void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, 
   lastFit_ = fit;
   lastBorder_ = border;
   showWhole_ = false;
+  if (renderer_) {
+    PresentOnRenderer(pixels, width, height, pitch, fit, border, hasFrame, whole, changes);
+  } else {
+    PresentOnSurface(pixels, width, height, pitch, fit, border, hasFrame, whole, changes);
+  }
+}
+
+void CSdlWindow::PresentOnRenderer(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                                   const SRect& fit, uint32_t border, bool hasFrame, bool whole,
+                                   const SFrameChanges& changes) {
   bool uploaded = false;
   if (hasFrame && texture_) {
     // The texture takes the changed rectangles straight from the frame.
@@ -290,6 +435,52 @@ void CSdlWindow::Present(const uint32_t* pixels, int32_t width, int32_t height, 
   SDL_RenderPresent(renderer_);
 }
 
+void CSdlWindow::PresentOnSurface(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                                  const SRect& fit, uint32_t border, bool hasFrame, bool whole,
+                                  const SFrameChanges& changes) {
+  SDL_Surface* s = surface_;
+  // The fit rectangle on the window, its edges on the nearest pixel.
+  const SViewport v = Viewport(s->w, s->h);
+  auto place = [&](int32_t at, int32_t origin) { return int32_t(std::floor(float(at) * v.scale + origin + 0.5f)); };
+  const SRect target{place(fit.left, v.x), place(fit.top, v.y), place(fit.right, v.x), place(fit.bottom, v.y)};
+  hasFrame = hasFrame && target.right > target.left && target.bottom > target.top;
+  const CFrameScaler scaler(width, height, target);
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+    showWhole_ = true;
+    return;
+  }
+  auto* picture = static_cast<uint32_t*>(s->pixels);
+  const int32_t picturePitch = s->pitch / 4;
+  if (whole) {
+    // The border around the frame, then the frame.
+    const Uint32 fill = SDL_MapRGB(s->format, Uint8(border >> 16), Uint8(border >> 8), Uint8(border));
+    if (!hasFrame) {
+      SDL_FillRect(s, nullptr, fill);
+    } else {
+      const SDL_Rect bands[4] = {{0, 0, s->w, target.top},
+                                 {0, target.bottom, s->w, s->h - target.bottom},
+                                 {0, target.top, target.left, target.bottom - target.top},
+                                 {target.right, target.top, s->w - target.right, target.bottom - target.top}};
+      for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) SDL_FillRect(s, &band, fill);
+      }
+      scaler.Draw(pixels, pitch, SRect{0, 0, s->w, s->h}, picture, picturePitch);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  std::vector<SDL_Rect> shown;
+  for (int32_t i = 0; hasFrame && i < changes.count; ++i) {
+    const SRect area = scaler.AreaShowing(changes.rects[i], s->w, s->h);
+    if (area.left >= area.right || area.top >= area.bottom) continue;
+    scaler.Draw(pixels, pitch, area, picture, picturePitch);
+    shown.push_back(SDL_Rect{area.left, area.top, area.right - area.left, area.bottom - area.top});
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
+}
+
 namespace {
 
 bool IsWholeNumber(double scale) {
@@ -318,8 +509,31 @@ bool CSdlWindow::TakeContentLost() {
 }
 
 void CSdlWindow::PostEvent(const SWindowEvent& event) {
-  std::lock_guard<std::mutex> hold(postedLock_);
-  posted_.push_back(event);
+  {
+    std::lock_guard<std::mutex> hold(postedLock_);
+    posted_.push_back(event);
+  }
+  postedArrived_.notify_all();
+  if (wakeEvent_ != 0) {
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
+  }
+}
+
+bool CSdlWindow::WaitEvent(SWindowEvent* event, uint32_t timeout) {
+  if (PollEvent(event)) return true;
+  if (timeout == 0) return false;
+  if (displayEvents_) {
+    // SDL sleeps on the display connection until an event comes, a posted
+    // one included (its wake event), or the time is up.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint32_t>(timeout, INT32_MAX)))) Translate(e);
+  } else {
+    std::unique_lock<std::mutex> hold(postedLock_);
+    postedArrived_.wait_for(hold, std::chrono::milliseconds(timeout), [&] { return !posted_.empty(); });
+  }
+  return PollEvent(event);
 }
 
 bool CSdlWindow::PollEvent(SWindowEvent* event) {
@@ -460,8 +674,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
       return;
     case SDL_MOUSEMOTION:
       ev.type = EWindowEvent::kMouseMove;
-      ev.x = e.motion.x;
-      ev.y = e.motion.y;
+      EventPoint(e.motion.x, e.motion.y, &ev.x, &ev.y);
       ev.buttons = HeldButtons(e.motion.state);
       KeepPointer(ev.x, ev.y);
       pointerShifted_ = false;
@@ -475,8 +688,11 @@ void CSdlWindow::Translate(const SDL_Event& e) {
         default: return;
       }
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EWindowEvent::kMouseDown : EWindowEvent::kMouseUp;
-      ev.x = pointerShifted_ ? pointerX_ : e.button.x;
-      ev.y = pointerShifted_ ? pointerY_ : e.button.y;
+      EventPoint(e.button.x, e.button.y, &ev.x, &ev.y);
+      if (pointerShifted_) {
+        ev.x = pointerX_;
+        ev.y = pointerY_;
+      }
       ev.buttons = HeldButtons(SDL_GetMouseState(nullptr, nullptr));
       KeepPointer(ev.x, ev.y);
       break;
@@ -510,10 +726,10 @@ void CSdlWindow::FollowMove(int32_t x, int32_t y) {
   if (!pointerKnown_ || (dx == 0 && dy == 0)) return;
   // The pointer stayed where it was on the desktop: in the window it went the
   // other way.
-  int wx = 0, wy = 0;
-  SDL_RenderLogicalToWindow(renderer_, float(pointerX_), float(pointerY_), &wx, &wy);
+  int32_t wx = 0, wy = 0;
+  ClientToWindow(float(pointerX_), float(pointerY_), &wx, &wy);
   float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, wx - dx, wy - dy, &lx, &ly);
+  WindowToClient(wx - dx, wy - dy, &lx, &ly);
   pointerX_ = static_cast<int32_t>(std::floor(lx));
   pointerY_ = static_cast<int32_t>(std::floor(ly));
   pointerShifted_ = true;
@@ -529,7 +745,7 @@ uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {
   uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(window_, &wx, &wy);
   float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+  WindowToClient(gx - wx, gy - wy, &lx, &ly);
   *x = static_cast<int32_t>(std::floor(lx));
   *y = static_cast<int32_t>(std::floor(ly));
   if (pointerKnown_ && *x >= 0 && *y >= 0 && *x < clientWidth_ && *y < clientHeight_) {
@@ -541,8 +757,8 @@ uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {
 }
 
 void CSdlWindow::WarpMouse(int32_t x, int32_t y) {
-  int wx = 0, wy = 0;
-  SDL_RenderLogicalToWindow(renderer_, float(x), float(y), &wx, &wy);
+  int32_t wx = 0, wy = 0;
+  ClientToWindow(float(x), float(y), &wx, &wy);
   SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
@@ -628,7 +844,11 @@ SDesktopMetrics CSdlWindowSystem::DesktopMetrics() {
 IWindow* CSdlWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
   window_.reset();
   if (!StartVideo()) return nullptr;
-  window_ = CSdlWindow::Create(settings);
+  // The window draws its own pixels where SDL's renderer would have only the
+  // GL stack's software rasteriser, unless the player chose a renderer.
+  const bool preferPixels = PreferWindowPixels();
+  const bool onSurface = forceSurface_ || (preferPixels && !SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+  window_ = CSdlWindow::Create(settings, onSurface);
   return window_.get();
 }
 

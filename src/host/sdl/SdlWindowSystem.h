@@ -1,7 +1,9 @@
 // The window system of the program, on SDL: the desktop's metrics, and one game
 // window drawn by an SDL renderer. Frames go through one streaming XRGB texture
 // of the frame's size, scaled into the fit rectangle by the nearest pixel at
-// whole-number scales and filtered linearly at any other; SDL
+// whole-number scales and filtered linearly at any other. On an X11 desktop of
+// a machine without a graphics device the window scales frames into its own
+// pixels the same way and gives the display only the changed part. SDL
 // events become window events with Windows virtual-key codes and code page 932
 // characters. SDL's video part is started on first use, so message boxes keep
 // working on a machine without a display.
@@ -17,6 +19,7 @@ struct SDL_Window;
 namespace tsumugi {
 
 class CSdlWindow;
+
 
 class CSdlWindowSystem final : public IWindowSystem {
  public:
@@ -36,6 +39,9 @@ class CSdlWindowSystem final : public IWindowSystem {
 
   // The game window's SDL window, null when there is none (for tests).
   SDL_Window* NativeWindow() const;
+  // Game windows made from now on draw into their own pixels on any display
+  // (for tests).
+  void ForceWindowSurface(bool force) { forceSurface_ = force; }
 
  private:
   bool StartVideo();
@@ -44,6 +50,7 @@ class CSdlWindowSystem final : public IWindowSystem {
 
   bool videoStarted_ = false;
   bool videoFailed_ = false;
+  bool forceSurface_ = false;
   std::unique_ptr<CSdlWindow> window_;
 };
 

@@ -11,6 +11,8 @@
 #include "app/WindowMessages.h"
 #include "base/ByteOrder.h"
 #include "core/CGameCallBack.h"
+#include "platform/CMyKeyStatus.h"
+#include "ui/CMouseState.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -72,6 +74,53 @@ TEST(MessageLoop, PacesFramesByTheFrameTime) {
         5);
     ASSERT_EQ(RunGame(nullptr), 0);
     EXPECT_EQ(Relative(probe.Ticks(), c.base), c.expected) << c.what;
+  }
+}
+
+// Between frames the loop sleeps on the window's events until the next frame is
+// due: one wait per frame, cut short by input, which the next frame sees.
+TEST(MessageLoop, SleepsUntilTheFrameIsDueAndWakesForInput) {
+  CTempGameFolder f;
+  WriteGame(f, "", "frameTime 50\r\n");
+  using SWait = CHeadlessWindow::SWait;
+  std::vector<SWait> waits;
+  std::vector<int32_t> clicks, keys;
+  CFrameProbe probe(
+      [&](CGameCallBack& game, int frame) {
+        CHeadlessWindow* w = f.host.windows.Window();
+        clicks.push_back(game.GetMouseState()->leftClicked);
+        keys.push_back(game.GetKeyStatus()->State(VK_SPACE));
+        if (frame == 1) {
+          w->recordWaits = true;
+          SWindowEvent down;
+          down.type = EWindowEvent::kMouseDown;
+          w->PushEventAt(70, down);
+          SWindowEvent up;
+          up.type = EWindowEvent::kMouseUp;
+          w->PushEventAt(70, up);
+          w->PushEventAt(144, Key(VK_SPACE));
+        }
+        if (frame == 4) waits = w->Waits();
+      },
+      4);
+  ASSERT_EQ(RunGame(nullptr), 0);
+  EXPECT_EQ(probe.Ticks(), (std::vector<uint32_t>{45, 95, 145, 195}));
+  // The click arrives at 70 and is the next frame's; the key pressed at 144 is
+  // the frame's at 145.
+  EXPECT_EQ(clicks, (std::vector<int32_t>{0, 1, 0, 0}));
+  EXPECT_EQ(keys, (std::vector<int32_t>{0, 0, 3, 0}));
+  auto same = [](const SWait& a, const SWait& b) {
+    return a.start == b.start && a.timeout == b.timeout && a.slept == b.slept && a.event == b.event;
+  };
+  const std::vector<SWait> expected = {
+      {45, 50, 25, true}, {70, 25, 25, false},  // the click, then the rest of the wait
+      {95, 50, 49, true}, {144, 1, 1, false},   // the key
+      {145, 50, 50, false},                     // a still frame: one wait
+  };
+  ASSERT_EQ(waits.size(), expected.size());
+  for (size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_TRUE(same(waits[i], expected[i])) << i << ": " << waits[i].start << " " << waits[i].timeout << " "
+                                             << waits[i].slept << " " << waits[i].event;
   }
 }
 

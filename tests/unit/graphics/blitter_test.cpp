@@ -651,6 +651,59 @@ TEST(Blitter, FastKernelsMatchTheReferenceOnRandomRows) {
   }
 }
 
+// The palette kernels read their index rows at any alignment and with every
+// index byte (the random rows above draw few indices): every width up to past
+// three AVX2 steps, every offset of the index row and of the screen row within
+// a vector, indices of the whole byte range with the key index often among them.
+TEST(Blitter, PaletteKernelsMatchTheReferenceForEveryIndexAndAlignment) {
+  std::mt19937 rng(20261220);
+  constexpr uint8_t kKeyIndex = 7;
+  using Kernel = std::function<void(int form, uint32_t* d, const uint8_t* ia, const uint8_t* ib, const uint32_t* pa,
+                                    const uint32_t* pb, int32_t n)>;
+#define FORMS(fn, ...)                              \
+  (form == 2   ? blend::avx2::fn(__VA_ARGS__) \
+   : form == 1 ? blend::sse2::fn(__VA_ARGS__) \
+               : blend::scalar::fn(__VA_ARGS__))
+  const std::pair<const char*, Kernel> kernels[] = {
+      {"PaletteRow", [](int form, uint32_t* d, const uint8_t* ia, const uint8_t*, const uint32_t* pa,
+                        const uint32_t*, int32_t n) { FORMS(PaletteRow, d, ia, pa, n); }},
+      {"PaletteKeyRow", [](int form, uint32_t* d, const uint8_t* ia, const uint8_t*, const uint32_t* pa,
+                           const uint32_t*, int32_t n) { FORMS(PaletteKeyRow, d, ia, pa, n, kKeyIndex); }},
+      {"GreyPaletteRow", [](int form, uint32_t* d, const uint8_t* ia, const uint8_t*, const uint32_t* pa,
+                            const uint32_t*, int32_t n) { FORMS(GreyPaletteRow, d, ia, pa, n); }},
+      {"GreyPaletteKeyRow", [](int form, uint32_t* d, const uint8_t* ia, const uint8_t*, const uint32_t* pa,
+                               const uint32_t*, int32_t n) { FORMS(GreyPaletteKeyRow, d, ia, pa, n, kKeyIndex); }},
+      {"RedPaletteKeyRow", [](int form, uint32_t* d, const uint8_t* ia, const uint8_t*, const uint32_t* pa,
+                              const uint32_t*, int32_t n) { FORMS(RedPaletteKeyRow, d, ia, pa, n, kKeyIndex); }},
+      {"CrossFadePaletteRow", [](int form, uint32_t* d, const uint8_t* ia, const uint8_t* ib, const uint32_t* pa,
+                                 const uint32_t* pb, int32_t n) { FORMS(CrossFadePaletteRow, d, ia, ib, pa, pb, n, 77, 179); }},
+  };
+#undef FORMS
+  std::vector<uint32_t> pa(256), pb(256);
+  for (auto* p : {&pa, &pb})
+    for (uint32_t& c : *p) c = rng();
+  for (const auto& [name, kernel] : kernels) {
+    SCOPED_TRACE(name);
+    for (int32_t n = 0; n <= 27; ++n) {
+      for (int at = 0; at < 8 * 8; ++at) {
+        const int atD = at % 8, atI = at / 8;
+        std::vector<uint8_t> ia(n + 16), ib(n + 16);
+        for (auto* v : {&ia, &ib})
+          for (uint8_t& i : *v) i = rng() % 4 == 0 ? kKeyIndex : static_cast<uint8_t>(rng());
+        std::vector<uint32_t> row(n + 16);
+        for (uint32_t& p : row) p = rng();
+        std::vector<uint32_t> reference = row;
+        kernel(0, reference.data() + atD, ia.data() + atI, ib.data() + (atI * 3) % 8, pa.data(), pb.data(), n);
+        for (int form = 1; form <= (blend::UsesAvx2() ? 2 : 1); ++form) {
+          std::vector<uint32_t> out = row;
+          kernel(form, out.data() + atD, ia.data() + atI, ib.data() + (atI * 3) % 8, pa.data(), pb.data(), n);
+          ASSERT_EQ(out, reference) << "form " << form << ", n = " << n << ", at " << atD << ", indices at " << atI;
+        }
+      }
+    }
+  }
+}
+
 // The kernels of the blending wipes read their pictures at any alignment too:
 // every width up to three AVX2 steps past a whole one and every offset of the
 // output and of each picture within a vector, at the edge weights.

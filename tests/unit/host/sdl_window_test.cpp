@@ -1,16 +1,19 @@
 // The SDL game window and text input on SDL's dummy display: the pointer as the
-// mouse events leave it, the filtering of scaled frames, and the text being
-// composed as the text-editing events give it.
+// mouse events leave it, the filtering of scaled frames (through a renderer and
+// on the window's own pixels), and the text being composed as the text-editing
+// events give it.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Cp932.h"
+#include "host/sdl/FrameScaler.h"
 #include "host/sdl/SdlTextInput.h"
 #include "host/sdl/SdlWindowSystem.h"
 
@@ -166,6 +169,116 @@ TEST(SdlWindow, FractionalScalesAreFilteredWholeOnesStaySharp) {
   EXPECT_EQ(greys(SRect{0, 0, 4, 1}), 0) << "1 x 1";
   EXPECT_GT(greys(SRect{0, 0, 6, 2}), 0) << "1.5 x 2";
   EXPECT_EQ(greys(SRect{0, 0, 8, 2}), 0) << "back to 2 x 2";
+}
+
+// A frame scaled in parts, each part drawn when it changed, shows what the
+// whole frame scaled at once shows, at every kind of scale.
+TEST(FrameScaler, APartDrawnAloneMatchesTheWhole) {
+  const int32_t w = 40, h = 30;
+  std::vector<uint32_t> before(size_t(w) * h), after;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (uint32_t& p : before) p = next() | 0xFF000000u;  // the top byte is not the picture's
+  const struct {
+    const char* what;
+    SRect target;
+    bool linear;
+  } cases[] = {
+      {"1:1", {0, 0, 40, 30}, false},           {"3 x 3 at an offset", {5, 7, 125, 97}, false},
+      {"1.8 x 1.8", {0, 0, 72, 54}, true},      {"1.5 x 2", {3, 0, 63, 60}, true},
+      {"0.75 x 0.5", {0, 0, 30, 15}, true},     {"5.5 x 5.5", {0, 0, 220, 165}, true},
+  };
+  const SRect changes[] = {{0, 0, 1, 1}, {39, 29, 40, 30}, {10, 5, 17, 9}, {-5, -5, 3, 50}, {20, 0, 21, 30}};
+  for (const auto& c : cases) {
+    const CFrameScaler scaler(w, h, c.target);
+    EXPECT_EQ(scaler.Linear(), c.linear) << c.what;
+    const int32_t pw = c.target.right + 4, ph = c.target.bottom + 4;
+    const SRect all{0, 0, pw, ph};
+    for (const SRect& changed : changes) {
+      after = before;
+      for (int32_t y = std::max(changed.top, 0); y < std::min(changed.bottom, h); ++y)
+        for (int32_t x = std::max(changed.left, 0); x < std::min(changed.right, w); ++x) after[size_t(y) * w + x] = next();
+      std::vector<uint32_t> parts(size_t(pw) * ph, 0x123456), whole = parts;
+      scaler.Draw(before.data(), w, all, parts.data(), pw);
+      scaler.Draw(after.data(), w, scaler.AreaShowing(changed, pw, ph), parts.data(), pw);
+      scaler.Draw(after.data(), w, all, whole.data(), pw);
+      EXPECT_EQ(parts, whole) << c.what << ", change at " << changed.left << "," << changed.top;
+    }
+    // Outside the target nothing is drawn; inside, the top byte is 0.
+    std::vector<uint32_t> picture(size_t(pw) * ph, 0x123456);
+    scaler.Draw(before.data(), w, all, picture.data(), pw);
+    EXPECT_EQ(picture[size_t(ph - 1) * pw + pw - 1], 0x123456u) << c.what;
+    EXPECT_EQ(picture[size_t(c.target.top) * pw + c.target.left] >> 24, 0u) << c.what;
+  }
+}
+
+// On a machine without a graphics device the window draws into its own
+// pixels: filtered at fractional scales, sharp at whole ones, only the changed
+// part drawn anew, and the mouse mapped back to the client area in full screen.
+TEST(SdlWindow, OnItsOwnPixelsTheWindowScalesAsTheRendererDoes) {
+  CDummyVideo video;
+  CSdlWindowSystem windows;
+  windows.ForceWindowSurface(true);
+  SWindowSettings settings;
+  settings.clientWidth = 8;
+  settings.clientHeight = 2;
+  IWindow* window = windows.CreateGameWindow(settings);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SDL_GetRenderer(windows.NativeWindow()), nullptr);
+  uint32_t frame[4] = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
+  auto shown = [&](int32_t x, int32_t y) {
+    SDL_Surface* s = SDL_GetWindowSurface(windows.NativeWindow());
+    return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+  };
+  auto greys = [&](const SRect& fit) {
+    window->Present(frame, 4, 1, 4, fit, 0x0000FF, false);
+    int count = 0;
+    for (int i = 0; i < fit.right; ++i) {
+      const uint32_t p = shown(i, 0);
+      if (p != 0x000000 && p != 0xFFFFFF) ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(greys(SRect{0, 0, 8, 2}), 0) << "2 x 2";
+  EXPECT_EQ(greys(SRect{0, 0, 4, 1}), 0) << "1 x 1";
+  EXPECT_EQ(shown(5, 1), 0x0000FFu) << "the border around the fit";
+  EXPECT_GT(greys(SRect{0, 0, 6, 2}), 0) << "1.5 x 2";
+  EXPECT_EQ(greys(SRect{0, 0, 8, 2}), 0) << "back to 2 x 2";
+  // A change draws only its own pixels: what lies outside it stays as it was,
+  // even where the frame differs there (the window was told nothing changed).
+  frame[0] = 0xFF0000;
+  frame[3] = 0x00FF00;
+  const SRect changed{0, 0, 1, 1};
+  window->Present(frame, 4, 1, 4, SRect{0, 0, 8, 2}, 0x0000FF, false, SFrameChanges{false, &changed, 1});
+  EXPECT_EQ(shown(0, 0), 0xFF0000u);
+  EXPECT_EQ(shown(1, 1), 0xFF0000u);
+  EXPECT_EQ(shown(7, 0), 0xFFFFFFu);
+
+  // Full screen on the display-less driver's 1024 x 768 desktop: a client of
+  // 512 x 384 shows at twice its size, and the mouse comes back halved.
+  window->SetClientSize(512, 384);
+  window->SetFullScreen(true);
+  ASSERT_TRUE(window->IsFullScreen());
+  std::vector<uint32_t> big(size_t(512) * 384, 0x336699);
+  big[0] = 0xFFFFFF;
+  window->Present(big.data(), 512, 384, 512, SRect{0, 0, 512, 384}, 0, false);
+  EXPECT_EQ(shown(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(shown(2, 1), 0x336699u);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(windows.NativeWindow());
+  motion.motion.x = 641;
+  motion.motion.y = 300;
+  SDL_PushEvent(&motion);
+  SWindowEvent e;
+  bool moved = false;
+  while (window->PollEvent(&e)) {
+    if (e.type != EWindowEvent::kMouseMove) continue;
+    moved = true;
+    EXPECT_EQ(e.x, 320);
+    EXPECT_EQ(e.y, 150);
+  }
+  EXPECT_TRUE(moved);
 }
 
 TEST(SdlTextInput, TheCompositionComesFromTheTextEditingEvents) {
