@@ -178,6 +178,10 @@ class CCommonGeneral {
   // once, each on its sheet from the system pictures and its "%sVarName"
   // variable, then "animeLayerFirst" (1). The message mode draws every frame whole.
   void CreateAnimeLayer();
+  // The readers a screen of the extras and the game system takes after its
+  // own keys, in this order: the quick buttons it disables, its music, its
+  // fades, its entry and exit voices, the game date layer, its anime layers.
+  void ReadCommonSetup();
 
   // The screen's background: the back script's frame (with a full redraw,
   // unless the screen keeps it), or the screen picture at (0, 0) when this

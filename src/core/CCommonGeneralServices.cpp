@@ -326,6 +326,15 @@ void CCommonGeneral::PrintGameDate() {
   if (w > 0 && h > 0) AddDirtyRect(left, top, w, h);
 }
 
+void CCommonGeneral::ReadCommonSetup() {
+  ReadDisableQuickButton();
+  ReadBGMSetup();
+  ReadFadeSetup();
+  ReadEnterExitVoiceSetup();
+  ReadGameDateLayerSetup();
+  CreateAnimeLayer();
+}
+
 void CCommonGeneral::CreateAnimeLayer() {
   int32_t count = 0;
   GetSetupInt(&count, "animeLayerNumber");

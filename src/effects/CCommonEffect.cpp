@@ -19,6 +19,13 @@ int CCommonEffect::DrawsAsBefore(CLayerRecord&, int32_t) { return 0; }
 int CCommonEffect::DrawsClipped(CLayerRecord&, int32_t) { return 0; }
 void CCommonEffect::Restore(CLayerRecord&, int32_t) {}
 
+void CCommonEffect::RestartFromRecord(CLayerRecord& record, int32_t words, int32_t layer) {
+  int32_t stored[CLayerRecord::kAreaWords];
+  words = std::clamp(words, 0, CLayerRecord::kAreaWords);
+  std::copy(record.area, record.area + words, stored);
+  Start(record, words, stored, layer);
+}
+
 namespace {
 
 // Progress 0..1 (before clamping) of frame f of t for one pattern. p0 is the

@@ -62,6 +62,10 @@ class CCommonEffect {
   static int32_t Param(int32_t count, const int32_t* params, int32_t k, int32_t def) {
     return (params != nullptr && k < count) ? params[k] : def;
   }
+  // Starts the record again with its own first `words` words as the
+  // parameters: the Restore of an effect whose running state is rebuilt from
+  // what it was started with.
+  void RestartFromRecord(CLayerRecord& record, int32_t words, int32_t layer);
   // What every successful Start writes: active 1, the effect's number, frame 0, total.
   static void StartRecord(CLayerRecord& record, int32_t number, int32_t total) {
     record.active = 1;

@@ -9,7 +9,7 @@ namespace tsumugi {
 int CEffectLayerGrey::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
   ForgetDrawn(layer);
   StoreWeightCurve(record.area, count, params);
-  StartRecord(record, kNumber, record.area[0]);
+  StartRecord(record, number_, record.area[0]);
   return 1;
 }
 

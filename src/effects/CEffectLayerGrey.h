@@ -10,14 +10,19 @@ class CEffectLayerGrey : public CScreenFilterEffect {
  public:
   static constexpr int32_t kNumber = 129;
 
-  explicit CEffectLayerGrey(CAllEffect* owner) : CScreenFilterEffect(owner) {}
+  explicit CEffectLayerGrey(CAllEffect* owner) : CEffectLayerGrey(owner, kNumber) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   // Each pixel from itself alone.
   int DrawsClipped(CLayerRecord&, int32_t) override { return 1; }
 
  protected:
+  // For the tinted form of the effect, which stores its tint after these words.
+  CEffectLayerGrey(CAllEffect* owner, int32_t number) : CScreenFilterEffect(owner), number_(number) {}
   bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;
+
+ private:
+  int32_t number_;
 };
 
 }  // namespace tsumugi

@@ -7,17 +7,15 @@
 namespace tsumugi {
 
 int CEffectLayerSepia::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
-  ForgetDrawn(layer);
-  StoreWeightCurve(record.area, count, params);
+  CEffectLayerGrey::Start(record, count, params, layer);
   StoreSepiaTint(record.area, count, params);
-  StartRecord(record, kNumber, record.area[0]);
   return 1;
 }
 
 bool CEffectLayerSepia::FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) {
-  if (CurveIsRandom(record.area[1])) return false;
+  if (!CEffectLayerGrey::FilterValues(record, values)) return false;
   const SSepiaTint tint = SepiaTintOf(record.area);
-  values->insert(values->end(), {RecordCurvedWeight(record), tint.red, tint.green, tint.blue});
+  values->insert(values->end(), {tint.red, tint.green, tint.blue});
   return true;
 }
 

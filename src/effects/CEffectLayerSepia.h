@@ -2,19 +2,17 @@
 // blue (107, 74, 43).
 #pragma once
 
-#include "effects/CScreenFilterEffect.h"
+#include "effects/CEffectLayerGrey.h"
 
 namespace tsumugi {
 
-class CEffectLayerSepia : public CScreenFilterEffect {
+class CEffectLayerSepia : public CEffectLayerGrey {
  public:
   static constexpr int32_t kNumber = 128;
 
-  explicit CEffectLayerSepia(CAllEffect* owner) : CScreenFilterEffect(owner) {}
+  explicit CEffectLayerSepia(CAllEffect* owner) : CEffectLayerGrey(owner, kNumber) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  // Each pixel from itself alone.
-  int DrawsClipped(CLayerRecord&, int32_t) override { return 1; }
 
  protected:
   bool FilterValues(const CLayerRecord& record, std::vector<int64_t>* values) override;

@@ -59,12 +59,7 @@ CPicture::CPicture(int32_t w, int32_t h, int wantMask, int indexedPlane) {
   Init();
   if (w < 0 || w > kMaxSide) w = 0;
   if (h < 0 || h > kMaxSide) h = 0;
-  width = w;
-  height = h;
-  opaqueLeft = 0;
-  opaqueRight = w;
-  opaqueTop = 0;
-  opaqueBottom = h;
+  SetWholeSize(w, h);
   indexed = indexedPlane ? 1 : 0;
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
   AllocPixels(bytes + 64);
@@ -141,6 +136,15 @@ int CPicture::AllocMask(int64_t n) {
   return 1;
 }
 
+void CPicture::SetWholeSize(int32_t w, int32_t h) {
+  width = w;
+  height = h;
+  opaqueLeft = 0;
+  opaqueRight = w;
+  opaqueTop = 0;
+  opaqueBottom = h;
+}
+
 int CPicture::Resize(int32_t w, int32_t h) {
   if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide) return 0;
   int64_t bytes = int64_t{w} * h * (indexed ? 1 : 4);
@@ -154,12 +158,7 @@ int CPicture::Resize(int32_t w, int32_t h) {
     const int32_t keepFlag = hasMask;
     hasMask = AllocMask(maskBytes) ? keepFlag : 0;
   }
-  width = w;
-  height = h;
-  opaqueLeft = 0;
-  opaqueRight = w;
-  opaqueTop = 0;
-  opaqueBottom = h;
+  SetWholeSize(w, h);
   return 1;
 }
 

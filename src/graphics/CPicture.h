@@ -152,6 +152,8 @@ class CPicture {
   // Frees every block and empties the planes, flags and name.
   void FreePlanes();
   void RenewPixelStamp();
+  // The size w x h with the whole picture as its opaque rectangle.
+  void SetWholeSize(int32_t w, int32_t h);
 
   // The pixel plane starts 128 bytes past the first 64-byte boundary of its
   // block.

@@ -123,25 +123,27 @@ void CScreenConverter::NoteWritten(const SSpan& span) const {
   if (changes) changes->AddRect(span.dx, span.dy, span.w, span.h);
 }
 
+template <typename F>
+void CScreenConverter::ConvertRows(const SSpan& span, int32_t pixels, int32_t bytesPerPixel, F write) const {
+  for (int32_t row = 0; row < span.h; ++row) {
+    const uint32_t* src = SourceRow(span, row);
+    uint8_t* dst = DestinationRow(span, row, bytesPerPixel);
+    for (int32_t i = 0; i < pixels; ++i) write(src[i], dst + int64_t{bytesPerPixel} * i);
+  }
+}
+
 int CScreenConverter::To16(int32_t x, int32_t y, int32_t w, int32_t h) {
   SSpan span;
   if (!ClipSpan(x, y, w, h, &span)) return 0;
   NoteWritten(span);
   // Whole groups of 8 only: a width left short of a multiple of 8 by the clip
   // loses its last pixels.
-  int32_t pixels = span.w / 8 * 8;
-  for (int32_t row = 0; row < span.h; ++row) {
-    const uint32_t* src = SourceRow(span, row);
-    uint8_t* dst = DestinationRow(span, row, 2);
-    for (int32_t i = 0; i < pixels; ++i) {
-      uint32_t p = src[i];
-      uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      uint32_t v = is565 ? ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
-                         : ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-      dst[2 * i] = static_cast<uint8_t>(v);
-      dst[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-    }
-  }
+  ConvertRows(span, span.w / 8 * 8, 2, [this](uint32_t p, uint8_t* d) {
+    uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    uint32_t v = is565 ? ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3) : ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    d[0] = static_cast<uint8_t>(v);
+    d[1] = static_cast<uint8_t>(v >> 8);
+  });
   return 1;
 }
 
@@ -149,18 +151,12 @@ int CScreenConverter::To24(int32_t x, int32_t y, int32_t w, int32_t h) {
   SSpan span;
   if (!ClipSpan(x, y, w, h, &span)) return 0;
   NoteWritten(span);
-  int32_t pixels = span.w / 8 * 8;
-  for (int32_t row = 0; row < span.h; ++row) {
-    const uint32_t* src = SourceRow(span, row);
-    uint8_t* dst = DestinationRow(span, row, 3);
-    for (int32_t i = 0; i < pixels; ++i) {
-      uint32_t p = src[i];
-      uint8_t r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8), b = static_cast<uint8_t>(p);
-      dst[3 * i] = standardOrder24 ? b : r;
-      dst[3 * i + 1] = g;
-      dst[3 * i + 2] = standardOrder24 ? r : b;
-    }
-  }
+  ConvertRows(span, span.w / 8 * 8, 3, [this](uint32_t p, uint8_t* d) {
+    uint8_t r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8), b = static_cast<uint8_t>(p);
+    d[0] = standardOrder24 ? b : r;
+    d[1] = g;
+    d[2] = standardOrder24 ? r : b;
+  });
   return 1;
 }
 
@@ -194,15 +190,10 @@ int CScreenConverter::To32(int32_t x, int32_t y, int32_t w, int32_t h) {
   }
   if ((span.w & 1) != 0 && span.sx + span.w < screenWidth && span.dx + span.w < clipWidth) ++span.w;
   NoteWritten(span);
-  for (int32_t row = 0; row < span.h; ++row) {
-    const uint32_t* src = SourceRow(span, row);
-    uint8_t* dst = DestinationRow(span, row, 4);
-    for (int32_t i = 0; i < span.w; ++i) {
-      uint32_t p = src[i];
-      uint32_t v = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p & 0xFF0000) >> 16);
-      std::memcpy(dst + 4 * i, &v, 4);
-    }
-  }
+  ConvertRows(span, span.w, 4, [](uint32_t p, uint8_t* d) {
+    uint32_t v = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p & 0xFF0000) >> 16);
+    std::memcpy(d, &v, 4);
+  });
   return 1;
 }
 

@@ -63,6 +63,10 @@ class CScreenConverter {
   const uint32_t* SourceRow(const SSpan& span, int32_t row) const;
   uint8_t* DestinationRow(const SSpan& span, int32_t row, int32_t bytesPerPixel) const;
   void NoteWritten(const SSpan& span) const;
+  // The first `pixels` pixels of every row of the span, each written by
+  // write(screen pixel, its bytesPerPixel bytes on the surface).
+  template <typename F>
+  void ConvertRows(const SSpan& span, int32_t pixels, int32_t bytesPerPixel, F write) const;
 };
 
 }  // namespace tsumugi

@@ -144,7 +144,8 @@ int32_t CScript::StepControl(int32_t pc, int32_t len) {
   auto needs = [&](int32_t words) { return len >= words; };
   int32_t end = 0;
   switch (code) {
-    case kCtrlIf: {
+    case kCtrlIf:
+    case kCtrlWhen: {
       const int32_t value = OperandAt(pc, len, 3);
       if (fault_) return Fail(pc, nullptr, 0);
       if (value > 0) {
@@ -152,9 +153,10 @@ int32_t CScript::StepControl(int32_t pc, int32_t len) {
         return kGoOn;
       }
       if (!BodyEnd(next, &end)) return Fail(pc, nullptr, 0);
-      // The else chain: an else runs its body; an elsif tests its operand and
-      // runs its body or steps over it and looks again; anything else runs.
-      while (end < length_) {
+      // An if's else chain (a when has none): an else runs its body; an elsif
+      // tests its operand and runs its body or steps over it and looks again;
+      // anything else runs.
+      while (code == kCtrlIf && end < length_) {
         int32_t l = 0;
         if (!InstructionAt(end, &l)) return Fail(pc, nullptr, 0);
         if (IsControl(end, l, kCtrlElse)) {
@@ -170,17 +172,6 @@ int32_t CScript::StepControl(int32_t pc, int32_t len) {
         }
         if (!BodyEnd(end + l, &end)) return Fail(pc, nullptr, 0);
       }
-      position_ = end;
-      return kGoOn;
-    }
-    case kCtrlWhen: {
-      const int32_t value = OperandAt(pc, len, 3);
-      if (fault_) return Fail(pc, nullptr, 0);
-      if (value > 0) {
-        position_ = next;
-        return kGoOn;
-      }
-      if (!BodyEnd(next, &end)) return Fail(pc, nullptr, 0);
       position_ = end;
       return kGoOn;
     }

@@ -144,38 +144,20 @@ void CButtonSetup::ReadPrintPos(int32_t x, int32_t y) {
 
 void CButtonSetup::CopyTo(CCommonButton* button) const {
   if (!button) return;
+  // The look first: SetSize lays out the state sources by its tateYoko.
+  static_cast<SButtonLook&>(*button) = *this;
   button->printX = printX;
   button->printY = printY;
-  button->tateYoko = tateYoko;  // before SetSize, which lays out the state sources by it
   button->SetSize(sizeX, sizeY);
   button->clickTime = clickTime;
-  button->printMode = printMode;
-  button->cancelFlag = cancelFlag;
-  button->wheelUpFlag = wheelUpFlag;
-  button->wheelDownFlag = wheelDownFlag;
-  button->wheelReverseFlag = wheelReverseFlag;
   for (int i = 0; i < kAccelKeys; ++i) button->accelKey[i] = accelKey[i];
   for (int i = 0; i < kStates; ++i) {
-    button->animePattern[i] = animePattern[i];
-    button->animeSpeed[i] = animeSpeed[i];
-    button->animeType[i] = animeType[i];
     button->picSrcX[i] = picSrcX[i];
     button->picSrcY[i] = picSrcY[i];
   }
   button->pictureName = fileName;
   button->checkSizeX = checkSizeX;
   button->checkSizeY = checkSizeY;
-  button->checkPicX = checkPicX;
-  button->checkPicY = checkPicY;
-  button->checkDeltaX = checkDeltaX;
-  button->checkDeltaY = checkDeltaY;
-  button->clickSound = clickSound;
-  button->badSound = badSound;
-  button->enterSound = enterSound;
-  button->exitSound = exitSound;
-  button->enterWait = enterWait;
-  button->exitWait = exitWait;
-  button->volumeType = volumeType;
 }
 
 void CButtonSetup::Release() {

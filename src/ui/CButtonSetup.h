@@ -8,16 +8,16 @@
 
 #include <cstdint>
 
+#include "ui/ButtonLook.h"
+
 namespace tsumugi {
 
 class CCommonButton;
 class CNameList;
 
-class CButtonSetup {
+class CButtonSetup : public SButtonLook {
  public:
   static constexpr int kNameSize = 256;
-  static constexpr int kStates = 4;
-  static constexpr int kAccelKeys = 3;
 
   CButtonSetup() = default;
   virtual ~CButtonSetup();
@@ -47,31 +47,11 @@ class CButtonSetup {
   int32_t printX = 0;
   int32_t printY = 0;
   const char* fileName = nullptr;  // inside the setup list
-  int32_t checkPicX = 0;
-  int32_t checkPicY = 0;
-  int32_t checkDeltaX = 0;
-  int32_t checkDeltaY = 0;
   int32_t checkSizeX = 16;
   int32_t checkSizeY = 16;
-  int32_t animePattern[kStates] = {1, 1, 1, 1};
-  int32_t animeSpeed[kStates] = {1, 1, 1, 1};
-  int32_t animeType[kStates] = {1, 1, 1, 1};
   int32_t picSrcX[kStates] = {0, 16, 32, 48};
   int32_t picSrcY[kStates] = {};
   int32_t accelKey[kAccelKeys] = {};  // 0 none; a code 1-255 (a letter gives its character code)
-  int32_t clickSound = 0;
-  int32_t badSound = 0;
-  int32_t enterSound = 0;
-  int32_t exitSound = 0;
-  int32_t enterWait = 0;
-  int32_t exitWait = 0;
-  int32_t printMode = 2;
-  int32_t cancelFlag = 0;
-  int32_t wheelUpFlag = 0;
-  int32_t wheelDownFlag = 0;
-  int32_t wheelReverseFlag = 0;
-  int32_t tateYoko = 0;
-  int32_t volumeType = 0;
   char name[kNameSize] = {};
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/ButtonLook.h"
 #include "ui/ButtonResult.h"
 
 namespace tsumugi {
@@ -20,10 +21,8 @@ class CInputStatus;
 class CNameList;
 class CPicture;
 
-class CCommonButton {
+class CCommonButton : public SButtonLook {
  public:
-  static constexpr int kStates = 4;
-  static constexpr int kAccelKeys = 3;
   static constexpr int32_t kNormalState = 0;
   static constexpr int32_t kOverState = 1;
   static constexpr int32_t kClickedState = 2;
@@ -83,34 +82,15 @@ class CCommonButton {
   int32_t printY = 0;
   int32_t sizeX = 1;
   int32_t sizeY = 1;
-  int32_t cancelFlag = 0;  // 1: a right click also triggers the button
-  int32_t wheelUpFlag = 0;
-  int32_t wheelDownFlag = 0;
-  int32_t checkPicX = 0;
-  int32_t checkPicY = 0;
-  int32_t checkDeltaX = 0;
-  int32_t checkDeltaY = 0;
   int32_t checkSizeX = 1;
   int32_t checkSizeY = 1;
   int32_t noBadSoundFlag = 0;
-  int32_t volumeType = 0;
   int32_t clickTime = 1;
-  int32_t animePattern[kStates] = {1, 1, 1, 1};
-  int32_t animeSpeed[kStates] = {1, 1, 1, 1};
-  int32_t animeType[kStates] = {1, 1, 1, 1};
-  int32_t clickSound = 0;
-  int32_t badSound = 0;
-  int32_t enterSound = 0;
-  int32_t exitSound = 0;
-  int32_t enterWait = 0;
-  int32_t exitWait = 0;
-  int32_t printMode = 2;  // 0 rectangle and opaque, 1 mask, 2+ mask and cross-fades
   int32_t accelKey[kAccelKeys] = {-1, -1, -1};  // virtual-key codes 0-255, -1 none
   CPicture* picture = nullptr;      // the sheet, not owned
   CPicture* backPicture = nullptr;  // not owned
   int32_t picSrcX[kStates] = {};
   int32_t picSrcY[kStates] = {};
-  int32_t tateYoko = 0;  // 1: the frames of a state run to the right in the sheet
   int32_t state = 0;
   int32_t stateCounter = 0;
   int32_t enteredOnce = 0;
@@ -119,7 +99,6 @@ class CCommonButton {
   int32_t currentFrame = 0;
   int32_t nextFrame = 0;
   int32_t blendPercent = 100;
-  int32_t wheelReverseFlag = 0;
   int32_t id = 0;
   const char* pictureName = nullptr;      // inside the setup list; the owner loads the sheet
   const CNameList* setupList = nullptr;   // not owned

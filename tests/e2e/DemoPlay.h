@@ -169,6 +169,15 @@ class CDemoPlay {
   void Wheel(int32_t turn) {
     if (CMouseState* m = game_->GetMouseState()) m->wheel = turn;
   }
+  // The left button as a player uses it, through the window's events, which
+  // the next frame reads: pressed at (x, y), the pointer moved with it held,
+  // let go where the pointer is.
+  void PressLeft(int32_t x, int32_t y) { MouseEvent(EWindowEvent::kMouseDown, x, y, kMouseLeftHeld); }
+  void DragLeft(int32_t x, int32_t y) { MouseEvent(EWindowEvent::kMouseMove, x, y, kMouseLeftHeld); }
+  void ReleaseLeft() {
+    const CHeadlessWindow* w = folder.host.windows.Window();
+    MouseEvent(EWindowEvent::kMouseUp, w->mouseX, w->mouseY, 0);
+  }
   void Point(int32_t x, int32_t y) {
     folder.host.windows.Window()->WarpMouse(x, y);
     if (CMouseState* m = game_->GetMouseState()) {
@@ -336,6 +345,18 @@ class CDemoPlay {
     e.type = type;
     e.key = key;
     folder.host.windows.Window()->PushEvent(e);
+  }
+  void MouseEvent(EWindowEvent type, int32_t x, int32_t y, uint32_t held) {
+    CHeadlessWindow* w = folder.host.windows.Window();
+    w->WarpMouse(x, y);
+    w->mouseButtons = held;
+    SWindowEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.button = 0;
+    e.buttons = held;
+    w->PushEvent(e);
   }
   // Key releases of the keys pressed a frame ago.
   void Deliver() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <deque>
 #include <map>
 #include <optional>
@@ -53,9 +54,12 @@ constexpr int32_t kExtras = 15, kMiniGame = 40;
 // 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
-// Its fast stroke: 140 pixels a frame, more than the brush is wide, along one row.
+// Its fast stroke: 140 pixels a frame, more than the brush is wide, along one
+// row, from the frame after the slow stroke's button went up; the frames the
+// toy is played.
 constexpr int32_t kFastStrokeFrom = 60, kFastStrokeTo = 760, kFastStrokeStep = 140, kFastStrokeY = 450;
-constexpr int32_t kColouringFrames = 19;
+constexpr int32_t kFastStrokeFirst = 13, kFastStrokeLast = kFastStrokeFirst + 5;
+constexpr int32_t kColouringFrames = kFastStrokeLast + 6;
 constexpr int32_t kCrossFlip = 5;
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
 // "omake": the scene gallery's button; "SelectSceneChara": the character's
@@ -65,6 +69,19 @@ SRect SceneCell(int32_t s) { return {120 + 200 * s, 220, 120 + 200 * s + 133, 32
 
 struct SPoint {
   int32_t x, y;
+};
+
+// The colouring toy's slow stroke: a point a frame from (200, 200), 30 pixels
+// right and 10 down each; points neither stroke reaches.
+constexpr int32_t kStrokeDabs = 12;
+SPoint StrokePoint(int32_t k) { return {200 + 30 * k, 200 + 10 * k}; }
+constexpr SPoint kAwayFromStroke[] = {{60, 520}, {720, 60}, {400, 560}};
+
+// A point of the colouring toy's frame: what the window showed, and the first
+// and second pictures there.
+struct SColouredPoint {
+  SPoint at;
+  uint32_t shown, first, second;
 };
 
 // --- what a player sees ----------------------------------------------------------------------
@@ -232,6 +249,9 @@ class CMiniGamePlayer {
 
   std::vector<int32_t> modes, cleared, rewardAfterClear;
   int32_t retries = 0;
+  // What the colouring toy showed once its stroke was drawn, and the two
+  // pictures it was given, at the same points.
+  std::vector<SColouredPoint> colouring;
   // What the scene grid showed of the first character's scenes.
   std::vector<int32_t> scenesSeen;
   SCapturedFrame sceneGrid;
@@ -262,21 +282,7 @@ class CMiniGamePlayer {
     }
     if (auto* jigsaw = dynamic_cast<CMiniGamePuzzle9*>(game)) return Catch(jigsaw);
     if (area == kColouring) {
-      // Strokes across the picture with the left button held: a slow one, then
-      // the button up, and a fast one along the row kFastStrokeY.
-      CMouseState* m = game_->GetMouseState();
-      if (painted_ < 12) {
-        m->leftDown = 1;
-        play_.Point(200 + 30 * painted_, 200 + 10 * painted_);
-      } else if (painted_ == 12) {
-        m->leftDown = 0;
-        play_.Point(kFastStrokeFrom, kFastStrokeY);
-      } else {
-        m->leftDown = 1;
-        play_.Point(std::min(kFastStrokeFrom + kFastStrokeStep * (painted_ - 13), kFastStrokeTo), kFastStrokeY);
-      }
-      if (painted_ == 0 || painted_ == 13) m->leftClicked = 1;
-      ++painted_;
+      Colour();
       return true;
     }
     if (!Idle(game)) {
@@ -351,13 +357,9 @@ class CMiniGamePlayer {
       return true;
     }
     if (auto* g = dynamic_cast<CMiniGameSlide16*>(game)) {
-      auto lines = SolveSlide16(*g);
-      if (!lines) return false;
-      for (int32_t line : *lines) {
-        int32_t cells[4];
-        CMiniGameSlide16::LineCells(line, cells);
-        Add(cells[0] % 4 * 200 + 10, cells[0] / 4 * 150 + 10);
-      }
+      auto clicks = SolveSlide16(*g);
+      if (!clicks) return false;
+      for (int32_t cell : *clicks) Add(cell % 4 * 200 + 10, cell / 4 * 150 + 10);
       return true;
     }
     if (auto* g = dynamic_cast<CMiniGameCross*>(game)) {
@@ -380,6 +382,43 @@ class CMiniGamePlayer {
       }
     }
     return true;
+  }
+
+  // The colouring toy, through the window's button and move events: the left
+  // button pressed and dragged through the slow stroke's points a frame each,
+  // let go, pressed again at the start of the fast stroke and dragged along
+  // it, let go, and the pointer moved off; a few frames later what the window
+  // shows at the slow stroke's points and away from the strokes is kept.
+  void Colour() {
+    const int32_t fast = painted_ - kFastStrokeFirst;
+    if (painted_ == 0) {
+      play_.PressLeft(StrokePoint(0).x, StrokePoint(0).y);
+    } else if (painted_ < kStrokeDabs) {
+      play_.DragLeft(StrokePoint(painted_).x, StrokePoint(painted_).y);
+    } else if (painted_ == kStrokeDabs || painted_ == kFastStrokeLast + 1) {
+      play_.ReleaseLeft();
+    } else if (fast == 0) {
+      play_.PressLeft(kFastStrokeFrom, kFastStrokeY);
+    } else if (fast > 0 && painted_ <= kFastStrokeLast) {
+      play_.DragLeft(std::min(kFastStrokeFrom + kFastStrokeStep * fast, kFastStrokeTo), kFastStrokeY);
+    } else if (painted_ == kFastStrokeLast + 2) {
+      play_.Point(300, 380);  // the drawn cursor off the points looked at
+    } else if (painted_ == kColouringFrames - 1) {
+      const SCapturedFrame& shown = play_.Shown();
+      const CAllEffect* effects = game_->GetEffectHolder()->manager;
+      const CPicture* first = effects->pictures[0];
+      const CPicture* second = effects->pictures[1];
+      std::vector<SPoint> points;
+      for (int32_t k = 0; k < kStrokeDabs; ++k) points.push_back(StrokePoint(k));
+      points.insert(points.end(), std::begin(kAwayFromStroke), std::end(kAwayFromStroke));
+      for (const SPoint& p : points) {
+        auto at = [&](const CPicture* picture) {
+          return picture && picture->width == 800 ? picture->Pixels32()[p.y * 800 + p.x] & 0xFFFFFF : 0xFF000000u;
+        };
+        colouring.push_back({p, shown.At(shown.fit.left + p.x, shown.fit.top + p.y) & 0xFFFFFF, at(first), at(second)});
+      }
+    }
+    ++painted_;
   }
 
   // The jigsaw: a true piece caught where it will be this frame, then dropped on its cell.
@@ -499,6 +538,7 @@ struct SRun {
   int32_t savedFirstCgWord = -1;
   std::vector<int32_t> scenesSeen;
   SCapturedFrame sceneGrid;
+  std::vector<SColouredPoint> colouring;
 };
 
 // toScenes: after the games, to the scene gallery's grid instead of the title.
@@ -526,6 +566,7 @@ SRun Play(const std::vector<int32_t>& areas, bool toScenes = false, CLooks* look
   run.rewardAfterClear = player.rewardAfterClear;
   run.scenesSeen = player.scenesSeen;
   run.sceneGrid = player.sceneGrid;
+  run.colouring = player.colouring;
   const std::string sys = play.folder.Read("sav/sysfile2.sav");
   if (sys.size() == size_t(CCommonSystemFile::kFileSize)) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(sys.data());
@@ -603,9 +644,18 @@ TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
   EXPECT_EQ(looks.pageLines[2], 7);
 }
 
+int32_t Distance(uint32_t a, uint32_t b) {
+  int32_t d = 0;
+  for (int32_t shift : {0, 8, 16}) d += std::abs(int32_t(a >> shift & 0xFF) - int32_t(b >> shift & 0xFF));
+  return d;
+}
+
 // Before any CG is seen the puzzles cut the demo's own picture: its sixteen
-// pieces can be told apart and each jigsaw piece shows a motif; a fast stroke
-// of the brush leaves no gap.
+// pieces can be told apart and each jigsaw piece shows a motif. The colouring
+// toy, dragged across with the button held: every point of the slow stroke
+// shows a colour gone from the second picture towards the first, the screen
+// away from the strokes still shows the second picture, and a fast stroke of
+// the brush leaves no gap.
 TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
   CLooks looks;
   const SRun run = Play({3, 4, 5, 6, kColouring}, false, &looks);
@@ -616,6 +666,17 @@ TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
   EXPECT_TRUE(looks.jigsawBlank->empty()) << looks.jigsawBlank->size() << " jigsaw pieces show nothing";
   ASSERT_TRUE(looks.unpaintedOnStroke);
   EXPECT_EQ(*looks.unpaintedOnStroke, 0);
+  ASSERT_EQ(run.colouring.size(), size_t(kStrokeDabs) + std::size(kAwayFromStroke));
+  for (size_t i = 0; i < run.colouring.size(); ++i) {
+    const SColouredPoint& p = run.colouring[i];
+    SCOPED_TRACE(std::to_string(p.at.x) + "," + std::to_string(p.at.y));
+    ASSERT_NE(p.first, p.second) << "the two pictures differ here";
+    if (i < size_t(kStrokeDabs)) {
+      EXPECT_LT(Distance(p.shown, p.first), Distance(p.second, p.first));
+    } else {
+      EXPECT_EQ(p.shown, p.second);
+    }
+  }
 }
 
 // A removed pair leaves an empty place that shows the picture under it (not a

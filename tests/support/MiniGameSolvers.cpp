@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -9,7 +10,6 @@
 #include <unordered_set>
 
 #include "base/SystemRandom.h"
-#include "modes/minigames/CAllMiniGame.h"
 #include "modes/minigames/CMiniGameChange.h"
 #include "modes/minigames/CMiniGameCross.h"
 #include "modes/minigames/CMiniGameGolf.h"
@@ -79,9 +79,16 @@ struct SPyramidSearch {
   std::vector<std::vector<int32_t>> path;
 
   static bool Gone(uint32_t removed, int32_t i) { return (removed >> i) & 1u; }
+  // Row r holds cards r(r + 1) / 2 to r(r + 1) / 2 + r.
+  static int32_t Row(int32_t i) {
+    int32_t r = 0;
+    while ((r + 1) * (r + 2) / 2 <= i) ++r;
+    return r;
+  }
+  // A card is free on the bottom row or when both cards over it are gone.
   static bool Free(uint32_t removed, int32_t i) {
     if (i >= 21) return true;
-    const int32_t r = CMiniGamePyramid::RowOf(i);
+    const int32_t r = Row(i);
     return Gone(removed, i + r + 1) && Gone(removed, i + r + 2);
   }
   uint64_t Key(const SPyramidState& s) const {
@@ -158,6 +165,8 @@ struct SMonteSearch {
   std::unordered_set<uint64_t> seen;
   std::vector<std::vector<int32_t>> path;
 
+  // Two cells touch when their columns and their rows each differ by at most one.
+  static bool Touch(int32_t a, int32_t b) { return std::abs(a % 6 - b % 6) <= 1 && std::abs(a / 6 - b / 6) <= 1; }
   static bool HasGap(const std::array<int8_t, 24>& board) {
     bool empty = false;
     for (int8_t c : board) {
@@ -182,7 +191,7 @@ struct SMonteSearch {
     for (int32_t a = 0; a < 24; ++a) {
       if (board[a] == -1) continue;
       for (int32_t b = a + 1; b < 24; ++b) {
-        if (board[b] == -1 || !CMiniGameMonte::Touch(a, b) || Rank(board[a]) != Rank(board[b])) continue;
+        if (board[b] == -1 || !Touch(a, b) || Rank(board[a]) != Rank(board[b])) continue;
         auto next = board;
         next[a] = next[b] = -1;
         path.push_back({a, b});
@@ -221,9 +230,19 @@ uint64_t Encode(const int32_t* pieces) {
   return v;
 }
 
+// The ring puzzle's eight lines: start column and row, column and row step.
+constexpr int32_t kLines[8][4] = {{1, 0, 0, 1},  {2, 0, 0, 1},  {1, 3, 0, -1}, {2, 3, 0, -1},
+                                  {0, 1, 1, 0},  {0, 2, 1, 0},  {3, 1, -1, 0}, {3, 2, -1, 0}};
+
+void LineCells(int32_t line, int32_t* cells) {
+  const int32_t* l = kLines[line];
+  for (int32_t k = 0; k < 4; ++k) cells[k] = l[0] + k * l[2] + 4 * (l[1] + k * l[3]);
+}
+
+// The line shifted: each cell takes the piece of the one before it, the first the last's.
 uint64_t ShiftLine(uint64_t state, int32_t line) {
   int32_t cells[4];
-  CMiniGameSlide16::LineCells(line, cells);
+  LineCells(line, cells);
   auto get = [&](int32_t c) { return (state >> (4 * c)) & 0xF; };
   const uint64_t p[4] = {get(cells[0]), get(cells[1]), get(cells[2]), get(cells[3])};
   const uint64_t moved[4] = {p[3], p[0], p[1], p[2]};
@@ -282,19 +301,60 @@ std::vector<std::pair<int32_t, int32_t>> Pairs(const int32_t* board, Rule accept
   return first;
 }
 
+// The two-turn rule: two tiles of one kind joined by at most three straight
+// runs over empty cells (0, or -1 for a removed place) of the whole 20 x 10
+// board, the empty ring included. The cells reached by one more run are found
+// run by run from the first tile.
+bool TwoTurnJoin(const int32_t* board, int32_t a, int32_t b) {
+  if (a == b || board[a] <= 0 || board[b] <= 0 || Kind(board[a]) != Kind(board[b])) return false;
+  bool reached[200] = {};
+  reached[a] = true;
+  std::vector<int32_t> frontier{a};
+  for (int32_t run = 0; run < 3; ++run) {
+    std::vector<int32_t> next;
+    for (int32_t from : frontier) {
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        for (int32_t x = from % 20 + dx, y = from / 20 + dy; x >= 0 && x < 20 && y >= 0 && y < 10; x += dx, y += dy) {
+          const int32_t cell = y * 20 + x;
+          if (cell == b) return true;
+          if (board[cell] > 0) break;
+          if (!reached[cell]) {
+            reached[cell] = true;
+            next.push_back(cell);
+          }
+        }
+      }
+    }
+    frontier.swap(next);
+  }
+  return false;
+}
+
+// The skewer rule: two tiles of one kind on one row, one column or touching
+// diagonally, with tiles on every cell from one to the other.
+bool Skewers(const int32_t* board, int32_t a, int32_t b) {
+  if (a == b || board[a] <= 0 || board[b] <= 0 || Kind(board[a]) != Kind(board[b])) return false;
+  const int32_t dx = b % 20 - a % 20, dy = b / 20 - a / 20;
+  if (dx != 0 && dy != 0 && !(std::abs(dx) == 1 && std::abs(dy) == 1)) return false;
+  const int32_t step = (dy > 0 ? 20 : dy < 0 ? -20 : 0) + (dx > 0 ? 1 : dx < 0 ? -1 : 0);
+  for (int32_t cell = a; cell != b; cell += step) {
+    if (board[cell] <= 0) return false;
+  }
+  return true;
+}
+
 struct SNikakuSearch {
-  CMiniGameNikaku& oracle;
+  int32_t board[200];
   int64_t limit;
   std::unordered_set<uint64_t> seen;
   std::vector<std::pair<int32_t, int32_t>> path;
 
   bool Search() {
-    int32_t* board = oracle.board;
     bool any = false;
     for (int32_t i = 0; i < 200 && !any; ++i) any = board[i] > 0;
     if (!any) return true;
     if (static_cast<int64_t>(seen.size()) > limit || !seen.insert(BoardKey(board)).second) return false;
-    const auto pairs = Pairs(board, [&](int32_t a, int32_t b) { return oracle.CanConnect(a, b); });
+    const auto pairs = Pairs(board, [&](int32_t a, int32_t b) { return TwoTurnJoin(board, a, b); });
     int32_t saved[200];
     for (const auto& [a, b] : pairs) {
       std::memcpy(saved, board, sizeof saved);
@@ -311,14 +371,13 @@ struct SNikakuSearch {
 };
 
 struct SKushiSearch {
-  CMiniGameKushi& oracle;
+  int32_t board[200];
   int64_t limit;
   std::unordered_set<uint64_t> seen;
   std::vector<std::pair<int32_t, int32_t>> path;
 
   // One move as the game plays it, the deal-back drawing from random.
   void Apply(int32_t a, int32_t b, CSystemRandom& random) {
-    int32_t* board = oracle.board;
     const int32_t dx = b % 20 - a % 20, dy = b / 20 - a / 20;
     const int32_t step = (dy > 0 ? 20 : dy < 0 ? -20 : 0) + (dx > 0 ? 1 : dx < 0 ? -1 : 0);
     std::vector<int32_t> removed;
@@ -375,12 +434,11 @@ struct SKushiSearch {
     }
   }
   bool Search(uint32_t randomState) {
-    int32_t* board = oracle.board;
     bool any = false;
     for (int32_t i = 0; i < 200 && !any; ++i) any = board[i] > 0;
     if (!any) return true;
     if (static_cast<int64_t>(seen.size()) > limit || !seen.insert(Mix(BoardKey(board), randomState)).second) return false;
-    const auto pairs = Pairs(board, [&](int32_t a, int32_t b) { return oracle.CanSkewer(a, b); });
+    const auto pairs = Pairs(board, [&](int32_t a, int32_t b) { return Skewers(board, a, b); });
     int32_t saved[200];
     for (const auto& [a, b] : pairs) {
       std::memcpy(saved, board, sizeof saved);
@@ -494,7 +552,15 @@ std::optional<std::vector<int32_t>> SolveSlide16(const CMiniGameSlide16& game) {
   };
   for (int32_t depth = 0; depth <= 7; ++depth) {
     path.clear();
-    if (search(start, depth, -1)) return path;
+    if (!search(start, depth, -1)) continue;
+    // A line shifts by a click on its first cell.
+    std::vector<int32_t> clicks;
+    for (int32_t line : path) {
+      int32_t cells[4];
+      LineCells(line, cells);
+      clicks.push_back(cells[0]);
+    }
+    return clicks;
   }
   return std::nullopt;
 }
@@ -546,22 +612,16 @@ std::optional<std::vector<int32_t>> SolveCross(const CMiniGameCross& game) {
 }
 
 std::optional<std::vector<std::pair<int32_t, int32_t>>> SolveNikaku(const CMiniGameNikaku& game, int64_t limit) {
-  CAllMiniGame set(nullptr, 800, 600);
-  set.Create(8, 0, nullptr);
-  auto* oracle = dynamic_cast<CMiniGameNikaku*>(set.Game(0));
-  std::copy(game.board, game.board + 200, oracle->board);
-  SNikakuSearch search{*oracle, limit, {}, {}};
+  SNikakuSearch search{{}, limit, {}, {}};
+  std::copy(game.board, game.board + 200, search.board);
   if (!search.Search()) return std::nullopt;
   return search.path;
 }
 
 std::optional<std::vector<std::pair<int32_t, int32_t>>> SolveKushi(const CMiniGameKushi& game, uint32_t randomState,
                                                                    int64_t limit) {
-  CAllMiniGame set(nullptr, 800, 600);
-  set.Create(9, 0, nullptr);
-  auto* oracle = dynamic_cast<CMiniGameKushi*>(set.Game(0));
-  std::copy(game.board, game.board + 200, oracle->board);
-  SKushiSearch search{*oracle, limit, {}, {}};
+  SKushiSearch search{{}, limit, {}, {}};
+  std::copy(game.board, game.board + 200, search.board);
   if (!search.Search(randomState)) return std::nullopt;
   return search.path;
 }

@@ -1,7 +1,8 @@
 // Solvers of the mini-games for the tests that play them through input: each
-// reads a game's dealt state and searches a way to its clear by the game's own
-// rules, written again here (the two-turn path search is asked of a game
-// object of the same kind). The answer is what a player would click.
+// reads a game's dealt state and searches a way to its clear by the game's
+// rules, written again here without asking the game which moves are legal, so
+// a game that refuses a move its rule allows is found out when the answer is
+// clicked in. The answer is what a player would click.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,7 @@ std::optional<std::vector<std::vector<int32_t>>> SolveMonte(const CMiniGameMonte
                                                               int64_t limit = kSolverStateLimit);
 // The swap puzzle: the cells to click.
 std::vector<int32_t> SolveChange(const CMiniGameChange& game);
-// The ring puzzle: the lines to shift (click their first cell), at most 13.
+// The ring puzzle: the cells to click, each the first cell of a line to shift; at most 13.
 std::optional<std::vector<int32_t>> SolveSlide16(const CMiniGameSlide16& game);
 // The cross puzzle: the cells (column + 8 row) to click.
 std::optional<std::vector<int32_t>> SolveCross(const CMiniGameCross& game);

@@ -121,7 +121,4 @@ void CEffectFlower::Print(CLayerRecord& record, int32_t) {
   }
 }
 
-int CEffectFlower::IsPicturePrint(CLayerRecord&, int32_t) { return 1; }
-int CEffectFlower::IsMoving(CLayerRecord&, int32_t) { return 1; }
-
 }  // namespace tsumugi

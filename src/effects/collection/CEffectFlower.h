@@ -40,8 +40,6 @@ class CEffectFlower final : public CCommonEffect {
   void NewFrame(CLayerRecord& record, int32_t layer) override;
   void Reset(int32_t value, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
 
   // Read by tests and tools.
   bool Loaded() const { return loaded_ != 0; }

@@ -63,9 +63,7 @@ int CEffectHamon::Start(CLayerRecord& record, int32_t count, const int32_t* para
 }
 
 void CEffectHamon::Restore(CLayerRecord& record, int32_t layer) {
-  int32_t stored[kWords];
-  std::copy(record.area, record.area + kWords, stored);
-  Start(record, kWords, stored, layer);
+  RestartFromRecord(record, kWords, layer);
 }
 
 void CEffectHamon::BuildField(int32_t cx, int32_t cy) {

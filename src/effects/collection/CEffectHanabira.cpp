@@ -4,26 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/SystemRandom.h"
 #include "effects/CAllEffect.h"
+#include "effects/collection/DriftSupport.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
+using namespace drift;
+
 namespace {
-
-// Positions stay far inside int64 whatever the parameters.
-constexpr int64_t kPositionLimit = int64_t{1} << 60;
-
-int64_t Draw() { return SystemRandom().Next(); }
-
-// trunc(v + 0.5), held to a range that later sums cannot overflow.
-int64_t RoundHalfUp(double v) {
-  const double r = std::trunc(v + 0.5);
-  if (!(r == r)) return 0;
-  return static_cast<int64_t>(std::clamp(r, -4.5e15, 4.5e15));
-}
 
 // a x b for positive factors, held at 2^40 (far above any draw).
 int64_t CappedProduct(int64_t a, int64_t b) {
@@ -141,9 +131,7 @@ int CEffectHanabira::Start(CLayerRecord& record, int32_t count, const int32_t* p
 }
 
 void CEffectHanabira::Restore(CLayerRecord& record, int32_t layer) {
-  int32_t stored[kWords];
-  std::copy(record.area, record.area + kWords, stored);
-  Start(record, kWords, stored, layer);
+  RestartFromRecord(record, kWords, layer);
 }
 
 void CEffectHanabira::Print(CLayerRecord& record, int32_t layer) {

@@ -4,27 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/SystemRandom.h"
 #include "effects/CAllEffect.h"
+#include "effects/collection/DriftSupport.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
-namespace {
-
-// Positions stay far inside int64 whatever the parameters.
-constexpr int64_t kPositionLimit = int64_t{1} << 60;
-
-int64_t Draw() { return SystemRandom().Next(); }
-
-// trunc(v + 0.5), held to a range that later sums cannot overflow.
-int64_t RoundHalfUp(double v) {
-  const double r = std::trunc(v + 0.5);
-  if (!(r == r)) return 0;
-  return static_cast<int64_t>(std::clamp(r, -4.5e15, 4.5e15));
-}
-
-}  // namespace
+using namespace drift;
 
 CEffectHotaru::CEffectHotaru(CAllEffect* owner) : CCommonEffect(owner) {
   motion_.spawnX = 600;
@@ -139,9 +125,7 @@ int CEffectHotaru::Start(CLayerRecord& record, int32_t count, const int32_t* par
 }
 
 void CEffectHotaru::Restore(CLayerRecord& record, int32_t layer) {
-  int32_t stored[kWords];
-  std::copy(record.area, record.area + kWords, stored);
-  Start(record, kWords, stored, layer);
+  RestartFromRecord(record, kWords, layer);
 }
 
 void CEffectHotaru::BuildKernel(const int32_t* w, int64_t b) {

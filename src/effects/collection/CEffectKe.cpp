@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/SystemRandom.h"
-#include "effects/collection/CEffectHae.h"
 #include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
@@ -28,13 +27,8 @@ int32_t CEffectKe::PickEdge(int32_t bits) {
 }
 
 int CEffectKe::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t) {
-  static constexpr int32_t kDefaults[16] = {kEndless, 32, 32, 1, 0, 1, 1, 1, 30, 0, 10, 100, 0, 0, 0, 0};
-  for (int32_t k = 0; k < 16; ++k) record.area[k] = Param(count, params, k, kDefaults[k]);
-  record.area[0] = kEndless;
-  record.area[3] = SSheetSprite::Count(record);
-  StartRecord(record, kNumber, kEndless);
-  for (int32_t i = 0; i < record.area[3]; ++i) SpawnSprite(record, i, 1);
-  return 1;
+  static constexpr int32_t kDefaults[kParameterWords] = {kEndless, 32, 32, 1, 0, 1, 1, 1, 30, 0, 10, 100, 0, 0, 0, 0};
+  return StartSprites(record, count, params, kDefaults, kNumber, SpawnSprite);
 }
 
 void CEffectKe::SpawnSprite(CLayerRecord& record, int32_t index, int initial) {
@@ -51,23 +45,13 @@ void CEffectKe::SpawnSprite(CLayerRecord& record, int32_t index, int initial) {
 }
 
 void CEffectKe::Calcu(CLayerRecord& record, int32_t) {
-  if (record.frame > 10000) record.frame = 0;
   const int32_t bits = record.area[4];
   const int32_t chance = record.area[11];
-  const int32_t n = SSheetSprite::Count(record);
-  for (int32_t i = 0; i < n; ++i) {
-    int32_t* s = SSheetSprite::At(record, i);
-    if (sheet_sprite::StepTimers(s)) SpawnSprite(record, i, 0);
-    sheet_sprite::Animate(record, s);
-    sheet_sprite::Jitter(record, s);
-    if (bits == 0) continue;
+  StepSprites(record, SpawnSprite, [&](int32_t* s) {
+    if (bits == 0) return;
     if (chance > 0 && SystemRandom().Next() % 10000 < chance) s[SSheetSprite::kEdge] = PickEdge(bits);
     sheet_sprite::Pin(record, s, s[SSheetSprite::kEdge]);
-  }
+  });
 }
-
-void CEffectKe::Print(CLayerRecord& record, int32_t layer) { CEffectHae::PrintSprites(owner, record, layer); }
-
-int CEffectKe::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 }  // namespace tsumugi

@@ -6,20 +6,17 @@
 
 #include <cstdint>
 
-#include "effects/CCommonEffect.h"
+#include "effects/collection/CSheetSpriteEffect.h"
 
 namespace tsumugi {
 
-class CEffectKe : public CCommonEffect {
+class CEffectKe : public CSheetSpriteEffect {
  public:
   static constexpr int32_t kNumber = 27;
-  static constexpr int32_t kEndless = 999999;
 
-  explicit CEffectKe(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectKe(CAllEffect* owner) : CSheetSpriteEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Calcu(CLayerRecord& record, int32_t layer) override;
-  void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
 
   static void SpawnSprite(CLayerRecord& record, int32_t index, int initial);
   // One edge of the set (bits 1 top, 2 right, 4 bottom, 8 left): 0 for none.

@@ -60,9 +60,7 @@ int CEffectKira::Start(CLayerRecord& record, int32_t count, const int32_t* param
 }
 
 void CEffectKira::Restore(CLayerRecord& record, int32_t layer) {
-  int32_t stored[6];
-  std::copy(record.area, record.area + 6, stored);
-  Start(record, 6, stored, layer);
+  RestartFromRecord(record, 6, layer);
 }
 
 int CEffectKira::End(CLayerRecord&, int32_t) { return 1; }

@@ -96,9 +96,6 @@ void CEffectRain::Print(CLayerRecord&, int32_t) {
   }
 }
 
-int CEffectRain::IsPicturePrint(CLayerRecord&, int32_t) { return 1; }
-int CEffectRain::IsMoving(CLayerRecord&, int32_t) { return 1; }
-
 void CEffectRain::Restore(CLayerRecord& record, int32_t) { Adopt(record); }
 
 }  // namespace tsumugi

@@ -33,8 +33,6 @@ class CEffectRain final : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Calcu(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
   void Restore(CLayerRecord& record, int32_t layer) override;
 
   // Read by tests and tools.

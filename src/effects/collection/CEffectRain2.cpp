@@ -161,7 +161,6 @@ void CEffectRain2::Print(CLayerRecord& record, int32_t layer) {
 }
 
 int CEffectRain2::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-int CEffectRain2::IsMoving(CLayerRecord&, int32_t) { return 1; }
 
 void CEffectRain2::Restore(CLayerRecord& record, int32_t layer) { Begin(record, layer); }
 

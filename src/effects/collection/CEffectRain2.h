@@ -34,7 +34,6 @@ class CEffectRain2 final : public CCommonEffect {
   void Calcu(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
   void Restore(CLayerRecord& record, int32_t layer) override;
 
   // Read by tests and tools; layer 0..31, plane 0..3.

@@ -130,7 +130,6 @@ void CEffectRain4::Print(CLayerRecord& record, int32_t layer) {
 }
 
 int CEffectRain4::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-int CEffectRain4::IsMoving(CLayerRecord&, int32_t) { return 1; }
 
 void CEffectRain4::Restore(CLayerRecord& record, int32_t layer) {
   Clamp(record);

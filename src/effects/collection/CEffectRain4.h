@@ -27,7 +27,6 @@ class CEffectRain4 final : public CCommonEffect {
   void Calcu(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
   void Restore(CLayerRecord& record, int32_t layer) override;
 
   // Read by tests and tools.

@@ -150,9 +150,6 @@ void CEffectSnow::Print(CLayerRecord& record, int32_t) {
   }
 }
 
-int CEffectSnow::IsPicturePrint(CLayerRecord&, int32_t) { return 1; }
-int CEffectSnow::IsMoving(CLayerRecord&, int32_t) { return 1; }
-
 void CEffectSnow::Restore(CLayerRecord& record, int32_t) {
   StartRecord(record, number_, record.area[0]);
   BuildTables();

@@ -48,8 +48,6 @@ class CEffectSnow : public CCommonEffect {
   void NewFrame(CLayerRecord& record, int32_t layer) override;
   void Reset(int32_t value, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
   void Restore(CLayerRecord& record, int32_t layer) override;
 
   // Read by tests and tools.

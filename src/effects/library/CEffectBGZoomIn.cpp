@@ -23,8 +23,6 @@ int CEffectBGZoomIn::Start(CLayerRecord& record, int32_t count, const int32_t* p
 }
 
 int CEffectBGZoomIn::End(CLayerRecord&, int32_t) { return 1; }
-int CEffectBGZoomIn::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 // The picture the drawing at the record's frame zooms and its window; null

@@ -35,8 +35,6 @@ int CEffectCTrans::Start(CLayerRecord& record, int32_t count, const int32_t* par
 
 int CEffectCTrans::End(CLayerRecord&, int32_t) { return 1; }
 
-int CEffectCTrans::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 bool DrawsRandomly(const int32_t* w) { return CurveIsRandom(w[3]) || (w[14] != 0 && CurveIsRandom(w[21])); }

@@ -4,24 +4,19 @@
 // end (0, word 15, word 16), 18-20 at the start (words 15-17), 21 colour curve type (0), 22 colour period (0).
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectCTrans : public CCommonEffect {
+class CEffectCTrans : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 9;
 
-  explicit CEffectCTrans(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectCTrans(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

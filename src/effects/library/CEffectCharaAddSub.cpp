@@ -22,8 +22,6 @@ int CEffectCharaAddSub::Start(CLayerRecord& record, int32_t count, const int32_t
   return 1;
 }
 
-int CEffectCharaAddSub::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 int CEffectCharaAddSub::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
   SRegion r;

@@ -3,23 +3,18 @@
 // (0); both amounts held to -9999..9999.
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectCharaAddSub : public CCommonEffect {
+class CEffectCharaAddSub : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 131;
 
-  explicit CEffectCharaAddSub(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectCharaAddSub(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -20,8 +20,6 @@ int CEffectCharaBokashi::Start(CLayerRecord& record, int32_t count, const int32_
   return 1;
 }
 
-int CEffectCharaBokashi::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 int CEffectCharaBokashi::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
   CPicture* p = layerfx::LayerPicture(owner, record, layer, layerfx::EPictureKind::kAny);
   // A curve with a random factor is not asked: that would draw a random number.

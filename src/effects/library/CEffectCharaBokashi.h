@@ -4,23 +4,20 @@
 
 #include <vector>
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectCharaBokashi : public CCommonEffect {
+class CEffectCharaBokashi : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 125;
 
-  explicit CEffectCharaBokashi(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectCharaBokashi(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
 
  private:
-  CLayerDrawMemo drawn_;
   std::vector<uint32_t> sums_;
 };
 

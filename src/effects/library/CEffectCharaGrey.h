@@ -2,23 +2,18 @@
 // type (0), 2 period (0), 3 to % (100), 4 from % (0).
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectCharaGrey : public CCommonEffect {
+class CEffectCharaGrey : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 124;
 
-  explicit CEffectCharaGrey(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectCharaGrey(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

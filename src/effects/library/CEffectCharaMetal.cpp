@@ -66,38 +66,29 @@ void CEffectCharaMetal::Print(CLayerRecord& record, int32_t layer) {
   const int64_t first = std::max<int64_t>(0, -shift), last = std::min<int64_t>(band, entries - shift);
   for (int64_t i = first; i < last; ++i) table[i + shift] = value(i, 0) << 16 | value(i, 1) << 8 | value(i, 2);
 
-  for (int32_t j = 0; j < r.h; ++j) {
+  ForEachMaskedPixel(*p, r, [&](uint32_t s, uint32_t a, uint32_t& out, int32_t i, int32_t j) {
     const int64_t row = r.y + j;
-    uint32_t* d = ScreenPixels.pixels + row * screenW;
-    const int64_t at = int64_t{r.srcY + j} * p->width + r.srcX;
-    const uint32_t* s = p->Pixels32() + at;
-    const uint8_t* m = p->mask + at;
-    for (int32_t i = 0; i < r.w; ++i) {
-      const uint32_t a = m[i];
-      if (a == 0) continue;
-      const int64_t column = r.x + i;
-      int64_t k = column;
-      if (direction == 0) {
-        k = row;
-      } else if (direction == 2) {
-        k = screenH + column - j;
-      } else if (direction == 3) {
-        k = column + j;
-      }
-      const uint32_t c = table[k];
-      const uint32_t v = WithChannels(0, std::min(Channel(s[i], 16) + Channel(c, 16), 255),
-                                      std::min(Channel(s[i], 8) + Channel(c, 8), 255),
-                                      std::min(Channel(s[i], 0) + Channel(c, 0), 255));
-      uint32_t& out = d[column];
-      if (a == 255) {
-        out = WithChannels(out, Channel(v, 16), Channel(v, 8), Channel(v, 0));
-        continue;
-      }
-      out = PerChannel(v, out, [a](int32_t vc, int32_t dc) {
-        return static_cast<int32_t>(((vc * a) >> 8) + ((dc * (256 - a)) >> 8));
-      });
+    const int64_t column = r.x + i;
+    int64_t k = column;
+    if (direction == 0) {
+      k = row;
+    } else if (direction == 2) {
+      k = screenH + column - j;
+    } else if (direction == 3) {
+      k = column + j;
     }
-  }
+    const uint32_t c = table[k];
+    const uint32_t v =
+        WithChannels(0, std::min(Channel(s, 16) + Channel(c, 16), 255), std::min(Channel(s, 8) + Channel(c, 8), 255),
+                     std::min(Channel(s, 0) + Channel(c, 0), 255));
+    if (a == 255) {
+      out = WithChannels(out, Channel(v, 16), Channel(v, 8), Channel(v, 0));
+      return;
+    }
+    out = PerChannel(v, out, [a](int32_t vc, int32_t dc) {
+      return static_cast<int32_t>(((vc * a) >> 8) + ((dc * (256 - a)) >> 8));
+    });
+  });
 }
 
 }  // namespace tsumugi

@@ -32,12 +32,11 @@ int CEffectCharaRaster::Start(CLayerRecord& record, int32_t count, const int32_t
 int CEffectCharaRaster::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 void CEffectCharaRaster::Print(CLayerRecord& record, int32_t layer) {
-  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32Masked);
-  if (!p || !ScreenPixels.pixels) return;
   // The shown part, clipped to the opaque rectangle; rows are clipped to the
   // screen one by one and columns after their shift.
   SRegion r;
-  if (!ClipShownToPicture(*p, record, &r)) return;
+  CPicture* p = ShownMaskedPicture(owner, record, layer, &r);
+  if (!p) return;
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   const double amplitude = GetCurveValue(f, t, 0, SaturateInt32(int64_t{w[1]} * 100), w[5], w[4]);

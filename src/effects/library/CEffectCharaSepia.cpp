@@ -17,8 +17,6 @@ int CEffectCharaSepia::Start(CLayerRecord& record, int32_t count, const int32_t*
   return 1;
 }
 
-int CEffectCharaSepia::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 int CEffectCharaSepia::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
   // A curve with a random factor is not asked: that would draw a random number.
   if (CurveIsRandom(record.area[1])) return 0;

@@ -2,23 +2,18 @@
 // the tint red, green, blue (107, 74, 43).
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectCharaSepia : public CCommonEffect {
+class CEffectCharaSepia : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 127;
 
-  explicit CEffectCharaSepia(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectCharaSepia(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

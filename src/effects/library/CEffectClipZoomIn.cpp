@@ -29,8 +29,6 @@ int CEffectClipZoomIn::Start(CLayerRecord& record, int32_t count, const int32_t*
 }
 
 int CEffectClipZoomIn::End(CLayerRecord&, int32_t) { return 1; }
-int CEffectClipZoomIn::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 // The drawing at the record's frame: the zoomed picture (null when no window

@@ -1,5 +1,6 @@
 #include "effects/library/CEffectColorAddSub.h"
 
+#include "effects/FilterParams.h"
 #include "effects/library/LayerEffectSupport.h"
 #include "graphics/CPicture.h"
 
@@ -10,10 +11,7 @@ using namespace layerfx;
 int CEffectColorAddSub::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
   drawn_.Forget(layer);
   int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 0);
-  w[2] = Param(count, params, 2, w[1]);
-  w[3] = Param(count, params, 3, w[2]);
+  StoreDurationColour(w, count, params, 0);
   for (int32_t k = 4; k <= 6; ++k) w[k] = Param(count, params, k, w[k - 3]);
   w[7] = Param(count, params, 7, 1);
   w[8] = Param(count, params, 8, 0);
@@ -23,8 +21,6 @@ int CEffectColorAddSub::Start(CLayerRecord& record, int32_t count, const int32_t
 }
 
 int CEffectColorAddSub::End(CLayerRecord&, int32_t) { return 1; }
-
-int CEffectColorAddSub::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 namespace {
 

@@ -3,24 +3,19 @@
 // period (0).
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectColorAddSub : public CCommonEffect {
+class CEffectColorAddSub : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 99;
 
-  explicit CEffectColorAddSub(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectColorAddSub(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/FilterParams.h"
 #include "effects/library/LayerEffectSupport.h"
 #include "graphics/CPicture.h"
 #include "graphics/ScreenPixels.h"
@@ -36,7 +37,7 @@ int32_t ToneCurve(int32_t curve, int32_t i) {
 
 }  // namespace
 
-CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CCommonEffect(owner) {
+CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CSelfDrawnEffect(owner) {
   for (int32_t c = 0; c < 10; ++c)
     for (int32_t i = 0; i < 256; ++i) curves_[c][i] = ToneCurve(c, i);
 }
@@ -44,10 +45,7 @@ CEffectColorBalance::CEffectColorBalance(CAllEffect* owner) : CCommonEffect(owne
 int CEffectColorBalance::Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) {
   drawn_.Forget(layer);
   int32_t* w = record.area;
-  w[0] = Param(count, params, 0, 20);
-  w[1] = Param(count, params, 1, 0);
-  w[2] = Param(count, params, 2, w[1]);
-  w[3] = Param(count, params, 3, w[2]);
+  StoreDurationColour(w, count, params, 0);
   w[4] = Param(count, params, 4, w[1]);
   w[5] = Param(count, params, 5, w[2]);
   w[6] = Param(count, params, 6, w[3]);
@@ -60,8 +58,6 @@ int CEffectColorBalance::Start(CLayerRecord& record, int32_t count, const int32_
 }
 
 int CEffectColorBalance::End(CLayerRecord&, int32_t) { return 1; }
-
-int CEffectColorBalance::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 namespace {
 
@@ -127,25 +123,17 @@ void CEffectColorBalance::Print(CLayerRecord& record, int32_t layer) {
     plus[i] = part(0, 1) << 16 | part(1, 1) << 8 | part(2, 1);
     minus[i] = part(0, -1) << 16 | part(1, -1) << 8 | part(2, -1);
   }
-  for (int32_t j = 0; j < r.h; ++j) {
-    uint32_t* d = ScreenPixels.pixels + int64_t{r.y + j} * ScreenPixels.width + r.x;
-    const int64_t at = int64_t{r.srcY + j} * p->width + r.srcX;
-    const uint32_t* s = p->Pixels32() + at;
-    const uint8_t* m = p->mask + at;
-    for (int32_t i = 0; i < r.w; ++i) {
-      const uint32_t a = m[i];
-      if (a == 0) continue;
-      const uint32_t y = (29 * (s[i] & 0xFF) + 150 * ((s[i] >> 8) & 0xFF) + 77 * ((s[i] >> 16) & 0xFF)) >> 8;
-      const auto shifted = [&](int shift) {
-        const int32_t v = std::min(Channel(s[i], shift) + Channel(plus[y], shift), 255);
-        return std::max(v - Channel(minus[y], shift), 0);
-      };
-      const auto mix = [&](int shift) {
-        return static_cast<int32_t>((shifted(shift) * a + Channel(d[i], shift) * (256 - a)) >> 8);
-      };
-      d[i] = WithChannels(d[i], mix(16), mix(8), mix(0));
-    }
-  }
+  ForEachMaskedPixel(*p, r, [&](uint32_t s, uint32_t a, uint32_t& d, int32_t, int32_t) {
+    const uint32_t y = (29 * (s & 0xFF) + 150 * ((s >> 8) & 0xFF) + 77 * ((s >> 16) & 0xFF)) >> 8;
+    const auto shifted = [&](int shift) {
+      const int32_t v = std::min(Channel(s, shift) + Channel(plus[y], shift), 255);
+      return std::max(v - Channel(minus[y], shift), 0);
+    };
+    const auto mix = [&](int shift) {
+      return static_cast<int32_t>((shifted(shift) * a + Channel(d, shift) * (256 - a)) >> 8);
+    };
+    d = WithChannels(d, mix(16), mix(8), mix(0));
+  });
 }
 
 }  // namespace tsumugi

@@ -4,12 +4,11 @@
 // compensation (0).
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectColorBalance : public CCommonEffect {
+class CEffectColorBalance : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 120;
 
@@ -17,11 +16,9 @@ class CEffectColorBalance : public CCommonEffect {
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
 
  private:
-  CLayerDrawMemo drawn_;
   // The ten tone curves, built once; the per-channel shifts of one drawing.
   int32_t curves_[10][256] = {};
   int32_t work_[3][256] = {};

@@ -5,11 +5,11 @@
 // colour at frame 0 (= 5-7), 20, 21 colour curve, 22 opacity at frame 0 (= 8), 23, 24 opacity curve.
 #pragma once
 
-#include "effects/CCommonEffect.h"
+#include "effects/library/CEffectGeoCurved.h"
 
 namespace tsumugi {
 
-class CEffectGeoCircle : public CCommonEffect {
+class CEffectGeoCircle : public CEffectGeoCurved {
  public:
   static constexpr int32_t kNumber = 87;
 
@@ -18,10 +18,8 @@ class CEffectGeoCircle : public CCommonEffect {
   void Print(CLayerRecord& record, int32_t layer) override;
 
  protected:
-  CEffectGeoCircle(CAllEffect* owner, int32_t number) : CCommonEffect(owner), number_(number) {}
-
- private:
-  int32_t number_;
+  CEffectGeoCircle(CAllEffect* owner, int32_t number)
+      : CEffectGeoCurved(owner, number, {{1, 2}, {3, 4}, {5, 6, 7}, {8}}) {}
 };
 
 }  // namespace tsumugi

@@ -7,11 +7,11 @@
 // 30 opacity at frame 0 (= 12), 31, 32 its curve.
 #pragma once
 
-#include "effects/CCommonEffect.h"
+#include "effects/library/CEffectGeoCurved.h"
 
 namespace tsumugi {
 
-class CEffectGeoTorus : public CCommonEffect {
+class CEffectGeoTorus : public CEffectGeoCurved {
  public:
   static constexpr int32_t kNumber = 89;
 
@@ -20,10 +20,8 @@ class CEffectGeoTorus : public CCommonEffect {
   void Print(CLayerRecord& record, int32_t layer) override;
 
  protected:
-  CEffectGeoTorus(CAllEffect* owner, int32_t number) : CCommonEffect(owner), number_(number) {}
-
- private:
-  int32_t number_;
+  CEffectGeoTorus(CAllEffect* owner, int32_t number)
+      : CEffectGeoCurved(owner, number, {{1, 2, 5, 6}, {3, 4, 7, 8}, {9, 10, 11}, {12}}) {}
 };
 
 }  // namespace tsumugi

@@ -104,10 +104,9 @@ void CEffectNoise::Calcu(CLayerRecord& record, int32_t layer) {
 }
 
 void CEffectNoise::Print(CLayerRecord& record, int32_t layer) {
-  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32Masked);
-  if (!p || !ScreenPixels.pixels) return;
   SRegion r;
-  if (!ClipShownToPicture(*p, record, &r)) return;
+  CPicture* p = ShownMaskedPicture(owner, record, layer, &r);
+  if (!p) return;
   const int32_t* w = record.area;
   const int32_t f = record.frame, t = record.total;
   const int32_t opacity = (w[10] != 100 || w[9] != w[10]) ? CurvedWeight(f, t, w[10], w[9], w[12], w[11]) : 256;

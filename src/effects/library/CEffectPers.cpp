@@ -35,8 +35,6 @@ int CEffectPers::Start(CLayerRecord& record, int32_t count, const int32_t* param
   return 1;
 }
 
-int CEffectPers::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 // The values of the drawing at the record's frame: each (end, start) pair run

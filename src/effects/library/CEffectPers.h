@@ -4,23 +4,18 @@
 // 5 draw mode (0; every mode draws opaque); 14, 15 kept.
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectPers : public CCommonEffect {
+class CEffectPers : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 67;
 
-  explicit CEffectPers(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectPers(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -38,25 +38,17 @@ void CEffectSaike::Print(CLayerRecord& record, int32_t layer) {
     offset[c] = static_cast<uint32_t>(GetCurveValue(f, t, w[12 + c], w[9 + c], w[16], w[15])) & 0xFF;
   }
   const auto wrap = [&](uint32_t s, int32_t c) { return ((((s * factor[c]) & 0xFFFF) >> 8) + offset[c]) & 0xFF; };
-  for (int32_t j = 0; j < r.h; ++j) {
-    uint32_t* d = ScreenPixels.pixels + int64_t{r.y + j} * ScreenPixels.width + r.x;
-    const int64_t at = int64_t{r.srcY + j} * p->width + r.srcX;
-    const uint32_t* s = p->Pixels32() + at;
-    const uint8_t* m = p->mask + at;
-    for (int32_t i = 0; i < r.w; ++i) {
-      const uint32_t a = m[i];
-      if (a == 0) continue;
-      const uint32_t v[3] = {wrap((s[i] >> 16) & 0xFF, 0), wrap((s[i] >> 8) & 0xFF, 1), wrap(s[i] & 0xFF, 2)};
-      if (a == 255) {
-        d[i] = WithChannels(d[i], v[0], v[1], v[2]);
-        continue;
-      }
-      const auto mix = [&](uint32_t value, int shift) {
-        return static_cast<int32_t>((value * (a + 1) + ((d[i] >> shift) & 0xFF) * (255 - a)) >> 8);
-      };
-      d[i] = WithChannels(d[i], mix(v[0], 16), mix(v[1], 8), mix(v[2], 0));
+  ForEachMaskedPixel(*p, r, [&](uint32_t s, uint32_t a, uint32_t& d, int32_t, int32_t) {
+    const uint32_t v[3] = {wrap((s >> 16) & 0xFF, 0), wrap((s >> 8) & 0xFF, 1), wrap(s & 0xFF, 2)};
+    if (a == 255) {
+      d = WithChannels(d, v[0], v[1], v[2]);
+      return;
     }
-  }
+    const auto mix = [&](uint32_t value, int shift) {
+      return static_cast<int32_t>((value * (a + 1) + ((d >> shift) & 0xFF) * (255 - a)) >> 8);
+    };
+    d = WithChannels(d, mix(v[0], 16), mix(v[1], 8), mix(v[2], 0));
+  });
 }
 
 }  // namespace tsumugi

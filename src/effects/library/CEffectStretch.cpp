@@ -11,7 +11,7 @@ namespace tsumugi {
 
 using namespace layerfx;
 
-CEffectStretch::CEffectStretch(CAllEffect* owner) : CCommonEffect(owner) {
+CEffectStretch::CEffectStretch(CAllEffect* owner) : CSelfDrawnEffect(owner) {
   columns_.assign(static_cast<size_t>(std::max(owner ? owner->screenWidth : ScreenPixels.width, 1)), 0);
 }
 
@@ -31,8 +31,6 @@ int CEffectStretch::Start(CLayerRecord& record, int32_t count, const int32_t* pa
 }
 
 int CEffectStretch::End(CLayerRecord&, int32_t) { return 1; }
-
-int CEffectStretch::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
 int CEffectStretch::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
   CPicture* pic = LayerPicture(owner, record, std::clamp(layer, 0, 31), EPictureKind::k32);

@@ -6,12 +6,11 @@
 
 #include <vector>
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectStretch : public CCommonEffect {
+class CEffectStretch : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 36;
 
@@ -19,11 +18,9 @@ class CEffectStretch : public CCommonEffect {
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
 
  private:
-  CLayerDrawMemo drawn_;
   // Source column of every output column, one entry per screen column.
   std::vector<int32_t> columns_;
 };

@@ -37,8 +37,6 @@ int CEffectStretchBlt::Start(CLayerRecord& record, int32_t count, const int32_t*
   return 1;
 }
 
-int CEffectStretchBlt::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 // One axis of the scaled picture: the screen span it covers and where its

@@ -6,23 +6,18 @@
 // 18-20 at the start (= 15-17), 21, 22 colour curve, 23, 24 kept.
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectStretchBlt : public CCommonEffect {
+class CEffectStretchBlt : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 65;
 
-  explicit CEffectStretchBlt(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectStretchBlt(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

@@ -22,8 +22,6 @@ int CEffectTrans::Start(CLayerRecord& record, int32_t count, const int32_t* para
 
 int CEffectTrans::End(CLayerRecord&, int32_t) { return 1; }
 
-int CEffectTrans::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 int CEffectTrans::DrawsAsBefore(CLayerRecord& record, int32_t layer) {
   CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32);
   if (!p) return 0;

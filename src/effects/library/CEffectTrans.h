@@ -2,24 +2,19 @@
 // 1 percent (50). Start leaves the active flag as it is.
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectTrans : public CCommonEffect {
+class CEffectTrans : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 8;
 
-  explicit CEffectTrans(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectTrans(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

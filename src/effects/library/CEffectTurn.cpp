@@ -49,8 +49,6 @@ int CEffectTurn::Start(CLayerRecord& record, int32_t count, const int32_t* param
   return 1;
 }
 
-int CEffectTurn::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
-
 namespace {
 
 // The draw at the record's frame, its picture null when it draws nothing.

@@ -8,23 +8,18 @@
 // P3 (400, 100), 34, 35 path curve.
 #pragma once
 
-#include "effects/CCommonEffect.h"
-#include "effects/library/CLayerDrawMemo.h"
+#include "effects/library/CSelfDrawnEffect.h"
 
 namespace tsumugi {
 
-class CEffectTurn : public CCommonEffect {
+class CEffectTurn : public CSelfDrawnEffect {
  public:
   static constexpr int32_t kNumber = 64;
 
-  explicit CEffectTurn(CAllEffect* owner) : CCommonEffect(owner) {}
+  explicit CEffectTurn(CAllEffect* owner) : CSelfDrawnEffect(owner) {}
   int Start(CLayerRecord& record, int32_t count, const int32_t* params, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
-  int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
   int DrawsAsBefore(CLayerRecord& record, int32_t layer) override;
-
- private:
-  CLayerDrawMemo drawn_;
 };
 
 }  // namespace tsumugi

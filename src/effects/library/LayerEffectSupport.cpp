@@ -93,6 +93,12 @@ bool ClipShownToPicture(const CPicture& p, const CLayerRecord& record, SRegion* 
   return true;
 }
 
+CPicture* ShownMaskedPicture(CAllEffect* owner, const CLayerRecord& record, int32_t layer, SRegion* shown) {
+  CPicture* p = LayerPicture(owner, record, layer, EPictureKind::k32Masked);
+  if (!p || !ScreenPixels.pixels || !ClipShownToPicture(*p, record, shown)) return nullptr;
+  return p;
+}
+
 namespace {
 
 // width x height pixels of the picture (and its mask) from (left, top).

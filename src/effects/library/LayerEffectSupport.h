@@ -13,11 +13,12 @@
 #include "effects/CCommonEffect.h"
 #include "effects/CLayerRecord.h"
 #include "effects/library/CLayerDrawMemo.h"
+#include "graphics/CPicture.h"
+#include "graphics/ScreenPixels.h"
 
 namespace tsumugi {
 
 class CAllEffect;
-class CPicture;
 
 namespace layerfx {
 
@@ -76,6 +77,10 @@ CLayerDrawMemo::SRead WholeRead(const CPicture& picture);
 CLayerDrawMemo::SRead WholeRead(const CPicture* picture);
 std::vector<int64_t> ShownKey(const CPicture& picture, const CLayerRecord& record,
                               std::initializer_list<int64_t> values);
+// The layer's masked 32-bit picture, with the part it shows clipped to the
+// picture's opaque rectangle only (the screen is left to the caller); null
+// when there is no such picture, nothing of it is shown or there is no screen.
+CPicture* ShownMaskedPicture(CAllEffect* owner, const CLayerRecord& record, int32_t layer, SRegion* shown);
 // A given request clipped the same way.
 bool ClipRequest(const CPicture& picture, SRegion request, SRegion* out);
 // A given request clipped to the screen only (not to the opaque rectangle).
@@ -87,6 +92,24 @@ bool ClipRequestToScreen(const CPicture& picture, SRegion request, SRegion* out)
 // k = (t x m) >> 8 > 0 the screen becomes (k s + (256 - k) d) >> 8.
 void DrawMaskedRow(const CPicture& p, int64_t srcX, int64_t srcRow, int64_t w, int64_t screenX, int64_t screenRow,
                    int32_t t);
+
+// Calls f(source pixel, mask value, screen pixel, i, j) for every pixel of a
+// masked 32-bit picture's region whose mask value is not 0, (i, j) its place
+// from the region's top-left corner; the region lies inside the picture and
+// the screen.
+template <typename F>
+inline void ForEachMaskedPixel(const CPicture& p, const SRegion& r, F f) {
+  for (int32_t j = 0; j < r.h; ++j) {
+    uint32_t* d = ScreenPixels.pixels + int64_t{r.y + j} * ScreenPixels.width + r.x;
+    const int64_t at = int64_t{r.srcY + j} * p.width + r.srcX;
+    const uint32_t* s = p.Pixels32() + at;
+    const uint8_t* m = p.mask + at;
+    for (int32_t i = 0; i < r.w; ++i) {
+      const uint32_t a = m[i];
+      if (a != 0) f(s[i], a, d[i], i, j);
+    }
+  }
+}
 
 // Moves the whole screen buffer in place by (dx, dy), positive right and down;
 // the parts left uncovered keep what they showed. A shift of the whole width

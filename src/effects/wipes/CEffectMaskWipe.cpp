@@ -50,8 +50,6 @@ int CEffectMaskWipe::End(CLayerRecord& record, int32_t) {
 
 int CEffectMaskWipe::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-int CEffectMaskWipe::IsMoving(CLayerRecord&, int32_t) { return 1; }
-
 void CEffectMaskWipe::Print(CLayerRecord& record, int32_t layer) {
   const int32_t* w = record.area;
   SMaskWipeSides sides;

@@ -24,7 +24,6 @@ class CEffectMaskWipe : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
 };
 
 }  // namespace tsumugi

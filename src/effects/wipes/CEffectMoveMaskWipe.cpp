@@ -49,8 +49,6 @@ int CEffectMoveMaskWipe::End(CLayerRecord& record, int32_t) {
 
 int CEffectMoveMaskWipe::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-int CEffectMoveMaskWipe::IsMoving(CLayerRecord&, int32_t) { return 1; }
-
 void CEffectMoveMaskWipe::Print(CLayerRecord& record, int32_t layer) {
   const int32_t* w = record.area;
   SMaskWipeSides sides;

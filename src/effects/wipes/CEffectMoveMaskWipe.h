@@ -22,7 +22,6 @@ class CEffectMoveMaskWipe : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
 };
 
 }  // namespace tsumugi

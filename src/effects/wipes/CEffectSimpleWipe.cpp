@@ -55,8 +55,6 @@ int CEffectSimpleWipe::End(CLayerRecord&, int32_t) { return 1; }
 
 int CEffectSimpleWipe::IsPicturePrint(CLayerRecord&, int32_t) { return 0; }
 
-int CEffectSimpleWipe::IsMoving(CLayerRecord&, int32_t) { return 1; }
-
 void CEffectSimpleWipe::Print(CLayerRecord& record, int32_t layer) {
   const int32_t* w = record.area;
   if (record.picture == -1 && w[kFromSaved] == 0) return;

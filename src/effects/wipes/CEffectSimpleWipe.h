@@ -31,7 +31,6 @@ class CEffectSimpleWipe : public CCommonEffect {
   int End(CLayerRecord& record, int32_t layer) override;
   void Print(CLayerRecord& record, int32_t layer) override;
   int IsPicturePrint(CLayerRecord& record, int32_t layer) override;
-  int IsMoving(CLayerRecord& record, int32_t layer) override;
 
   CWipeKindSet* KindSet() const { return kindSet_.get(); }
 

@@ -13,12 +13,7 @@ namespace tsumugi {
 
 void ReadScreenBaseSetup(CCommonGeneral* mode) {
   if (!mode) return;
-  mode->ReadDisableQuickButton();
-  mode->ReadBGMSetup();
-  mode->ReadFadeSetup();
-  mode->ReadEnterExitVoiceSetup();
-  mode->ReadGameDateLayerSetup();
-  mode->CreateAnimeLayer();
+  mode->ReadCommonSetup();
   mode->ReadMustAllPrintFlag();
 }
 

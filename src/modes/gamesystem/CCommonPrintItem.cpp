@@ -8,7 +8,7 @@
 
 namespace tsumugi {
 
-CCommonPrintItem::CCommonPrintItem(CGameCallBack* game) : CItemGridScreen(game) {
+CCommonPrintItem::CCommonPrintItem(CGameCallBack* game) : CItemGridScreenOf(game) {
   modeNumber_ = kModeNumber;
   LoadSetupListIfShipped(this, "PrintItem", 256);
   items_ = std::make_unique<CItemList>();

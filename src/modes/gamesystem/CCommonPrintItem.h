@@ -14,14 +14,15 @@
 
 namespace tsumugi {
 
-class CCommonPrintItem : public CItemGridScreen {
+// One item the owned-items screen shows: its index in the table and its level.
+struct SHeldItemEntry {
+  int32_t item = 0;
+  int32_t level = 0;
+};
+
+class CCommonPrintItem : public CItemGridScreenOf<SHeldItemEntry> {
  public:
   static constexpr int32_t kModeNumber = 47;
-
-  struct SEntry {
-    int32_t item = 0;
-    int32_t level = 0;
-  };
 
   explicit CCommonPrintItem(CGameCallBack* game);
   ~CCommonPrintItem() override;
@@ -31,8 +32,6 @@ class CCommonPrintItem : public CItemGridScreen {
   int PrintAll() override;
   void End() override;
 
-  int32_t EntryCount() const override { return static_cast<int32_t>(entries_.size()); }
-  const SEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
   // The name of an entry at its level; none for a level outside 0-15 or an
   // item outside the table ("エラー" then).
   const char* LevelName(int32_t entry) const;
@@ -46,7 +45,6 @@ class CCommonPrintItem : public CItemGridScreen {
 
  private:
   const char* suffix_ = nullptr;
-  std::vector<SEntry> entries_;
 };
 
 }  // namespace tsumugi

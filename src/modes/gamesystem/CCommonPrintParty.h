@@ -33,8 +33,6 @@ class CCommonPrintParty : public CSlotScreen {
   ~CCommonPrintParty() override;
 
   int PrintFree(int32_t mode) override;
-  // Over another screen the plates keep what lies under them (see PrintFree).
-  bool FreePrintKeepsUnder() const override { return true; }
   int Calcu() override;
   int Print() override;
   int Init() override;

@@ -27,7 +27,6 @@ class CCommonPrintStatus : public CSlotScreen {
   ~CCommonPrintStatus() override;
 
   int PrintFree(int32_t mode) override;
-  bool FreePrintKeepsUnder() const override { return true; }
   int Calcu() override;
   int Print() override;
   int Init() override;

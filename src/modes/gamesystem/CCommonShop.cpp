@@ -38,7 +38,7 @@ std::unique_ptr<CPicture> OptionalPicture(const char* name) {
 
 }  // namespace
 
-CCommonShop::CCommonShop(CGameCallBack* game) : CItemGridScreen(game) {
+CCommonShop::CCommonShop(CGameCallBack* game) : CItemGridScreenOf(game) {
   modeNumber_ = kModeNumber;
   LoadSetupListIfShipped(this, "shop", 256);
   items_ = std::make_unique<CItemList>();

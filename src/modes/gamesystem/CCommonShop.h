@@ -22,18 +22,18 @@ class CCommonButton;
 class CNumberPrint;
 class CPicture;
 
-class CCommonShop : public CItemGridScreen {
+// One item the shop shows: its index in the table and what its variables said.
+struct SShopEntry {
+  int32_t item = 0;
+  int32_t onSale = 0;
+  int32_t owned = 0;
+  int32_t selectable = 0;
+  int32_t soldOut = 0;
+};
+
+class CCommonShop : public CItemGridScreenOf<SShopEntry> {
  public:
   static constexpr int32_t kModeNumber = 48;
-
-  // One shown item: its index in the table and what its variables said.
-  struct SEntry {
-    int32_t item = 0;
-    int32_t onSale = 0;
-    int32_t owned = 0;
-    int32_t selectable = 0;
-    int32_t soldOut = 0;
-  };
 
   explicit CCommonShop(CGameCallBack* game);
   ~CCommonShop() override;
@@ -44,8 +44,6 @@ class CCommonShop : public CItemGridScreen {
   int PrintAll() override;
   void End() override;
 
-  int32_t EntryCount() const override { return static_cast<int32_t>(entries_.size()); }
-  const SEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
   int32_t Points() const { return points_; }
   bool Viewed(int32_t item) const;
   CCommonButton* OkButton() const { return ok_.get(); }
@@ -85,7 +83,6 @@ class CCommonShop : public CItemGridScreen {
   std::vector<uint8_t> viewed_;      // per item, as of the last entry
   std::unique_ptr<CCommonButton> ok_;
   std::unique_ptr<CCommonButton> cancel_;
-  std::vector<SEntry> entries_;
 };
 
 }  // namespace tsumugi

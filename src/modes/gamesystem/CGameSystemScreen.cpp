@@ -16,12 +16,7 @@ constexpr int32_t kSystemMenuMode = 13, kConfigMode = 12, kBackLogMode = 7;
 }  // namespace
 
 void CGameSystemScreen::ReadScreenTailSetup() {
-  ReadDisableQuickButton();
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
-  ReadGameDateLayerSetup();
-  CreateAnimeLayer();
+  ReadCommonSetup();
   if (!drawsByDirtyRects_) mustAllPrintFlag_ = 1;
 }
 

@@ -162,4 +162,19 @@ class CItemGridScreen : public CGameSystemScreen {
   int32_t pagesLoaded_ = 0;  // counts the loads of the cell pictures
 };
 
+// An item grid whose shown entries, in the order of the cells, are records
+// of type TEntry.
+template <class TEntry>
+class CItemGridScreenOf : public CItemGridScreen {
+ public:
+  using SEntry = TEntry;
+
+  using CItemGridScreen::CItemGridScreen;
+  int32_t EntryCount() const override { return static_cast<int32_t>(entries_.size()); }
+  const TEntry& Entry(int32_t i) const { return entries_[static_cast<size_t>(i)]; }
+
+ protected:
+  std::vector<TEntry> entries_;
+};
+
 }  // namespace tsumugi

@@ -36,12 +36,7 @@ void CSlotScreen::ReadOffsets() {
 void CSlotScreen::ReadBaseSetup() {
   ReadFreePrintSetup();
   CreateBackButton();
-  ReadDisableQuickButton();
-  ReadBGMSetup();
-  ReadFadeSetup();
-  ReadEnterExitVoiceSetup();
-  ReadGameDateLayerSetup();
-  CreateAnimeLayer();
+  ReadCommonSetup();
 }
 
 void CSlotScreen::LoadBackground() {

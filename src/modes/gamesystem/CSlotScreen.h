@@ -18,6 +18,9 @@ class CSlotScreen : public CCommonGeneral {
  public:
   explicit CSlotScreen(CGameCallBack* game) : CCommonGeneral(game) {}
 
+  // Over another screen the slots keep what lies under them (see the screens' PrintFree).
+  bool FreePrintKeepsUnder() const override { return true; }
+
   // The layout index: the layout variable's value held to the layouts there
   // are (0 without a variable or for a negative value).
   int32_t GetPlaceSet() const;

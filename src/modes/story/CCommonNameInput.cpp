@@ -141,6 +141,13 @@ void CCommonNameInput::SetupField(int32_t field) {
   box_->SetText(names_[field & 1]);
 }
 
+void CCommonNameInput::GoToStep(int32_t step) {
+  step_ = step;
+  if (box_) box_->Clear();
+  SetupField(CurrentField());
+  LoadFieldDialog(CurrentField());
+}
+
 void CCommonNameInput::LoadFieldDialog(int32_t field) {
   if (field < 0 || !workPicture_ || !dialogName_[field & 1]) return;
   const std::string name = std::string("sys\\") + dialogName_[field & 1];
@@ -261,10 +268,7 @@ int CCommonNameInput::Calcu() {
       accepted_ = 1;
       return Leave();
     }
-    ++step_;
-    if (box_) box_->Clear();
-    SetupField(CurrentField());
-    LoadFieldDialog(CurrentField());
+    GoToStep(step_ + 1);
     UpdateButtons();
     InitButtons();
     return -1;
@@ -278,10 +282,7 @@ int CCommonNameInput::Calcu() {
   if (step_ == 0) {
     if (returnOk_) return Leave();
   } else {
-    step_ = 0;
-    if (box_) box_->Clear();
-    SetupField(CurrentField());
-    LoadFieldDialog(CurrentField());
+    GoToStep(0);
   }
   // 6
   UpdateButtons();

@@ -54,6 +54,9 @@ class CCommonNameInput : public CCommonGeneral {
  private:
   // The default name of a field for an accepted empty text.
   const char* EmptyNameDefault(int32_t field) const;
+  // The entry goes to step `step`: the text box emptied, then the step's
+  // field set up in it and its dialog loaded.
+  void GoToStep(int32_t step);
   void InitButtons();
   int32_t Leave();
   // The dialog, the names, the text box and the buttons.

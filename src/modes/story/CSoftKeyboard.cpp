@@ -393,6 +393,13 @@ void CSoftKeyboard::ClearText(int32_t t) {
   textLengths[t] = 0;
 }
 
+bool CSoftKeyboard::CommitInput() {
+  if (textLengths[kInput] <= 0) return false;
+  MoveText(kInput, kCommitted);
+  ClearText(kConverting);
+  return true;
+}
+
 void CSoftKeyboard::MoveText(int32_t from, int32_t to) {
   AppendText(to, texts[from]);
   ClearText(from);
@@ -526,12 +533,7 @@ int32_t CSoftKeyboard::Calcu(CInputStatus* input) {
       }
       break;
     case kCommit:
-      if (textLengths[kInput] > 0) {
-        MoveText(kInput, kCommitted);
-        ClearText(kConverting);
-      } else if (textLengths[kConverting] > 0) {
-        MoveText(kConverting, kCommitted);
-      }
+      if (!CommitInput() && textLengths[kConverting] > 0) MoveText(kConverting, kCommitted);
       break;
     case kDelete: {
       int32_t active = GetActiveText();
@@ -554,10 +556,7 @@ int32_t CSoftKeyboard::Calcu(CInputStatus* input) {
       if (GetActiveText() == kConverting) MoveText(kConverting, kCommitted);
       AppendText(kInput, key.label);
       if (!doubleByte) {
-        if (textLengths[kInput] > 0) {
-          MoveText(kInput, kCommitted);
-          ClearText(kConverting);
-        }
+        CommitInput();
       } else if (textLengths[kConverting] > 0) {
         MoveText(kConverting, kCommitted);
       }

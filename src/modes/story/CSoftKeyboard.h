@@ -137,6 +137,9 @@ class CSoftKeyboard {
   void ConvertInput();
   void NextCandidate();
   void MoveText(int32_t from, int32_t to);
+  // The typed text, when there is some, moved to the committed text and the
+  // conversion under way dropped; true then.
+  bool CommitInput();
   void RemoveLastCharOf(int32_t text);
   void ApplyVoicing(int32_t command);
   void ShowPage(int32_t newPage);

@@ -164,13 +164,22 @@ TEST_F(FilterTest, EveryPixelIsFilteredWhateverTheScreenSize) {
   EXPECT_TRUE(screen.SpareRowsUntouched());
 }
 
+// With the screen's pixels gone the filters draw nowhere, not into the
+// buffer that was the screen before.
 TEST_F(FilterTest, NothingHappensWithoutAScreen) {
+  CTestScreen screen(5, 3, 0x00405060);
+  const std::vector<uint32_t> before = screen.Visible();
+  TheGrey->Apply();
+  ASSERT_NE(screen.Visible(), before) << "the filters reach the screen while it is there";
+  SetVisible(screen, before);
   const SScreenPixels saved = ScreenPixels;
   ScreenPixels.pixels = nullptr;
   TheGrey->Apply();
   TheNega->ApplyRect(0, 0, 4, 4);
   TheFillScreen->Apply(1, 2, 3);
   ScreenPixels = saved;
+  EXPECT_EQ(screen.Visible(), before);
+  EXPECT_TRUE(screen.SpareRowsUntouched());
 }
 
 TEST(FilterSet, CreatesAndClearsEveryFilter) {

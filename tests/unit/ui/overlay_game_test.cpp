@@ -102,7 +102,12 @@ TEST_F(OverlayGame, SwitchedOffPartsAreNotMade) {
   EXPECT_EQ(game.GetNotice(), nullptr);
   EXPECT_EQ(game.GetFukaPrint(), nullptr);
   EXPECT_EQ(game.GetFpsPrint(), nullptr);
+  // The frame draws no cursor, although its picture is there.
+  window->mouseX = 100;
+  window->mouseY = 50;
   game.Frame(50);
+  EXPECT_NE(Pixel(98, 48), kCursor);
+  EXPECT_NE(Pixel(105, 55), kCursor);
 }
 
 }  // namespace

@@ -30,12 +30,14 @@ using testing::WriteSolidPicture;
 #define DOWN "\x81\xAB"
 
 constexpr uint32_t kP1 = 0x100000, kP2 = 0x200000, kQ = 0x300000;
+// The colour of tile i of the CG asking for 5 x 5 tiles.
+constexpr uint32_t HugeTile(int i) { return 0x600000u + 0x000A00u * uint32_t(i); }
 
 class CGViewer : public ::testing::Test {
  protected:
   // Cells: 0 p1, 1 @p2 (a variant of p1), 2 qq, 3 wide (1000 pixels, no
   // direction), 4 right (1000 pixels, moving from the origin), 5 a 2 x 2 tile
-  // CG, 6 a CG asking for 5 x 5 tiles, 7 an animation of frames 3-6, 8 a
+  // CG, 6 a CG asking for 5 x 5 tiles of 160 x 200, 7 an animation of frames 3-6, 8 a
   // transparent CG. Tiles stand in the folder of their name's first two letters.
   void Open(const std::string& keys, const std::string& game = "") {
     gallery.Open(game, [&](CTempGameFolder& f) {
@@ -49,6 +51,9 @@ class CGViewer : public ::testing::Test {
       WriteSolidPicture(f, "ri/right", 1000, 600, 0x505050);
       for (int i = 0; i < 4; ++i) {
         WriteSolidPicture(f, i == 0 ? "ti/tile" : "ti/tile_" + std::to_string(i + 1), 400, 300, 0x010101u * (i + 1));
+      }
+      for (int i = 0; i < 25; ++i) {
+        WriteSolidPicture(f, i == 0 ? "hu/huge" : "hu/huge_" + std::to_string(i + 1), 160, 200, HugeTile(i));
       }
       for (int i = 3; i <= 6; ++i) WriteSolidPicture(f, "bg/bganime" + std::to_string(i), 800, 600, 0x000100u * i);
       WriteSolidPicture(f, "ta/ta_cut", 800, 600, 0xFFFFFF, 0, 0, 400, 600);
@@ -189,10 +194,19 @@ TEST_F(CGViewer, TilesMakeOneCGAndAreHeldToSixteen) {
   EXPECT_EQ(gallery.Pixel(410, 10), 0x020202u);
   EXPECT_EQ(gallery.Pixel(10, 310), 0x030303u);
   EXPECT_EQ(gallery.Pixel(410, 310), 0x040404u);
-  Show(6);
+  // A click steps on to the CG asking for 5 x 5: five across leave room for
+  // three rows of the sixteen, so tiles 1-15 in reading order make an
+  // 800 x 600 CG, and the ten past them are not shown.
+  gallery.Frame(400, 300, true);
+  EXPECT_EQ(Current(), 6);
   EXPECT_EQ(viewer->TilesAcross(), 5);
   EXPECT_EQ(viewer->TilesDown(), 3);
+  EXPECT_EQ(viewer->CGWidth(), 800);
+  EXPECT_EQ(viewer->CGHeight(), 600);
   gallery.Frame();
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(gallery.Pixel(160 * c + 80, 200 * r + 100), HugeTile(5 * r + c)) << r << "," << c;
+  }
 }
 
 TEST_F(CGViewer, AnimationsShowTheirFramesInTurn) {

@@ -1,9 +1,11 @@
-// Extreme numbers for the status, party and card screens: every numeric key of
-// the demo's lists "PrintStatus", "PrintParty", "faceStatusList" and
-// "cardSystem" set in turn to INT_MAX, INT_MIN and 100000, the screen built
-// from it, entered, drawn, drawn over another mode and clicked at; then the
-// story variables they show at INT_MIN and INT_MAX. Under the sanitizers
-// every case must run clean.
+// Extreme numbers for the status, party and card screens with the demo's
+// pictures: every numeric key of the demo's lists "PrintStatus", "PrintParty",
+// "faceStatusList" and "cardSystem" set in turn to INT_MAX, INT_MIN and
+// 100000, the screen built from it, entered, clicked at, drawn and drawn over
+// another mode; then the story variables they show at INT_MIN and INT_MAX.
+// Every case must run clean under the sanitizers and lose nothing: a screen
+// writes no variable but those its list names, and once the lists are whole
+// again every screen draws and writes what it did before the extremes.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,14 +13,19 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/CCommonGeneral.h"
+#include "data/CNameList.h"
+#include "graphics/ScreenPixels.h"
 #include "modes/gamesystem/CCommonCardSystem.h"
 #include "modes/gamesystem/CCommonPrintParty.h"
 #include "modes/gamesystem/CCommonPrintStatus.h"
+#include "script/CVarNameList.h"
 #include "ui/CMouseState.h"
 #include "unit/modes/gamesystem/GameSystemRig.h"
 
@@ -31,6 +38,8 @@ using testing::CTempGameFolder;
 struct SList {
   const char* name;
   std::function<CCommonGeneral*(CGameCallBack*)> make;
+  // The lists whose values name the variables the screen may write.
+  std::vector<const char*> naming;
 };
 
 std::string ReadDemoFile(const std::string& relative) {
@@ -54,8 +63,45 @@ bool Numeric(const std::string& v) {
   return i < v.size() && v.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
-// One screen built, entered, drawn, drawn as an overlay and clicked at.
-void Exercise(CGameSystemRig& rig, const SList& list) {
+// The variables the list's values name, by the demo's variable names.
+std::set<int32_t> NamedVariables(const std::string& list) {
+  const std::string names = ReadDemoFile("spt/var2.fxf");
+  CNameList tokens;
+  tokens.LoadBytes(names.data(), names.size(), 1);
+  CVarNameList index;
+  index.Init(&tokens);
+  std::set<int32_t> named;
+  for (const auto& [key, value] : Pairs(list)) {
+    if (const int32_t v = index.Search(value.c_str()); v >= 0) named.insert(v);
+  }
+  return named;
+}
+
+// What one run of a screen left: a checksum of the screen it drew last and
+// the variables it changed (put back afterwards, so every run starts alike).
+struct SOutcome {
+  uint64_t drawn = 0;
+  std::set<int32_t> written;
+  bool operator==(const SOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const SOutcome& o) {
+  os << "drawn " << std::hex << o.drawn << std::dec << ", written";
+  for (int32_t v : o.written) os << " " << v;
+  return os;
+}
+
+// The buttons' click time in the demo's lists, and a frame more.
+constexpr int32_t kClickFrames = 9;
+
+// One screen built, entered, clicked at (each click followed by the frames
+// its button takes to decide), drawn, drawn as an overlay and ended.
+SOutcome Exercise(CGameSystemRig& rig, const SList& list) {
+  constexpr int32_t kVariables = 2200;
+  std::vector<int32_t> before(kVariables);
+  for (int32_t v = 0; v < kVariables; ++v) before[v] = rig.Game().GetVar(v);
+  const size_t screenSize = static_cast<size_t>(ScreenPixels.width) * ScreenPixels.height;
+  std::fill(ScreenPixels.pixels, ScreenPixels.pixels + screenSize, 0u);
   std::unique_ptr<CCommonGeneral> mode(list.make(&rig.Game()));
   mode->Init();
   CMouseState* mouse = rig.Game().GetMouseState();
@@ -65,32 +111,69 @@ void Exercise(CGameSystemRig& rig, const SList& list) {
     mouse->leftClicked = 1;
     mode->Calcu();
     mouse->leftClicked = 0;
-    mode->Calcu();
+    for (int32_t frame = 0; frame < kClickFrames; ++frame) mode->Calcu();
     mode->Print();
     mode->PrintFree(10);
   }
   mode->End();
+  SOutcome outcome;
+  outcome.drawn = 1469598103934665603ull;
+  for (size_t i = 0; i < screenSize; ++i) outcome.drawn = (outcome.drawn ^ (ScreenPixels.pixels[i] & 0xFFFFFF)) * 1099511628211ull;
+  for (int32_t v = 0; v < kVariables; ++v) {
+    if (rig.Game().GetVar(v) == before[v]) continue;
+    outcome.written.insert(v);
+    rig.Game().SetVar(v, before[v]);
+  }
+  return outcome;
+}
+
+// Each written variable is one the list names.
+void ExpectOnlyNamedWritten(const SOutcome& outcome, const std::set<int32_t>& named) {
+  for (int32_t v : outcome.written) EXPECT_TRUE(named.count(v)) << "variable " << v << " written";
 }
 
 TEST(GameSystemExtremes, EveryNumericKeyAndShownVariableAtItsExtremes) {
+  // The party screen's plates read "faceStatusList" too.
   const SList lists[] = {
-      {"PrintStatus", [](CGameCallBack* g) { return new CCommonPrintStatus(g); }},
-      {"PrintParty", [](CGameCallBack* g) { return new CCommonPrintParty(g); }},
-      {"faceStatusList", [](CGameCallBack* g) { return new CCommonPrintParty(g); }},
-      {"cardSystem", [](CGameCallBack* g) { return new CCommonCardSystem(g); }},
+      {"PrintStatus", [](CGameCallBack* g) { return new CCommonPrintStatus(g); }, {"PrintStatus"}},
+      {"PrintParty", [](CGameCallBack* g) { return new CCommonPrintParty(g); }, {"PrintParty", "faceStatusList"}},
+      {"faceStatusList", [](CGameCallBack* g) { return new CCommonPrintParty(g); }, {"PrintParty", "faceStatusList"}},
+      {"cardSystem", [](CGameCallBack* g) { return new CCommonCardSystem(g); }, {"cardSystem"}},
   };
   CGameSystemRig rig;
   rig.Open("printstatusIsDefault 1\r\nprintpartyIsDefault 1\r\ncardsystemIsDefault 1\r\n", [](CTempGameFolder& f) {
     for (const char* file : {"spt/var2.fxf", "spt/function.xtx", "init/PrintStatus.xtx", "init/PrintParty.xtx",
                              "init/faceStatusList.xtx", "init/cardSystem.xtx"})
       f.Write(file, ReadDemoFile(file));
+    // The screens' pictures: backgrounds, buttons, plates, faces and cards.
+    const std::filesystem::path sys = std::filesystem::path(TSUMUGI_BUILD_DIR) / "demo" / "dwq" / "sys";
+    for (const auto& entry : std::filesystem::directory_iterator(sys)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("st_") || name.starts_with("pt_") || name.starts_with("ta_card"))
+        f.Write("dwq/sys/" + name, ReadDemoFile("dwq/sys/" + name));
+    }
   });
   CTempGameFolder& folder = rig.rig.folder;
+  auto named = [](const SList& list) {
+    std::string text;
+    for (const char* name : list.naming) text += ReadDemoFile(std::string("init/") + name + ".xtx") + "\r\n";
+    return NamedVariables(text);
+  };
+  // The story's variables at small values, so that the graphs, plates and
+  // switches show something that their keys decide.
+  auto storyValues = [&] {
+    for (int32_t v = 100; v < 200; ++v) rig.Game().SetVar(v, v % 7 + 1);
+  };
+  storyValues();
+  std::vector<SOutcome> whole;
+  for (const SList& list : lists) whole.push_back(Exercise(rig, list));
+  for (size_t l = 0; l < std::size(lists); ++l) ExpectOnlyNamedWritten(whole[l], named(lists[l]));
   int cases = 0;
   for (const SList& list : lists) {
     const std::string file = std::string("init/") + list.name + ".xtx";
     const std::string original = ReadDemoFile(file);
     const auto pairs = Pairs(original);
+    const std::set<int32_t> names = named(list);
     ASSERT_FALSE(pairs.empty()) << list.name;
     for (size_t k = 0; k < pairs.size(); ++k) {
       if (!Numeric(pairs[k].second)) continue;
@@ -99,7 +182,7 @@ TEST(GameSystemExtremes, EveryNumericKeyAndShownVariableAtItsExtremes) {
         for (size_t j = 0; j < pairs.size(); ++j) text += pairs[j].first + " " + (j == k ? extreme : pairs[j].second) + "\r\n";
         folder.Write(file, text);
         SCOPED_TRACE(std::string(list.name) + " " + pairs[k].first + " " + extreme);
-        Exercise(rig, list);
+        ExpectOnlyNamedWritten(Exercise(rig, list), names);
         ++cases;
       }
     }
@@ -109,9 +192,12 @@ TEST(GameSystemExtremes, EveryNumericKeyAndShownVariableAtItsExtremes) {
   for (int32_t value : {INT_MIN, INT_MAX, -1, 0}) {
     for (int32_t v = 100; v < 200; ++v) rig.Game().SetVar(v, value);
     SCOPED_TRACE(value);
-    for (const SList& list : lists) Exercise(rig, list);
+    for (const SList& list : lists) ExpectOnlyNamedWritten(Exercise(rig, list), named(list));
   }
   EXPECT_GT(cases, 300);
+  // With the lists and variables as they were, every screen does what it did.
+  storyValues();
+  for (size_t l = 0; l < std::size(lists); ++l) EXPECT_EQ(Exercise(rig, lists[l]), whole[l]) << lists[l].name;
 }
 
 }  // namespace

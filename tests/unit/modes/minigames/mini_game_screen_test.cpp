@@ -462,21 +462,32 @@ TEST_F(MiniGameScreen, AnAddingRewardCountsClearsOverEntries) {
   }
 }
 
-TEST_F(MiniGameScreen, TheBitRewardOfTheThirtyThirdAreaIsBitZero) {
+// The bit reward ORs the area's own bit into its variable: the 32nd area's is
+// bit 31, the variable's sign. The set holds 32 games, so a 33rd area starts
+// none and is never cleared: its reward (bit 0, the index taken mod 32) is
+// never given.
+TEST_F(MiniGameScreen, TheBitRewardIsTheAreasBitAndTheThirtyThirdAreaHasNoGameToClear) {
   std::string list = "addMiniGame 33\r\nminiGameCheckMode1 title\r\nminiGameCheckSizeX1 10\r\n";
   for (int32_t i = 1; i <= 33; ++i) list += "miniGame" + std::to_string(i) + " 2\r\n";
-  list += "setVarName33 reward1\r\nsetVarType33 3\r\nsetVarName2 reward2\r\nsetVarType2 3\r\n";
+  list += "setVarName32 reward1\r\nsetVarType32 3\r\nsetVarName2 reward2\r\nsetVarType2 3\r\n"
+          "setVarName33 gate\r\nsetVarType33 3\r\n";
   Open(list);
   EXPECT_EQ(Screen()->Set()->GameCount(), 32);
-  Game().SetVar(300, 4);
-  StartArea(325, 5);
-  EXPECT_EQ(Screen()->CurrentGame(), 32);
-  // Area 33 has no game of its own (the set holds 32): only the exit button.
-  EXPECT_EQ(Running(), nullptr);
+  StartArea(315, 5);
+  EXPECT_EQ(Screen()->CurrentGame(), 31);
+  Running()->cleared = 1;
+  Game().Frame(50);
+  EXPECT_EQ(Game().GetVar(300), INT32_MIN);
+  Game().SetVar(301, 4);
   StartArea(15, 5);
   Running()->cleared = 1;
   Game().Frame(50);
-  EXPECT_EQ(Game().GetVar(301), 2);
+  EXPECT_EQ(Game().GetVar(301), 6);
+  StartArea(325, 5);
+  EXPECT_EQ(Screen()->CurrentGame(), 32);
+  EXPECT_EQ(Running(), nullptr);
+  for (int32_t i = 0; i < 3; ++i) Game().Frame(50);
+  EXPECT_EQ(Game().GetVar(302), 0);
 }
 
 TEST_F(MiniGameScreen, AreaButtonsFollowTheirVariableWhenTheMenuIsShown) {

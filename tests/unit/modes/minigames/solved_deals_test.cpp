@@ -99,14 +99,10 @@ TEST(SolvedDeals, GridPuzzles) {
     EXPECT_TRUE(change->cleared) << seed;
     auto* ring = rig.Make<CMiniGameSlide16>(4);
     rig.Enter(ring, seed);
-    auto lines = testing::SolveSlide16(*ring);
-    ASSERT_TRUE(lines) << seed;
-    EXPECT_LE(lines->size(), 13u);
-    for (int32_t line : *lines) {
-      int32_t cells[4];
-      CMiniGameSlide16::LineCells(line, cells);
-      rig.ClickFrame(ring, cells[0] % 4 * 200 + 10, cells[0] / 4 * 150 + 10);
-    }
+    auto ringClicks = testing::SolveSlide16(*ring);
+    ASSERT_TRUE(ringClicks) << seed;
+    EXPECT_LE(ringClicks->size(), 13u);
+    for (int32_t cell : *ringClicks) rig.ClickFrame(ring, cell % 4 * 200 + 10, cell / 4 * 150 + 10);
     EXPECT_TRUE(ring->cleared) << seed;
     auto* cross = rig.Make<CMiniGameCross>(3);
     rig.Enter(cross, seed);
