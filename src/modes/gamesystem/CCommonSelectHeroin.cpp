@@ -162,6 +162,9 @@ int CCommonSelectHeroin::Init() {
   ReloadButtonSheet(ok_.get());
   ReloadButtonSheet(next_.get());
   ResetButtons();
+  // The in-game buttons start afresh: the メニュー click that opened the
+  // system menu from here would otherwise open it again on the way back.
+  game_->InitGameButtons();
   return 0;
 }
 

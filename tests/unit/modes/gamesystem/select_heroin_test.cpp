@@ -24,6 +24,7 @@ class SelectHeroin : public ::testing::Test {
  protected:
   void Open(const std::string& keys) {
     select.Open("selectheroinIsDefault 1\r\n", [&](CTempGameFolder& f) {
+      f.Write("init/optionButton.xtx", testing::ButtonKeys("optionButton", 700, 20) + "optionButtonFilename btn\r\n");
       f.Write("init/SelectHeroin.xtx",
               keys + "heroinVarName1 h1\r\nheroinVarName2 h2\r\nheroinVarName3 h3\r\nheroinVarName4 h4\r\n"
                      "nextButtonVarName nx\r\nreturnVarName ret\r\nnextButtonFlag 1\r\n"
@@ -127,6 +128,20 @@ TEST_F(SelectHeroin, AShortcutKeyLeavesWithoutAResult) {
   EXPECT_TRUE(select.RunUntilMode(12));
   EXPECT_EQ(select.Var(kRet), 77);
   EXPECT_TRUE(select.Game().runs.empty());
+}
+
+// The メニュー button opens the system menu; back from it, the screen takes
+// input again instead of opening the menu once more by the same click.
+TEST_F(SelectHeroin, BackFromTheSystemMenuTheScreenIsItsOwnAgain) {
+  Open("");
+  Heroines(0, 1, 0, 0);
+  select.Enter(31);
+  select.Frame(0, 0);
+  select.Frame(710, 30, true);
+  ASSERT_TRUE(select.RunUntilMode(13));
+  select.Enter(31);
+  for (int i = 0; i < 10; ++i) select.Frame(0, 0);
+  EXPECT_EQ(select.Mode(), 31);
 }
 
 TEST_F(SelectHeroin, TwelveHeroinesAtMostAndTheArrowsNeedEnoughOfThem) {
