@@ -105,7 +105,9 @@ void CCommonPrintParty::BuildCurrent(CPicture* back) {
     if (var < 0) continue;
     const CSlotControls::SPictures pictures{picture, picture + 1, picture + 2, picture + 3};
     picture += 4;
-    slots_.SetControl(i, var, setupList_, back, SetupKey("onOff%dButton", i + 1).c_str(),
+    // The slot controls stand on the plates, which the screen's picture does
+    // not hold: the screen keeps what lies under them itself (see Print).
+    slots_.SetControl(i, var, setupList_, nullptr, SetupKey("onOff%dButton", i + 1).c_str(),
                       SetupKey("up%d", i + 1).c_str(), SetupKey("down%d", i + 1).c_str(), pictures);
   }
   layoutCount_ = std::clamp(SetupIntOr(this, "setPlaceSetNumber", 1), 1, kMaxLayouts);
@@ -304,7 +306,9 @@ int CCommonPrintParty::Calcu() {
 int CCommonPrintParty::Print() {
   // The plates are drawn again, over a whole frame, only when what they show
   // changed: a script variable (values, order, switches, layout) or a face's
-  // frame. The controls put back what lies under them themselves.
+  // frame. The controls on the backdrop put back what lies under them
+  // themselves; under the slot controls, on the plates, the frames between
+  // put back what the last whole frame kept.
   if (oldPlates_) {
     const bool whole = DrawsWholeFor(ScriptVarsDigest(game_));
     PrintBackground();
@@ -317,7 +321,13 @@ int CCommonPrintParty::Print() {
   AdvanceFaces();
   const bool whole = DrawsWholeFor(PlatesLook());
   PrintBackground();
-  if (whole) DrawPlates(true);
+  if (whole) {
+    DrawPlates(true);
+    underSlotControls_.Clear();
+    slots_.KeepUnder(&underSlotControls_);
+  } else {
+    underSlotControls_.PutBack();
+  }
   PrintControls();
   for (SElement& e : elements_) PrintCheck(e.button);
   for (SEtc& x : etc_) PrintCheck(x.button);

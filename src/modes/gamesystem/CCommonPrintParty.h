@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/CSavedScreenRects.h"
 #include "modes/gamesystem/CPrintPlayerStatus.h"
 #include "modes/gamesystem/CSlotScreen.h"
 
@@ -20,7 +21,6 @@ namespace tsumugi {
 class CCommonCheckButton;
 class CMessagePrinter;
 class CPartyPlates;
-class CSavedScreenRects;
 
 class CCommonPrintParty : public CSlotScreen {
  public:
@@ -93,6 +93,9 @@ class CCommonPrintParty : public CSlotScreen {
   std::unique_ptr<CPartyPlates> oldPlates_;
   int32_t oldVersion_ = 0;
   std::unique_ptr<CPrintPlayerStatus> plates_;
+  // What lies under the slot controls, which stand on the plates, as the last
+  // whole frame drew it.
+  CSavedScreenRects underSlotControls_;
   std::vector<SElement> elements_;
   std::vector<int32_t> switches_;  // per element, handed to the plates (1 shown)
   std::vector<CPrintPlayerStatus::SPoint> slotPositions_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/CCommonGeneral.h"
+#include "graphics/CSavedScreenRects.h"
 #include "graphics/CommonPictures.h"
 #include "modes/extras/GalleryDrawing.h"
 #include "modes/gamesystem/ScriptVars.h"
@@ -104,17 +105,22 @@ void CSlotControls::PlaceButtons(int32_t i, int32_t x, int32_t y, const SOffsets
   }
 }
 
-void CSlotControls::ReloadPictures() {
-  for (SSlot& s : slots_) {
+template <typename F>
+void CSlotControls::ForEachButton(F f) const {
+  for (const SSlot& s : slots_) {
     if (s.check) {
-      ReloadButtonSheet(s.check->Button(0));
-      ReloadButtonSheet(s.check->Button(1));
+      f(s.check->Button(0));
+      f(s.check->Button(1));
     }
     if (s.pager) {
-      ReloadButtonSheet(s.pager->UpButton());
-      ReloadButtonSheet(s.pager->DownButton());
+      f(s.pager->UpButton());
+      f(s.pager->DownButton());
     }
   }
+}
+
+void CSlotControls::ReloadPictures() {
+  ForEachButton([](CCommonButton* b) { ReloadButtonSheet(b); });
 }
 
 bool CSlotControls::CalcuChecks(CCommonGeneral* mode, CInputStatus* input) {
@@ -154,6 +160,13 @@ void CSlotControls::Print() {
     }
     if (s.pager) s.pager->Print();
   }
+}
+
+void CSlotControls::KeepUnder(CSavedScreenRects* keep) const {
+  if (!keep) return;
+  ForEachButton([keep](const CCommonButton* b) {
+    if (b) keep->Save(b->printX, b->printY, b->sizeX, b->sizeY);
+  });
 }
 
 }  // namespace tsumugi

@@ -20,6 +20,7 @@ class CGameCallBack;
 class CInputStatus;
 class CNameList;
 class CPicture;
+class CSavedScreenRects;
 class CUpDownPager;
 
 class CSlotControls {
@@ -80,6 +81,9 @@ class CSlotControls {
   bool CalcuPagers(CCommonGeneral* mode, CInputStatus* input);
   // Each check button's current state and each pager.
   void Print();
+  // Keeps in keep the screen under every button of every slot, both states of
+  // the check buttons and both arrows of the pagers.
+  void KeepUnder(CSavedScreenRects* keep) const;
 
  private:
   struct SSlot {
@@ -89,6 +93,10 @@ class CSlotControls {
     CUpDownPager* pager = nullptr;        // owned
   };
   bool Valid(int32_t i) const { return i >= 0 && i < Count(); }
+  // Calls f with every button of every slot: both states of the check button,
+  // then both arrows of the pager.
+  template <typename F>
+  void ForEachButton(F f) const;
 
   std::vector<SSlot> slots_;
 };

@@ -240,6 +240,20 @@ TEST_F(PartyScreen, TheOverlayKeepsWhatLiesUnderItForTheNextFrameToPutBack) {
   EXPECT_EQ(differ, 0u);
 }
 
+// The slot controls stand on their plates: what shows round and under them is
+// the plate, on the frame that draws the plates and on the frames after it,
+// which draw only the controls.
+TEST_F(PartyScreen, TheControlsOnAPlateShowThePlateUnderThem) {
+  Open(PartyKeys(""));
+  rig.Enter(49);
+  for (int frame = 0; frame < 3; ++frame) {
+    rig.Frame();
+    EXPECT_EQ(rig.Pixel(105, 5), kPlate) << "under slot 1's switch, frame " << frame;
+    EXPECT_EQ(rig.Pixel(165, 125), kPlate) << "under slot 2's up arrow, frame " << frame;
+    EXPECT_EQ(rig.Pixel(705, 545), kBackground) << "under the back button, frame " << frame;
+  }
+}
+
 // A script may leave any value in the switches' variables: over INT_MIN the
 // face and gold switches and a slot's check turn to INT_MAX, without overflow.
 TEST_F(PartyScreen, SwitchesOverAnyValueTurnWithoutOverflow) {
