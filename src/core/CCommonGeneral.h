@@ -65,6 +65,10 @@ class CCommonGeneral {
   // screen puts them back before it draws (PutBackUnderFreePrint), so the
   // print goes onto the pixels it first went onto.
   virtual bool FreePrintKeepsUnder() const { return false; }
+  // True while this screen, the current one, shows no other screen's free
+  // print over it: a story screen whose window the player hid shows the
+  // picture alone.
+  virtual bool HidesFreePrints() const { return false; }
   // Puts back what the free print of the frame before kept when the screen is
   // still mode (the first frame of another screen is drawn whole over what
   // stands); forgets it either way.

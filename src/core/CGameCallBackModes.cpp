@@ -319,6 +319,7 @@ int32_t CGameCallBack::RunModeLogic() {
 }
 
 bool CGameCallBack::AnyFreePrintOverdraws(int32_t current) {
+  if (const CCommonGeneral* mode = GetModeObject(current); mode && mode->HidesFreePrints()) return false;
   for (int32_t n = 1; n < kModeCount; ++n) {
     if (modes_[n] && modes_[n]->FreePrintOverdraws(current)) return true;
   }
@@ -333,8 +334,9 @@ void CGameCallBack::PutBackUnderFreePrints(int32_t current) {
 
 void CGameCallBack::RunModePrint() {
   const int32_t current = CurrentModeNumber();
-  if (CCommonGeneral* mode = GetModeObject(current)) mode->ClassPrint();
-  for (int32_t n = 1; n < kModeCount; ++n) {
+  CCommonGeneral* mode = GetModeObject(current);
+  if (mode) mode->ClassPrint();
+  for (int32_t n = 1; n < kModeCount && !(mode && mode->HidesFreePrints()); ++n) {
     if (modes_[n]) modes_[n]->FreePrintCheck(current);
   }
   PrintTraceLines();

@@ -51,6 +51,8 @@ class CCommonPrintMessage : public CCommonGeneral {
   int Print() override;
   int Init() override;
   void End() override;
+  // The overlays of other screens go with the window the player hid.
+  bool HidesFreePrints() const override { return windowHidden != 0; }
 
   // --- the mode's own operations, in their fixed order ----------------------------
   // A scene replay reached its end: the exit screen is captured.

@@ -128,6 +128,8 @@ class CCommonSelectMessage : public CCommonGeneral {
   int Calcu() override;
   int Print() override;
   int Init() override;
+  // The overlays of other screens go with the window the player hid.
+  bool HidesFreePrints() const override { return windowHidden != 0; }
   // Resumes the script in the case block of the result when the result is ready.
   void ReturnResult() override;
   // The screen row under the point (HitTest).

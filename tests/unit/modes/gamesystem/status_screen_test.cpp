@@ -102,6 +102,24 @@ TEST_F(StatusScreen, OverlayShowsOnlyTheSetsSwitchedOn) {
   EXPECT_EQ(rig.Pixel(95, 105), kBlue);
 }
 
+// Over the story the overlay stands with the message window: hidden by the
+// player, the page shows the picture alone, and the overlay comes back with
+// the window.
+TEST_F(StatusScreen, TheOverlayOverTheStoryHidesWithTheMessageWindow) {
+  Open("freePrintFlag 1\r\nprintmessageIsFreePrint 1\r\n");
+  rig.Enter(10);
+  rig.Frame();
+  EXPECT_EQ(At(0, 0), kRed);
+  rig.Game().ShowMessageWindow(0);
+  rig.Frame();
+  EXPECT_NE(At(0, 0), kRed) << "hidden with the window";
+  rig.Frame();
+  EXPECT_NE(At(0, 0), kRed) << "and on the frames after";
+  rig.Game().ShowMessageWindow(1);
+  rig.Frame();
+  EXPECT_EQ(At(0, 0), kRed) << "back with it";
+}
+
 TEST_F(StatusScreen, CheckButtonsAndPagersWriteTheOrderBack) {
   Open();
   rig.Game().SetVar(kC2, -3);
