@@ -10,6 +10,24 @@
 #include "ui/CMenuButtonSetup.h"
 
 namespace tsumugi {
+namespace {
+
+// The pixels an appearing button of w x h shows less than whole, r percent
+// short of it: the rows (kinds 0, 1) or columns (2, 3) cut at one edge, or
+// those cut at each of two edges (4, 5).
+int32_t AppearCut(int32_t appearKind, int32_t r, int32_t w, int32_t h) {
+  switch (appearKind) {
+    case 0:
+    case 1: return r * h / 100;
+    case 2:
+    case 3: return r * w / 100;
+    case 4: return r * h / 200;
+    case 5: return r * w / 200;
+    default: return 0;
+  }
+}
+
+}  // namespace
 
 CMenuButtonGrid::CMenuButtonGrid(const CMenuButtonSetup* menuSetup, CPicture* backPicture) : setup(menuSetup) {
   if (setup) {
@@ -223,7 +241,10 @@ int32_t CMenuButtonGrid::AppearShare(int32_t frame, int32_t total, int32_t slot)
 
 bool CMenuButtonGrid::AppearsWhole(int32_t frame, int32_t total, int32_t appearKind, int32_t slot) const {
   const CCommonButton* button = Button(std::clamp(currentPage, 0, lastPage), slot);
-  return appearKind >= 0 && appearKind <= 5 && button && button->exists && AppearShare(frame, total, slot) == 100;
+  if (appearKind < 0 || appearKind > 5 || !button || !button->exists) return false;
+  // Whole as drawn: a share just short of 100 may leave nothing of it out.
+  const int32_t q = AppearShare(frame, total, slot);
+  return q >= 0 && AppearCut(appearKind, 100 - q, button->sizeX, button->sizeY) == 0;
 }
 
 int32_t CMenuButtonGrid::SlotAt(int32_t x, int32_t y) const {
@@ -259,30 +280,24 @@ void CMenuButtonGrid::PrintAppear(int32_t frame, int32_t total, int32_t appearKi
     AddDirtyRect(x, y, W, H);
     CPicture* sheet = button->picture;
     if (!sheet) continue;
-    int32_t c = 0;
+    const int32_t c = AppearCut(appearKind, r, W, H);
     switch (appearKind) {
       case 0:  // slides down into place, cut at the top edge
-        c = r * H / 100;
         if (H - c > 0) sheet->Put(x, y, srcX, srcY + c, W, H - c, 1);
         break;
       case 1:  // slides up into place, cut at the bottom edge
-        c = r * H / 100;
         if (H - c > 0) sheet->Put(x, y + c, srcX, srcY, W, H - c, 1);
         break;
       case 2:  // slides in from the left edge
-        c = r * W / 100;
         if (W - c > 0) sheet->Put(x, y, srcX + c, srcY, W - c, H, 1);
         break;
       case 3:  // slides in from the right edge
-        c = r * W / 100;
         if (W - c > 0) sheet->Put(x + c, y, srcX, srcY, W - c, H, 1);
         break;
       case 4:  // opens from the horizontal centre line
-        c = r * H / 200;
         if (H - 2 * c > 0) sheet->Put(x, y + c, srcX, srcY + c, W, H - 2 * c, 1);
         break;
       case 5:  // opens from the vertical centre line
-        c = r * W / 200;
         if (W - 2 * c > 0) sheet->Put(x + c, y, srcX + c, srcY, W - 2 * c, H, 1);
         break;
       default:

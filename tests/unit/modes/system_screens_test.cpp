@@ -413,7 +413,8 @@ TEST_F(SystemMenu, OpeningLengthAndClickSkip) {
 }
 
 // A click that ends the opening is taken by an item that the last frame showed
-// whole, and by no other: the items appear one after another (nine items, a
+// whole (nothing of it left out, though its share may be a little short), and
+// by no other: the items appear one after another (nine items, a
 // stagger of 526 and a share of 5266 units of 10000, 500 a frame), or stand
 // from the first frame without an animation.
 TEST_F(SystemMenu, AClickEndingTheOpeningIsTakenByAnItemShownWhole) {
@@ -423,6 +424,8 @@ TEST_F(SystemMenu, AClickEndingTheOpeningIsTakenByAnItemShownWhole) {
   };
   for (const Case& c : {Case{"menuPrintType 0\r\n", 0, 0, 6},  // save, drawn as it stands
                         Case{"", 11, 0, 6},                      // 5500: save stands whole
+                        Case{"", 10, 0, 6},                      // 5000: 94 %, not a row of 16 left out
+                        Case{"", 9, 0, -1},                      // 4500: 85 %, two rows left out
                         Case{"", 11, 7, -1},                     // close is a third in
                         Case{"", 19, 7, 10}}) {                  // 9500: close stands whole
     OpenMenu(c.setup);
