@@ -34,6 +34,11 @@ constexpr uint32_t kNextDot = 0x4894FF;        // a next block's dot on the mini
 constexpr uint32_t kMorningFill = 0x4678C8;    // the morning's cell, Rgb(70, 120, 200)
 constexpr int32_t kScrollSpeed = 20;           // "scrollSpeed": map pixels a wheel step
 constexpr int32_t kYesX = 236 + 40 + 60, kYesY = 160 + 95 + 18;  // the dialog's "はい"
+// The description window ("ta_chart_meswin1", 520 x 76 at (140, 516)): its
+// lower half, and the rows under it to the screen's foot.
+constexpr SRect kDescriptionLowerHalf{140, 554, 660, 592}, kUnderDescription{140, 592, 660, 600};
+
+bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200; }
 
 int Near(const SCapturedFrame& f, int32_t x, int32_t y, int32_t r, uint32_t colour) {
   return CountColour(f, SRect{x - r, y - r, x + r + 1, y + r + 1}, colour);
@@ -48,6 +53,10 @@ struct SChartVisit {
   int32_t scrollDown = -1, scrollBack = -1;           // after a wheel step towards the player, then away
   int morningAlone = 0, morningBesideDescription = 0;  // the morning's cell, then with the walk described
   int32_t described = -2;
+  // Light pixels of the rows under the description window, with nothing and
+  // with the morning (its name and its line) described, and of the window's
+  // lower half with the morning described.
+  int underWindowBare = -1, underWindowMorning = -1, morningLowerHalf = -1;
   bool slotFileThere = false;
   int32_t slotAfter = -1, workAfter = -1;
 };
@@ -144,6 +153,15 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
                   play.Shown(), SRect{kBlockX[1] - 80, kBlockY[1] - 24, kBlockX[1] + 80, kBlockY[1] + 24}, kMorningFill);
             }
             if (chartFrames == 20) play.Point(780, 590);
+            if (chartFrames == 22) {
+              v.underWindowBare = CountPixels(play.Shown(), kUnderDescription, Light);
+              play.Point(kBlockX[1], kBlockY[1]);
+            }
+            if (chartFrames == 26) {
+              v.underWindowMorning = CountPixels(play.Shown(), kUnderDescription, Light);
+              v.morningLowerHalf = CountPixels(play.Shown(), kDescriptionLowerHalf, Light);
+              play.Point(780, 590);
+            }
           }
           if (visits.size() == 2) {
             // After the evening: back to the morning, asked first, then confirmed.
@@ -187,6 +205,8 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
   EXPECT_EQ(a.described, 2) << "the walk under the pointer, described";
   EXPECT_GT(a.morningAlone, 1000);
   EXPECT_EQ(a.morningBesideDescription, a.morningAlone) << "the description covers no block";
+  EXPECT_GT(a.morningLowerHalf, 50) << "the morning's second line in its window";
+  EXPECT_EQ(a.underWindowMorning, a.underWindowBare) << "no line of the description runs out of its window";
   // After the evening: on the walk, the route out of the morning recorded.
   const SChartVisit& b = visits[1];
   EXPECT_EQ(b.entry, 2);

@@ -183,7 +183,7 @@ bool WriteDemoChartPictures(const std::filesystem::path& gameFolder, std::string
       {"ta_chart_button0", UnseenCell()},
       {"ta_chart_buttoncur", Outline(kDemoChartCellW, kDemoChartCellH, 4, Rgb(255, 230, 90))},
       {"ta_compmark", PartMark()},
-      {"ta_chart_meswin1", Panel(520, 56, Rgb(20, 25, 60), 215)},
+      {"ta_chart_meswin1", Panel(520, 76, Rgb(20, 25, 60), 215)},
       {"ta_chart_minimap01", Dots()},
       {"ta_chart_minimap02", TitledPanel(140, 230, Rgb(20, 30, 60), 200, 4, 22, 16, "全体図")},
       {"ta_chart_minimap03", Outline(120, 44, 2, Rgb(255, 255, 255))},
