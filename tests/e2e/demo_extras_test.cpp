@@ -68,13 +68,15 @@ SRect RowBox(int32_t i) { return {100 + 30 * i, 200 + 50 * i, 400 + 30 * i, 240 
 // Each row of the page has its band on the backdrop: under the row's text the
 // band is darker than the gap below the row (but the row under the pointer,
 // which the highlight fills).
+bool RowHasBand(const SCapturedFrame& f, int32_t i) {
+  const SRect box = RowBox(i);
+  const int inside = MeanLight(f, {box.left + 40, box.top + 22, box.right - 10, box.top + 34});
+  const int gap = MeanLight(f, {box.left + 40, box.bottom + 2, box.right - 10, box.bottom + 8});
+  return inside * 10 <= gap * 7;
+}
 bool RowsHaveBands(const SCapturedFrame& f, int rows, int32_t pointed = -1) {
   for (int32_t i = 0; i < rows; ++i) {
-    if (i == pointed) continue;
-    const SRect box = RowBox(i);
-    const int inside = MeanLight(f, {box.left + 40, box.top + 22, box.right - 10, box.top + 34});
-    const int gap = MeanLight(f, {box.left + 40, box.bottom + 2, box.right - 10, box.bottom + 8});
-    if (inside * 10 > gap * 7) return false;
+    if (i != pointed && !RowHasBand(f, i)) return false;
   }
   return true;
 }
@@ -193,6 +195,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
                  "only the voice heard nowhere but always open is unlocked on a first start");
            // The pointer stands where the menu's "ボイス" was, over row 1.
            check(RowsHaveBands(play.Shown(), tools::kDemoVoicesPerPage, 1), "a band under each row");
+           check(!RowHasBand(play.Shown(), static_cast<int32_t>(e.size())), "no band past the last voice");
            play.Click(280, 270);
          }
          if (f == 20) {
@@ -329,7 +332,7 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
   EXPECT_EQ(next, tour.size()) << "the tour stopped at screen " << (next < tour.size() ? tour[next].mode : 0)
                                << "; modes " << visited;
   for (const std::string& f : failures) ADD_FAILURE() << f;
-  EXPECT_EQ(checks, 34) << "every screen's checks ran";
+  EXPECT_EQ(checks, 35) << "every screen's checks ran";
   for (const SVisit& v : tour) {
     EXPECT_NE(std::find(modes.begin(), modes.end(), v.mode), modes.end()) << "mode " << v.mode << " was entered";
   }

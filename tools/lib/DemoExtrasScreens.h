@@ -21,8 +21,9 @@ inline constexpr int kDemoZukanSeenAtStart = 0b1101;  // entries 1, 3 and 4
 
 // The rows of a page of the voice library and of the glossary: their lists'
 // "voicePerPage" and "termPerPage" (init\ListenVoice.xtx, init\PrintTerm.xtx),
-// which the backdrops draw a band for each.
-inline constexpr int kDemoVoicesPerPage = 4;
+// which the backdrops draw a band for each: as many as the lists hold, so no
+// band stands empty.
+inline constexpr int kDemoVoicesPerPage = 3;
 inline constexpr int kDemoTermsPerPage = 4;
 
 // Writes the files under gameFolder. False, with the reason in *error, when
