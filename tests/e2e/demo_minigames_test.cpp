@@ -141,6 +141,22 @@ std::vector<int32_t> BlankJigsawPieces(const CPicture& p) {
   return blank;
 }
 
+// Whether the picture's left and right edges would join into a seam a player
+// cannot see: the swap and ring puzzles move whole columns of pieces, so with
+// the columns turned round (the right edge laid against the left) a picture
+// whose outer edges run on into each other looks whole and is not. The edges
+// stand apart when at least a tenth of their rows differ clearly.
+bool EdgesJoin(const CPicture& p) {
+  const uint32_t* px = p.Pixels32();
+  if (!px || p.indexed || p.width < 2) return true;
+  int32_t apart = 0;
+  for (int32_t y = 0; y < p.height; ++y) {
+    const uint32_t* row = px + size_t(y) * p.width;
+    apart += Apart(row[p.width - 1], row[0], 40) ? 1 : 0;
+  }
+  return apart < p.height / 10;
+}
+
 // The lines of white text on a description page, as the frame shows them: runs
 // of rows holding white ink between the heading and the closing hint, left of
 // the start buttons' column (where the pointer stands).
@@ -697,7 +713,7 @@ TEST(DemoMiniGames, TheTilePairingGames) {
 // the three others, and
 // every picture it is given has sixteen pieces to tell apart and jigsaw pieces
 // that show something.
-TEST(DemoMiniGames, EveryPictureThePuzzlesMayShowHasPiecesToTellApart) {
+TEST(DemoMiniGames, EveryPictureThePuzzlesMayShowHasPiecesToTellApartAndEdgesThatDoNotJoin) {
   constexpr int32_t kSwap = 3, kEntries = 8;
   CDemoPlay play;
   int32_t modeFrames = 0, lastMode = -1, entries = 0;
@@ -750,6 +766,7 @@ TEST(DemoMiniGames, EveryPictureThePuzzlesMayShowHasPiecesToTellApart) {
             if (!pictures[i]) continue;
             for (auto [a, b] : LookAlikePieces(*pictures[i])) faults.push_back(name + ": pieces alike " + std::to_string(a) + " " + std::to_string(b));
             for (auto c : BlankJigsawPieces(*pictures[i])) faults.push_back(name + ": blank jigsaw " + std::to_string(c));
+            if (EdgesJoin(*pictures[i])) faults.push_back(name + ": its left and right edges join, so its columns turned round look whole");
           }
           play.Point(ExitButton(kSwap).x, ExitButton(kSwap).y);
           return;

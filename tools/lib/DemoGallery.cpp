@@ -64,6 +64,11 @@ void Lights(SPixels& p, const std::vector<std::pair<int, int>>& places, int radi
 // jigsaw: every scene spreads clouds, birds, stars, trees and houses over the
 // sky and the hills, so that no two pieces look alike and every jigsaw piece
 // shows something (a plain sky would make pieces that cannot be told apart).
+// Those puzzles also move whole columns, so the two outer edges must not run
+// on into each other: each scene cuts a cloud with its left edge and another,
+// at another height, with its right edge (the screen's right edge; the evening
+// walk's cloud there runs on into its second screen), and with the columns
+// turned round the halves stand cut off in the middle of the picture.
 
 using Inside = std::function<bool(double, double)>;
 
@@ -167,6 +172,8 @@ void MorningScenery(SPixels& p) {
   Cloud(p, 215, 290, 180, white, shade);
   Cloud(p, 430, 168, 110, white, shade, 210);
   Cloud(p, 110, 420, 90, white, shade, 180);
+  Cloud(p, 0, 240, 150, white, shade, 220);
+  Cloud(p, kScreenW, 120, 130, white, shade, 220);
   for (const auto& [x, y, size] : {std::tuple{70, 60, 22}, {330, 95, 26}, {372, 78, 22}, {520, 95, 24}, {740, 380, 22}}) {
     Bird(p, x, y, size, ink);
   }
@@ -194,6 +201,8 @@ void EveningScenery(SPixels& p) {
   Cloud(p, 620, 300, 140, Rgb(220, 150, 180), shade);
   Cloud(p, 900, 180, 170, lit, shade);
   Cloud(p, 1420, 250, 150, lit, shade);
+  Cloud(p, 0, 235, 130, lit, shade, 220);
+  Cloud(p, kScreenW, 330, 120, lit, shade, 220);
   // A long thin cloud across the first screen.
   Paint(p, 100, 290, 220, 22, Rgb(240, 160, 170), 200,
         [](double x, double y) { return std::hypot((x - 110) / 110, (y - 11) / 11) < 1; });
@@ -251,6 +260,8 @@ void NightScenery(SPixels& p) {
   Cloud(p, 70, 60, 100, Rgb(100, 105, 150), Rgb(55, 55, 95), 220);
   Cloud(p, 190, 150, 150, Rgb(115, 120, 165), Rgb(60, 60, 100), 230);
   Cloud(p, 200, 272, 170, Rgb(105, 110, 155), Rgb(55, 55, 95), 230);
+  Cloud(p, 0, 400, 140, Rgb(100, 105, 150), Rgb(55, 55, 95), 220);
+  Cloud(p, kScreenW, 150, 130, Rgb(115, 120, 165), Rgb(60, 60, 100), 220);
   for (const auto& [x, y, r] : {std::tuple{300, 55, 7}, {250, 90, 5}, {740, 40, 8}, {480, 215, 6}, {700, 250, 7},
                                 {110, 220, 5}, {520, 40, 5}}) {
     Star(p, x, y, r, starlight);
