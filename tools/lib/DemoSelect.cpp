@@ -23,9 +23,10 @@ void Ellipse(SDwqPicture& p, double cx, double cy, double rx, double ry, uint32_
   }
 }
 
-// A rounded card of w x h in the colour with a light rim.
-void Card(SDwqPicture& p, int x0, int y0, int w, int h, uint32_t colour, int alpha = 255) {
-  const int r = std::min(w, h) / 6;
+// A rounded card of w x h in the colour with a light rim; corners of radius
+// r, a sixth of the shorter side when not given.
+void Card(SDwqPicture& p, int x0, int y0, int w, int h, uint32_t colour, int alpha = 255, int radius = -1) {
+  const int r = radius >= 2 ? radius : std::min(w, h) / 6;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const int cx = std::clamp(x, r, w - 1 - r), cy = std::clamp(y, r, h - 1 - r);
@@ -76,7 +77,9 @@ SDwqPicture ObjectSheet(int w, int h, uint32_t card, const char* label, const Dr
 // item's word, in a brighter look for the higher level.
 SDwqPicture ItemCell(uint32_t colour, const char* word, bool higher) {
   SDwqPicture p = Blank(96, 72);
-  Card(p, 0, 0, 96, 72, higher ? Scale(colour, 140) : colour);
+  // Nearly square: the screens' pointed-at tint covers the cell's rectangle,
+  // and round corners would show it standing out past them.
+  Card(p, 0, 0, 96, 72, higher ? Scale(colour, 140) : colour, 255, 3);
   if (higher) {
     for (int i = 0; i < 3; ++i) Ellipse(p, 20 + 28 * i, 14, 5, 5, Rgb(255, 240, 120));
   }
