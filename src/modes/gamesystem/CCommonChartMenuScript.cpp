@@ -134,19 +134,18 @@ CCommonChartMenu::ESlotFile CCommonChartMenu::CheckSlotFile(int32_t id, std::str
 }
 
 CCommonChartMenu::ESlotFile CCommonChartMenu::LoadSlotFile(int32_t id) {
-  // 1-2: the file read and checked whole before anything of it is applied.
+  // The file is read and checked whole before anything of it is applied.
   SSlotRead read;
   std::string problem;
   const ESlotFile found = ReadSlot(game_, CChartSlotFile::FileName(id, blockSize_), progress_, &read, &problem);
   if (found == kSlotRefused) game_->AddErrorLine(problem.c_str());
   if (found != kSlotRestorable) return found;
   game_->GetGameStatus(read.contents.status.data());
-  // 3
   for (size_t j = 0; j < read.contents.varCount; ++j) {
     if (j >= 200 && j <= 299) continue;  // the system's own variables keep their values
     game_->SetVar(static_cast<int32_t>(j), read.contents.vars[j]);
   }
-  // 4
+  // The routes and open words as the slot's block knew them.
   progress_.Routes() = std::move(read.routes);
   progress_.OpenWords() = std::move(read.open);
   return kSlotRestorable;
