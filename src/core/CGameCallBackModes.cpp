@@ -336,8 +336,10 @@ void CGameCallBack::RunModePrint() {
   const int32_t current = CurrentModeNumber();
   CCommonGeneral* mode = GetModeObject(current);
   if (mode) mode->ClassPrint();
-  for (int32_t n = 1; n < kModeCount && !(mode && mode->HidesFreePrints()); ++n) {
-    if (modes_[n]) modes_[n]->FreePrintCheck(current);
+  if (!mode || !mode->HidesFreePrints()) {
+    for (int32_t n = 1; n < kModeCount; ++n) {
+      if (modes_[n]) modes_[n]->FreePrintCheck(current);
+    }
   }
   PrintTraceLines();
   if (const int32_t* row = companionTable_ ? companionTable_->Row(current) : nullptr) {
