@@ -528,7 +528,10 @@ int CMessagePrinter::PrintMessage(int first, int last, int x, int y, const char*
 
 void CMessagePrinter::PrintMessageSized(int x, int y, const char* text, int size, int r, int g, int b, int spacing,
                                         int lineStep, int32_t outline) {
-  if (renderer && !renderer->FontReady) renderer->SetFontSize(size);
+  // The size is selected whatever the renderer's FontReady says: the flag
+  // tells only that some size is selected, which may be the one another screen
+  // printed in last, and a line printed in it would take that size's pitch.
+  if (renderer) renderer->SetFontSize(size);
   PrintMessage(0, kPrintAll, x, y, text, size, r, g, b, spacing, lineStep, outline, -1, 1);
   if (renderer) renderer->FontReady = 0;
 }

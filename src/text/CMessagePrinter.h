@@ -89,8 +89,8 @@ class CMessagePrinter {
   // of its characters not yet shown; -last when nothing was rendered.
   int PrintMessage(int first, int last, int x, int y, const char* text, int size, int r, int g, int b,
                    int spacing, int lineStep, int32_t outline, int clipTop, int clipHeight);
-  // Selects the size when the renderer's font is not ready, prints every
-  // character, then clears the renderer's FontReady.
+  // Selects the size on the renderer, prints every character, then clears
+  // the renderer's FontReady.
   void PrintMessageSized(int x, int y, const char* text, int size, int r, int g, int b, int spacing,
                          int lineStep, int32_t outline);
   // The display cells of the text's first line, nothing drawn.

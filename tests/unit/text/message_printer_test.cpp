@@ -436,11 +436,19 @@ TEST_F(PrinterOnScreen, GarbageTextStaysInsideItsBuffers) {
 }
 
 TEST_F(PrinterOnScreen, SizedPrintSelectsTheSizeAndLeavesTheFontUnready) {
-  printer_->PrintMessageSized(0, 0, Sj("あ").c_str(), 20, -1, -1, -1, 0, -1, -1);
-  EXPECT_EQ(renderer_->requestedSize, 20);
-  EXPECT_EQ(renderer_->FontReady, 0);
-  EXPECT_EQ(screen_.At(10, 10), 0xFFFFFFu);
-  EXPECT_EQ(screen_.At(30, 10), 0u);
+  // Also when another screen printed in a size of its own last and left it
+  // selected: the line is in 20, not in 24.
+  for (const int32_t leftSelected : {0, 24}) {
+    SCOPED_TRACE(leftSelected);
+    if (leftSelected) renderer_->SetFontSize(leftSelected);
+    const int32_t y = leftSelected ? 60 : 0;
+    printer_->PrintMessageSized(0, y, Sj("あ").c_str(), 20, -1, -1, -1, 0, -1, -1);
+    EXPECT_EQ(renderer_->requestedSize, 20);
+    EXPECT_EQ(renderer_->FontReady, 0);
+    EXPECT_EQ(screen_.At(10, y + 10), 0xFFFFFFu);
+    EXPECT_EQ(screen_.At(22, y + 10), 0u);
+    EXPECT_EQ(screen_.At(10, y + 22), 0u);
+  }
 }
 
 TEST_F(PrinterOnScreen, RubyStandsAboveItsBaseCells) {
