@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "base/RegularFile.h"
+
 namespace tsumugi {
 
 void AppendWindowLog(const char* text) {
-  if (FILE* f = std::fopen("wmlog.txt", "ab")) {
+  if (FILE* f = OpenRegularFile("wmlog.txt", "ab")) {
     std::fputs(text, f);
     std::fclose(f);
   }

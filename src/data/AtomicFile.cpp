@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/RegularFile.h"
 #include "data/CPendingWrites.h"
 #include "data/HostPath.h"
 
@@ -33,7 +34,7 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, s
   pending.WaitFor(*target);
   const std::string temp = CPendingWrites::TempPathOf(*target);
 
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  FILE* f = OpenRegularFile(temp.c_str(), "wb");
   if (!f) return Fail(nameCp932, "creating the temporary file", errno);
 
   const char* step = nullptr;

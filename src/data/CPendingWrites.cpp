@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "data/HostPath.h"
 
 namespace tsumugi {
@@ -168,7 +169,7 @@ FILE* CPendingWrites::OpenLatest(const std::string& hostPath, const char* mode, 
   std::lock_guard<std::mutex> hold(mutex_);
   if (!Has(target)) return nullptr;
   *pending = true;
-  return std::fopen(TempPathOf(target).c_str(), mode);
+  return OpenRegularFile(TempPathOf(target).c_str(), mode);
 }
 
 void CPendingWrites::ReportFinished() {

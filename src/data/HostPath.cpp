@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "data/CPendingWrites.h"
 
 namespace tsumugi {
@@ -185,15 +186,7 @@ FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
       pending.WaitFor(hostPath);
     }
   }
-  if (!f) f = std::fopen(hostPath.c_str(), mode);
-  if (!f) return nullptr;
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return f;
+  return f ? f : OpenRegularFile(hostPath.c_str(), mode);
 }
 
 bool GamePathExists(std::string_view name, EPathUse use) {

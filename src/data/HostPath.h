@@ -29,8 +29,9 @@ enum class EPathMode {
 // is absolute; nullopt when the name is refused or (kExisting) not found.
 std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode);
 
-// Opens a resolved host path with a C mode, as the game's runtime opens files:
-// a folder is not a file and gives null.
+// Opens a resolved host path with a C mode. Only a regular file opens, and the
+// open never waits: a folder (errno EISDIR), a FIFO, a device or a socket
+// (EINVAL) in the file's place gives null at once, as a missing file does.
 FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 
 // True when an entry of any kind (file or folder) has this name.

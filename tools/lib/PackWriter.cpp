@@ -8,6 +8,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "data/FileOpen.h"
 #include "data/PackArchive.h"
 #include "lib/ToolFiles.h"
@@ -183,7 +184,7 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
 }
 
 bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error) {
-  UniqueFile stream(std::fopen(packHostPath.c_str(), "rb"));
+  UniqueFile stream(OpenRegularFile(packHostPath.c_str(), "rb"));
   if (!stream) return Fail(error, packHostPath + ": cannot be opened");
   CPackIndex index;
   std::string reason;

@@ -7,6 +7,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "data/CSaveSlotFile.h"
 #include "data/GameStatusLayout.h"
 
@@ -245,7 +246,7 @@ const std::vector<SStatusFieldName>& StatusFieldNames() {
 }
 
 int DumpSaveSlot(const std::string& hostPath, FILE* out, FILE* err) {
-  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  FILE* f = OpenRegularFile(hostPath.c_str(), "rb");
   if (!f) {
     std::fprintf(err, "savdump: cannot read %s: %s\n", hostPath.c_str(), std::strerror(errno));
     return 2;

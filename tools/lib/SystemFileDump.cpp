@@ -7,6 +7,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "data/CCommonSystemFile.h"
 
 namespace tsumugi::tools {
@@ -113,7 +114,7 @@ const std::vector<SSystemFieldName>& SystemFieldNames() {
 }
 
 int DumpSystemFile(const std::string& hostPath, FILE* out, FILE* err) {
-  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  FILE* f = OpenRegularFile(hostPath.c_str(), "rb");
   int64_t size = -1;
   if (f && fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
   if (!f || size < 0 || fseeko(f, 0, SEEK_SET) != 0) {

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "base/RegularFile.h"
+
 namespace tsumugi::tools {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& hostPath) {
-  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  FILE* f = OpenRegularFile(hostPath.c_str(), "rb");
   if (!f) return std::nullopt;
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
@@ -19,7 +21,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& hostPath) {
 
 bool WriteWholeFile(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
   std::string temp = hostPath + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  FILE* f = OpenRegularFile(temp.c_str(), "wb");
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fflush(f) == 0) && ok;

@@ -10,12 +10,18 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <deque>
 #include <vector>
 
+#include "base/RegularFile.h"
 #include "host/Host.h"
 
 namespace tsumugi {
@@ -38,6 +44,31 @@ std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
+}
+
+// The movie file reaches FFmpeg through these, on a descriptor opened as every
+// game file is: a FIFO or a device in the movie's place is refused at once
+// rather than waited on or read.
+constexpr int kFileBufferBytes = 64 * 1024;
+
+int ReadMovieFile(void* opaque, uint8_t* bytes, int size) {
+  const int fd = *static_cast<const int*>(opaque);
+  while (true) {
+    const ssize_t n = read(fd, bytes, static_cast<size_t>(size));
+    if (n > 0) return static_cast<int>(n);
+    if (n == 0) return AVERROR_EOF;
+    if (errno != EINTR) return AVERROR(errno);
+  }
+}
+
+int64_t SeekMovieFile(void* opaque, int64_t offset, int whence) {
+  const int fd = *static_cast<const int*>(opaque);
+  if (whence & AVSEEK_SIZE) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
+  }
+  const off_t at = lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
 }
 
 int64_t SamplesAt(int64_t ms) { return ms <= 0 ? 0 : ms * kOutRate / 1000; }
@@ -107,6 +138,8 @@ class CFfmpegMovie final : public IMovie {
   uint32_t Now() const { return clock_ ? clock_->Ticks() : 0; }
   size_t FifoSamples() const { return (fifo_.size() - fifoRead_) / 2; }
 
+  int file_ = -1;
+  AVIOContext* io_ = nullptr;  // reads file_
   AVFormatContext* format_ = nullptr;
   SDecoder video_;
   SDecoder sound_;
@@ -160,6 +193,9 @@ CFfmpegMovie::~CFfmpegMovie() {
   video_.Free();
   sound_.Free();
   avformat_close_input(&format_);
+  if (io_) av_freep(&io_->buffer);
+  avio_context_free(&io_);
+  if (file_ >= 0) close(file_);
   av_frame_free(&current_);
   av_frame_free(&next_);
   av_frame_free(&soundFrame_);
@@ -202,6 +238,15 @@ bool CFfmpegMovie::Open(const std::string& path, std::string* error) {
     if (error) *error = "cannot play the movie " + path + ": " + why;
     return false;
   };
+  file_ = OpenRegularFileDescriptor(path.c_str(), O_RDONLY);
+  if (file_ < 0) return fail(errno == EINVAL ? "it is not a regular file" : std::strerror(errno));
+  auto* bytes = static_cast<unsigned char*>(av_malloc(kFileBufferBytes));
+  if (bytes) io_ = avio_alloc_context(bytes, kFileBufferBytes, 0, &file_, ReadMovieFile, nullptr, SeekMovieFile);
+  if (!io_) av_free(bytes);
+  format_ = io_ ? avformat_alloc_context() : nullptr;
+  if (!format_) return fail("out of memory");
+  format_->pb = io_;
+  // The name still tells FFmpeg's probe the file's kind by its extension.
   int r = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
   if (r < 0) return fail(ErrorText(r));
   r = avformat_find_stream_info(format_, nullptr);

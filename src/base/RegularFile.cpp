@@ -1,0 +1,87 @@
+#include "base/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tsumugi {
+namespace {
+
+// 0 for a regular file, else the errno of its refusal.
+int RefusalOf(mode_t type) {
+  if (S_ISREG(type)) return 0;
+  return S_ISDIR(type) ? EISDIR : EINVAL;
+}
+
+// open(2) flags of a C mode: 'r', 'w' or 'a' first, then any of '+', 'b',
+// 'x' (the file must be new) and 'e' (close on exec, which every open has).
+bool FlagsOfMode(const char* mode, int* flags) {
+  if (!mode) return false;
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int f = 0;
+  switch (mode[0]) {
+    case 'r':
+      f = update ? O_RDWR : O_RDONLY;
+      break;
+    case 'w':
+      f = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      f = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    default:
+      return false;
+  }
+  if (std::strchr(mode, 'x')) f |= O_EXCL;
+  *flags = f;
+  return true;
+}
+
+}  // namespace
+
+int OpenRegularFileDescriptor(const char* path, int flags, mode_t permissions) {
+  // Opening a device can act on it by itself, so what is plainly no regular
+  // file is refused unopened. A missing entry is left to the open.
+  struct stat st {};
+  if (stat(path, &st) == 0) {
+    if (int refusal = RefusalOf(st.st_mode)) {
+      errno = refusal;
+      return -1;
+    }
+  }
+  const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, permissions);
+  if (fd < 0) return -1;
+  int refusal = fstat(fd, &st) != 0 ? errno : RefusalOf(st.st_mode);
+  if (refusal == 0) {
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) refusal = errno;
+  }
+  if (refusal != 0) {
+    close(fd);
+    errno = refusal;
+    return -1;
+  }
+  return fd;
+}
+
+FILE* OpenRegularFile(const char* path, const char* mode) {
+  int flags = 0;
+  if (!FlagsOfMode(mode, &flags)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = OpenRegularFileDescriptor(path, flags);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return f;
+}
+
+}  // namespace tsumugi

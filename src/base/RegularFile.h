@@ -1,0 +1,27 @@
+// Opening the files of the game folder, the pack archive and the save folder.
+// Something else in place of such a file (a FIFO, a device, a socket) must not
+// hang the game in an open or a read that never ends, nor be read or written
+// through, so these opens never block and take regular files only. They are
+// not inherited by child processes and never make a terminal the controlling
+// one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+
+namespace tsumugi {
+
+// A file descriptor opened with open(2) flags (O_NONBLOCK, O_NOCTTY and
+// O_CLOEXEC are added; O_NONBLOCK is taken off again once the file proved
+// regular), or -1 with errno set. Only a regular file is accepted: a folder is
+// refused with EISDIR, anything else that is not a regular file with EINVAL.
+// An entry that is no regular file before the open is not opened at all; one
+// put in its place between that look and the open is closed again.
+int OpenRegularFileDescriptor(const char* path, int flags, mode_t permissions = 0666);
+
+// The same with a C mode ("rb", "wb", "ab", "r+b", ...), as a stream; null with
+// errno set on failure (EINVAL for a mode that is not one).
+FILE* OpenRegularFile(const char* path, const char* mode);
+
+}  // namespace tsumugi

@@ -1,0 +1,284 @@
+// A FIFO or a device in place of a file the game reads (a loose game file, a
+// player file, the pack, the system file, a save slot, a movie) is refused at
+// once, as if the file were missing; one in place of a file the game writes is
+// neither waited on nor written through. Every open runs in a child process
+// with a deadline, so an open that blocks fails its case instead of hanging
+// the tests.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Cp932.h"
+#include "data/AtomicFile.h"
+#include "data/CCommonSystemFile.h"
+#include "data/CSaveSlotFile.h"
+#include "data/FileOpen.h"
+#include "data/PackArchive.h"
+#include "host/Host.h"
+#include "lib/PackWriter.h"
+#include "support/TempGameFolder.h"
+
+namespace tsumugi {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CTempGameFolder;
+
+// What `run` returned, run in a child process; nullopt when the child has not
+// ended within the deadline (it is then killed) or did not end normally.
+std::optional<std::string> RunWithDeadline(const std::function<std::string()>& run) {
+  int ends[2];
+  if (pipe(ends) != 0) return std::nullopt;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const std::string outcome = run();
+    for (size_t done = 0; done < outcome.size();) {
+      const ssize_t n = write(ends[1], outcome.data() + done, outcome.size() - done);
+      if (n <= 0) _exit(2);
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    return std::nullopt;
+  }
+  std::string outcome;
+  bool ended = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+    pollfd p{ends[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[4096];
+    const ssize_t n = read(ends[0], buffer, sizeof buffer);
+    if (n > 0) outcome.append(buffer, static_cast<size_t>(n));
+    ended = n <= 0;
+  }
+  close(ends[0]);
+  if (!ended) kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return outcome;
+}
+
+// What `open` gave, with everything it wrote to stdout and stderr.
+std::string WithOutput(const std::function<std::string()>& open) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const std::string result = open();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  return result + " | stdout: " + out + " | stderr: " + err;
+}
+
+// What stands in place of the file.
+enum class EKind { kMissing, kFifo, kDeviceLink, kDeviceNode };
+
+const char* Named(EKind kind) {
+  switch (kind) {
+    case EKind::kMissing:
+      return "missing";
+    case EKind::kFifo:
+      return "a FIFO";
+    case EKind::kDeviceLink:
+      return "a link to /dev/zero";
+    case EKind::kDeviceNode:
+      return "a character device";
+  }
+  return "?";
+}
+
+// Puts the kind at the host path (a missing file: nothing); false when it
+// cannot be made here.
+bool Place(EKind kind, const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  std::error_code ignored;
+  if (!parent.empty()) fs::create_directories(parent, ignored);
+  fs::remove(path, ignored);
+  switch (kind) {
+    case EKind::kMissing:
+      return true;
+    case EKind::kFifo:
+      return mkfifo(path.c_str(), 0644) == 0;
+    case EKind::kDeviceLink:
+      return symlink("/dev/zero", path.c_str()) == 0;
+    case EKind::kDeviceNode:
+      // Only the superuser makes device nodes; this one is /dev/zero's twin.
+      return mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0;
+  }
+  return false;
+}
+
+// The kinds this machine can make, after the missing file.
+std::vector<EKind> Kinds() {
+  std::vector<EKind> kinds = {EKind::kMissing, EKind::kFifo, EKind::kDeviceLink};
+  CTempGameFolder probe;
+  if (Place(EKind::kDeviceNode, "node")) kinds.push_back(EKind::kDeviceNode);
+  return kinds;
+}
+
+std::string Kind(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return "absent";
+  if (S_ISREG(st.st_mode)) return "a file of " + std::to_string(st.st_size) + " bytes";
+  return S_ISFIFO(st.st_mode) ? "a FIFO" : "something else";
+}
+
+std::string Opened(bool opened) { return opened ? "opened" : "refused"; }
+
+std::unique_ptr<CCommonSystemFile> MakeSystemFile() {
+  auto f = std::make_unique<CCommonSystemFile>("sysfile2");
+  f->SetFlagSizes(64, 20, 20);
+  return f;
+}
+
+std::vector<uint8_t> Bytes(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+struct SReadCase {
+  const char* what;
+  const char* path;  // the host path the FIFO or device takes
+  std::function<void(CTempGameFolder&)> prepare;
+  std::function<std::string(CTempGameFolder&)> open;
+};
+
+TEST(NotRegularFiles, AreRefusedAtOnceAsAMissingFileIs) {
+  const SReadCase cases[] = {
+      {"a loose game file", "spt/sys.spt", {},
+       [](CTempGameFolder&) {
+         int64_t size = -1;
+         UniqueFile f(OpenPackedFile("spt\\SYS.SPT", "rb", &size));
+         return Opened(f != nullptr) + ", size " + std::to_string(size);
+       }},
+      {"a player file", "sav/result.sav", {},
+       [](CTempGameFolder&) { return Opened(UniqueFile(OpenFile("sav\\result.sav", "rb")) != nullptr); }},
+      {"the pack", "iospack.zuq", [](CTempGameFolder& folder) { folder.Write("spt/sys.spt", "loose"); },
+       [](CTempGameFolder&) {
+         const bool pack = LoadPackIndex();
+         int64_t size = 0;
+         UniqueFile f(OpenPackedFile("spt\\sys.spt", "rb", &size));
+         return std::string(pack ? "pack" : "no pack") + ", the script " + Opened(f != nullptr) + ", size " +
+                std::to_string(size);
+       }},
+      {"the pack at a lookup", "iospack.zuq",
+       [](CTempGameFolder& folder) {
+         folder.Write("iospack.zuq", tools::BuildPackArchive({{"spt", "sys.spt", Bytes("packed")}}));
+         if (!LoadPackIndex()) std::abort();
+       },
+       [](CTempGameFolder&) { return Opened(UniqueFile(OpenPackedFile("spt\\sys.spt", "rb")) != nullptr); }},
+      {"the system file", "sav/sysfile2.sav", {},
+       [](CTempGameFolder& folder) {
+         auto f = MakeSystemFile();
+         std::string outcome = "load " + std::to_string(f->Load(1));
+         for (const auto& box : folder.host.messageBoxes.Shown()) outcome += ", box " + Cp932ToUtf8Lossy(box.text);
+         return outcome + ", afterwards " + Kind("sav/sysfile2.sav");
+       }},
+      {"the system file with a shipped default", "sav/sysfile2.sav",
+       [](CTempGameFolder&) {
+         auto shipped = MakeSystemFile();
+         shipped->SetDefault();
+         shipped->SetInt(CCommonSystemFile::kMusicVolumeOffset, 11);
+         if (shipped->Save(0) != 1 || std::rename("sav/sysfile2.sav", "sav/sysfile2.org") != 0) std::abort();
+       },
+       [](CTempGameFolder& folder) {
+         auto f = MakeSystemFile();
+         std::string outcome = "load " + std::to_string(f->Load(1));
+         outcome += ", music volume " + std::to_string(f->GetInt(CCommonSystemFile::kMusicVolumeOffset));
+         return outcome + ", boxes " + std::to_string(folder.host.messageBoxes.Shown().size());
+       }},
+      {"a save slot", "sav/data1.sav", {},
+       [](CTempGameFolder&) {
+         CSaveSlotFile slot;
+         std::string problem;
+         bool absent = false;
+         const bool read = slot.Read("sav\\data1.sav", nullptr, &problem, nullptr, &absent);
+         return std::string(read ? "read" : "refused") + (absent ? ", absent: " : ", present: ") + problem;
+       }},
+      {"a movie", "mov/op.mpg", {},
+       [](CTempGameFolder&) {
+         std::string error;
+         return Opened(Host().movies->Open("mov/op.mpg", &error) != nullptr);
+       }},
+  };
+  const std::vector<EKind> kinds = Kinds();
+  for (const SReadCase& c : cases) {
+    std::string missing;
+    for (EKind kind : kinds) {
+      SCOPED_TRACE(std::string(c.what) + " as " + Named(kind));
+      CTempGameFolder folder;
+      folder.MakeFolder("sav");
+      std::optional<std::string> outcome = RunWithDeadline([&] {
+        if (c.prepare) c.prepare(folder);
+        if (!Place(kind, c.path)) return std::string("not placed");
+        return WithOutput([&] { return c.open(folder); });
+      });
+      ASSERT_TRUE(outcome) << "the open did not end";
+      if (kind == EKind::kMissing) {
+        missing = *outcome;
+      } else {
+        EXPECT_EQ(*outcome, missing);
+      }
+    }
+  }
+}
+
+TEST(NotRegularFiles, AreNeitherWaitedOnNorWrittenThrough) {
+  struct SWriteCase {
+    const char* what;
+    const char* path;
+    std::function<std::string()> write;
+    const char* expected;
+    const char* afterwards;  // what then stands at the path
+  } cases[] = {
+      {"a log appended to", "dxerrorlog.txt",
+       [] { return Opened(UniqueFile(OpenFile("dxerrorlog.txt", "ab")) != nullptr); }, "refused", nullptr},
+      {"a game-folder file made anew", "made.dat",
+       [] { return Opened(UniqueFile(OpenPackedFile("made.dat", "wb")) != nullptr); }, "refused", nullptr},
+      // The atomic write renames its temporary file over whatever stood there.
+      {"an atomic write's target", "sav/x.sav",
+       [] { return std::string(WriteFileAtomically("sav\\x.sav", "new", 3) ? "written" : "failed"); }, "written",
+       "a file of 3 bytes"},
+      {"an atomic write's temporary file", "sav/x.sav.tmp",
+       [] { return std::string(WriteFileAtomically("sav\\x.sav", "new", 3) ? "written" : "failed"); }, "failed",
+       nullptr},
+  };
+  const std::vector<EKind> kinds = Kinds();
+  for (const SWriteCase& c : cases) {
+    for (EKind kind : kinds) {
+      if (kind == EKind::kMissing) continue;
+      SCOPED_TRACE(std::string(c.what) + " as " + Named(kind));
+      CTempGameFolder folder;
+      folder.MakeFolder("sav");
+      ASSERT_TRUE(Place(kind, c.path));
+      std::optional<std::string> outcome = RunWithDeadline([&] {
+        const std::string result = c.write();
+        return result + ", " + Kind(c.path);
+      });
+      ASSERT_TRUE(outcome) << "the open did not end";
+      const std::string before = kind == EKind::kFifo ? "a FIFO" : "something else";
+      EXPECT_EQ(*outcome, std::string(c.expected) + ", " + (c.afterwards ? c.afterwards : before));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tsumugi
