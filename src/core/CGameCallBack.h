@@ -566,10 +566,11 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   std::string DebugScriptLine() const;
 
   // --- quick save and load, save and load screens (CGameCallBackQuickSave.cpp) ---------
-  // 6 quick save: -1 when done as asked (also when quick save is off or there
-  // is no save screen), -2 when the slot could not be written (no notice then).
-  // 5 quick load: 0 when the quick slot was loaded and its mode re-entered, -1
-  // when nothing was loaded (no notice then). Other commands: OtherCommandHook.
+  // Command 6, quick save: -1 when done as asked (also when quick save is off or
+  // there is no save screen), -2 when the slot could not be written (no notice
+  // then). Command 5, quick load: 0 when the quick slot was loaded and its mode
+  // re-entered, -1 when nothing was loaded (no notice then). Other commands:
+  // OtherCommandHook.
   virtual int QuickSaveLoad(int32_t command);
   // 1 when quick load is on, the load screen exists and the quick slot holds a save.
   virtual int HasQuickSave();
@@ -580,7 +581,7 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   // Binds the object to every automatic save-data entry of that kind (1 face, 2 okikae).
   void SetAutoSaveObject(int32_t kind, CAutoSaveSubData* object);
   CAutoSaveSubData* AutoExtSubObject(int32_t n) const;
-  // Creation steps 18-22 (the slot layout, the automatic save-data tables) and
+  // The slot layout and the automatic save-data tables, made at creation, and
   // their release at teardown.
   void CreateSaveLoadTables();
   void ReleaseAutoExtTables();
@@ -590,7 +591,7 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
 
   // --- in-game buttons and shortcut keys (CGameCallBackGameButtons.cpp) ------------------
   // The twelve in-game buttons, each made on the layer save buffer when its
-  // "%sCreateFlag" of the list "game" is on (creation step 39), and freed again.
+  // "%sCreateFlag" of the list "game" is on at creation, and freed again.
   void CreateSceneOptionButtons();
   void ReleaseSceneOptionButtons();
   // The quick-load button enabled (and reset) while a quick load is available,
@@ -644,8 +645,8 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
 
  public:
   // --- debug variable overlay and codec error screen (CGameCallBackDebugView.cpp) -----------
-  // Creation step 43: the overlay made with its highlight flag from "vistaDebug"
-  // and its cursor on variable 1200; teardown step 9 frees it.
+  // At creation, the overlay made with its highlight flag from "vistaDebug"
+  // and its cursor on variable 1200; teardown frees it with the message window.
   void CreateDebugView();
   void ReleaseDebugView();
   CPrintDebugParam* GetDebugView() const { return debugParam_; }
@@ -745,10 +746,10 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void SetActiveTextInput(CTextInput* box) { textInput_ = box; }
   CTextInput* ActiveTextInput() const { return textInput_; }
   // --- text input (CGameCallBackTextInput.cpp) -------------------------------------------
-  // The game's one text box (creation steps 41-42: made with the window, the
+  // The game's one text box (made at creation with the window, the
   // message printer and the window-size record, its input-method switches from
   // "imeAutoOpenFlag" and "imeAutoCloseFlag"), released and deleted at teardown
-  // step 13. Typed characters go to it while no other box is active.
+  // with the scene tables. Typed characters go to it while no other box is active.
   CTextInput* GetTextInput() const { return gameTextInput_; }
   void CreateTextInput();
   void ReleaseTextInput();
@@ -930,30 +931,29 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   void SuspendMovie();
   void ResumeMovie();
 
-  // 2-4: common pictures and the mode machine.
+  // Common pictures and the mode machine.
   CCommonPictureHolder* commonPictures_ = nullptr;
   CCommonGeneral* modes_[kModeCount] = {};
   int32_t nextMode_[kNestLevels] = {};
   int32_t currentMode_[kNestLevels] = {};
   int32_t nestLevel_ = 0;
-  // 5-6
   IWindow* window_ = nullptr;
   void* instance_ = nullptr;
   int32_t gameWidth_ = 0;
   int32_t gameHeight_ = 0;
   int32_t desktopColourDepth_ = 0;
   int32_t floatingLayerFlash_ = 0;
-  // 7-8: text and message voice.
+  // Text and message voice.
   CTextRenderer* textRenderer_ = nullptr;
   CMessagePrinter* messagePrinter_ = nullptr;
   int32_t messageVoiceFlag_ = 0;
   int32_t messageVoiceLength_ = 0;
   int32_t lastVoiceLength_ = 0;
-  // 9: the three common-button fields, never set.
+  // The three common-button fields, never set.
   CCommonBackButton* commonBackButton_ = nullptr;
   CButtonSetup* commonButtonSetup2_ = nullptr;
   CButtonSetup* commonButtonSetup3_ = nullptr;
-  // 10-11: script flags and the window-message handler's input state.
+  // Script flags and the window-message handler's input state.
   int32_t scriptContinue_ = 0;
   int32_t scriptFlag2_ = 0;
   int32_t scriptRun_ = 0;
@@ -969,7 +969,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t pendingWheelDelta_ = 0;
   int32_t spaceLatch_ = 0;
   int32_t returnLatch_ = 0;
-  // 12-16
   int32_t sceneMode_ = 0;
   CMyDirectDraw* directDraw_ = nullptr;
   CScreenConverter* screenConverter_ = nullptr;
@@ -979,19 +978,18 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t skipMode_ = 0;
   CCommonSystemFile* systemFile_ = nullptr;     // not owned
   CWindowSizeInfo* windowSizeInfo_ = nullptr;   // not owned
-  // 17-21: effects, scenes, CG lists, work buffer, script machines.
+  // Effects, scenes, CG lists, work buffer, script machines.
   CAllEffectHolder* effectHolder_ = nullptr;
   CSceneList* sceneList_ = nullptr;
   CSceneCompletion* sceneCompletion_ = nullptr;
   CCGList* cgList_ = nullptr;
   std::unique_ptr<uint32_t[]> screenWorkBuffer_;
   CScript* scripts_[4] = {};  // control, exec, sub, sub-sub
-  // 22-24
   int32_t wipeKind_ = 0;
   int32_t wipeFrameCount_ = 0;
   CPicture* fadePictures_[2] = {};
   int32_t systemReturnMode_ = 0;
-  // 25-26: variable names and the script's text lists.
+  // Variable names and the script's text lists.
   CVarNameList* varNameIndex_ = nullptr;
   CNameList* systemSoundList_ = nullptr;
   CNameList* bgmList_ = nullptr;
@@ -1005,7 +1003,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   CNameList* unusedList_ = nullptr;
   CNameList* movieList_ = nullptr;
   CNameList* varInitList_ = nullptr;
-  // 27-33
   int32_t catchUpTime_ = 0;
   CCommonMessageWindow* messageWindow_ = nullptr;
   int32_t messageWindowActive_ = 0;
@@ -1016,18 +1013,16 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t lastSoundEffectVolume_ = 0;
   int32_t resetMarkA_ = 0;
   int32_t resetMarkB_ = 0;
-  // 34-36
   CSceneOptionButton* gameButtons_[kGameButtonCount] = {};
   int32_t optionOffVar_ = -1;
   int32_t savedMessageNumber_ = 0;
   int32_t savedChoiceNumber_ = 0;
   int32_t savedSpecialNumber_ = 0;
-  // 37-39: variables and the save thumbnail.
+  // Variables and the save thumbnail.
   int32_t vars_[kVarCount] = {};
   int32_t dateVar_ = -1;
   int32_t yearVar_ = -1;
   std::unique_ptr<uint32_t[]> miniCG_;
-  // 40-44
   CMouseState* mouseState_ = nullptr;
   CMyKeyStatus* keyStatus_ = nullptr;
   CInputStatus* inputStatus_ = nullptr;
@@ -1044,18 +1039,16 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t rndVar_ = -1;
   int32_t weekVar_ = -1;
   int32_t holidayVar_ = -1;
-  // 45-47
   int32_t builtInFunctions_[kBuiltInFunctionCount] = {};
   int32_t compareResultVar_ = -1;
   int32_t answerStringCount_ = 0;
   std::unique_ptr<char[]> answerStrings_;  // 128-byte slots
   CHolidayList* holidayList_ = nullptr;
-  // 48-51
   CLayerSaveBuffer* layerSaveBuffer_ = nullptr;
   CButtonSetup* commonUpDownButton_ = nullptr;
   CMiniCGMaker* miniCGMaker_ = nullptr;
   CWaveBuffer** systemSoundLoaders_ = nullptr;
-  // 52-54: the boss-coming screen.
+  // The boss-coming screen.
   int32_t bossComing_ = 0;
   int32_t bossComingType_ = 0;
   int32_t bossColorR_ = 0;
@@ -1063,33 +1056,28 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t bossColorB_ = 0;
   CPicture* bossPicture_ = nullptr;
   int32_t systemSoundLoaderCount_ = 0;
-  // 55-58
   int32_t version_ = 0;
   int32_t bgmCount_ = 0;
   CPrintDebugParam* debugParam_ = nullptr;
   CNameList* gameList_ = nullptr;
   CNameList* reservedList_ = nullptr;
   CNameList* miniGameList_ = nullptr;
-  // 59-61
   CMessageCursor* messageCursor_ = nullptr;
   CGameMouse* gameMouse_ = nullptr;
   int32_t voiceTimerRunning_ = 0;
   int32_t voiceTimerLeft_ = 0;
   std::unique_ptr<int32_t[]> extDataSizes_;  // modes, sub-objects, extra chunks
-  // 62-66
   int32_t backButtonFlag_ = 0;
   int32_t backButtonLayout_ = 0;
   int32_t frameTime_ = 50;
   int32_t defaultFrameTime_ = 50;
   int32_t specialNumberVar_ = -1;
-  // 68-72
   int32_t currentScript_ = 0;
   CDataFileLayout* dataFileLayout_ = nullptr;
   CStartUp* startUp_ = nullptr;  // not owned
   int32_t clickToTitle_ = 0;
   int32_t backScriptMode_ = 0;
   CBackScript* backScript_ = nullptr;
-  // 74-78
   CButtonSetup* buttonSetups_[3] = {};
   CFukaPrint* fukaPrint_ = nullptr;
   CFpsPrint* fpsPrint_ = nullptr;
@@ -1104,18 +1092,15 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   std::string lastScriptError_[5];
   std::string debugTitle_;
   CFrameOverlaySave windowTextsSave_;
-  // 79-81
   int32_t modeDisabled_[kModeCount] = {};
   char savedLayerNames_[kLayerCount][256] = {};
   std::unique_ptr<uint8_t[]> gameStateBuffers_[kGameStateBufferCount];
-  // 84-88
   int32_t systemVars_[kSystemVarCount] = {};
   int32_t currentMusic_ = -1;
   int32_t nextMusic_ = -1;
   CMyDirectSoundBuffer* systemSoundBuffers_[2] = {};
   CMusicPlayer* musicPlayer_ = nullptr;
   CSceneVoiceList* sceneVoiceList_ = nullptr;
-  // 90-95
   int32_t desktopWidth_ = 0;
   int32_t desktopHeight_ = 0;
   int32_t desktopRefresh_ = 0;  // 0 unknown; -1 after teardown
@@ -1130,7 +1115,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   int32_t noClickFlag_ = 0;
   int32_t cannotSkipFlag_ = 0;
   int32_t buttonOffFlag_ = 0;
-  // 97-100
   int32_t miniGameCheckWork_[2] = {};
   int32_t noPresent_ = 0;
   CWaveBuffer* generalWave_ = nullptr;
@@ -1145,7 +1129,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   std::unique_ptr<int32_t[]> extraEntryActions_;
   std::unique_ptr<int32_t[]> extraEntryKeys_;
   std::unique_ptr<int32_t[]> extraEntrySounds_;
-  // 101-105
   CNotice* notice_ = nullptr;
   CResultData* resultData_ = nullptr;
   int32_t gameStateTextCount_ = 0;
@@ -1160,7 +1143,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   COmakeClassTable* companionTable_ = nullptr;
   std::unique_ptr<int32_t[]> gameButtonTable_;       // 256 entries
   std::unique_ptr<int32_t[]> expModeAvailability_;   // 256 variable numbers
-  // 106-112
   CModeNameTable* modeNames_ = nullptr;
   int32_t optionalModeRowCount_ = 0;
   std::unique_ptr<int32_t[]> varToLayer_;  // kVarCount entries, -1 or a layer
@@ -1176,7 +1158,6 @@ class CGameCallBack : public CScriptCallBack, public CBackScriptCallBack {
   CFaceControl* faceControl_ = nullptr;
   COkikaeData* okikae_ = nullptr;
   CAutoSaveNameLookup* autoSaveNames_ = nullptr;
-  // 114-120
   int32_t layerCount_ = 16;
   int32_t layerCountCopy_ = 16;
   CNameList* saveMaskList_ = nullptr;

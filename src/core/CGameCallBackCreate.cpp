@@ -104,39 +104,39 @@ void CGameCallBack::ReleaseScreenPictures() {
 
 void CGameCallBack::GeneralCreate() {
   if (created_) return;
-  // 1: the start-up's window sizes.
+  // The start-up's window sizes.
   windowSizeInfo_ = startUp_ ? startUp_->WindowSize() : nullptr;
   LifecycleStep(kCreation, 1);
-  // 2: the setup list "game".
+  // The setup list "game".
   LoadGameSetupList("game", 1000);
   LifecycleStep(kCreation, 2);
-  // 3-10: every setting of the setup lists read at once; the program-wide ones
+  // Every setting of the setup lists read at once; the program-wide ones
   // (layer count, the picture switches, the frame time) handed to their owners.
   ReadGameConfig();
   LifecycleStep(kCreation, 3);
   LifecycleStep(kCreation, 4);
-  // 5: the per-installation identifier, made once.
+  // The per-installation identifier, made once.
   if (!config_.dontCreateGUID && systemFile_) systemFile_->CreateGUID(1);
   LifecycleStep(kCreation, 5);
   LifecycleStep(kCreation, 6);
   LifecycleStep(kCreation, 7);
-  // 8: the colour around the game picture.
+  // The colour around the game picture.
   SetOuterFillColor(config_.outerFillColorR, config_.outerFillColorG, config_.outerFillColorB);
   LifecycleStep(kCreation, 8);
-  // 9: the window-copy presentation switch.
+  // The window-copy presentation switch.
   SetNotUseDirectDraw(config_.gdiFlag);
   LifecycleStep(kCreation, 9);
   LifecycleStep(kCreation, 10);
 
-  // 11: the screen buffer.
+  // The screen buffer.
   screenBuffer_ = new CScreenBuffer();
   screenBuffer_->Create(gameWidth_, gameHeight_, config_.gdiFlag);
   LifecycleStep(kCreation, 11);
-  // 12: the replacement strings, with the system file's system strings; made
-  // the program-wide ones the message printer reads (13).
+  // The replacement strings, with the system file's system strings; made
+  // the program-wide ones the message printer reads.
   CreateOkikae();
   LifecycleStep(kCreation, 12);
-  // 13: the screen starts in the colour the window was filled with (black
+  // The screen starts in the colour the window was filled with (black
   // without the start fill), so the first frames show what the window showed.
   uint32_t startColour = 0;
   if (!startUp_ || !startUp_->StartFillColour(&startColour)) startColour = 0;
@@ -145,34 +145,34 @@ void CGameCallBack::GeneralCreate() {
               startColour);
   }
   LifecycleStep(kCreation, 13);
-  // 14: the choice recorder of the automatic debug mode.
+  // The choice recorder of the automatic debug mode.
   if (config_.autoDebugMode) MakeChoiceRecorder();
   LifecycleStep(kCreation, 14);
-  // 15: the variable-to-layer table comes with the variable tables (step 30).
+  // The variable-to-layer table comes later, with the variable tables.
   LifecycleStep(kCreation, 15);
-  // 16: every frame composes and presents the whole screen.
+  // Every frame composes and presents the whole screen.
   FullRedraw = SFullRedrawState{};
   FullRedraw.alwaysFull = 1;
   // "notSrcCopyFlagEnable": button set-ups read with the reset flag take their
   // state sources from their own size.
   TheButtonCopyMode = config_.notSrcCopyFlagEnable ? 1 : 0;
   LifecycleStep(kCreation, 16);
-  // 17: the holder of the shared common pictures.
+  // The holder of the shared common pictures.
   CreateCommonPictureHolder();
   LifecycleStep(kCreation, 17);
-  // 18-22: the slot layout and the automatic save-data tables.
+  // The slot layout and the automatic save-data tables.
   CreateSaveLoadTables();
-  // 23: the CG lists over the system file.
+  // The CG lists over the system file.
   CreateCGList();
   LifecycleStep(kCreation, 23);
-  // 24: the mode tables are made with the modes (CreateAllModes).
+  // The mode tables are made with the modes (CreateAllModes).
   LifecycleStep(kCreation, 24);
-  // 25: the run state. The persistent variables 200-1199 come back from the
+  // The run state. The persistent variables 200-1199 come back from the
   // system file, which keeps them across runs. The game starts in mode 1.
   LoadSystemVars();
   SetCurrentMode(1);
   LifecycleStep(kCreation, 25);
-  // 26: the window position of the system file.
+  // The window position of the system file.
   if (systemFile_) {
     int position[2] = {0, 0};
     systemFile_->GetDataPair(position);
@@ -180,11 +180,11 @@ void CGameCallBack::GeneralCreate() {
     windowY_ = position[1];
   }
   LifecycleStep(kCreation, 26);
-  // 27: that position inside the desktop.
+  // That position inside the desktop.
   if (config_.windowAdjustFlag) AdjustWindowPosition();
   LifecycleStep(kCreation, 27);
 
-  // 28: the display wrapper for the client area, full screen when the system
+  // The display wrapper for the client area, full screen when the system
   // file says so, and the converter with the wrapper's pixel formats.
   const int32_t clientWidth = windowSizeInfo_ ? windowSizeInfo_->windowWidth : gameWidth_;
   const int32_t clientHeight = windowSizeInfo_ ? windowSizeInfo_->windowHeight : gameHeight_;
@@ -203,7 +203,7 @@ void CGameCallBack::GeneralCreate() {
   if (fullScreen) directDraw_->SetDisplaySize(clientWidth, clientHeight);
   SetSystemParam(4, fullScreen);
   LifecycleStep(kCreation, 28);
-  // 29: the screen work buffer and the screen and work pictures; the save
+  // The screen work buffer and the screen and work pictures; the save
   // thumbnail's maker and buffer; the scene table with its completion checker;
   // the effect manager with fade pictures 0 and 1 (made there, once); the
   // script machines.
@@ -216,12 +216,12 @@ void CGameCallBack::GeneralCreate() {
   if (!config_.noScriptFlag) LoadScriptCommandLists();
   CreateScriptMachines();
   LifecycleStep(kCreation, 29);
-  // 30: the variable tables (the variable-to-layer table, the initial values,
+  // The variable tables (the variable-to-layer table, the initial values,
   // the variable names and their index), and the holiday table.
   CreateVariableTables();
   CreateHolidayList();
   LifecycleStep(kCreation, 30);
-  // 31: the layer-off variables; the back-script runner; the lists of the
+  // The layer-off variables; the back-script runner; the lists of the
   // sound (music, system sounds, movies, character names); the function and
   // command lists with the built-in functions' numbers.
   BindLayerOffVars();
@@ -231,7 +231,7 @@ void CGameCallBack::GeneralCreate() {
   // The face list and, with faces shown, the face window.
   CreateFaceControl();
   LifecycleStep(kCreation, 31);
-  // 32: a user command for every optional screen the game turns on, named
+  // A user command for every optional screen the game turns on, named
   // after the screen; the scene voices, the frame-skip record, the
   // system-variable numbers.
   RegisterOptionalModeCommands();
@@ -242,7 +242,7 @@ void CGameCallBack::GeneralCreate() {
   frameSkip_->adjust = config_.skipAdjustFrame;
   BindSystemVarNumbers();
   LifecycleStep(kCreation, 32);
-  // 33: the system volume mixer; the movie player with the renderer switch of
+  // The system volume mixer; the movie player with the renderer switch of
   // the system file, fitted to the client area and the game picture in it; the
   // calendar's start; the sound device, handed the 3D switch and, when asked
   // for, the primary format first (the primary format itself is never set).
@@ -263,7 +263,7 @@ void CGameCallBack::GeneralCreate() {
   directSound_->Set3D(config_.sound3DFlag);
   directSound_->Create(0);
   LifecycleStep(kCreation, 33);
-  // 34: the music pair with its default fade times and the two system-sound
+  // The music pair with its default fade times and the two system-sound
   // buffers; the voice and sound-effect channels with their expand values; the
   // general-use wave loader; the preloaded system sounds.
   CreateMusicAndSystemSounds();
@@ -273,8 +273,7 @@ void CGameCallBack::GeneralCreate() {
   PreloadSystemSounds();
   CreateSystemPictureCache();
   LifecycleStep(kCreation, 34);
-  // 35: the text settings; 36: the text renderer; 37: the message printer;
-  // 38: the user fonts.
+  // The text settings, the text renderer, the message printer, the user fonts.
   SetupTextSettings();
   LifecycleStep(kCreation, 35);
   CreateTextRenderer();
@@ -283,7 +282,7 @@ void CGameCallBack::GeneralCreate() {
   LifecycleStep(kCreation, 37);
   LoadUserFonts();
   LifecycleStep(kCreation, 38);
-  // 39: the layer save buffer and the floating parts on it; the result table.
+  // The layer save buffer and the floating parts on it; the result table.
   CreateOverlayParts();
   CreateResultData();
   // The wait cursor (on the layer save buffer) and the message window.
@@ -291,7 +290,7 @@ void CGameCallBack::GeneralCreate() {
   // The in-game buttons on the layer save buffer.
   CreateSceneOptionButtons();
   LifecycleStep(kCreation, 39);
-  // 40: the mouse record (the host reports buttons as the user sees them) and
+  // The mouse record (the host reports buttons as the user sees them) and
   // the key table.
   mouseState_ = new CMouseState();
   mouseState_->buttonsSwapped = 0;
@@ -301,14 +300,14 @@ void CGameCallBack::GeneralCreate() {
   inputStatus_->mouse = mouseState_;
   inputStatus_->keys = keyStatus_;
   LifecycleStep(kCreation, 40);
-  // 41-42: the text box and its input-method switches.
+  // The text box and its input-method switches.
   CreateTextInput();
   LifecycleStep(kCreation, 41);
   LifecycleStep(kCreation, 42);
-  // 43: the debug variable overlay.
+  // The debug variable overlay.
   CreateDebugView();
   LifecycleStep(kCreation, 43);
-  // 44: the input state cleared; the wave-out line at "directXVolume" percent;
+  // The input state cleared; the wave-out line at "directXVolume" percent;
   // auto mode off; the player names of the system file, which the close
   // request writes back.
   mouseState_->Reset(1);
@@ -329,7 +328,7 @@ void CGameCallBack::GeneralCreate() {
   CreateFpsPrint();
   LifecycleStep(kCreation, 44);
   LifecycleStep(kCreation, 45);
-  // 46: every layer record clear, skip and auto stopped, the whole screen
+  // Last, every layer record clear, skip and auto stopped, the whole screen
   // drawn on the first frame; the game counts as created from here on.
   if (effectHolder_ && effectHolder_->manager) {
     for (int32_t n = 0; n < kLayerCount; ++n) effectHolder_->manager->ClearLayer(n);

@@ -147,7 +147,7 @@ int32_t CGameCallBack::CalcuGameButtons() {
     if (gameButtons_[b]) words[b] = gameButtons_[b]->Calcu(inputStatus_);
   };
 
-  // 1-4: the input steps, none while the script switches the buttons off.
+  // The buttons' input steps, none while the script switches the buttons off.
   if (!GetButtonOffFlag()) {
     step(kOptionButton);
     if (!IsSceneMode()) {
@@ -175,7 +175,7 @@ int32_t CGameCallBack::CalcuGameButtons() {
     return static_cast<int32_t>(r);
   };
 
-  // 5-7: quick save or quick load.
+  // Quick save or quick load.
   bool quickRan = false;
   if (IsDecided(words[kQuickSaveButton])) {
     SnapshotForSave();
@@ -200,7 +200,7 @@ int32_t CGameCallBack::CalcuGameButtons() {
     return finish(words[kOptionButton], kOptionButton);
   }
 
-  // 8: quick configuration and quick backlog.
+  // Quick configuration and quick backlog.
   if (IsDecided(words[kQuickConfigButton])) {
     gameButtons_[kQuickConfigButton]->Init();
     return finish(static_cast<ButtonResult>(0xF0000081u), -1);
@@ -210,7 +210,7 @@ int32_t CGameCallBack::CalcuGameButtons() {
     return finish(static_cast<ButtonResult>(0xF0000082u), -1);
   }
 
-  // 9: the free buttons, the first decided one wins.
+  // The free buttons, the first decided one wins.
   struct SFree {
     EGameButton button;
     int32_t kind;
@@ -226,7 +226,7 @@ int32_t CGameCallBack::CalcuGameButtons() {
     }
   }
 
-  // 10: a button waiting out its click time keeps the bar busy.
+  // Last, a button waiting out its click time keeps the bar busy.
   bool busy = IsPressedOrBusy(words[kOptionButton]) || IsPressedOrBusy(words[kQuickLoadButton]) ||
               ButtonIs(words[kQuickLoadButton], kButtonBadSound) || IsPressedOrBusy(words[kQuickConfigButton]) ||
               IsPressedOrBusy(words[kQuickBacklogButton]);

@@ -21,16 +21,16 @@
 
 namespace tsumugi {
 
-// --- creation steps 18-22 ---------------------------------------------------------------
+// --- the save and load tables made at creation ------------------------------------------
 
 void CGameCallBack::CreateSaveLoadTables() {
-  // 18: the slot layout, unless the game has no save and load screens for it.
+  // The slot layout, unless the game has no save and load screens for it.
   if (!config_.dataFileDontCreate && !dataFileLayout_) dataFileLayout_ = new CDataFileLayout();
   LifecycleStep(0, 18);
-  // 19: the name lookup of the automatic save-data objects.
+  // The name lookup of the automatic save-data objects.
   if (!autoSaveNames_) autoSaveNames_ = new CAutoSaveNameLookup();
   LifecycleStep(0, 19);
-  // 20: the three tables, empty.
+  // The three tables, empty.
   autoExtModes_ = std::make_unique<int32_t[]>(kAutoExtDataTableSize);
   autoExtSubs_ = std::make_unique<int32_t[]>(kAutoExtDataTableSize);
   autoExtSubObjects_ = std::make_unique<CAutoSaveSubData*[]>(kAutoExtDataTableSize);
@@ -42,7 +42,7 @@ void CGameCallBack::CreateSaveLoadTables() {
   autoExtModeCount_ = 0;
   autoExtSubCount_ = 0;
   LifecycleStep(0, 20);
-  // 21: the modes whose extension data travel in a slot. The valid ones are
+  // The modes whose extension data travel in a slot. The valid ones are
   // kept side by side, so that extension chunk n is always entry n: a name
   // that names no mode does not shift the chunks of the modes after it.
   for (const char* value : config_.autoExtDataMode) {
@@ -51,7 +51,7 @@ void CGameCallBack::CreateSaveLoadTables() {
     if (mode > 0 && mode < kModeCount) autoExtModes_[autoExtModeCount_++] = mode;
   }
   LifecycleStep(0, 21);
-  // 22: the automatic sub-objects, then the face window (with faces shown) and
+  // The automatic sub-objects, then the face window (with faces shown) and
   // the replacement strings (always); the extension-size table.
   auto appendSub = [this](int32_t kind) {
     if (kind > 0 && autoExtSubCount_ < kAutoExtDataTableSize) autoExtSubs_[autoExtSubCount_++] = kind;

@@ -243,7 +243,7 @@ void CGameCallBack::PutGameStatus(uint8_t* chunk) {
 int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
   if (!chunk) return 0;
   const int32_t layers = LayerCount(config_);
-  // 1-2: the depth and the scripts of depths 1 to it.
+  // The depth and the scripts of depths 1 to it.
   const int32_t depth = std::clamp(Word(chunk, gs::kScriptDepth), 0, 3);
   SetCallDepth(depth);
   storySave_.selectedHeroine = Word(chunk, gs::kSelectedHeroine);
@@ -252,16 +252,16 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
     LoadMachineScript(d, number);
     SetDepthScript(d, number);
   }
-  // 3: the layers' shown flags from the off mask.
+  // The layers' shown flags from the off mask.
   layerOffMask_ = Word(chunk, gs::kLayerOffMask);
   for (int32_t n = 0; n < layers; ++n) SetLayerShown(n, (layerOffMask_ >> n) & 1 ? 0 : 1);
-  // 4: the channel records and voice names.
+  // The channel records and voice names.
   GetRecords(chunk, gs::kSoundEffectRecords, soundEffectChannels_);
   GetRecords(chunk, gs::kVoiceRecords, voiceChannels_);
   for (int32_t i = 0; i < 4; ++i)
     GetText(commandState_.channelVoiceNames[i], sizeof commandState_.channelVoiceNames[i],
             chunk + gs::kVoiceFileNames + gs::kVoiceFileNameSize * i, gs::kVoiceFileNameSize - 1);
-  // 5: the script's display values.
+  // The script's display values.
   // A damaged negative lock word reads as no lock, as the script command would leave it.
   commandState_.secondAuto = std::max(Word(chunk, gs::kConfigValue), 0);
   messageWindowActive_ = Word(chunk, gs::kMessageWindowActive);
@@ -276,9 +276,9 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
   noClickFlag_ = Word(chunk, gs::kMessageFlags + 4);
   cannotSkipFlag_ = Word(chunk, gs::kMessageFlags + 8);
   commandState_.layerRenameMask = Word(chunk, gs::kLayerRenameMask);
-  // 6: the picture-variant numbers.
+  // The picture-variant numbers.
   gs::GetPictureVariantNumbers(chunk, layerSwitches_, layers);
-  // 7: positions and call stacks.
+  // Positions and call stacks.
   const int32_t form = Word(chunk, gs::kCallStackForm) == 1 ? 1 : 0;
   for (int32_t m = 0; m < gs::kMachineCount; ++m) {
     CScript* machine = GetScriptMachine(m);
@@ -291,7 +291,7 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
       else machine->SetReturnPosition(w, value);
     }
   }
-  // 8: with call-site ids, the return positions from this build's tables, and
+  // With call-site ids, the return positions from this build's tables, and
   // each machine below the current depth after its script call.
   if (form == 1) {
     for (int32_t m = 0; m <= depth; ++m)
@@ -303,7 +303,7 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
       if (p >= 0) machine->SetPosition(p);
     }
   }
-  // 9: the modes' counts and the special number.
+  // The modes' counts and the special number.
   storySave_.messageTextCount = std::clamp(Word(chunk, gs::kMessageTextCount), 0, gs::kTextAreaLimit);
   storySave_.messageState = Word(chunk, gs::kMessageState);
   // The choice mode's header count goes with its choice count: together they fill at most the text area.
@@ -311,12 +311,12 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
   storySave_.choiceTextCount =
       std::clamp(Word(chunk, gs::kChoiceTextCount), 0, gs::kTextAreaLimit - storySave_.choiceSecondCount);
   savedSpecialNumber_ = Word(chunk, gs::kSpecialNumber);
-  // 10: auto and skip off after a load when the game wants it.
+  // Auto and skip off after a load when the game wants it.
   if (config_.clearAutoAfterLoad) {
     SetSystemParam(6, 0);
     SetSkipMode(0);
   }
-  // 11: the music as it was.
+  // The music as it was.
   const int32_t music = Word(chunk, gs::kMusicNumber);
   if (music == -1) {
     StopBGM(-1);
@@ -328,17 +328,17 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
     const int64_t offset = std::clamp<int64_t>(volume - GetSystemParam(100), INT32_MIN, INT32_MAX);
     PlayBGM(music, Word(chunk, gs::kMusicParameter), static_cast<int32_t>(offset), -1, -1);
   }
-  // 12: scene skip.
+  // Scene skip.
   skipFlags_.sceneSkip = Word(chunk, gs::kSceneSkipFlag);
   if (skipFlags_.sceneSkip) InitSceneSkipButton();
-  // 13: the numbers of the resume search and the mode.
+  // The numbers of the resume search and the mode.
   savedMessageNumber_ = Word(chunk, gs::kMessageNumber);
   savedChoiceNumber_ = Word(chunk, gs::kChoiceNumber);
   const int32_t mode = Word(chunk, gs::kSavedMode);
   if (mode >= 1 && mode < kModeCount) SetCurrentMode(mode);
   for (int32_t i = 0; i < gs::kChoiceValueCount; ++i)
     storySave_.choiceValues[i] = mode == 9 ? Word(chunk, gs::kChoiceValues + 4 * i) : 0;
-  // 14: where the machine of the current depth resumes.
+  // Where the machine of the current depth resumes.
   if (CScript* machine = GetScriptMachine(depth)) {
     const bool newer = version_ > loadedVersion_;
     int32_t p = -1;
@@ -368,7 +368,7 @@ int CGameCallBack::GetGameStatus(const uint8_t* chunk) {
     }
     if (p >= 0) machine->SetPosition(p);
   }
-  // 15-16: the names and the frame time.
+  // Last, the names and the frame time.
   char family[gs::kNameSize + 1];
   char given[gs::kNameSize + 1];
   GetText(family, sizeof family, chunk + gs::kFamilyName, gs::kNameSize);

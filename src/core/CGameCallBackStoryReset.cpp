@@ -33,31 +33,31 @@ void ClearLoopWords(CSoundChannelSet* set) {
 }  // namespace
 
 void CGameCallBack::ResetSkipAuto() {
-  // 1: the script's auto setting and auto mode off; the second auto value too.
+  // The script's auto setting and auto mode off; the second auto value too.
   SetAutoMode(0);
   commandState_.secondAuto = 0;
   SetSystemParam(kAutoModeParam, 0);
-  // 2: no skip, the script no longer runs on, no click back to the title.
+  // No skip, the script no longer runs on, no click back to the title.
   SetSkipMode(0);
   SetScriptWait();
   SetClickToTitleFlag(0);
-  // 3: the script's window design, message cursor, font size and mouse cursor.
+  // The script's window design, message cursor, font size and mouse cursor.
   ResetWindowScriptValues();
-  // 4: no pending quick load; the script's flags and the layer-rename mask.
+  // No pending quick load; the script's flags and the layer-rename mask.
   quickLoadPending_ = 0;
   autoMessageFlag_ = 0;
   noClickFlag_ = 0;
   cannotSkipFlag_ = 0;
   buttonOffFlag_ = 0;
   commandState_.layerRenameMask = 0;
-  // 5: the per-layer variable words of the script's layers; the cut-in setting.
+  // The per-layer variable words of the script's layers; the cut-in setting.
   const int32_t layers = std::clamp(config_.layerExpand, 0, kLayerCount);
   for (int32_t n = 0; n < layers; ++n) layerSwitches_[n] = 0;
   commandState_.cutinSetting = 0;
-  // 6: no channel loops on.
+  // No channel loops on.
   ClearLoopWords(soundEffectChannels_);
   ClearLoopWords(voiceChannels_);
-  // 7: the face window.
+  // The face window.
   ResetFaceWindow();
 }
 

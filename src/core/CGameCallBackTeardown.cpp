@@ -43,51 +43,51 @@ void CGameCallBack::GeneralFinal() {
   if (!created_) return;
   ReleaseShortcutTables();
   LifecycleStep(kTeardown, 1);
-  // 2: the music stopped with its default fade, and time for it to end.
+  // The music stopped with its default fade, and time for it to end.
   if (soundEffectChannels_) {
     StopBGM(-1);
     Wait(kSoundSettleMilliseconds);
   }
   LifecycleStep(kTeardown, 2);
-  // 3: the voice channels, then the sound-effect channels.
+  // The voice channels, then the sound-effect channels.
   if (voiceChannels_) voiceChannels_->Release();
   DeleteAndClear(voiceChannels_);
   if (soundEffectChannels_) soundEffectChannels_->Release();
   DeleteAndClear(soundEffectChannels_);
   LifecycleStep(kTeardown, 3);
-  // 4: the two system-sound buffers.
+  // The two system-sound buffers.
   ReleaseSystemSoundBuffers();
   LifecycleStep(kTeardown, 4);
-  // 5: the music pair; its worker threads end here.
+  // The music pair; its worker threads end here.
   ReleaseMusicPlayer();
   LifecycleStep(kTeardown, 5);
-  // 6: the general-use wave loader.
+  // The general-use wave loader.
   if (generalWave_) generalWave_->Release();
   DeleteAndClear(generalWave_);
   LifecycleStep(kTeardown, 6);
-  // 7: time for the sound device to let go of the freed buffers.
+  // Time for the sound device to let go of the freed buffers.
   Wait(kSoundSettleMilliseconds);
   LifecycleStep(kTeardown, 7);
   LifecycleStep(kTeardown, 8);
-  // 9: the message window; the debug variable overlay.
+  // The message window; the debug variable overlay.
   ReleaseMessageWindow();
   ReleaseDebugView();
   LifecycleStep(kTeardown, 9);
-  // 10: the script machines: sub-sub, sub, exec, control.
+  // The script machines: sub-sub, sub, exec, control.
   ReleaseScriptMachines();
   LifecycleStep(kTeardown, 10);
-  // 11: the screen and work pictures (fade pictures 0 and 1 go with the effect
-  // manager, step 28).
+  // The screen and work pictures (fade pictures 0 and 1 go later, with the
+  // effect manager).
   ReleaseScreenPictures();
   LifecycleStep(kTeardown, 11);
-  // 12: the mode objects, in mode-number order, and the companion table.
+  // The mode objects, in mode-number order, and the companion table.
   ReleaseAllModes();
   LifecycleStep(kTeardown, 12);
-  // 13: the scene table and its completion checker.
+  // The scene table and its completion checker.
   ReleaseSceneTables();
   ReleaseTextInput();
   LifecycleStep(kTeardown, 13);
-  // 14: the mouse record and the key table; the thumbnail maker and buffer;
+  // The mouse record and the key table; the thumbnail maker and buffer;
   // the result table (saved when changed).
   DeleteAndClear(inputStatus_);
   DeleteAndClear(mouseState_);
@@ -100,19 +100,19 @@ void CGameCallBack::GeneralFinal() {
   ReleaseOverlayParts();
   LifecycleStep(kTeardown, 14);
   for (int32_t step = 15; step <= 16; ++step) LifecycleStep(kTeardown, step);
-  // 17: the message printer, then the text renderer.
+  // The message printer, then the text renderer.
   ReleaseTextRenderer();
   ReleaseSystemPictureCache();
   LifecycleStep(kTeardown, 17);
   LifecycleStep(kTeardown, 18);
-  // 19: the preloaded system sounds.
+  // The preloaded system sounds.
   ReleaseSystemSoundPreloads();
   LifecycleStep(kTeardown, 19);
-  // 20: the system volumes as they were at creation, then the mixer object.
+  // The system volumes as they were at creation, then the mixer object.
   if (mixer_) mixer_->RestoreVolumes();
   DeleteAndClear(mixer_);
   LifecycleStep(kTeardown, 20);
-  // 21: the movie player ended; the sound device, after every buffer and music
+  // The movie player ended; the sound device, after every buffer and music
   // player made on it; the screen converter.
   if (moviePlayer_) moviePlayer_->End();
   DeleteAndClear(moviePlayer_);
@@ -120,63 +120,63 @@ void CGameCallBack::GeneralFinal() {
   DeleteAndClear(directSound_);
   DeleteAndClear(screenConverter_);
   LifecycleStep(kTeardown, 21);
-  // 22: the CG lists.
+  // The CG lists.
   ReleaseCGList();
   LifecycleStep(kTeardown, 22);
-  // 23: the choice recorder.
+  // The choice recorder.
   ReleaseChoiceRecorder();
   LifecycleStep(kTeardown, 23);
-  // 24: the function and command lists.
+  // The function and command lists.
   ReleaseUserCommandLists();
   LifecycleStep(kTeardown, 24);
-  // 25: the frame-skip record and the scene-voice list.
+  // The frame-skip record and the scene-voice list.
   DeleteAndClear(frameSkip_);
   ReleaseSceneVoiceList();
   LifecycleStep(kTeardown, 25);
-  // 26: the project and sound-effect lists of the script.
+  // The project and sound-effect lists of the script.
   ReleaseScriptCommandLists();
   // The face list and the face window.
   ReleaseFaceControl();
   LifecycleStep(kTeardown, 26);
-  // 27: the holiday table; the sound lists (music, system sounds, movies,
+  // The holiday table; the sound lists (music, system sounds, movies,
   // character names); the variable names with their index and the initial values.
   ReleaseHolidayList();
   ReleaseSoundLists();
   ReleaseVariableTables();
   LifecycleStep(kTeardown, 27);
-  // 28: the back-script runner; the effect manager with its layers, and fade
+  // The back-script runner; the effect manager with its layers, and fade
   // pictures 0 and 1.
   ReleaseBackScript();
   ReleaseEffectServices();
   LifecycleStep(kTeardown, 28);
-  // 29: the screen work buffer; the replacement strings.
+  // The screen work buffer; the replacement strings.
   screenWorkBuffer_.reset();
   ReleaseOkikae();
   LifecycleStep(kTeardown, 29);
-  // 30: the screen buffer, then the display wrapper.
+  // The screen buffer, then the display wrapper.
   if (screenBuffer_) screenBuffer_->Release();
   DeleteAndClear(screenBuffer_);
   ReleaseDisplayWrapper();
   LifecycleStep(kTeardown, 30);
-  // 31: with the wrapper gone, a window left in full screen by a screen switch
+  // With the wrapper gone, a window left in full screen by a screen switch
   // gives the desktop back; the display is then marked restored.
   if (desktopRefresh_ >= 0) {
     if (displayModeChanged_ && window_ && window_->IsFullScreen()) window_->SetFullScreen(false);
     desktopRefresh_ = -1;
   }
   LifecycleStep(kTeardown, 31);
-  // 32: the automatic save-data tables and the extension sizes.
+  // The automatic save-data tables and the extension sizes.
   ReleaseAutoExtTables();
   LifecycleStep(kTeardown, 32);
   LifecycleStep(kTeardown, 33);
-  // 34: the shared common pictures and their holder.
+  // The shared common pictures and their holder.
   ReleaseCommonPictureHolder();
   LifecycleStep(kTeardown, 34);
-  // 35: the variable-to-layer table; the slot layout.
+  // The variable-to-layer table; the slot layout.
   varToLayer_.reset();
   ReleaseDataFileLayout();
   LifecycleStep(kTeardown, 35);
-  // 36: the setup lists "miniGame" and "game" (and the boss-coming picture).
+  // Last, the setup lists "miniGame" and "game" (and the boss-coming picture).
   ReleaseSetupObjects();
   LifecycleStep(kTeardown, 36);
   for (int32_t step = 37; step <= 38; ++step) LifecycleStep(kTeardown, step);

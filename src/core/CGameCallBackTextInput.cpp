@@ -1,5 +1,5 @@
 // The game's text box: made at creation right after the mouse record and the
-// key table (steps 41-42), released at teardown with the scene tables.
+// key table, released at teardown with the scene tables.
 #include "core/CGameCallBack.h"
 #include "text/CTextInput.h"
 #include "text/TextSettings.h"
@@ -8,10 +8,10 @@ namespace tsumugi {
 
 void CGameCallBack::CreateTextInput() {
   ReleaseTextInput();
-  // 41: on the window, the message printer and the window-size record.
+  // On the window, the message printer and the window-size record.
   gameTextInput_ = new CTextInput(window_, messagePrinter_, windowSizeInfo_);
   gameTextInput_->doubleByte = TextSettings.DoubleByte() ? 1 : 0;
-  // 42: "imeAutoOpenFlag" (1 in double-byte text, else 0) and
+  // The input-method switches: "imeAutoOpenFlag" (1 in double-byte text, else 0) and
   // "imeAutoCloseFlag" (the open flag's value).
   gameTextInput_->openImeOnOpen = config_.imeAutoOpenFlag;
   gameTextInput_->closeImeOnClose = config_.imeAutoCloseFlag;

@@ -1,14 +1,14 @@
 // A chart slot file "<save folder>\chart<c>\slot<id>.dat": the save point of
 // one route-chart block, from which the chart restarts the story. c is the
 // block's chart from 1, id its global block id. Little-endian, four sections:
-// 1. the 7,088-byte game-status block, opening with its section header
+// - the 7,088-byte game-status block, opening with its section header
 //    (int32 7088, int32 2, 8 zero bytes, "GAMESTATUS" zero-padded to 16);
-// 2. int32 byte count, then int32 words coding variables 0 to 999: a non-zero
+// - int32 byte count, then int32 words coding variables 0 to 999: a non-zero
 //    value is one word, a run of zeros the two words 0 and the run's length;
-// 3. int32 byte count, then bytes coding the route table: a non-zero byte is
+// - int32 byte count, then bytes coding the route table: a non-zero byte is
 //    itself, a run of zero bytes the two bytes 0 and the run's length (1 to
 //    255; longer runs are split);
-// 4. int32 byte count, then int32 words coding the open-bit words: a word
+// - int32 byte count, then int32 words coding the open-bit words: a word
 //    other than -1 is itself, a run of -1 words the two words -1 and the
 //    run's length.
 // Decoding never runs past the file, the 1,000 variables, the route table or

@@ -130,18 +130,18 @@ void CMoviePlayer::AttachNotify() {
 }
 
 int CMoviePlayer::BuildGraph(const char* name) {
-  // 1. The windowless renderer.
+  // The windowless renderer.
   if (windowlessMode_ && !MakeRenderer()) {
     ReleaseRenderer();
     fallback_ = 1;
     windowlessMode_ = 0;
   }
-  // 2. The game name to a file of the game folder.
+  // The game name to a file of the game folder.
   std::optional<std::string> path;
   if (name) path = ResolveHostPath(name, EPathUse::kGameData, EPathMode::kExisting);
   std::string error;
 
-  // 3. The first choice: windowless, the sound into the sound device.
+  // The first choice: windowless, the sound into the sound device.
   if (windowlessMode_ && soundRendererFirst_) {
     if (OpenMovie(name, path, &error) && RendersWhole()) {
       AttachNotify();
@@ -153,7 +153,7 @@ int CMoviePlayer::BuildGraph(const char* name) {
     ReleaseRenderer();
     if (!MakeRenderer()) windowlessMode_ = 0;
   }
-  // 4. Windowless, rendered whole.
+  // Windowless, rendered whole.
   if (windowlessMode_) {
     if (OpenMovie(name, path, &error) && RendersWhole()) {
       AttachNotify();
@@ -162,7 +162,7 @@ int CMoviePlayer::BuildGraph(const char* name) {
     ReleaseGraph();
     windowlessMode_ = 0;
   }
-  // 5. The video window.
+  // The video window.
   if (!OpenMovie(name, path, &error)) {
     DebugLine(error);
     return kBuildFailed;
@@ -207,7 +207,7 @@ void CMoviePlayer::WaitState(int32_t) {}
 // --- playing -----------------------------------------------------------------------------------
 
 int CMoviePlayer::Play(const char* name) {
-  // 1. The name kept (up to 255 bytes); a movie that plays is stopped.
+  // The name kept (up to 255 bytes); a movie that plays is stopped.
   name_.assign(name ? name : "", name ? strnlen(name, 255) : 0);
   resumePending_ = false;
   if (playing_) {
@@ -216,13 +216,13 @@ int CMoviePlayer::Play(const char* name) {
     playing_ = 0;
   }
   ReleaseGraph();
-  // 2-3.
+  // The movie opened on the first renderer that plays it.
   if (BuildGraph(name_.c_str()) == kBuildFailed) return 0;
-  // 4-6. Where the video goes.
+  // Where the video goes.
   PlaceVideo();
-  // 7.
+  // The volume, in hundredths of a decibel below full.
   movie_->SetVolume(volume_ * 100 - 10000);
-  // 8-9.
+  // Playing from the start.
   finished_ = 0;
   movie_->Play();
   playing_ = 1;

@@ -77,8 +77,8 @@ void CUserFont::Unpack4Bit(int32_t glyph) {
   }
 }
 
-// Per group of four rows, one byte per column: bits 0-1 the first row .. bits
-// 6-7 the fourth.
+// Per group of four rows, one byte per column: bits 0-1 the first row ..
+// bits 6-7 the fourth.
 void CUserFont::Unpack2Bit(int32_t glyph) {
   const uint8_t* record = bitsPerPixel == 2 ? Record(glyph) : nullptr;
   if (!record) {

@@ -32,7 +32,7 @@ void CCommonUpdownBack::Init() {
 }
 
 ButtonResult CCommonUpdownBack::Calcu(CInputStatus* input) {
-  // 1-2: the back button, with the input unless a page button holds the part.
+  // The back button, with the input unless a page button holds the part.
   ButtonResult backWord = kButtonNothing;
   if (backButton) {
     if (pressedPart == -1 || pressedPart == 0) {
@@ -45,7 +45,7 @@ ButtonResult CCommonUpdownBack::Calcu(CInputStatus* input) {
   if (ButtonIs(backWord, kButtonPressed)) pressedPart = 0;
   const bool pagerRuns = pager && pager->active;
   if (pressedPart == -1) {
-    // 3: nothing pressed: the pager's pressed and decided words come through;
+    // Nothing pressed: the pager's pressed and decided words come through;
     // its hover and sound words give way to the back button's word.
     const ButtonResult pageWord = pagerRuns ? pager->Calcu(input) : kButtonNothing;
     if (ButtonIs(pageWord, kButtonDecided)) {
@@ -59,7 +59,7 @@ ButtonResult CCommonUpdownBack::Calcu(CInputStatus* input) {
     return backWord;
   }
   if (pressedPart == 1 || pressedPart == 2) {
-    // 4: a page button holds the part.
+    // A page button holds the part.
     const ButtonResult pageWord = pagerRuns ? pager->Calcu(input) : kButtonNothing;
     if (ButtonIs(pageWord, kButtonDecided)) {
       pressedPart = -1;
@@ -67,7 +67,7 @@ ButtonResult CCommonUpdownBack::Calcu(CInputStatus* input) {
     }
     return pageWord;
   }
-  // 5: the back button holds the part, also after its decision, until the
+  // The back button holds the part, also after its decision, until the
   // owner resets the trio.
   if (pagerRuns) pager->Calcu(nullptr);
   return backWord;

@@ -127,7 +127,7 @@ class CCommonGalleryGrid : public CCommonGeneral {
   std::unique_ptr<CPicture> titlePicture_;
   const char* fileNameFuta_ = "ta_futa1";
   int32_t futaPrintFlag_ = 1;
-  // 1: a "futaPrintFlag" of 2 puts the cover opaque (the CG grid).
+  // When set, a "futaPrintFlag" of 2 puts the cover opaque (the CG grid).
   int32_t futaTwoIsOpaque_ = 0;
   CPicture* cover_ = nullptr;  // system picture
   SGalleryCursor cursor_;

@@ -176,9 +176,9 @@ int CCommonChartMenu::StepDrags() {
 int CCommonChartMenu::Calcu() {
   if (!mouse_) return -1;
   const int32_t w = std::max(ScreenPixels.width, 1);
-  // 1
+  // The background drifts at the chart's speed.
   drift_ = ((w + drift_ - charts_[static_cast<size_t>(displayedChart_)].driftSpeed) % w + w) % w;
-  // 2
+  // An open dialog has the frame.
   if (dialogOpen_) {
     const ButtonResult r = dialog_ ? dialog_->Calcu(input_) : kButtonNothing;
     const int32_t item = DecodeButtonResult(r);
@@ -186,16 +186,16 @@ int CCommonChartMenu::Calcu() {
     if (item == 1) dialogOpen_ = 0;
     return -1;
   }
-  // 3
+  // The buttons' pulse and the line colours step on.
   pulseCounter_ = (pulseCounter_ + 1) % buttonMultiCount_;
   const int32_t half = std::max(buttonMultiCount_ / 2, 1);
   const int32_t t = pulseCounter_ < buttonMultiCount_ / 2 ? pulseCounter_ : buttonMultiCount_ - pulseCounter_;
   pulseSize_ = t * (buttonMulti_ - 100) / half + 100;
   lineCounter_ = (lineCounter_ + 1) % lineColorCount_;
-  // 4
+  // The edit mode has a step of its own.
   if (editMode_ == 2) return EditCalcu();
   CChartData& chart = *Layout(displayedChart_);
-  // 5
+  // A block dragged with the right button follows the pointer until it is let go.
   if (blockDrag_ >= 0) {
     if (!mouse_->rightDown) {
       blockDrag_ = -1;
@@ -208,7 +208,7 @@ int CCommonChartMenu::Calcu() {
                       std::clamp(y, slotSizeY_ / 2, std::max(slotSizeY_ / 2, mapHeight_ - slotSizeY_ / 2)));
     return -1;
   }
-  // 6
+  // The right button on a block starts dragging it.
   if (mouse_->rightDown) {
     hovered_ = HitAnyBlock(mouse_->x, mouse_->y);
     if (!dontRightMove_ && hovered_ >= 0) {
@@ -219,7 +219,7 @@ int CCommonChartMenu::Calcu() {
       return -1;
     }
   }
-  // 7: the in-game button bar.
+  // The in-game button bar.
   if (game_) {
     const int32_t bar = game_->CalcuGameButtons();
     if (bar != kButtonNothing) {
@@ -228,21 +228,22 @@ int CCommonChartMenu::Calcu() {
       if (PressedOrBusy(bar)) return -1;
     }
   }
-  // 8
+  // The tabs.
   if (StepTabs(true)) return -1;
-  // 9
+  // The shortcut keys.
   if (game_) {
     const int32_t mode = game_->CheckShortcutKeys(kModeNumber);
     if (mode == kSystemMenuMode) return game_->OpenSystemMode(kSystemMenuMode, kModeNumber);
     if (mode != -1) return ExitToMode(mode);
   }
-  // 10: the description window keeps away from the pointer.
+  // The description window keeps away from the pointer.
   const int32_t windowH = descWindow_ && descWindow_->loaded ? descWindow_->height : 0;
   if (descSide_ == 1 && mouse_->y < upperDescY_ + windowH + kDescriptionMargin) descSide_ = 0;
   else if (descSide_ == 0 && mouse_->y >= lowerDescY_ - kDescriptionMargin) descSide_ = 1;
-  // 11-12, 14
+  // A drag of the mini-map window or of the map.
   if (StepDrags()) return -1;
-  // 13
+  // A click on the mini-map, the wheel, a drag of the map; then the block
+  // under the pointer and a click on it.
   if (mouse_->leftClicked && HitMiniMap(mouse_->x, mouse_->y) >= 0) {
     StartMiniMapDrag(mouse_->y);
     return -1;
@@ -282,18 +283,20 @@ int CCommonChartMenu::Calcu() {
 
 int CCommonChartMenu::EditCalcu() {
   CChartData& chart = *Layout(displayedChart_);
-  // 1
+  // The saved message's time runs down.
   if (saveCountdown_ > 0) --saveCountdown_;
-  // 2: the message shows only when the layout is in place.
+  // The middle button saves the layout; the message shows only when the
+  // layout is in place.
   if (mouse_->middleClicked && chart.Save()) {
     savedChart_ = displayedChart_;
     saveCountdown_ = kSaveMessageFrames;
   }
-  // 3
+  // The tabs.
   if (StepTabs(false)) return -1;
-  // 4
+  // A drag of the mini-map window or of the map.
   if (StepDrags()) return -1;
-  // 5
+  // A click on the mini-map, the wheel, a block dragged to a new place, else
+  // the drift and a new drag.
   if (mouse_->leftClicked && HitMiniMap(mouse_->x, mouse_->y) >= 0) {
     StartMiniMapDrag(mouse_->y);
   } else if (mouse_->wheel != 0) {
@@ -322,25 +325,24 @@ int CCommonChartMenu::EditCalcu() {
       }
     }
   }
-  // 6
   return -1;
 }
 
 void CCommonChartMenu::ReturnResult() {
   if (!leave_ || !game_) return;
   leave_ = 0;
-  // 1
+  // The block the chart was entered from and the chosen block, to their variables.
   WriteVar(workVar_, entryBlock_);
   WriteVar(slotVar_, chosen_);
-  // 2: a jump restarts the story from the block's save point.
+  // A jump restarts the story from the block's save point.
   if (FindLink(entryBlock_, chosen_) < 0) LoadSlotFile(chosen_);
-  // 3
+  // The chosen block's chart no longer shows the new mark.
   if (newMarkPrintFlag_ && newMarkBits_ != 0 && newMarkVar_ >= 0) {
     const int32_t c = progress_.ChartOf(chosen_);
     const int32_t bit = c >= 0 && c < 32 ? (1 << c) : 0;
     WriteVar(newMarkVar_, ReadVar(newMarkVar_) | (bit & newMarkBits_));
   }
-  // 4
+  // The script runs on.
   game_->SetScriptRun(1);
 }
 

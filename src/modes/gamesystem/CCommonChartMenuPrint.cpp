@@ -93,26 +93,26 @@ bool CCommonChartMenu::CellOf(int32_t id, CPicture** sheet, int32_t* sx, int32_t
 }
 
 int CCommonChartMenu::Print() {
-  // 1
+  // The blink of the mini-map's buttons.
   if (++blinkCounter_ >= miniButtonTime_) {
     blinkCounter_ = 0;
     blinkPhase_ ^= 1;
   }
-  // 2: a back script, the dialog and the edit mode draw whole frames. So does
+  // A back script, the dialog and the edit mode draw whole frames. So does
   // a chart whose backs leave part of the screen bare: what is drawn there
   // lands on what was drawn there before, changes at every frame and is
   // never listed as changed.
   if (backScriptFlag_ || dialogOpen_ || editMode_ == 2 || !BacksCoverScreen()) RequestFullRedraw();
   const bool whole = DrawsWholeFor(Look());
-  // 3-6
+  // The backs, the centre tiles, and the back script's layers below and above them.
   PrintBack();
   if (backScriptFlag_ && game_) game_->PrintBackScript(0, centerPicLayer_ - 1);
   PrintCentreTiles();
   if (backScriptFlag_ && game_) game_->PrintBackScript(centerPicLayer_ + 1, 13);
-  // 7-8
+  // The links and the tabs.
   PrintLinks();
   if (tabs_) tabs_->Print();
-  // 9: the marks of charts with new reachable blocks.
+  // The marks of charts with new reachable blocks.
   if (newMarkPrintFlag_ && newMark_ && tabs_) {
     for (int32_t c = 0; c < chartCount_ && c < 32; ++c) {
       if (!((newMarkBits_ >> c) & 1)) continue;
@@ -122,40 +122,40 @@ int CCommonChartMenu::Print() {
     }
     newMark_->Advance();
   }
-  // 10: the marker at the tab of the current block's chart.
+  // The marker at the tab of the current block's chart.
   if (nowChart_) {
     const SChart& current = charts_[static_cast<size_t>(currentChart_)];
     const int32_t s = displayedChart_ == currentChart_ ? 1 : 0;
     if (Loaded(nowChart_.get())) nowChart_->PutAll(current.markerX[s], current.markerY[s], 1);
   }
-  // 11-13
+  // The mini-map on its base.
   const SChart& chart = charts_[static_cast<size_t>(displayedChart_)];
   if (Loaded(miniBase_.get())) miniBase_->PutAll(chart.basePrintX, chart.basePrintY, 1);
   PrintMiniMap();
-  // 14-15
+  // The blocks, after their backs when the game erases them.
   if (eraseButtonBack_) PrintBlockBacks();
   if (!debugDontPrintButton_) PrintBlocks();
-  // 16
+  // The completion percents, overall and of the shown chart.
   if (Loaded(tasseido_.get())) tasseido_->PutAll(tasseidoBaseX_, tasseidoBaseY_, 1);
   if (percentPrinter_) {
     percentPrinter_->Print(totalTasseidoX_, totalTasseidoY_, progress_.OverallPercent());
     percentPrinter_->Print(tasseidoX_, tasseidoY_, progress_.ChartPercent(displayedChart_));
   }
-  // 17
+  // The description window.
   PrintDescription();
-  // 18
+  // The grab picture while the map is dragged.
   if (dragState_ == 2 && Loaded(capture_.get()) && mouse_)
     capture_->PutAll(mouse_->x + capturePrintX_, mouse_->y + capturePrintY_, 1);
-  // 19
+  // The back script's top layers.
   if (backScriptFlag_ && game_) game_->PrintBackScript(14, 15);
-  // 20
+  // The dialog.
   if (dialogOpen_) {
     if (Loaded(workPicture_)) workPicture_->PutAll(dialogX_, dialogY_, 1);
     if (dialog_) dialog_->Print();
   }
-  // 21
+  // The edit mode's information.
   if (editMode_ == 2) PrintEditInfo();
-  // 22
+  // Last, the in-game buttons.
   if (game_) game_->DoOptionButton();
   if (!whole) MarkMovingParts();
   return -1;

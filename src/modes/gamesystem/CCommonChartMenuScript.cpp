@@ -77,10 +77,10 @@ void CCommonChartMenu::SaveProgressFiles() { progress_.SaveProgressFiles(); }
 int CCommonChartMenu::SaveSlotFile(int32_t returnToChart) {
   // A block outside every chart has no folder to keep a file in.
   if (!game_ || progress_.ChartOf(GetCurrentBlock()) < 0) return 0;
-  // 1-2
+  // The mode a load returns to, and the game's state as it stands.
   game_->SetSystemReturnMode(returnToChart ? kModeNumber : 4);
   game_->SnapshotForSave();
-  // 4: the game fills the status block; the file's writer sets its header,
+  // The game fills the status block; the file's writer sets its header,
   // the time of writing and the save counter.
   std::vector<uint8_t> status(static_cast<size_t>(game_status::kSize), 0);
   game_->PutGameStatus(status.data());
@@ -91,11 +91,11 @@ int CCommonChartMenu::SaveSlotFile(int32_t returnToChart) {
   for (int32_t i = 0; i < 8; ++i) WriteLE32(status.data() + game_status::kSaveTime + 4 * i, fields[i]);
   const uint32_t counter = static_cast<uint32_t>(ReadLE32(status.data() + game_status::kSaveCounter));
   WriteLE32(status.data() + game_status::kSaveCounter, static_cast<int32_t>(counter + 1u));
-  // 5
+  // The variables, the routes and the open words.
   std::vector<int32_t> vars(CChartSlotFile::kVarCount);
   for (int32_t j = 0; j < CChartSlotFile::kVarCount; ++j) vars[static_cast<size_t>(j)] = game_->GetVar(j);
   const auto bytes = CChartSlotFile::Build(status.data(), vars.data(), progress_.Routes(), progress_.OpenWords());
-  // 3, 6: written whole through a temporary file.
+  // Written whole through a temporary file.
   return CChartSlotFile::Write(CChartSlotFile::FileName(GetCurrentBlock(), blockSize_), bytes) ? 1 : 0;
 }
 
@@ -171,23 +171,23 @@ void CCommonChartMenu::ReadExtData(const uint8_t* buffer, int32_t) {
 // --- the script's requests -------------------------------------------------------------------
 
 void CCommonChartMenu::UserCommand(int32_t, const int32_t*) {
-  // 1
+  // The block the story has reached.
   const int32_t b = GetCurrentBlock();
   if (b == 0) {
-    // 2: the story's first block.
+    // The story's first block.
     WriteVar(slotVar_, 1);
     MarkSeen(1, 0);
   } else {
-    // 3
+    // Another block: the route to it, and the block seen unless it has parts.
     RecordRoute(GetPreviousBlock(), b);
     int32_t index = -1;
     const CChartData* chart = progress_.FindBlock(b, &index);
     if (!chart || chart->Block(index).parts <= 1) MarkSeen(b, 0);
   }
-  // 4-5
+  // The block to its variable, and its slot file.
   WriteVar(workVar_, b);
   SaveSlotFile(1);
-  // 6: a block whose one link leads into another chart moves on at once.
+  // A block whose one link leads into another chart moves on at once.
   if (!autoNextOn_ || b == 0) return;
   int32_t index = -1;
   const CChartData* chart = progress_.FindBlock(b, &index);

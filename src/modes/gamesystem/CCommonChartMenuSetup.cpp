@@ -56,16 +56,16 @@ int32_t Height(const std::unique_ptr<CPicture>& p) { return p && p->loaded ? p->
 }  // namespace
 
 CCommonChartMenu::CCommonChartMenu(CGameCallBack* game) : CCommonGeneral(game) {
-  // 1
+  // Mode number, setup list and back script.
   modeNumber_ = kModeNumber;
   // Composed by its changes: see the drawing.
   drawsByDirtyRects_ = 1;
   LoadSetupListIfShipped(this, "selectchart", 64);
   ReadBackScriptSetup();
-  // 2
+  // The settings, and a folder for each chart's slot files.
   ReadSettings();
   for (int32_t c = 0; c < chartCount_; ++c) MakeGameFolder(CChartSlotFile::FolderName(c), EPathUse::kPlayerData);
-  // 3: the layouts, and their labels as variables.
+  // The layouts, and their labels as variables.
   layouts_.clear();
   for (int32_t c = 0; c < chartCount_; ++c) {
     auto layout = std::make_unique<CChartData>();
@@ -78,22 +78,22 @@ CCommonChartMenu::CCommonChartMenu(CGameCallBack* game) : CCommonGeneral(game) {
     }
     layouts_.push_back(std::move(layout));
   }
-  // 4
+  // Each chart's settings, and the cells' sizes.
   ReadChartSetups();
   MeasureCells();
-  // 5: the tabs, one shared picture each.
+  // The tabs, one shared picture each.
   tabs_ = std::make_unique<CCommonRadioButtonGroup>(setupList_, "grow", nullptr, chartCount_);
   for (int32_t c = 0; c < chartCount_; ++c) tabs_->SetPicture(GetCommonPicture(c + 2), c, -1);
   tabShown_.assign(static_cast<size_t>(chartCount_), 1);
   tabEnabled_.assign(static_cast<size_t>(chartCount_), 1);
-  // 6: the progress tables and the player's two files.
+  // The progress tables and the player's two files.
   std::vector<const CChartData*> layouts;
   for (const auto& layout : layouts_) layouts.push_back(layout.get());
   progress_.Create(layouts, blockSize_);
   LoadSeenFile();
   LoadPassedFile();
   UpdatePercent();
-  // 7: the back slots and the centre tile.
+  // The back slots and the centre tile.
   CAllEffectHolder* holder = game_ ? game_->GetEffectHolder() : nullptr;
   CAllEffect* manager = holder ? holder->manager : nullptr;
   int32_t slots = kLayerSlots;
@@ -108,7 +108,7 @@ CCommonChartMenu::CCommonChartMenu(CGameCallBack* game) : CCommonGeneral(game) {
     backs_[static_cast<size_t>(i)] = layer;
   }
   centre_ = manager ? manager->GetLayerPicture(std::clamp(centerPicLayer_, 0, 31)) : nullptr;
-  // 8
+  // The variables the chart hands its results in, and the message printer.
   if (game_) {
     slotVar_ = game_->GetVarNumber(SetupTextOr(this, "slotVarName", FixedText(EFixedText::kChartSlotVarName).c_str()));
     workVar_ = game_->GetVarNumber(SetupTextOr(this, "workVarName", FixedText(EFixedText::kChartWorkVarName).c_str()));
@@ -117,18 +117,18 @@ CCommonChartMenu::CCommonChartMenu(CGameCallBack* game) : CCommonGeneral(game) {
           game_->GetVarNumber(SetupTextOr(this, "workVarName2", FixedText(EFixedText::kChartWorkVarName2).c_str()));
     printer_ = game_->GetMessagePrinter();
   }
-  // 9: the edit mode's backups of every layout.
+  // The edit mode's backups of every layout.
   if (editMode_ == 2) {
     MakeGameFolder("chart\\bak", EPathUse::kGameData);
     SLocalTime now;
     if (Host().clock) now = Host().clock->LocalTime();
     for (const auto& layout : layouts_) layout->Backup(now);
   }
-  // 10
+  // The pictures.
   CreatePictures();
-  // 11: the chart's share of a save slot.
+  // The chart's share of a save slot.
   if (game_) game_->SetChartAutoExtData(kModeNumber, progress_.ExtDataSize());
-  // 12
+  // The script functions, and the music, fade and button keys.
   RegisterFunctions();
   ReadBGMSetup();
   ReadFadeSetup();
@@ -397,7 +397,7 @@ void CCommonChartMenu::RegisterFunctions() {
 // --- entry -------------------------------------------------------------------------------------
 
 int CCommonChartMenu::Init() {
-  // 1
+  // No dialog, drag or choice; the dialog's pictures.
   dialogOpen_ = 0;
   leave_ = 0;
   dragState_ = 0;
@@ -411,23 +411,22 @@ int CCommonChartMenu::Init() {
     }
   }
   if (dialog_) dialog_->Init();
-  // 2
+  // The block the chart is entered from.
   entryBlock_ = GetCurrentBlock();
   OnRestart();
-  // 3
+  // The in-game buttons.
   if (game_) game_->InitGameButtons();
-  // 4-5
+  // The new marks and the tabs.
   newMarkBits_ = 0;
   if (newMarkPrintFlag_) {
     newMarkValue_ = newMarkVar_ >= 0 ? ReadVar(newMarkVar_) : -1;
     if (newMark_) newMark_->counter = 0;
   }
   UpdateTabs();
-  // 6
+  // The shown chart, centred on the current block when it holds it.
   SetupChart();
-  // 7
   if (displayedChart_ == currentChart_) CentreOnCurrentBlock();
-  // 8
+  // Nothing hovered or described.
   hovered_ = described_ = previousHovered_ = -1;
   return -1;
 }
@@ -477,30 +476,30 @@ void CCommonChartMenu::SetupChart() {
   const int32_t c = std::clamp(displayedChart_, 0, chartCount_ - 1);
   displayedChart_ = c;
   const SChart& chart = charts_[static_cast<size_t>(c)];
-  // 1
+  // The backs and the centre tile, unless the back script loads them.
   if (!picLoadBackScript_) {
     for (int32_t i = 0; i < chart.backCount && i < static_cast<int32_t>(backs_.size()); ++i)
       backs_[static_cast<size_t>(i)]->LoadDWQ(PictureName(tagNameBack_, c + 1, i + 1).c_str());
     if (centre_) centre_->LoadDWQ(PictureName(tagNameCenter_, c + 1).c_str());
   }
-  // 2
+  // The block sheets.
   for (int32_t i = 0; i < chart.sheetCount && i < static_cast<int32_t>(sheets_.size()); ++i)
     sheets_[static_cast<size_t>(i)]->LoadDWQ(PictureName(tagNameChartSlot_, c + 1, i + 1).c_str());
-  // 3
+  // The mini-map's base.
   if (miniBase_) miniBase_->LoadDWQ(SysName(chart.miniMapBaseName).c_str());
-  // 4
+  // The chart's tab.
   if (tabs_) tabs_->SetSelect(c);
   LoadTabPictures();
-  // 5-6
+  // The map's height, the scroll and the mini-map window.
   mapHeight_ = layouts_[static_cast<size_t>(c)]->Height() + bottomSpace_;
   ClampScroll();
   windowHeight_ = static_cast<int32_t>(int64_t{ScreenPixels.height} * chart.mapSizeY / std::max(mapHeight_, 1));
   ScrollChanged();
-  // 7
+  // No drag; the saved message gone.
   previousHovered_ = -1;
   editDrag_ = -1;
   saveCountdown_ = 0;
-  // 8
+  // The shown chart's completion bits.
   UpdateCompleteBits();
 }
 

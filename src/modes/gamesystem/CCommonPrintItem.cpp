@@ -58,7 +58,7 @@ bool CCommonPrintItem::Choosable(int32_t entry) const { return entries_[static_c
 
 int CCommonPrintItem::Calcu() {
   if (!game_) return -1;
-  // 1. The back and page buttons, chosen or not: back first closes the plate.
+  // The back and page buttons, chosen or not: back first closes the plate.
   if (StepBackAndPager() == 0) {
     // Opened by a script user command with no mode to go back to, the screen
     // lets the script go on instead, as the shop does; otherwise the script
@@ -68,11 +68,11 @@ int CCommonPrintItem::Calcu() {
     ResetBackAndPager();
     return -1;
   }
-  // 2-3. The cursor over held items while nothing is chosen; a click chooses.
+  // The cursor over held items while nothing is chosen; a click chooses.
   if (chosen_ < 0) {
     if (const int32_t e = StepCursor(); e >= 0) chosen_ = e;
   }
-  // 4. The tabs.
+  // The tabs.
   StepTabs();
   return -1;
 }

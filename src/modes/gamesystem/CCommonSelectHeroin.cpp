@@ -177,7 +177,7 @@ int CCommonSelectHeroin::Calcu() {
   // After a pick the screen only waits for the script to move on.
   if (!game_ || left_) return -1;
   const int32_t count = ShownCount();
-  // 1. A turn in progress takes no input.
+  // A turn in progress takes no input.
   if (direction_ != 0) {
     if (++counter_ < turnFrame_) return -1;
     selection_ = Mod(int64_t{selection_} + direction_ + count, count);
@@ -187,7 +187,7 @@ int CCommonSelectHeroin::Calcu() {
     ResetButtons();
     return -1;
   }
-  // 2. The in-game buttons: the system menu.
+  // The in-game buttons: the system menu.
   const ButtonResult bar = game_->CalcuGameButtons();
   if (bar != kButtonNothing) {
     if (DecodeButtonResult(bar) == 0) {
@@ -199,7 +199,7 @@ int CCommonSelectHeroin::Calcu() {
     }
     if (PressedOrBusy(bar)) return -1;
   }
-  // 3. The arrows turn the circle.
+  // The arrows turn the circle.
   if (count >= minTurnNumber_ && count > 0 && pager_ && pager_->active) {
     const ButtonResult r = pager_->Calcu(input_);
     const int32_t page = DecodeButtonResult(r);
@@ -211,7 +211,7 @@ int CCommonSelectHeroin::Calcu() {
     }
     if (PressedOrBusy(r)) return -1;
   }
-  // 4. "ok" takes the heroine in front.
+  // "ok" takes the heroine in front.
   if (count > 0 && ok_) {
     const ButtonResult r = ok_->Calcu(input_);
     if (DecodeButtonResult(r) >= 0) {
@@ -221,7 +221,7 @@ int CCommonSelectHeroin::Calcu() {
     }
     if (PressedOrBusy(r)) return -1;
   }
-  // 5. "next" leaves without a pick.
+  // "next" leaves without a pick.
   if (nextShown_ && next_) {
     const ButtonResult r = next_->Calcu(input_);
     if (DecodeButtonResult(r) >= 0) {
@@ -231,7 +231,7 @@ int CCommonSelectHeroin::Calcu() {
     }
     if (PressedOrBusy(r)) return -1;
   }
-  // 6. Shortcut keys: a system screen, the script keeps waiting.
+  // Shortcut keys: a system screen, the script keeps waiting.
   const int32_t mode = game_->CheckShortcutKeys(kModeNumber);
   if (mode != -1) {
     resume_ = 0;

@@ -112,7 +112,7 @@ CSelectObjectType* CCommonSelectObject::SetOf(int32_t t) {
 int CCommonSelectObject::Init() {
   if (!game_) return 0;
   left_ = 0;
-  // 1-3. The set of the type the variable holds, its groups built for it.
+  // The set of the type the variable holds, its groups built for it.
   int32_t t = ReadScriptVar(game_, typeVar_);
   if (t < 1 || t > selectObjectMax_) t = 1;
   CSelectObjectType* set = SetOf(t);
@@ -137,7 +137,7 @@ int CCommonSelectObject::Init() {
   }
   set_ = set;
   const int32_t count = set->objectNumber;
-  // 4. The add items on their objects; a later one on the same object wins.
+  // The add items on their objects; a later one on the same object wins.
   attached_.assign(static_cast<size_t>(count), 0);
   for (int32_t i = 0; i < set->addObjectNumber; ++i) {
     CCommonButton* add = adds_ ? adds_->Button(i) : nullptr;
@@ -156,7 +156,7 @@ int CCommonSelectObject::Init() {
     const int32_t appearVar = set->appearVar[static_cast<size_t>(v - 1)];
     add->SetEnabled(appearVar < 0 || ReadScriptVar(game_, appearVar) != 0 ? 1 : 0);
   }
-  // 5. The objects shown and choosable by their variables.
+  // The objects shown and choosable by their variables.
   choosable_.assign(static_cast<size_t>(count), 0);
   for (int32_t i = 0; i < count; ++i) {
     CCommonButton* b = objects_->Button(i);
@@ -170,7 +170,7 @@ int CCommonSelectObject::Init() {
     b->exists = shown ? 1 : 0;
     b->SetEnabled(choosable ? 1 : 0);
   }
-  // 6-7. Input waits; the auto pictures start from none.
+  // Input waits; the auto pictures start from none.
   inputCountdown_ = 3;
   hovered_ = -1;
   if (autoPictures_.on) {
@@ -181,11 +181,11 @@ int CCommonSelectObject::Init() {
   } else {
     WriteScriptVar(game_, onButtonVar_, 0);
   }
-  // 8. The background of the set, else the screen's.
+  // The background of the set, else the screen's.
   if (!backScriptFlag_ && screenPicture_) {
     LoadNamedPicture(screenPicture_, "sys\\", set->backgroundName ? set->backgroundName : backgroundName_);
   }
-  // 9. The buttons' pictures and states.
+  // The buttons' pictures and states.
   game_->InitGameButtons();
   for (CCommonButtonGroup* group : {objects_.get(), adds_.get()}) {
     if (!group) continue;
@@ -196,7 +196,7 @@ int CCommonSelectObject::Init() {
     group->Init();
   }
   chosen_ = -1;
-  // 10. The key cursor one before the first choosable object.
+  // The key cursor one before the first choosable object.
   int32_t first = 0;
   while (first < count && !choosable_[static_cast<size_t>(first)]) ++first;
   currentItem_ = count > 0 ? (first % count + count - 1) % count : 0;
@@ -216,17 +216,17 @@ int32_t CCommonSelectObject::HitObject(int32_t x, int32_t y) const {
 int CCommonSelectObject::Calcu() {
   // After a choice the screen only waits for the script to move on.
   if (!game_ || left_ || !objects_) return -1;
-  // 1. The in-game buttons.
+  // The in-game buttons.
   const int32_t bar = StepGameButtons();
   if (bar != kBarIdle) return bar;
-  // 2. The objects, not in the first frames.
+  // The objects, not in the first frames.
   ButtonResult r = kButtonNothing;
   if (inputCountdown_ > 0) {
     --inputCountdown_;
   } else {
     r = objects_->CalcuIfEnabled(input_);
   }
-  // 3. The hovered object.
+  // The hovered object.
   if ((autoPictures_.on || onButtonVar_ >= 0) && mouse_) {
     const int32_t hover = HitObject(mouse_->x, mouse_->y);
     if (restartOnHover_ && hover != hovered_ && onButtonVar_ >= 0) {
@@ -235,14 +235,14 @@ int CCommonSelectObject::Calcu() {
     }
     hovered_ = hover;
   }
-  // 4. An object decided.
+  // An object decided.
   const int32_t item = DecodeButtonResult(r);
   if (item >= 0 && item < objects_->Count()) {
     chosen_ = item;
     choiceMade_ = left_ = 1;
     return ExitToMode(-1);
   }
-  // 5. An add item decided chooses the object it sits on.
+  // An add item decided chooses the object it sits on.
   if (inputCountdown_ > 0) {
     --inputCountdown_;
   } else if (adds_) {
@@ -256,9 +256,9 @@ int CCommonSelectObject::Calcu() {
       }
     }
   }
-  // 6. The wheel turned up opens the backlog.
+  // The wheel turned up opens the backlog.
   if (backLogOk_ && mouse_ && mouse_->wheel > 0 && !game_->IsBackLogLocked()) return OpenSystem(kBackLogMode);
-  // 7. Shortcut keys.
+  // Shortcut keys.
   const int32_t mode = game_->CheckShortcutKeys(kModeNumber);
   if (mode != -1) {
     choiceMade_ = 0;

@@ -197,10 +197,10 @@ int CCommonSelectPlace::Init() {
 int CCommonSelectPlace::Calcu() {
   // After a choice the screen only waits for the script to move on.
   if (!game_ || left_) return -1;
-  // 1. The in-game buttons.
+  // The in-game buttons.
   const int32_t bar = StepGameButtons();
   if (bar != kBarIdle) return bar;
-  // 2. The place buttons, without input for the first frames.
+  // The place buttons, without input for the first frames.
   ButtonResult r = kButtonNothing;
   if (inputCountdown_ > 0) {
     --inputCountdown_;
@@ -208,7 +208,7 @@ int CCommonSelectPlace::Calcu() {
   } else {
     r = buttons_->CalcuIfEnabled(input_);
   }
-  // 3. The hovered place.
+  // The hovered place.
   if ((autoPictures_.on || onButtonVar_ >= 0) && mouse_) {
     const int32_t hover = HitPlace(autoPictures_.cannotOk != 0, mouse_->x, mouse_->y);
     if (restartOnHover_ && hover != hovered_ && onButtonVar_ >= 0) {
@@ -217,22 +217,22 @@ int CCommonSelectPlace::Calcu() {
     }
     hovered_ = hover;
   }
-  // 4. A place decided.
+  // A place decided.
   const int32_t item = DecodeButtonResult(r);
   if (item >= 0 && item < placeNumber_) {
     chosen_ = item;
     resume_ = left_ = 1;
     return ExitToMode(-1);
   }
-  // 5. The wheel turned up opens the backlog.
+  // The wheel turned up opens the backlog.
   if (backLogOk_ && mouse_ && mouse_->wheel > 0 && !game_->IsBackLogLocked()) return OpenSystem(kBackLogMode);
-  // 6. Shortcut keys.
+  // Shortcut keys.
   const int32_t mode = game_->CheckShortcutKeys(modeNumber_);
   if (mode != -1) {
     resume_ = 0;
     return ExitToMode(mode);
   }
-  // 7. The keys.
+  // Last, the key cursor.
   if (keyMoveEnable_) KeyStep();
   return -1;
 }

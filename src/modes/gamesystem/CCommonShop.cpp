@@ -173,12 +173,12 @@ void CCommonShop::Rebuild() { ShowTab(tab_); }
 
 int CCommonShop::Calcu() {
   if (!game_) return -1;
-  // 1. Browsing: the back and page buttons.
+  // Browsing: the back and page buttons.
   if (chosen_ < 0) {
     // Opened by the script, it goes on and the screen stays.
     if (StepBackAndPager() == 0) return LeaveOrResume(UserCommandMark());
   } else {
-    // 2. Chosen: "cancel" first, then "ok".
+    // Chosen: "cancel" first, then "ok".
     const int32_t okItem = DecodeButtonResult(ok_->Calcu(input_));
     const int32_t cancelItem = DecodeButtonResult(cancel_->Calcu(input_));
     if (cancelItem >= 0 || okItem >= 0) {
@@ -187,7 +187,7 @@ int CCommonShop::Calcu() {
       return -1;
     }
   }
-  // 3-4. The cursor follows the pointer over selectable cells while browsing;
+  // The cursor follows the pointer over selectable cells while browsing;
   // a click chooses the cell under it.
   if (chosen_ < 0) {
     if (const int32_t e = StepCursor(); e >= 0) {
@@ -205,7 +205,7 @@ int CCommonShop::Calcu() {
       cancel_->Init();
     }
   }
-  // 5. The tabs.
+  // The tabs.
   StepTabs();
   return -1;
 }

@@ -31,10 +31,10 @@ int32_t CAutoSelectRoute::Next(int32_t choiceCount) {
   position = std::clamp(position, 0, capacity);
   length = std::clamp(length, 0, capacity);
 
-  // 1. Every route has been walked.
+  // Every route has been walked.
   if (r.counterB) return 0;
 
-  // 2. A decision this route has not met yet: its first choice.
+  // A decision this route has not met yet: its first choice.
   if (position >= length) {
     if (length >= capacity) {
       // The route is as long as the record holds: deeper decisions take their
@@ -53,7 +53,7 @@ int32_t CAutoSelectRoute::Next(int32_t choiceCount) {
     return 0;
   }
 
-  // 3. The first decision of a new run: the route moves on from its deepest
+  // The first decision of a new run: the route moves on from its deepest
   // decision that still has an untried choice.
   if (position == 0) {
     for (;;) {
@@ -75,7 +75,7 @@ int32_t CAutoSelectRoute::Next(int32_t choiceCount) {
     }
   }
 
-  // 4. Replay the route.
+  // Replay the route.
   const int32_t choice = chosen[position];
   ++position;
   return choice;

@@ -102,7 +102,7 @@ void CCommonKanjiInput::UserCommand(int32_t argc, const int32_t* argv) {
 
 int CCommonKanjiInput::Init() {
   if (!keyboard_) return -1;
-  // 1: a kind outside 0-3 leaves the keyboard's limits as they were.
+  // A kind outside 0-3 leaves the keyboard's limits as they were.
   if (targetKind_ >= 0 && targetKind_ < kKinds) {
     keyboard_->RestoreDefaultLimits();
     const int32_t most = keyboard_->doubleByte ? 127 : 254;
@@ -110,7 +110,7 @@ int CCommonKanjiInput::Init() {
       if (kindLimits_[targetKind_][t] > 0) keyboard_->textLimits[t] = std::min(kindLimits_[targetKind_][t], most);
     }
   }
-  // 2
+  // The keyboard starts empty.
   keyboard_->Reset();
   return -1;
 }
@@ -160,13 +160,13 @@ void CCommonKanjiInput::PrintText(int32_t* x, int32_t y, const char* text, int32
 }
 
 int CCommonKanjiInput::Print() {
-  // 1
+  // The whole frame, from the background.
   SetAllPrintFlag();
   PrintBackground();
   if (!keyboard_) return -1;
-  // 2
+  // The keyboard.
   keyboard_->Print();
-  // 3-5
+  // The committed, converting and typed texts in one row.
   const CSoftKeyboard& k = *keyboard_;
   int32_t x = textX_;
   PrintText(&x, textY_, k.Text(CSoftKeyboard::kCommitted), k.textLengths[CSoftKeyboard::kCommitted], fontSize_,
@@ -175,7 +175,7 @@ int CCommonKanjiInput::Print() {
             convertingColour_, convertingBox_);
   PrintText(&x, textY_, k.Text(CSoftKeyboard::kInput), k.textLengths[CSoftKeyboard::kInput], fontSize_,
             inputColour_, inputBox_);
-  // 6: the debug overlay.
+  // The debug overlay.
   if (debugPrint_ && printer_) {
     static const int32_t kWhite[3] = {255, 255, 255};
     constexpr int32_t kLabelSize = 16;

@@ -176,7 +176,7 @@ void CCommonNameInput::InitButtons() {
 }
 
 int CCommonNameInput::Init() {
-  // 1
+  // The first field asked for.
   step_ = 0;
   frameCount_ = 0;
   // With no field asked, nothing can be edited: the screen accepts at once
@@ -185,24 +185,24 @@ int CCommonNameInput::Init() {
   const int32_t first = fieldCount_ > 0 ? order_[0] : -1;
   if (box_ && first >= 0) box_->SelectSlot(first);
   SetupField(first);
-  // 2
+  // The names to start from: the defaults or the player's names.
   if (game_) {
     const char* family = useDefaultName_ ? game_->GetDefaultFamilyName() : game_->GetFamilyNameBuffer();
     const char* given = useDefaultName_ ? game_->GetDefaultGivenName() : game_->GetGivenNameBuffer();
     CopyName(names_[0], family);
     CopyName(names_[1], given);
   }
-  // 3
+  // A field not asked for takes its fixed name.
   for (int32_t f = 0; f < 2; ++f) {
     if (!askFlag_[f] && fixFlag_[f]) CopyName(names_[f], fixData_[f]);
   }
-  // 4-5
+  // The field's dialog and an empty text box.
   LoadFieldDialog(first);
   if (box_) {
     box_->OpenIme();
     box_->Clear();
   }
-  // 6
+  // The OK and cancel buttons' pictures.
   for (int32_t i = 0; i < 2; ++i) {
     CCommonButton* button = i == 0 ? ok_ : cancel_;
     if (!button) continue;
@@ -216,7 +216,7 @@ int CCommonNameInput::Init() {
     button->SetEnabled(1);
   }
   okShownEnabled_ = cancelShownEnabled_ = 1;
-  // 7-8
+  // The box shows the field's name; the buttons as they stand.
   if (box_ && first >= 0) box_->SetText(names_[first]);
   UpdateButtons();
   InitButtons();
@@ -244,15 +244,16 @@ int32_t CCommonNameInput::Leave() {
 }
 
 int CCommonNameInput::Calcu() {
-  // 1-2
+  // Nothing once the screen has left; the frame counted.
   if (done_) return -1;
   frameCount_ = std::min(frameCount_ + 1, kFrameCountCap);
   const int32_t field = CurrentField();
   if (field < 0) return -1;
-  // 3
+  // The OK button (always decided in the automatic debug mode).
   ButtonResult okResult = ok_ ? ok_->Calcu(input_) : kButtonNothing;
   if (game_ && game_->Config().autoDebugMode) okResult = static_cast<ButtonResult>(0xF0000080u);
-  // 4
+  // OK keeps the name (an empty one only when allowed) and goes to the next
+  // field, or accepts after the last.
   if (okResult != kButtonNothing && DecodeButtonResult(okResult) >= 0) {
     const char* name = box_ ? box_->text : "";
     if (name[0] == '\0') {
@@ -273,7 +274,8 @@ int CCommonNameInput::Calcu() {
     InitButtons();
     return -1;
   }
-  // 5
+  // Cancel leaves from the first field when the game allows it, else goes
+  // back to the first field.
   const ButtonResult cancelResult = cancel_ ? cancel_->Calcu(input_) : kButtonNothing;
   if (cancelResult == kButtonNothing || DecodeButtonResult(cancelResult) < 0) {
     UpdateButtons();
@@ -284,7 +286,7 @@ int CCommonNameInput::Calcu() {
   } else {
     GoToStep(0);
   }
-  // 6
+  // The buttons as they stand after the cancel.
   UpdateButtons();
   InitButtons();
   return -1;

@@ -66,7 +66,7 @@ void CCommonPrintMessage::MarkRead() {
 
 int CCommonPrintMessage::Calcu() {
   if (!game_) return -1;
-  // 1. The frames this step stands for.
+  // The frames this step stands for.
   int32_t n = 0;
   if (currentKind == kKindWait) {
     n = game_->UseSkipFrame(std::max(waitFramesLeft, 1));
@@ -79,24 +79,24 @@ int CCommonPrintMessage::Calcu() {
   }
   frameSteps = n;
 
-  // 2. The reveal budget, in thousandths of a character with the carry.
+  // The reveal budget, in thousandths of a character with the carry.
   int32_t speed = AutoModeOn() ? autoMessageSpeed[autoSpeedIndex] : messageSpeed[speedIndex];
   if (speedOverride >= 1 && speedOverride <= kSpeedCount) speed = autoMessageSpeed[speedOverride - 1];
   const int64_t t = int64_t{FrameDuration()} * std::max(speed, 0) + revealCarry;
   revealBudget = static_cast<int32_t>(std::min<int64_t>(t / 1000, kWholePage));
   revealCarry = static_cast<int32_t>(t % 1000);
 
-  // 3. The layers' logic.
+  // The layers' logic.
   game_->CalcuEffect();
 
-  // 4. Skip, held back by the script's flags.
+  // Skip, held back by the script's flags.
   skippingBefore = skippingNow;
   skippingNow = game_->GetSkipMode() && game_->GetAutoMessageFlag() <= 0 && !game_->GetCannotSkipFlag() ? 1 : 0;
 
-  // 5. A click goes back to the title.
+  // A click goes back to the title.
   if (game_->GetClickToTitleFlag()) return CalcuClickToTitle();
 
-  // 6. The scene-skip button of a scene replay.
+  // The scene-skip button of a scene replay.
   if (game_->CalcuSceneSkipButton()) {
     waitFramesLeft = 0;
     wipeFrame = wipeLength;
@@ -104,14 +104,14 @@ int CCommonPrintMessage::Calcu() {
     return -1;
   }
 
-  // 7. The in-game button bar, only on a complete page the reader may use.
+  // The in-game button bar, only on a complete page the reader may use.
   int32_t bar = -1;
   if (game_->GetAutoMessageFlag() <= 0 && !game_->GetButtonOffFlag() && currentKind != kKindWait &&
       currentKind != kKindWipe && !revealing && !windowHidden) {
     bar = game_->CalcuGameButtons();
   }
 
-  // 8. Clicks, the right button and the wheel stop skip and auto.
+  // Clicks, the right button and the wheel stop skip and auto.
   if (mouse_) {
     const bool right = rightSkipOffIsClick ? mouse_->rightClicked != 0 : mouse_->rightDown != 0;
     const bool left = mouse_->leftClicked && !PointerOn(game_, CGameCallBack::kFreeAutoButton, *mouse_) &&
@@ -125,7 +125,7 @@ int CCommonPrintMessage::Calcu() {
     }
   }
 
-  // 9. By kind.
+  // The rest by kind: a wait, a wipe or a message.
   if (currentKind == kKindWait) return CalcuWait(bar);
   if (currentKind == kKindWipe) return CalcuWipe(bar);
   return CalcuMessage(bar);
@@ -174,7 +174,7 @@ void CCommonPrintMessage::CalcuReveal() {
 }
 
 int CCommonPrintMessage::CalcuMessage(int32_t bar) {
-  // 1. The button bar's item.
+  // The button bar's item.
   if (bar != -1) {
     const int32_t item = DecodeButtonResult3(bar);
     auto openSystem = [this](int32_t mode) {
@@ -210,10 +210,10 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
     if (event == 0xF8 || event == 0xF9) return -1;
   }
 
-  // 2.
+  // The voice wait runs down.
   voiceWaitLeft = SaturateInt32(int64_t{voiceWaitLeft} - FrameDuration());
 
-  // 3. The page is still being revealed.
+  // The page is still being revealed.
   if (revealing) {
     CalcuReveal();
     return -1;
@@ -226,7 +226,7 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
                                                         : 0;
   const bool space = game_->CheckKey(kKeySpace) != 0;
 
-  // 4. A hidden window only comes back.
+  // A hidden window only comes back.
   if (windowHidden) {
     if (offClick || (mouse_ && (mouse_->leftClicked || mouse_->rightClicked)) || space) {
       game_->SetSystemParam(kAutoModeSetting, 0);
@@ -236,14 +236,14 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
     return -1;
   }
 
-  // 5. Hiding the window.
+  // Hiding the window.
   if ((offClick || space) && CanToggleWindow()) {
     windowHidden = 1 - windowHidden;
     SetAllPrintFlag();
     return -1;
   }
 
-  // 6. The wheel opens the backlog.
+  // The wheel opens the backlog.
   if (mouse_ && mouse_->wheel > 0 && !game_->IsBackLogLocked() && game_->GetAutoMessageFlag() <= 0 &&
       !game_->GetButtonOffFlag()) {
     game_->SnapshotForSave();
@@ -252,7 +252,7 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
     return ExitToMode(7);
   }
 
-  // 7. The auto wait counts only while auto mode is on.
+  // The auto wait counts only while auto mode is on.
   bool elapsed = false;
   if (!AutoModeOn()) {
     autoWaitLeft = 1;
@@ -261,7 +261,7 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
     elapsed = autoWaitLeft < 1;
   }
 
-  // 8-9. The reader's click, or the script's auto-message flag.
+  // The reader's click, or the script's auto-message flag.
   bool click = IsClickInput() != 0;
   if (game_->GetAutoMessageFlag() > 0) {
     elapsed = false;
@@ -270,7 +270,8 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
     timeShown += FrameDuration();
   }
 
-  // 10-11.
+  // A click, the auto wait or skip ends the page; else the A key turns auto
+  // on and the shortcut keys may open a screen.
   bool endPage = false;
   if (click || elapsed) {
     game_->ModeHook();
@@ -288,7 +289,7 @@ int CCommonPrintMessage::CalcuMessage(int32_t bar) {
     return ExitToMode(r);
   }
 
-  // 12. The end of the page.
+  // The end of the page.
   if (endPage) {
     MarkRead();
     game_->SetScriptRun(1);

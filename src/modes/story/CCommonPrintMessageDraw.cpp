@@ -82,7 +82,7 @@ void CCommonPrintMessage::RequestCursor(int32_t kind) {
 bool CCommonPrintMessage::RevealLine(int32_t line, int32_t x, int32_t y, int32_t size, int32_t* budget, bool full) {
   const char* text = lines[line];
   const bool last = line == lineCount - 1;
-  // 1. A complete line is drawn again only on a full redraw.
+  // A complete line is drawn again only on a full redraw.
   if (lineLength[line] >= 0 && revealed[line] >= lineLength[line]) {
     if (full) printer->PrintMessageSized(x, y, text, size, colorR, colorG, colorB, space, nextY, shadeColor);
     currentLine = line;
@@ -92,11 +92,11 @@ bool CCommonPrintMessage::RevealLine(int32_t line, int32_t x, int32_t y, int32_t
     }
     return true;
   }
-  // 2. What to show of it this frame.
+  // What to show of it this frame.
   const int32_t first = full ? 0 : revealed[line];
   const int32_t count = full ? revealed[line] + *budget : *budget;
   if (count < 0) return true;
-  // 3. A line with nothing to reveal is only measured, right after a complete line.
+  // A line with nothing to reveal is only measured, right after a complete line.
   if (line != 0 && count == 0) {
     const bool near = line == currentLine || line == currentLine + 1;
     const bool aboveComplete = lineLength[line - 1] >= 0 && revealed[line - 1] >= lineLength[line - 1];
@@ -105,7 +105,7 @@ bool CCommonPrintMessage::RevealLine(int32_t line, int32_t x, int32_t y, int32_t
       return true;
     }
   }
-  // 4. The character being revealed grows in with the carry.
+  // The character being revealed grows in with the carry.
   if (growFlags > 0) {
     printer->growFlags = growFlags;
     printer->growProgress = revealCarry;
@@ -115,7 +115,7 @@ bool CCommonPrintMessage::RevealLine(int32_t line, int32_t x, int32_t y, int32_t
                                       shadeColor, -1, 1);
   printer->growFlags = 0;
   printer->growProgress = 0;
-  // 5.
+  // The line's new revealed length, and the budget it leaves for the next line.
   currentLine = line;
   if (r == 0) {
     revealed[line] = lineLength[line] = first + count;
@@ -129,7 +129,7 @@ bool CCommonPrintMessage::RevealLine(int32_t line, int32_t x, int32_t y, int32_t
     lineLength[line] = revealed[line] = first + count + r;
     *budget = -r;
   }
-  // 6.
+  // The last line fully shown completes the page.
   if (last && revealed[line] >= lineLength[line]) {
     revealing = 0;
     return false;
@@ -190,7 +190,7 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
   const bool cutinMode = CutinMode() != 0;
   const int32_t facePrintMode = game_->Config().facePrintMode;
 
-  // 2. The frame and faces, or the full-screen background.
+  // The frame and faces, or the full-screen background.
   if (!cutinMode) {
     if (k == kKindWindow && !windowHidden) {
       if (facePrintMode == 1) game_->SetFace(lines[0]);
@@ -203,10 +203,10 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
       PutLPrintBGEffect();
     }
   }
-  // 3.
+  // A hidden window shows no text.
   if (windowHidden) return -1;
 
-  // 4. The speaker name.
+  // The speaker name.
   const bool nameOn = nameFlag && k == kKindWindow && !cutinMode && (!autoNameWindowFlag || IsNameLine());
   if (nameOn && (full || !nameDrawn) && lineCount > 0) {
     const int32_t m = printer->MeasureMessage(lines[0]);
@@ -234,7 +234,7 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
     nameDrawn = 1;
   }
 
-  // 5. The text lines.
+  // The text lines.
   const int32_t firstText = nameOn ? 1 : 0;
   // A page with no text line (a speaker line alone) is complete at once.
   if (firstText >= lineCount) revealing = 0;
@@ -271,7 +271,7 @@ int CCommonPrintMessage::DrawMessage(int32_t asWindow) {
   // drawn by its changes leaves it so too.
   if (!full && complete && printer->renderer && (nameOn || firstText < lineCount)) printer->renderer->FontReady = 0;
 
-  // 6. The wait cursor once the page is complete.
+  // The wait cursor once the page is complete.
   if (!revealing && !windowHidden && !asWindow && k != kKindWait && game_->GetAutoMessageFlag() <= 0) {
     RequestCursor(k);
   }

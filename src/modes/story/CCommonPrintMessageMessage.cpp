@@ -86,14 +86,14 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
   const bool doubleByte = TextSettings.DoubleByte();
   const std::string_view marker = doubleByte ? kJoinMarkerDouble : kJoinMarkerSingle;
 
-  // 1. The one-shot values of this message.
+  // The one-shot values of this message.
   timeShown = 0;
   growFlags = pendingGrowFlags > 0 ? pendingGrowFlags : 0;
   pendingGrowFlags = 0;
   speedOverride = pendingSpeedOverride > 0 ? std::min(pendingSpeedOverride, kSpeedCount) : 0;
   pendingSpeedOverride = 0;
 
-  // 2. The waits of the page.
+  // The waits of the page.
   int32_t f = game_ ? std::clamp(game_->GetSystemParam(105), 0, kSpeedCount - 1) : 2;
   int32_t g = game_ ? std::clamp(game_->GetSystemParam(107), 0, kSpeedCount - 1) : 2;
   if (speedOverride > 0) f = g = speedOverride - 1;
@@ -106,20 +106,20 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
     voiceWaitLeft = autoMessageVoiceLastWait + length;
   }
 
-  // 3. The kind; a continuation keeps the page's.
+  // The kind; a continuation keeps the page's.
   if (kind != kKindContinue) currentKind = kind == kKindFull ? kKindFull : kKindWindow;
   if (currentKind == kKindWait || currentKind == kKindWipe) currentKind = kKindWindow;
 
-  // 4. The page is revealed from here; the window shows again.
+  // The page is revealed from here; the window shows again.
   revealing = 1;
   nameDrawn = 0;
   messageId = id;
   SetWindowHidden(0);
 
-  // 5. A new page.
+  // A new page.
   if (kind != kKindContinue) ClearPage();
 
-  // 6. A continuation's speaker line is not used at all.
+  // A continuation's speaker line is not used at all.
   if (kind == kKindContinue) {
     const char* cr = std::strchr(text, '\r');
     if (cr && static_cast<size_t>(cr - text) <= kSpeakerLineBytes) {
@@ -128,7 +128,7 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
     }
   }
 
-  // 7. A continuation of a window page joins it.
+  // A continuation of a window page joins it.
   bool join = false;
   if (kind == kKindContinue && currentKind == kKindWindow) {
     join = true;
@@ -140,7 +140,7 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
     StartJoin();
   }
 
-  // 8. The lines.
+  // The lines.
   bool stored = false, markerSeen = false, joined = false;
   int32_t kept = 0;
   int32_t index = 0;
@@ -156,7 +156,7 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
       p = end;
     }
 
-    // 8.1 The join marker, only before the first stored line.
+    // The join marker, only before the first stored line.
     if (!stored && line.size() > marker.size() && std::string_view(line).substr(0, marker.size()) == marker) {
       if (!join && kind == kKindContinue && currentKind == kKindFull && !markerSeen) {
         join = true;
@@ -168,7 +168,7 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
       }
     }
 
-    // 8.2-8.4 Speaker lines that go only to the backlog.
+    // Speaker lines that go only to the backlog.
     bool drop = false;
     if (cutinOn && index == 0 && !cutinNamePrintFlag && cutinList && cutinList->count >= 2 && cutin >= 1 &&
         cutin < cutinList->count) {
@@ -183,7 +183,7 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
       continue;
     }
 
-    // 8.5 A kept line: appended to the last line or a new page line.
+    // A kept line: appended to the last line or a new page line.
     const bool append = join && !stored && lineCount > 0 && markerSeen && !joined;
     if (!append && lineCount >= kPageLines) {
       if (!(join && !stored)) {
@@ -212,12 +212,12 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
       cutinPosition[lineCount] = 0;
     }
 
-    // 8.6 The backlog.
+    // The kept line to the backlog.
     const int32_t colour =
         index == 0 && kind == kKindWindow && nameColorChangeFlag ? NameColour(line.c_str()) : kWhite;
     BackLog(game_, backlogText, colour);
 
-    // 8.7
+    // The line counted as stored on the page.
     if (append) {
       joined = true;
     } else {
@@ -228,7 +228,7 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
     ++kept;
   }
 
-  // 9. The cut-in records of the lines this message kept.
+  // The cut-in records of the lines this message kept.
   if (cutinOn && kept > 0) {
     for (int32_t i = 0; i < kept && lineCount - 1 - i >= 0; ++i) {
       cutinChara[lineCount - 1 - i] = cutin;
@@ -236,10 +236,10 @@ int CCommonPrintMessage::SetMessage(int32_t kind, int32_t id, const char* text, 
     }
   }
 
-  // 10.
+  // The backlog's separator after the message.
   if (game_) game_->AddBackLogSeparator();
 
-  // 11. The page limits.
+  // The page limits.
   if (currentKind == kKindWindow) {
     if (lineCount > windowMessageNumber) lineCount = std::max(windowMessageNumber, 0);
   } else {

@@ -173,14 +173,14 @@ int CCommonSelectMessage::Calcu() {
   if (exited) return -1;
   const SSelectMessageSettings& s = settings;
 
-  // 1. The rows appear: only the button bar steps.
+  // The rows appear: only the button bar steps.
   if (Appearing()) {
     ++appearCounter;
     game_->CalcuGameButtons();
     return -1;
   }
 
-  // 2. A decision waits out its click time, then the mode leaves.
+  // A decision waits out its click time, then the mode leaves.
   if (decided) {
     if (--decisionCountdown > 0) return -1;
     resultReady = 1;
@@ -191,7 +191,7 @@ int CCommonSelectMessage::Calcu() {
 
   const bool limitLocks = timeLimit > 0 && !s.timeLimitOptionOk;
 
-  // 3. The in-game button bar.
+  // The in-game button bar.
   if (!windowHidden && s.optionOk && !limitLocks) {
     const int32_t bar = game_->CalcuGameButtons();
     const int32_t item = DecodeButtonResult3(bar);
@@ -222,10 +222,10 @@ int CCommonSelectMessage::Calcu() {
     if (PressedOrBusy(bar)) return -1;
   }
 
-  // 4. Key movement.
+  // Key movement.
   const bool keyMoved = keyMoveEnable_ && KeyMovement();
 
-  // 5. The page buttons.
+  // The page buttons.
   bool pagerBusy = false;
   if (!IsSpecialLayout() && s.useScrollFlag && scrollPositions > 0 && !windowHidden && !keyMoved && pager_ &&
       pager_->active) {
@@ -238,7 +238,7 @@ int CCommonSelectMessage::Calcu() {
     pagerBusy = PressedOrBusy(word);
   }
 
-  // 6. The cursor animation; a hidden window only comes back.
+  // The cursor animation; a hidden window only comes back.
   previousHoveredRow = hoveredRow;
   StepCursorAnime();
   const bool left = mouse_ && mouse_->leftClicked;
@@ -257,12 +257,12 @@ int CCommonSelectMessage::Calcu() {
     return -1;
   }
 
-  // 7. The row under the pointer; the first frames after entry ignore input.
+  // The row under the pointer; the first frames after entry ignore input.
   hoveredRow = mouse_ ? HitTest(mouse_->x, mouse_->y) : -1;
   if (entryDelay > 0) {
     --entryDelay;
   } else {
-    // 8. Deciding: a click or Return on a row, or the automatic walk's choice.
+    // Deciding: a click or Return on a row, or the automatic walk's choice.
     const bool returnKey = keyMoveEnable_ && game_->CheckKey(kKeyReturn);
     if (game_->GetChoiceRecorder() && choiceCount > 0 && --autoWalkCountdown <= 0) {
       const int32_t k = std::clamp(NextWalkChoice(), 0, choiceCount - 1);
@@ -277,14 +277,14 @@ int CCommonSelectMessage::Calcu() {
         return -1;
       }
     }
-    // 9. Hiding the window.
+    // Hiding the window.
     if ((space || offClick) && !limitLocks) {
       HideWindow(false);
       return -1;
     }
   }
 
-  // 10. The wheel opens the backlog.
+  // The wheel opens the backlog.
   if (s.backLogOk && !limitLocks && mouse_ && mouse_->wheel > 0 && !pagerBusy && !keyMoved &&
       !game_->IsBackLogLocked() && game_->GetModeObject(kBackLogMode)) {
     game_->SnapshotForSave();
@@ -293,14 +293,14 @@ int CCommonSelectMessage::Calcu() {
     return LeaveForScreen(kBackLogMode);
   }
 
-  // 11. The shortcut keys.
+  // The shortcut keys.
   if (s.optionOk && !limitLocks) {
     const int32_t mode = game_->CheckShortcutKeys(kModeNumber);
     if (mode == kSystemMenuMode && game_->IsSceneMode()) game_->RequestSystemMenuSceneMode();
     if (mode != -1) return LeaveForScreen(mode);
   }
 
-  // 12. The time limit.
+  // The time limit.
   if (timeLimit > 0) {
     remainingTime -= game_->GetFrameElapsedTime();
     if (remainingTime > 0) return -1;

@@ -108,10 +108,10 @@ CSoftKeyboard::~CSoftKeyboard() { Release(); }
 void CSoftKeyboard::Create(ITextInput* host) {
   doubleByte = TextSettings.DoubleByte() ? 1 : 0;
   dialogPicture = std::make_unique<CPicture>();
-  // 1
+  // The keyboard's setup list.
   setupList = ReadTokens("zuq\\softkey.xtx");
   const CNameList* s = setupList.get();
-  // 2: limits, kept as the defaults of every visit; the buffers hold 127
+  // Limits, kept as the defaults of every visit; the buffers hold 127
   // double-byte or 254 single-byte characters.
   const int32_t most = doubleByte ? 127 : 254;
   static const char* const kLimitKeys[kTextCount] = {"kakuteiTextMax", "henkanTextMax", "inputTextMax"};
@@ -148,7 +148,7 @@ void CSoftKeyboard::Create(ITextInput* host) {
   skipY = Int(s, "softKeySkipY", 0);
   labelOffsetX = Int(s, "keyPrintDeltaX", doubleByte ? 0 : keyWidth / 4);
   labelOffsetY = Int(s, "keyPrintDeltaY", 0);
-  // 3-4: the grid, with the wider command row 4.
+  // The grid, with the wider command row 4.
   for (int32_t row = 0; row < kRows; ++row) {
     for (int32_t col = 0; col < kColumns; ++col) {
       slotX[row][col] = (col / blockX) * skipX + col * nextX;
@@ -170,7 +170,7 @@ void CSoftKeyboard::Create(ITextInput* host) {
     slotX[4][3] = 3 * nextX, slotY[4][3] = y4, slotW[4][3] = 2 * keyWidth, slotH[4][3] = keyHeight;
     slotX[4][6] = 6 * nextX, slotY[4][6] = y4, slotW[4][6] = (3 * keyWidth) / 2, slotH[4][6] = keyHeight;
   }
-  // 5-7
+  // The slot lists, the keys of every page and the commands.
   ReadSlotLists();
   pageCount = Int(s, "softKeyPageMax", 4);
   ReadKeys();
@@ -178,7 +178,7 @@ void CSoftKeyboard::Create(ITextInput* host) {
   // the count is held to 1..16.
   pageCount = std::clamp(pageCount, 1, kPages);
   ReadCommands();
-  // 8: shift targets (pages from 1 in the list, from 0 here).
+  // Shift targets (pages from 1 in the list, from 0 here).
   std::fill(std::begin(shiftTargets), std::end(shiftTargets), -1);
   if (doubleByte) {
     shiftTargets[2] = 3;
@@ -191,7 +191,7 @@ void CSoftKeyboard::Create(ITextInput* host) {
     const int32_t target = Int(s, Numbered("shift%d", p).c_str(), 0);
     if (target >= 1 && target <= kPages) shiftTargets[p - 1] = target - 1;
   }
-  // 9
+  // The kana-to-kanji converter.
   converter = std::make_unique<CKanjiConverter>(host);
 }
 

@@ -78,8 +78,8 @@ class CSoftKeyboard {
   int32_t GetKeyCommand(const char* label) const;
   void Release();
 
-  // For each visit of the kanji entry: the limits read at creation back; page
-  // 1, nothing under the mouse, the texts empty, page 1's picture loaded.
+  // For each visit of the kanji entry: the limits read at creation back;
+  // page 1, nothing under the mouse, the texts empty, page 1's picture loaded.
   void RestoreDefaultLimits();
   void Reset();
   // A text emptied.

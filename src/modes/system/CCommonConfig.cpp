@@ -55,7 +55,7 @@ constexpr int32_t kMaxSampleLines = 64;
 }  // namespace
 
 CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
-  // 1-2: the base, the list and the control background.
+  // The base, the list and the control background.
   modeNumber_ = kModeNumber;
   // Every control puts back what lies under it before it draws.
   drawsByDirtyRects_ = 1;
@@ -67,7 +67,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
   const auto I = [this](const std::string& key, int32_t def) { return SetupIntOr(this, key.c_str(), def); };
   const auto T = [this](const std::string& key, const char* def) { return SetupTextOr(this, key.c_str(), def); };
 
-  // 3: pages and their backgrounds.
+  // Pages and their backgrounds.
   modePageMax_ = std::clamp(I("modePageMax", 1), 1, kMaxPages);
   pageMode_ = std::clamp(I("pageMode", modePageMax_ > 1 ? 1 : 0), 0, 2);
   mustStartPage1Flag_ = I("mustStartPage1Flag", 0);
@@ -83,10 +83,10 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     backgrounds_[static_cast<size_t>(n - 1)] = T(Key("filenameBG%d", n), backgrounds_[static_cast<size_t>(n - 2)].c_str());
   }
 
-  // 4: picture slots; a back script keeps the layers for itself.
+  // Picture slots; a back script keeps the layers for itself.
   pageSlots_.assign(static_cast<size_t>(modePageMax_), SPageSlots{backScriptFlag_ ? kLayerSlots : 0, kFirstSharedSlot});
 
-  // 5: the tabs, each on a slot of every page.
+  // The tabs, each on a slot of every page.
   if (pageMode_ == 2) {
     tabGroup_ = new (std::nothrow) CCommonRadioButtonGroup(setupList_, "tab", controlBack_, modePageMax_);
     if (tabGroup_) {
@@ -94,7 +94,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     }
   }
 
-  // 6: rows, sample texts, pages of the fixed controls.
+  // Rows, sample texts, pages of the fixed controls.
   volumeNumber_ = std::clamp(I("volumeNumber", 6), 0, kRowCount);
   const int32_t volumeMin = I("volumeMin", 80);
   const int32_t volumeMax = I("volumeMax", 100);
@@ -134,7 +134,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
   autoContinuePage_ = I("autoContinueCheckButtonPrintPage", 1);
   voicePrintPage_ = I("voicePrintPage", 1);
 
-  // 7-10: voice cut buttons.
+  // Voice cut buttons.
   voiceCutButtonFlag_ = I("voiceCutButtonFlag", 1);
   int32_t voiceCount = 0;
   if (voiceCutButtonFlag_) {
@@ -147,7 +147,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
   charaVoiceVolumeMax_ = std::max(charaVoiceVolumeMax_, charaVoiceVolumeMin_);
   if (voiceCutButtonFlag_) {
     voiceButtons_.resize(static_cast<size_t>(voiceCount));
-    // 8: the variables that choose image variants and substitute sounds.
+    // The variables that choose image variants and substitute sounds.
     voiceNameChangeFlag_ = I("voiceNameChangeFlag", 0);
     voiceVoiceChangeFlag_ = I("voiceVoiceChangeFlag", 0);
     static constexpr const char* kSoundKeys[8] = {
@@ -184,7 +184,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     const int32_t volumeY = I("charaVolumePrintY", 30);
     const int32_t volumeW = I("charaVolumeSizeX", 200);
     const int32_t volumeH = I("charaVolumeSizeY", 20);
-    // 9: the buttons, each taking the one before as its template.
+    // The buttons, each taking the one before as its template.
     for (int32_t n = 1; n <= voiceCount; ++n) {
       SVoiceButton& vb = voiceButtons_[static_cast<size_t>(n - 1)];
       const CButtonSetup* previous = n > 1 && voiceButtons_[static_cast<size_t>(n - 2)].button
@@ -232,7 +232,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
         }
       }
     }
-    // 10: the character lists.
+    // The character lists.
     voiceCustomFlag_ = I("voiceCutButtonCustomFlag", 0);
     if (voiceCustomFlag_) {
       int32_t running = 0;
@@ -249,7 +249,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     }
   }
 
-  // 11: the rows' sliders and switches.
+  // The rows' sliders and switches.
   for (int32_t i = 0; i < kRowCount; ++i) {
     rows_[i].realMin = I(Key("%sRealVolumeMin", kRowTable[i].name), volumeMin);
     rows_[i].realMax = I(Key("%sRealVolumeMax", kRowTable[i].name), volumeMax);
@@ -299,7 +299,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     }
   }
 
-  // 12-13: the fixed groups and the check button.
+  // The fixed groups and the check button.
   for (int32_t g = 0; g < kGroupCount; ++g) {
     if (!groups_[g].exists) continue;
     groups_[g].group = new (std::nothrow) CCommonRadioButtonGroup(setupList_, config_detail::kGroupNames[g], controlBack_, 2);
@@ -317,7 +317,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     }
   }
 
-  // 14-16: the extra controls.
+  // The extra controls.
   const int32_t radios = std::clamp(I("expRadioNumber", 0), 0, kMaxExtraControls);
   expRadios_.resize(static_cast<size_t>(radios));
   for (int32_t n = 1; n <= radios; ++n) {
@@ -349,7 +349,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     if (c.button) c.button->picture = GetPagePicture(c.page);
   }
 
-  // 17: the window preview.
+  // The window preview.
   CCommonMessageWindow* window = game_ ? game_->GetMessageWindow() : nullptr;
   windowDesignCount_ = window ? std::max(window->configCount, 1) : 1;
   windowPrintFlag_ = I("windowPrintFlag", windowDesignCount_ - 1);
@@ -359,7 +359,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     windowPrintY_ = I("windowPrintY", 0);
   }
 
-  // 18: the sample sounds.
+  // The sample sounds.
   extSeFlag_ = I("extSeFlag", 0);
   if (extSeFlag_) {
     sampleList_ = new (std::nothrow) CNameList();
@@ -382,7 +382,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     }
   }
 
-  // 19: the defaults.
+  // The defaults.
   initWindowPercent_ = I("initWindowPercent", -1);
   initWindowNumber_ = I("initWindowNumber", -1);
   initTotalVolume_ = I("initTotalVolume", -1);
@@ -398,7 +398,7 @@ CCommonConfig::CCommonConfig(CGameCallBack* game) : CCommonGeneral(game) {
     rows_[i].initSwitch = I(Key("init%sVolumeSwitch", kRowTable[i].name), -1);
   }
 
-  // 20: the base's buttons, music, fades and voices; the special exit is the title's.
+  // The base's buttons, music, fades and voices; the special exit is the title's.
   voiceSameBufferFlag_ = I("voiceSameBufferFlag", 0);
   CreateBackButton();
   if (pageMode_ == 1) {

@@ -92,18 +92,18 @@ int32_t CCommonConfig::RowPosition(int32_t i) const {
 }
 
 int CCommonConfig::Init() {
-  // 1-2
+  // The sound stopped; the page held to the page count, and its background.
   if (game_) game_->StopAllSound();
   pageChangeRequest_ = 0;
   currentPage_ = std::clamp(currentPage_, 0, modePageMax_ - 1);
   LoadPageBackground();
-  // 3
+  // The back button's picture and offset; the page variable.
   if (backButton_) {
     LoadButtonImage(backButton_, 0);
     SetBackButtonOffset();
   }
   WritePageVariable();
-  // 4
+  // The pager on the current page.
   if (pageMode_ == 1 && upDownBack_) {
     upDownBack_->SetPageCount(modePageMax_);
     upDownBack_->SetPage(currentPage_);
@@ -114,7 +114,7 @@ int CCommonConfig::Init() {
       if (CCommonButton* down = pager_->DownButton()) down->printX = downPrintX_, down->printY = downPrintY_;
     }
   }
-  // 5: voice cut buttons.
+  // Voice cut buttons.
   for (size_t k = 0; k < voiceButtons_.size(); ++k) {
     SVoiceButton& vb = voiceButtons_[k];
     if (!vb.button) continue;
@@ -136,7 +136,7 @@ int CCommonConfig::Init() {
       vb.slider->dragging = 0;
     }
   }
-  // 6
+  // The groups and buttons reset.
   for (SGroup& g : groups_) {
     if (g.group) g.group->SetSelect(0);
   }
@@ -150,7 +150,7 @@ int CCommonConfig::Init() {
   for (SExpCheck& c : expChecks_) {
     if (c.button) c.button->Init();
   }
-  // 7-8: rows.
+  // Rows.
   for (int32_t i = 0; i < kRowCount; ++i) {
     SRow& row = rows_[i];
     if (!row.exists) continue;
@@ -161,7 +161,8 @@ int CCommonConfig::Init() {
       row.slider->dragging = 0;
     }
   }
-  // 9-10
+  // The groups, the check button and the extra controls from the settings;
+  // the script's lock word disables the locked extra controls.
   const int32_t lockWord = game_ ? game_->ScriptCommandState().secondAuto : 0;
   if (game_) {
     for (int32_t g = 0; g < kGroupCount; ++g) {
@@ -189,9 +190,9 @@ int CCommonConfig::Init() {
       check->Init();
     }
   }
-  // 11
+  // The voice buttons' substitute sounds.
   for (size_t k = 0; k < voiceButtons_.size(); ++k) ApplyVoiceChangeSounds(static_cast<int32_t>(k));
-  // 12-13
+  // The page's pictures, no control holding the input, the page controls.
   LoadPagePictures();
   pressedLock_ = kNoLock;
   if (backButton_) backButton_->Init();
@@ -296,8 +297,8 @@ void CCommonConfig::RequestPage(int32_t page) {
 
 // --- each frame ---------------------------------------------------------------------------------
 
-// Step 2 of the frame: the back button, the pager or the tabs. *leave is set
-// with *result when the frame ends here.
+// The back button, the pager or the tabs, stepped after the debug key and
+// before the other controls. *leave is set with *result when the frame ends here.
 void CCommonConfig::StepBackAndPages(int* leave, int32_t* result) {
   *leave = 0;
   *result = -1;
@@ -340,11 +341,11 @@ void CCommonConfig::StepBackAndPages(int* leave, int32_t* result) {
 }
 
 int CCommonConfig::Calcu() {
-  // 1: the debug reset of the title-entry count.
+  // The debug reset of the title-entry count.
   if (game_ && game_->DebugModeOn() && game_->CheckKey(kHomeKey) && game_->SystemFileObject()) {
     game_->SystemFileObject()->SetInt(CCommonSystemFile::kTitleVisitCounterOffset, 0);
   }
-  // 2
+  // The back button, the pager or the tabs.
   int leave = 0;
   int32_t result = -1;
   StepBackAndPages(&leave, &result);
@@ -352,7 +353,7 @@ int CCommonConfig::Calcu() {
   const bool locked = pressedLock_ != kNoLock;
   CInputStatus* input = locked ? nullptr : input_;
 
-  // 3: voice cut buttons.
+  // Voice cut buttons.
   if (OnPage(voicePrintPage_)) {
     for (size_t n = 0; n < voiceButtons_.size(); ++n) {
       const int32_t k = static_cast<int32_t>(n);
@@ -382,7 +383,7 @@ int CCommonConfig::Calcu() {
     }
   }
 
-  // 4: the fixed groups.
+  // The fixed groups.
   for (int32_t g = 0; g < kGroupCount; ++g) {
     SGroup& group = groups_[g];
     if (!group.exists || !group.group || !OnPage(group.page)) continue;
@@ -402,7 +403,7 @@ int CCommonConfig::Calcu() {
     LoadModeButtonPictures(g);
   }
 
-  // 5: the check button.
+  // The check button.
   if (autoContinue_ && OnPage(autoContinuePage_)) {
     const int32_t item = DecodeButtonResult(autoContinue_->Calcu(input));
     if (item >= 0) {
@@ -414,7 +415,7 @@ int CCommonConfig::Calcu() {
     }
   }
 
-  // 6: extra radio groups.
+  // Extra radio groups.
   for (size_t k = 0; k < expRadios_.size(); ++k) {
     SExpRadio& r = expRadios_[k];
     if (!r.group || !OnPage(r.page)) continue;
@@ -425,7 +426,7 @@ int CCommonConfig::Calcu() {
     LoadExpRadioPictures(static_cast<int32_t>(k));
   }
 
-  // 7: extra check buttons.
+  // Extra check buttons.
   for (size_t k = 0; k < expChecks_.size(); ++k) {
     SExpCheck& c = expChecks_[k];
     if (!c.button || !OnPage(c.page)) continue;
@@ -440,7 +441,7 @@ int CCommonConfig::Calcu() {
     c.button->Init();
   }
 
-  // 8: click buttons.
+  // Click buttons.
   for (size_t n = 0; n < clicks_.size(); ++n) {
     SClick& c = clicks_[n];
     if (!c.button || !OnPage(c.page)) continue;
@@ -452,7 +453,7 @@ int CCommonConfig::Calcu() {
     LoadButtonImage(c.button, 0);
   }
 
-  // 9-10: sliders and switches (the lock does not hold them).
+  // Sliders and switches (the lock does not hold them).
   for (int32_t i = 0; i < kRowCount; ++i) {
     SRow& row = rows_[i];
     if (!row.exists || !OnPage(row.page)) continue;
@@ -482,7 +483,7 @@ int CCommonConfig::Calcu() {
     }
   }
 
-  // 11: a click on the previewed window cycles its design.
+  // A click on the previewed window cycles its design.
   if (windowDesignCount_ > 1 && OnPage(windowPrintPage_) && mouse_ && mouse_->leftClicked && game_) {
     const int32_t x = mouse_->x - windowPrintX_;
     const int32_t y = mouse_->y - windowPrintY_;
@@ -510,7 +511,7 @@ void CCommonConfig::RestoreDefaults() {
   const auto setPosition = [this](int32_t i, int32_t p) {
     if (rows_[i].exists && rows_[i].slider) rows_[i].slider->value = p;
   };
-  // 1-3
+  // The window transparency, the window design and the total volume.
   if (initWindowPercent_ != -1) {
     game_->SetSystemParam(106, 100 - initWindowPercent_);
     setPosition(kRowWindowPercent, initWindowPercent_);
@@ -520,7 +521,7 @@ void CCommonConfig::RestoreDefaults() {
     game_->SetSystemParam(108, initTotalVolume_);
     setPosition(kRowTotal, initTotalVolume_);
   }
-  // 4: volumes as percents of each row's range.
+  // Volumes as percents of each row's range.
   for (int32_t i = kRowMusic; i <= kRowSoundVoice; ++i) {
     const SRow& row = rows_[i];
     if (row.initVolume == -1) continue;
@@ -528,7 +529,7 @@ void CCommonConfig::RestoreDefaults() {
     game_->SetSystemParam(kRowTable[i].code, static_cast<int32_t>(std::clamp<int64_t>(v, 0, 100)));
     setPosition(i, static_cast<int32_t>(int64_t{row.steps} * row.initVolume / 100));
   }
-  // 5: switches; an unchanged music or total switch is not written again, so
+  // Switches; an unchanged music or total switch is not written again, so
   // the music playing goes on.
   for (int32_t i = 0; i < kRowCount; ++i) {
     const int32_t code = SwitchCode(i);
@@ -537,7 +538,7 @@ void CCommonConfig::RestoreDefaults() {
     if ((code != 200 && code != 208) || game_->GetSystemParam(code) != v) game_->SetSystemParam(code, v);
     if (rows_[i].exists) SetSwitchState(i, Bit(v), true);
   }
-  // 6-7
+  // The message and auto speeds and the skip mode.
   if (initMessageSpeed_ != -1) {
     game_->SetSystemParam(105, initMessageSpeed_);
     setPosition(kRowMessageSpeed, initMessageSpeed_);
@@ -553,7 +554,7 @@ void CCommonConfig::RestoreDefaults() {
       if (OnPage(groups_[kGroupSkip].page)) LoadModeButtonPictures(kGroupSkip);
     }
   }
-  // 8-9: the character voices.
+  // The character voices.
   if (charaVoiceVolumeFlag_) {
     for (size_t k = 0; k < voiceButtons_.size(); ++k) {
       SVoiceButton& vb = voiceButtons_[k];
@@ -564,7 +565,7 @@ void CCommonConfig::RestoreDefaults() {
       if (initCharaVoiceOff_ != -1) SetVoiceState(static_cast<int32_t>(k), initCharaVoiceOff_ == 0 ? 1 : 0, true);
     }
   }
-  // 10: the animation switch of extra group 1.
+  // The animation switch of extra group 1.
   if (initAnimeSwitch_ != -1 && !expRadios_.empty() && expRadios_[0].group) {
     game_->SetSystemParam(300, initAnimeSwitch_);
     AnimeSettings().stop = initAnimeSwitch_;

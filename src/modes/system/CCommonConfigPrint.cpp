@@ -108,10 +108,10 @@ int CCommonConfig::Print() {
     shownPreview_[0] = look[0];
     shownPreview_[1] = look[1];
   }
-  // 1-2
+  // The background.
   const bool full = FullRedrawPending() != 0;
   PrintBackground();
-  // 3: voice cut buttons and their sliders.
+  // Voice cut buttons and their sliders.
   if (OnPage(voicePrintPage_)) {
     for (const SVoiceButton& vb : voiceButtons_) {
       if (!vb.button || !vb.button->active) continue;
@@ -119,7 +119,7 @@ int CCommonConfig::Print() {
       if (charaVoiceVolumeFlag_ && vb.slider) vb.slider->Print(0);
     }
   }
-  // 4-8
+  // The groups, the check button, the click buttons and the extra controls.
   for (const SGroup& g : groups_) {
     if (g.exists && g.group && OnPage(g.page)) g.group->Print();
   }
@@ -133,7 +133,7 @@ int CCommonConfig::Print() {
   for (const SExpCheck& c : expChecks_) {
     if (c.button && OnPage(c.page)) PrintShown(c.button);
   }
-  // 9: rows; a row whose switch is off is drawn dimmed.
+  // Rows; a row whose switch is off is drawn dimmed.
   for (int32_t i = 0; i < kRowCount; ++i) {
     const SRow& row = rows_[i];
     if (!row.exists || !OnPage(row.page)) continue;
@@ -142,7 +142,7 @@ int CCommonConfig::Print() {
     if (row.slider) row.slider->Print(dim);
     if (row.switchButton) PrintShown(row.switchButton);
   }
-  // 10: the window preview, on frames drawn whole.
+  // The window preview, on frames drawn whole.
   if (windowPrintFlag_ && OnPage(windowPrintPage_) && full && game_) {
     game_->DrawMessageWindowAt(1, 1, SScreenPoint{windowPrintX_, windowPrintY_});
     if (printer_) {
@@ -160,11 +160,11 @@ int CCommonConfig::Print() {
       }
     }
   }
-  // 11: the page controls.
+  // The page controls.
   if (pageMode_ == 1 && pager_) pager_->Print();
   if (backButton_) backButton_->Print();
   if (pageMode_ == 2 && tabGroup_) tabGroup_->Print();
-  // 12
+  // Last, a page change asked for this frame.
   if (pageChangeRequest_) ChangePage();
   return 0;
 }

@@ -188,16 +188,16 @@ void CCommonDataFile::ResetAnimeCount() {
 
 void CCommonDataFile::Print(int32_t kind, int32_t blink, int32_t slot, int32_t saveScreen, int32_t lastSave) {
   const CDataFileLayout* L = layout_;
-  // 1: what lies under the cell.
+  // What lies under the cell.
   if (background_) background_->Put(x, y, x, y, w, h, 0);
   if (L) {
-    // 2: the base picture, the quick slot's own on the quick slot.
+    // The base picture, the quick slot's own on the quick slot.
     if (L->basePrintFlag) {
       const bool quick = slot == L->quickSlotNumber && (saveScreen ? quickSaveEnable : quickLoadEnable);
       CPicture* base = saveScreen ? (quick ? L->quickSaveBase : L->saveBase) : (quick ? L->quickLoadBase : L->loadBase);
       if (base) PutPart(base, x, y, 0, 0, base->width, base->height, 1);
     }
-    // 3-15 for a slot that holds a save.
+    // The save's parts, for a slot that holds a save.
     if (exists) {
       if (thumbnail) {
         if (picPrintType == 1) PutLuminance(*thumbnail, x + L->picPrintX, y + L->picPrintY, L->picSizeX, L->picSizeY);
@@ -226,7 +226,7 @@ void CCommonDataFile::Print(int32_t kind, int32_t blink, int32_t slot, int32_t s
         L->gameDate->Print(var(yearVar_), date / 100, date % 100, x + L->gameDate->datePrintX,
                            y + L->gameDate->datePrintY);
       }
-      // 12-13: the caption and the comment lines through the game's printer.
+      // The caption and the comment lines through the game's printer.
       if (CMessagePrinter* printer = game_ ? game_->GetMessagePrinter() : nullptr) {
         if (L->commentPrintFlag) {
           const char* caption = reinterpret_cast<const char*>(gameStatus + gs::kCaption);
@@ -260,10 +260,10 @@ void CCommonDataFile::Print(int32_t kind, int32_t blink, int32_t slot, int32_t s
         default: break;
       }
     }
-    // 16: the cursor.
+    // The cursor.
     if (kind > 0) PrintCursor(kind, blink);
   }
-  // 17.
+  // The cell marked for presentation.
   AddDirtyRect(x, y, w, h);
 }
 

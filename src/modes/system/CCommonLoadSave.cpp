@@ -28,14 +28,14 @@
 namespace tsumugi {
 
 CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : CCommonGeneral(game) {
-  // 1: mode number and setup list.
+  // Mode number and setup list.
   modeNumber_ = 6;
   // The cells and controls put back what lies under them before they draw;
   // the dialogs are drawn over whole frames.
   drawsByDirtyRects_ = 1;
   const char* name = setupName ? setupName : "save";
   LoadSetupListIfShipped(this, name, 500);
-  // 2: the layout and the game's quick settings.
+  // The layout and the game's quick settings.
   layout_ = game_ ? game_->GetDataFileLayout() : nullptr;
   if (game_) {
     int32_t value = 0;
@@ -48,7 +48,7 @@ CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : C
     thumbnailHeight_ = layout_->picSizeY;
     loadQuickSlot_ = saveQuickSlot_ = layout_->quickSlotNumber;
   }
-  // 3: the back script and the screen's keys.
+  // The back script and the screen's keys.
   ReadBackScriptSetup();
   auto readInt = [this](const char* key, int32_t value) {
     GetSetupInt(&value, key);
@@ -70,9 +70,9 @@ CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : C
   nextY_ = readInt("nextY", 124);
   dataPrintCustomFlag_ = readInt("dataPrintCustomFlag", 0);
   clickTime_ = std::max(readInt("clickTime", 8), 0);
-  // 4: what lies under the cells.
+  // What lies under the cells.
   slotBackground_ = mustAllPrintFlag_ || backScriptFlag_ ? nullptr : screenPicture_;
-  // 5: the cells, and the hidden quick-slot object.
+  // The cells, and the hidden quick-slot object.
   const int32_t n = blockNumberX_ * blockNumberY_;
   for (int32_t i = 0; i < n; ++i) {
     int32_t x = printX_ + nextX_ * (i % blockNumberX_);
@@ -90,13 +90,13 @@ CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : C
     slots_.push_back(cell);
   }
   quickSlot_ = new CCommonDataFile(game_, 0, 0, nullptr);
-  // 6: browsing state.
+  // Browsing state.
   hovered_ = previousHovered_ = -1;
   currentPage_ = 0;
   dialogState_ = 0;
   pagePrint_ = new CPagePrint();
   pagePrint_->Load(setupList_, slotBackground_);
-  // 7: the page controls.
+  // The page controls.
   CreateBackButton();
   if (pageMode_ == 1) {
     CreateUpDownButton();
@@ -116,7 +116,7 @@ CCommonLoadSave::CCommonLoadSave(CGameCallBack* game, const char* setupName) : C
       tabs_.push_back(tab);
     }
   }
-  // 8: the music keys; the load screen's special exit goes to the title with
+  // The music keys; the load screen's special exit goes to the title with
   // the exit screen captured unless its keys say otherwise; then the fade and
   // voice keys.
   ReadBGMSetup();
@@ -282,7 +282,7 @@ int CCommonLoadSave::StepPageControls(bool withInput, bool pressTest) {
 }
 
 int CCommonLoadSave::Calcu() {
-  // 1: an open dialog has the frame.
+  // An open dialog has the frame.
   if (dialogState_ == 1) {
     RequestFullRedraw();
     return OnWarningDialog();
@@ -291,7 +291,7 @@ int CCommonLoadSave::Calcu() {
     RequestFullRedraw();
     return OnCommentDialog();
   }
-  // 2-4: a decision in progress.
+  // A decision in progress.
   if (decided_) {
     if (chosen_ == -2) {
       const int r = StepPageControls(true, false);
@@ -312,12 +312,12 @@ int CCommonLoadSave::Calcu() {
     }
     return OnSlotDecided(chosen_);
   }
-  // 5: browsing.
+  // Browsing.
   if (lastSaveMarker_) lastSaveMarker_->Advance();
   const int r = StepPageControls(true, true);
   if (r >= 0) return r;
   if (r != -1) return -1;
-  // 6: the hit test.
+  // The hit test.
   const int32_t px = mouse_ ? mouse_->x : -1;
   const int32_t py = mouse_ ? mouse_->y : -1;
   int32_t hovered = -1;
@@ -336,14 +336,14 @@ int CCommonLoadSave::Calcu() {
       break;
     }
   }
-  // 7: a change of the hovered cell restarts both cells' cursors.
+  // A change of the hovered cell restarts both cells' cursors.
   previousHovered_ = hovered_;
   if (hovered != hovered_) {
     if (CCommonDataFile* old = Cell(hovered_)) old->ResetAnimeCount();
     if (CCommonDataFile* now = Cell(hovered)) now->ResetAnimeCount();
   }
   hovered_ = hovered;
-  // 8: a click.
+  // A click.
   const bool click = mouse_ && mouse_->leftClicked;
   if (!click) return -1;
   if (hovered_ >= 0) {
@@ -370,7 +370,7 @@ void CCommonLoadSave::PrintPageControls(bool plain) {
 }
 
 int CCommonLoadSave::Print() {
-  // 1: the background: a configured back script's frame, else the screen
+  // The background: a configured back script's frame, else the screen
   // picture when the frame is drawn whole.
   if (dialogState_ != 0) RequestFullRedraw();
   const bool full = FullRedrawPending();
@@ -379,12 +379,12 @@ int CCommonLoadSave::Print() {
   } else if (full && screenPicture_) {
     screenPicture_->PutAll(0, 0, 0);
   }
-  // 2: what lies under an open dialog.
+  // What lies under an open dialog.
   if (!full && !backScriptFlag_ && screenPicture_) {
     if (dialogState_ == 1) screenPicture_->Put(dialogX_, dialogY_, dialogX_, dialogY_, dialogSizeX_, dialogSizeY_, 0);
     if (dialogState_ == 2) screenPicture_->Put(dialogX2_, dialogY2_, dialogX2_, dialogY2_, dialogSizeX2_, dialogSizeY2_, 0);
   }
-  // 3: the cells.
+  // The cells.
   if (dialogState_ == 0 || full || backScriptFlag_ || mustAllPrintFlag_) {
     const int32_t lastSaved = LastSavedSlot();
     for (int32_t i = 0; i < CellCount(); ++i) {
@@ -400,7 +400,7 @@ int CCommonLoadSave::Print() {
         cell->Print(kind, blink, s, IsLoadScreen() ? 0 : 1, mark);
     }
   }
-  // 4-5: the controls or the dialog.
+  // The controls or the dialog.
   if (dialogState_ == 0) {
     PrintPageControls(false);
   } else {
@@ -418,7 +418,7 @@ int CCommonLoadSave::Print() {
     }
     if (warningUpDownBackPrintFlag_) PrintPageControls(true);
   }
-  // 6: the page display, always last.
+  // The page display, always last.
   if (pagePrint_) pagePrint_->Print(currentPage_ + 1, pageCount_);
   return -1;
 }

@@ -37,28 +37,28 @@ TEST(CurveValue, EveryTypeGivesTheTabledValues) {
       {7, 20, 0, 100, 0, 75, 27},
       {10, 20, 0, 100, 0, 75, 50},
       {5, 20, 0, 100, 0, 130, 94},
-      // 1: delay of one period
+      // pattern 1: delay of one period
       {5, 20, 0, 100, 10, 1, 0},
       {10, 20, 0, 100, 10, 1, 0},
       {15, 20, 0, 100, 10, 1, 50},
       {20, 20, 0, 100, 10, 1, 100},
-      // 2: rise and hold; with squared and square-root easing
+      // pattern 2: rise and hold; with squared and square-root easing
       {5, 20, 0, 100, 10, 2, 50},
       {15, 20, 0, 100, 10, 2, 100},
       {5, 20, 0, 100, 10, 32, 25},
       {5, 20, 0, 100, 10, 62, 71},
-      // 3: rise and fall
+      // pattern 3: rise and fall
       {5, 20, 0, 100, 10, 3, 50},
       {10, 20, 0, 100, 10, 3, 100},
       {15, 20, 0, 100, 10, 3, 50},
       {20, 20, 0, 100, 10, 3, 0},
-      // 4: trapezoid
+      // pattern 4: trapezoid
       {2, 20, 0, 100, 5, 4, 40},
       {10, 20, 0, 100, 5, 4, 100},
       {15, 20, 0, 100, 5, 4, 100},
       {18, 20, 0, 100, 5, 4, 40},
       {20, 20, 0, 100, 5, 4, 0},
-      // 5: triangle wave of period 2P
+      // pattern 5: triangle wave of period 2P
       {0, 20, 0, 100, 4, 5, 0},
       {2, 20, 0, 100, 4, 5, 50},
       {4, 20, 0, 100, 4, 5, 100},
@@ -66,13 +66,13 @@ TEST(CurveValue, EveryTypeGivesTheTabledValues) {
       {8, 20, 0, 100, 4, 5, 0},
       {2, 20, 0, 100, 4, 105, 50},
       {0, 20, 0, 100, 4, 105, 100},
-      // 6: inverted triangle
+      // pattern 6: inverted triangle
       {0, 20, 0, 100, 4, 6, 100},
       {2, 20, 0, 100, 4, 6, 50},
       {4, 20, 0, 100, 4, 6, 0},
       {6, 20, 0, 100, 4, 6, 50},
       {8, 20, 0, 100, 4, 6, 100},
-      // 7: rising saw; 8: falling saw
+      // pattern 7: rising saw; 8: falling saw
       {1, 20, 0, 100, 4, 7, 25},
       {3, 20, 0, 100, 4, 7, 75},
       {4, 20, 0, 100, 4, 7, 0},
@@ -81,7 +81,7 @@ TEST(CurveValue, EveryTypeGivesTheTabledValues) {
       {1, 20, 0, 100, 4, 8, 75},
       {3, 20, 0, 100, 4, 8, 25},
       {4, 20, 0, 100, 4, 8, 100},
-      // 9: two waves then a peak (P 2, total 20: H = 6)
+      // pattern 9: two waves then a peak (P 2, total 20: H = 6)
       {1, 20, 0, 100, 2, 9, 50},
       {2, 20, 0, 100, 2, 9, 100},
       {8, 20, 0, 100, 2, 9, 0},
@@ -89,7 +89,7 @@ TEST(CurveValue, EveryTypeGivesTheTabledValues) {
       {14, 20, 0, 100, 2, 9, 100},
       {17, 20, 0, 100, 2, 9, 50},
       {20, 20, 0, 100, 2, 9, 0},
-      // 10: two saws then a ramp
+      // pattern 10: two saws then a ramp
       {2, 30, 0, 100, 5, 10, 40},
       {5, 30, 0, 100, 5, 10, 0},
       {10, 30, 0, 100, 5, 10, 0},

@@ -1,7 +1,7 @@
 // The game's text parts: the settings taken from the setup list "game", the
-// renderer and the message printer made at creation steps 36 and 37, the user
-// fonts of step 38, the glyph cache emptied by a new game, and the printer and
-// renderer freed at teardown step 17.
+// renderer and the message printer made at creation (lifecycle probe steps 36
+// and 37), the user fonts right after them, the glyph cache emptied by a new
+// game, and the printer and renderer freed at teardown (probe step 17).
 #include <gtest/gtest.h>
 
 #include <cstring>

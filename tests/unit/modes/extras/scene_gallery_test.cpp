@@ -216,8 +216,8 @@ class SceneChara : public ::testing::Test {
     gallery.Open("", [&](CTempGameFolder& f) {
       f.Write("init/SelectSceneChara.xtx", keys + "sizeX 100\r\nsizeY 100\r\nbaseX 10\r\nbaseY 20\r\n"
                                                   "baseNextX 110\r\nbaseNextY 120\r\nbackClickTime 0\r\n");
-      // 0: marked scenes on films 1 and 2; 1: no marked scene; 2: a marked
-      // scene on film 5; 3: a marked scene on film 6; 4, 5: one scene each.
+      // Character 0: marked scenes on films 1 and 2; 1: no marked scene; 2: a
+      // marked scene on film 5; 3: a marked scene on film 6; 4, 5: one scene each.
       f.Write("spt/scene.dat", tools::SceneTableBytes({{{-kScript, {1}}, {-kScript, {2}}, {kScript, {3}}},
                                                         {{kScript, {4}}},
                                                         {{-kScript, {5}}},
