@@ -1,5 +1,8 @@
 // pack: writes and lists pack archives ("iospack.zuq").
-//   pack create FOLDER OUT.zuq   packs every file under FOLDER's subfolders
+//   pack create [--with-player-data] FOLDER OUT.zuq
+//                                packs every file under FOLDER's subfolders but
+//                                the player's data (unless asked for) and the
+//                                chart editor's backups
 //   pack list IN.zuq             one line per file: folder, name, size (UTF-8)
 #include <cinttypes>
 #include <cstdio>
@@ -13,7 +16,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: pack create FOLDER OUT.zuq\n       pack list IN.zuq\n");
+  std::fprintf(stderr, "usage: pack create [--with-player-data] FOLDER OUT.zuq\n       pack list IN.zuq\n");
   return 2;
 }
 
@@ -21,9 +24,14 @@ int Usage() {
 
 int main(int argc, char** argv) {
   using namespace tsumugi;
-  if (argc == 4 && std::strcmp(argv[1], "create") == 0) {
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "create") == 0) {
+    tools::SPackOptions options;
+    if (argc == 5) {
+      if (std::strcmp(argv[2], "--with-player-data") != 0) return Usage();
+      options.withPlayerData = true;
+    }
     std::string error;
-    if (!tools::WritePackArchive(argv[2], argv[3], &error)) {
+    if (!tools::WritePackArchive(argv[argc - 2], argv[argc - 1], &error, nullptr, options)) {
       std::fprintf(stderr, "pack: %s\n", error.c_str());
       return 1;
     }

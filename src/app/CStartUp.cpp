@@ -148,21 +148,7 @@ void CStartUp::SaveSystemFileAtEnd() {
 }
 
 void CStartUp::SetUpSaveFolders() {
-  int32_t type = ReadInt(game_.get(), "saveFolderType", 0);
-  if (type == 0) {
-    SetSaveFolderType(0);
-    SetSaveCompanyFolder(nullptr);
-    SetSaveGameFolder(nullptr);
-  } else {
-    const char* company = nullptr;
-    const char* gameFolder = nullptr;
-    if (int i = game_->SearchName("saveCompanyFolder"); i >= 0) company = game_->GetName(i + 1);
-    if (int i = game_->SearchName("saveGameFolder"); i >= 0) gameFolder = game_->GetName(i + 1);
-    SetSaveFolderType(type);
-    SetSaveCompanyFolder(company);
-    SetSaveGameFolder(gameFolder);
-  }
-  MakeSaveFolderName();
+  SetSaveFolderFromGameList(game_.get());
   CreateSaveFolders();
 }
 

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "base/Cp932.h"
+#include "base/Text.h"
 #include "base/TextCut.h"
+#include "data/CNameList.h"
 #include "data/HostPath.h"
 #include "host/Host.h"
 
@@ -124,6 +126,19 @@ void MakeSaveFolderName() {
   s.second = Join(s.first, s.game);
   s.name = Join(s.second, kLeaf);
   s.composed = true;
+}
+
+void SetSaveFolderFromGameList(const CNameList* game) {
+  auto value = [game](const char* key) -> const char* {
+    const int i = game ? game->SearchName(key) : -1;
+    return i >= 0 ? game->GetName(i + 1) : nullptr;
+  };
+  const char* typeText = value("saveFolderType");
+  const int32_t type = typeText ? SetupTextToInt(typeText) : 0;
+  SetSaveFolderType(type);
+  SetSaveCompanyFolder(type != 0 ? value("saveCompanyFolder") : nullptr);
+  SetSaveGameFolder(type != 0 ? value("saveGameFolder") : nullptr);
+  MakeSaveFolderName();
 }
 
 const char* GetSaveFolderName() { return State().name.c_str(); }

@@ -11,6 +11,8 @@
 
 namespace tsumugi {
 
+class CNameList;
+
 // Type 0: no base (the save folder lies in the working folder). Type 1: the
 // user's documents folder. Any other type: the application-data folder. When the
 // folder lookup or its conversion fails the base keeps its earlier value. Clears
@@ -27,6 +29,13 @@ void SetSaveGameFolder(const char* textCp932);
 // Composes the intermediate paths and the save folder name unless they are
 // already up to date.
 void MakeSaveFolderName();
+
+// Takes the settings from the setup list "game" and composes the name:
+// "saveFolderType" (0 when absent) and, for a nonzero type only,
+// "saveCompanyFolder" and "saveGameFolder" (none when absent). Type 0 is "sav"
+// in the working folder whatever the two parts say. A null list is type 0.
+// Makes no folder.
+void SetSaveFolderFromGameList(const CNameList* game);
 
 // The save folder name: "sav" until the first composition.
 const char* GetSaveFolderName();

@@ -1,5 +1,7 @@
 #include "lib/PackWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,9 +10,15 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
 #include "base/RegularFile.h"
+#include "data/CNameList.h"
+#include "data/CSetupList.h"
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "data/PackArchive.h"
+#include "data/SaveFolder.h"
+#include "host/Host.h"
 #include "lib/ToolFiles.h"
 
 namespace tsumugi::tools {
@@ -105,6 +113,37 @@ bool Fail(std::string* error, std::string reason) {
   return false;
 }
 
+// Holds back the reports of the list reader while the list "game" is read: a
+// game without it runs on the defaults, which put the save folder in "sav".
+class CReportsHeldBack : public IErrorReportSink {
+ public:
+  CReportsHeldBack() : previous_(SetErrorReportSink(this)) {}
+  ~CReportsHeldBack() override { SetErrorReportSink(previous_); }
+  CReportsHeldBack(const CReportsHeldBack&) = delete;
+  CReportsHeldBack& operator=(const CReportsHeldBack&) = delete;
+  void Report(std::string_view, std::string_view, EErrorReportIcon) override {}
+
+ private:
+  IErrorReportSink* previous_;
+};
+
+// The one of the folders that a pack folder is or lies in, or null.
+const std::string* TopFolder(const std::string& folder, const std::vector<std::string>& tops) {
+  for (const std::string& top : tops) {
+    if (folder == top ||
+        (folder.size() > top.size() && folder.compare(0, top.size(), top) == 0 && folder[top.size()] == '\\')) {
+      return &top;
+    }
+  }
+  return nullptr;
+}
+
+// A shipped default beside the player's data ("sav\sysfile2.org", "result.org"):
+// the game reads it, from the pack too, and never writes it.
+bool IsShippedDefault(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".org") == 0;
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildPackArchive(const std::vector<SPackEntry>& entries) {
@@ -126,8 +165,41 @@ std::vector<uint8_t> BuildPackArchive(const std::vector<SPackEntry>& entries) {
   return out;
 }
 
+std::vector<std::string> PlayerDataFolders(const std::string& gameFolderHostPath) {
+  // Before any composition the save folder is the one of type 0.
+  ResetSaveFolder();
+  std::vector<std::string> folders = {Cp932AsciiLower(GetSaveFolderName())};
+  std::error_code ec;
+  const fs::path previous = fs::current_path(ec);
+  if (ec || chdir(gameFolderHostPath.c_str()) != 0) return folders;
+  // The list as the game reads it, with the game folder as the working folder.
+  ForgetFolderListings();
+  ResetSetupListProbe();
+  CNameList game(1000);
+  bool loaded = false;
+  {
+    CReportsHeldBack held;
+    loaded = game.LoadSetupFile("game") == 1;
+  }
+  // Without the host's user folders the composition has no base: the folder
+  // the game falls back to inside the game folder.
+  IFolders* userFolders = std::exchange(Host().folders, nullptr);
+  SetSaveFolderFromGameList(loaded ? &game : nullptr);
+  Host().folders = userFolders;
+  // '/' is a separator in the game's names too (and never a byte of a
+  // double-byte character).
+  std::string composed = Cp932AsciiLower(GetSaveFolderName());
+  std::replace(composed.begin(), composed.end(), '/', '\\');
+  if (composed != folders[0]) folders.push_back(composed);
+  ResetSaveFolder();
+  if (chdir(previous.c_str()) != 0) std::fprintf(stderr, "%s: cannot be entered again\n", previous.c_str());
+  ForgetFolderListings();
+  ResetSetupListProbe();
+  return folders;
+}
+
 bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string& outputHostPath,
-                      std::string* error, std::vector<std::string>* notes) {
+                      std::string* error, std::vector<std::string>* notes, const SPackOptions& options) {
   auto note = [&](const std::string& text) {
     if (notes) {
       notes->push_back(text);
@@ -148,6 +220,16 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
   if (ec) return Fail(error, sourceFolderHostPath + ": " + ec.message());
   std::sort(files.begin(), files.end());
 
+  std::vector<std::string> playerData;
+  if (!options.withPlayerData) playerData = PlayerDataFolders(sourceFolderHostPath);
+  const std::vector<std::string> chartBackups = {"chart\\bak"};
+  std::vector<std::string> leftOut;  // each left-out folder is named once
+  auto leave = [&](const std::string& folder, const char* why) {
+    if (std::find(leftOut.begin(), leftOut.end(), folder) != leftOut.end()) return;
+    leftOut.push_back(folder);
+    note(Cp932ToUtf8Lossy(folder) + ": left out, " + why);
+  };
+
   std::vector<SPackEntry> entries;
   std::map<std::string, std::string> seen;  // lookup form -> disk path
   for (const fs::path& relative : files) {
@@ -164,6 +246,14 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
       entry.folder += PackFormOfDiskName(part.string());
     }
     entry.name = PackFormOfDiskName(relative.filename().string());
+    if (const std::string* top = TopFolder(entry.folder, playerData); top && !IsShippedDefault(entry.name)) {
+      leave(*top, "the player's data (--with-player-data packs it)");
+      continue;
+    }
+    if (const std::string* top = TopFolder(entry.folder, chartBackups)) {
+      leave(*top, "the chart editor's backups, which the game never reads");
+      continue;
+    }
     std::string lookup = entry.folder + '\\' + entry.name;
     if (entry.folder.size() > kPackPartLimit || entry.name.size() > kPackPartLimit ||
         lookup.size() >= kPackNameLimit) {

@@ -23,16 +23,38 @@ struct SPackEntry {
 // folder, in the order the folders first appear; files keep their order.
 std::vector<uint8_t> BuildPackArchive(const std::vector<SPackEntry>& entries);
 
+// What a pack of a game folder takes beyond the game's data.
+struct SPackOptions {
+  // The player's data: the save folder and everything in it (saves, the system
+  // file, the result table, chart slots). Left out unless asked for.
+  bool withPlayerData = false;
+};
+
 // Packs every file under a host folder. Folder names are the file's folder
 // path relative to the source, joined with '\'; folder and file names are
 // turned from UTF-8 into code page 932 (names that are not UTF-8 are taken as
 // code page 932 already) and into small ASCII letters. Files directly in the
 // source folder cannot be reached through a pack, whose lookups need a folder,
-// and are skipped with a note. Two files whose names differ only in case are
-// an error. Notes go to *notes, or to stderr when notes is null. The output is
-// written atomically.
+// and are skipped with a note (the program's logs "wmlog.txt" and
+// "selectlog.txt" and an earlier "iospack.zuq" lie there). Left out with a
+// note: the player's data (PlayerDataFolders) unless the options ask for it,
+// but never the shipped defaults ("*.org") the game reads from there; and the
+// chart editor's backups "chart\bak", which the game never reads. Two files
+// whose names differ only in case are an error. Notes go to *notes, or to
+// stderr when notes is null. The output is written atomically.
 bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string& outputHostPath,
-                      std::string* error, std::vector<std::string>* notes = nullptr);
+                      std::string* error, std::vector<std::string>* notes = nullptr,
+                      const SPackOptions& options = {});
+
+// The folders of a game folder that hold the player's data, in the pack's form
+// (code page 932, small ASCII letters, '\' between folders): "sav", where the
+// game keeps it by default, and the save folder the game's setup list "game"
+// composes when no documents or data folder is found for it (its company and
+// game folders, then "sav", inside the game folder). The list is read from the
+// loose files (no pack index may be loaded), with the game folder as the
+// working folder for the while; without the list the game's defaults hold,
+// which keep it in "sav". The save folder is left as at process start.
+std::vector<std::string> PlayerDataFolders(const std::string& gameFolderHostPath);
 
 struct SPackListing {
   std::string folder;  // code page 932, as stored

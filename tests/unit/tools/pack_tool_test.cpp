@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/FileOpen.h"
+#include "data/PackArchive.h"
+#include "data/SaveFolder.h"
+#include "host/Host.h"
+#include "lib/PackWriter.h"
+#include "support/TempGameFolder.h"
+
+namespace tsumugi {
+namespace {
+
+using testing::CTempGameFolder;
+
+// "folder\name" of every packed file, in index order.
+std::vector<std::string> Packed(const std::string& pack) {
+  std::vector<tools::SPackListing> files;
+  std::string error;
+  EXPECT_TRUE(tools::ListPackArchive(pack, &files, &error)) << error;
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.folder + "\\" + f.name);
+  return names;
+}
+
+bool Has(const std::vector<std::string>& notes, const std::string& text) {
+  return std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.find(text) != std::string::npos; });
+}
+
+// A game folder after play: the game's data, the shipped defaults in "sav",
+// the player's saves beside them, the chart editor's backups and the
+// program's logs and an earlier pack at the top.
+void WritePlayedGame(const CTempGameFolder& folder, const std::string& gameList) {
+  folder.Write("game/init/game.xtx", gameList);
+  folder.Write("game/spt/sys.spt", "script");
+  folder.Write("game/chart/chart1.xtx", "layout");
+  folder.Write("game/chart/bak/chart1_20240101_120000.bak", "backup");
+  folder.Write("game/sav/sysfile2.org", "shipped system file");
+  folder.Write("game/sav/result.org", "shipped results");
+  folder.Write("game/sav/sysfile2.sav", "player's system file");
+  folder.Write("game/sav/data1.sav", "slot");
+  folder.Write("game/sav/chart1/slot1.dat", "chart slot");
+  folder.Write("game/iospack.zuq", "an earlier pack");
+  folder.Write("game/wmlog.txt", "window trace");
+  folder.Write("game/selectlog.txt", "choices");
+}
+
+TEST(PackTool, LeavesThePlayersDataOutUnlessAskedFor) {
+  CTempGameFolder folder;
+  WritePlayedGame(folder, "saveFolderType 0\r\n");
+  IFolders* userFolders = Host().folders;
+  const std::string before = std::filesystem::current_path().string();
+
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
+  EXPECT_EQ(Packed("out.zuq"), (std::vector<std::string>{"chart\\chart1.xtx", "init\\game.xtx", "sav\\result.org",
+                                                          "sav\\sysfile2.org", "spt\\sys.spt"}));
+  EXPECT_TRUE(Has(notes, "sav: left out, the player's data (--with-player-data packs it)"));
+  EXPECT_TRUE(Has(notes, "chart\\bak: left out"));
+  for (const char* top : {"iospack.zuq", "wmlog.txt", "selectlog.txt"}) EXPECT_TRUE(Has(notes, top)) << top;
+  // Reading the game's list leaves the process as it was.
+  EXPECT_EQ(std::filesystem::current_path().string(), before);
+  EXPECT_EQ(Host().folders, userFolders);
+  EXPECT_STREQ(GetSaveFolderName(), "sav");
+
+  // The packed game finds its shipped system file in the pack, as the game
+  // looks for it.
+  std::filesystem::create_directory("packed");
+  std::filesystem::rename("out.zuq", "packed/iospack.zuq");
+  std::filesystem::current_path("packed");
+  ASSERT_TRUE(LoadPackIndex());
+  UniqueFile shipped(OpenPackedFile("sav\\sysfile2.org", "rb"));
+  EXPECT_NE(shipped, nullptr);
+  ReleasePackIndex();
+  std::filesystem::current_path(before);
+
+  notes.clear();
+  ASSERT_TRUE(tools::WritePackArchive("game", "all.zuq", &error, &notes, {.withPlayerData = true})) << error;
+  EXPECT_EQ(Packed("all.zuq"),
+            (std::vector<std::string>{"chart\\chart1.xtx", "init\\game.xtx", "sav\\chart1\\slot1.dat",
+                                      "sav\\data1.sav", "sav\\result.org", "sav\\sysfile2.org", "sav\\sysfile2.sav",
+                                      "spt\\sys.spt"}));
+  EXPECT_FALSE(Has(notes, "player's data"));
+  EXPECT_TRUE(Has(notes, "chart\\bak: left out"));
+}
+
+// Where the game's list puts the save folder decides what counts as the
+// player's: with a nonzero type the save folder is under the user's folders,
+// or, when they cannot be found, in the company and game folders inside the
+// game folder; type 0 ignores both parts.
+TEST(PackTool, FindsThePlayersDataWhereTheGameListPutsIt) {
+  struct {
+    const char* list;
+    std::vector<std::string> packed;
+  } cases[] = {
+      {"saveFolderType 2\r\nsaveCompanyFolder Acme\r\nsaveGameFolder Story\r\n",
+       {"acme\\story\\notes.txt", "init\\game.xtx", "sav\\sysfile2.org"}},
+      {"saveFolderType 1\r\nsaveCompanyFolder Acme/Story\r\n",
+       {"acme\\story\\notes.txt", "init\\game.xtx", "sav\\sysfile2.org"}},
+      {"saveFolderType 0\r\nsaveCompanyFolder Acme\r\nsaveGameFolder Story\r\n",
+       {"acme\\story\\notes.txt", "acme\\story\\sav\\data1.sav", "init\\game.xtx", "sav\\sysfile2.org"}},
+      // No list: the game's defaults keep the save folder in "sav".
+      {nullptr, {"acme\\story\\notes.txt", "acme\\story\\sav\\data1.sav", "sav\\sysfile2.org"}},
+  };
+  for (const auto& c : cases) {
+    CTempGameFolder folder;
+    if (c.list) folder.Write("game/init/game.xtx", c.list);
+    folder.Write("game/sav/sysfile2.org", "shipped");
+    folder.Write("game/sav/data1.sav", "slot of type 0");
+    folder.Write("game/Acme/Story/notes.txt", "game data");
+    folder.Write("game/Acme/Story/sav/data1.sav", "slot");
+    std::string error;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
+    EXPECT_EQ(Packed("out.zuq"), c.packed) << (c.list ? c.list : "no list");
+  }
+}
+
+}  // namespace
+}  // namespace tsumugi
