@@ -9,7 +9,8 @@
 // are checked as a player sees them: pictures cut into pieces that can be told
 // apart, jigsaw pieces that show something, a removed tile's place that shows
 // the picture, an unbroken brush stroke, and description pages that say how
-// the games end.
+// the games end, and an exit button that covers none of a game's pieces nor
+// the bouncing congratulation.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,6 +43,7 @@
 #include "modes/minigames/CMiniGamePyramid.h"
 #include "modes/minigames/CMiniGameSlide16.h"
 #include "support/MiniGameSolvers.h"
+#include "ui/CCommonButton.h"
 
 namespace tsumugi {
 namespace {
@@ -51,7 +53,8 @@ using namespace testing;
 constexpr int32_t kExtras = 15, kMiniGame = 40;
 // "title": the extras button; "omake": its back button; "miniGame": the start
 // buttons (the title's at (560, 530), the extras menu's from (560, 90) 48 apart,
-// 220 x 40) and the exit button at (670, 554), or (670, 10) over the pyramid.
+// 220 x 40) and the exit button, 96 x 28 at (702, 568), or (702, 4) over the
+// pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
 // Its fast stroke: 140 pixels a frame, more than the brush is wide, along one
@@ -173,7 +176,102 @@ int32_t TextLines(const SCapturedFrame& f) {
 }
 
 SPoint StartButton(int32_t area) { return area == 0 ? SPoint{670, 550} : SPoint{670, 110 + 48 * (area - 1)}; }
-SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{730, 28} : SPoint{730, 572}; }
+SPoint ExitButton(int32_t area) { return area == 1 ? SPoint{750, 18} : SPoint{750, 582}; }
+
+// --- where the exit button stands --------------------------------------------------------------
+
+bool Meet(const SRect& a, const SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+SRect Box(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+std::string Text(const SRect& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+// What the exit button covers: where it is drawn and where it takes a click.
+SRect ExitRect(const CCommonButton& b) {
+  const SRect drawn = Box(b.printX, b.printY, b.sizeX, b.sizeY);
+  const SRect hit = Box(b.printX + b.checkDeltaX, b.printY + b.checkDeltaY, b.checkSizeX, b.checkSizeY);
+  return {std::min(drawn.left, hit.left), std::min(drawn.top, hit.top), std::max(drawn.right, hit.right),
+          std::max(drawn.bottom, hit.bottom)};
+}
+
+// The places of a game's pieces a player clicks or watches, as the game lays
+// them out: every card place, every tile cell with the ring round the board
+// (the two-turn paths are drawn there) and the hint row, the jigsaw's target
+// cells. The grid puzzles are apart: their cells tile the whole screen.
+std::vector<SRect> PiecePlaces(CMiniGameBase* game) {
+  std::vector<SRect> places;
+  if (auto* g = dynamic_cast<CMiniGameCardCommon*>(game)) {
+    const int32_t w = g->cards.cardWidth, h = g->cards.cardHeight;
+    if (auto* golf = dynamic_cast<CMiniGameGolf*>(game)) {
+      for (const auto& p : golf->places) places.push_back(Box(p.x, p.y, w, h));
+    }
+    if (auto* pyramid = dynamic_cast<CMiniGamePyramid*>(game)) {
+      for (const auto& p : pyramid->places) places.push_back(Box(p.x, p.y, w, h));
+    }
+    if (auto* monte = dynamic_cast<CMiniGameMonte*>(game)) {
+      for (int32_t c = 0; c < CMiniGameMonte::kCells; ++c) {
+        places.push_back(Box(monte->startX + c % CMiniGameMonte::kColumns * monte->nextX,
+                             monte->startY + c / CMiniGameMonte::kColumns * monte->nextY, w, h));
+      }
+      places.push_back(Box(monte->stockX, monte->stockY, w, h));
+    }
+  }
+  if (auto* g = dynamic_cast<CMiniGameMahjongCommon*>(game)) {
+    places.push_back(Box(g->startX, g->startY, CMiniGameMahjongCommon::kColumns * g->tileWidth,
+                         CMiniGameMahjongCommon::kRows * g->tileHeight));
+    places.push_back(Box(g->hintRowX, g->hintRowY, CMiniGameMahjongCommon::kHints * g->tileWidth, g->tileHeight));
+  }
+  if (auto* g = dynamic_cast<CMiniGamePuzzle9*>(game)) {
+    for (int32_t c = 0; c < 9; ++c) places.push_back(Box(g->TargetX(c), g->TargetY(c), g->UnitX(), g->UnitY()));
+  }
+  return places;
+}
+
+// What is wrong with where the exit button stands over the game: a piece's
+// place under it, or, on the grid puzzles, whose cells tile the whole screen
+// so that the button must lie over one, more than the edge of a single cell:
+// it lies inside one cell and leaves the cell's middle and the greater part of
+// it to be seen and clicked (the ring puzzle's cell a corner one, which never
+// moves and takes no click).
+std::vector<std::string> ExitFaults(CMiniGameBase* game, const SRect& exit, int32_t screenW, int32_t screenH) {
+  std::vector<std::string> faults;
+  for (const SRect& place : PiecePlaces(game)) {
+    if (Meet(place, exit)) faults.push_back("the exit " + Text(exit) + " covers the piece at " + Text(place));
+  }
+  const int32_t side = dynamic_cast<CMiniGameCross*>(game) ? 8
+                       : dynamic_cast<CMiniGameChange*>(game) || dynamic_cast<CMiniGameSlide16*>(game) ? 4
+                                                                                                        : 0;
+  if (side == 0) return faults;
+  const int32_t cw = screenW / side, ch = screenH / side;
+  const int32_t column = exit.left / cw, row = exit.top / ch;
+  const SRect cell = Box(column * cw, row * ch, cw, ch);
+  if (exit.left < cell.left || exit.right > cell.right || exit.top < cell.top || exit.bottom > cell.bottom) {
+    faults.push_back("the exit " + Text(exit) + " spans more than the cell " + Text(cell));
+  }
+  const int32_t middleX = cell.left + cw / 2, middleY = cell.top + ch / 2;
+  if (Meet(exit, Box(middleX, middleY, 1, 1))) faults.push_back("the exit covers the middle of the cell " + Text(cell));
+  if ((exit.right - exit.left) * (exit.bottom - exit.top) * 2 > cw * ch) {
+    faults.push_back("the exit covers the greater part of the cell " + Text(cell));
+  }
+  const bool corner = (column == 0 || column == side - 1) && (row == 0 || row == side - 1);
+  if (dynamic_cast<CMiniGameSlide16*>(game) && !corner) faults.push_back("the exit stands on a cell the rings move");
+  return faults;
+}
+
+// The opaque part of a picture with a mask: left, top, right, bottom.
+SRect OpaqueBox(const CPicture& p) {
+  SRect box{p.width, p.height, 0, 0};
+  for (int32_t y = 0; y < p.height; ++y) {
+    for (int32_t x = 0; x < p.width; ++x) {
+      if (p.hasMask && p.mask && p.mask[size_t(y) * p.width + x] == 0) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+  }
+  return box;
+}
 
 // Plays one game after another: what to click this frame, from what the game shows.
 class CMiniGamePlayer {
@@ -449,7 +547,7 @@ class CMiniGamePlayer {
       const auto& s = game->sprites[k];
       if (!s.moving || s.number < 0) continue;
       const int32_t x = s.x + s.speedX + u / 2, y = s.y + s.speedY + v / 2;
-      if (x < 0 || y < 0 || x >= 800 || y >= 600 || (x >= 660 && y >= 544)) continue;
+      if (x < 0 || y < 0 || x >= 800 || y >= 600 || (x >= 690 && y >= 556)) continue;  // not on the exit
       // No sprite above it in the order of the catch under that point.
       bool covered = false;
       for (int32_t j = k + 1; j < CMiniGamePuzzle9::kSprites && !covered; ++j) {
@@ -499,6 +597,7 @@ class CLooks {
     const CPicture* first = screen->Set()->firstPicture;
     const CPicture* second = screen->Set()->secondPicture;
     if (!game || !first) return;
+    WatchExit(*screen, game, area);
     if (dynamic_cast<CMiniGameChange*>(game) && !swapLookAlike) swapLookAlike = LookAlikePieces(*first);
     if (dynamic_cast<CMiniGamePuzzle9*>(game) && !jigsawBlank) jigsawBlank = BlankJigsawPieces(*first);
     if (auto* tiles = dynamic_cast<CMiniGameNikaku*>(game); tiles && !removedPlaceShowsPicture) {
@@ -537,11 +636,52 @@ class CLooks {
   std::optional<std::vector<int32_t>> jigsawBlank;
   std::optional<int32_t> removedPlaceShowsPicture;  // percent of its pixels
   std::optional<int32_t> unpaintedOnStroke;
+  // The areas whose exit button was looked at, and what stood wrong with it.
+  std::set<int32_t> exitSeen;
+  std::vector<std::string> exitFaults;
 
  private:
+  // The exit button over the game, on the game's first frame: clear of every
+  // piece, and clear of the whole band the congratulation's opaque part can
+  // bounce through; then, while the game is cleared, clear of it frame by frame.
+  void WatchExit(const CCommonMiniGame& screen, CMiniGameBase* game, int32_t area) {
+    if (!screen.ExitButton()) return;
+    const SRect exit = ExitRect(*screen.ExitButton());
+    const int32_t w = screen.Set()->ScreenWidth(), h = screen.Set()->ScreenHeight();
+    const std::string where = "area " + std::to_string(area) + ": ";
+    if (!banner_) {
+      CPicture p;
+      banner_ = p.LoadDWQ("sys\\mg_congra") ? SBanner{OpaqueBox(p), p.width, p.height} : SBanner{};
+      if (banner_->width == 0) exitFaults.push_back("no congratulation picture");
+    }
+    const SRect opaque = banner_->opaque;
+    if (exitSeen.insert(area).second) {
+      for (const std::string& fault : ExitFaults(game, exit, w, h)) exitFaults.push_back(where + fault);
+      // The bounce keeps the picture on the screen, each edge up to the screen's edge.
+      const SRect band{opaque.left, opaque.top, w - banner_->width + opaque.right, h - banner_->height + opaque.bottom};
+      if (Meet(band, exit)) exitFaults.push_back(where + "the congratulation can bounce through " + Text(band));
+    }
+    if (game->IsCleared()) {
+      const CCommonMiniGame::SPoint at = screen.CongratulationPosition();
+      const SRect shown{at.x + opaque.left, at.y + opaque.top, at.x + opaque.right, at.y + opaque.bottom};
+      if (Meet(shown, exit)) exitFaults.push_back(where + "the congratulation at " + Text(shown) + " under the exit");
+    }
+  }
+
+  struct SBanner {
+    SRect opaque{};
+    int32_t width = 0, height = 0;
+  };
+  std::optional<SBanner> banner_;
   int32_t frames_ = 0;
   int32_t markedFrames_ = 0;
 };
+
+// The exit button of each area played stood clear of its pieces and of the congratulation.
+void ExpectExitClear(const CLooks& looks, const std::set<int32_t>& areas) {
+  EXPECT_EQ(looks.exitSeen, areas);
+  for (const std::string& fault : looks.exitFaults) ADD_FAILURE() << fault;
+}
 
 // What a run of some games left: the player's record, the reward variable and
 // the first CG's flag at the end, and the system file written at the exit.
@@ -625,6 +765,7 @@ TEST(DemoMiniGames, GolfFromTheTitleUnlocksTheFirstCGAndGoesBack) {
   CLooks looks;
   const SRun run = Play({0}, false, &looks);
   ExpectCleared(run, {0}, kTitle);
+  ExpectExitClear(looks, {0});
   EXPECT_EQ(run.cgSeen, 1);
   EXPECT_NE(run.savedFirstCgWord, 0);
   EXPECT_EQ(looks.pageLines[0], 7);
@@ -655,6 +796,7 @@ TEST(DemoMiniGames, PyramidAndMonteCarloFromTheExtrasMenu) {
   CLooks looks;
   const SRun run = Play({1, 2}, false, &looks);
   ExpectCleared(run, {1, 2}, kExtras);
+  ExpectExitClear(looks, {1, 2});
   EXPECT_EQ(run.cgSeen, 0);
   EXPECT_EQ(looks.pageLines[1], 7);
   EXPECT_EQ(looks.pageLines[2], 7);
@@ -676,6 +818,7 @@ TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
   CLooks looks;
   const SRun run = Play({3, 4, 5, 6, kColouring}, false, &looks);
   ExpectCleared(run, {3, 4, 5, 6}, kExtras);
+  ExpectExitClear(looks, {3, 4, 5, 6, kColouring});
   ASSERT_TRUE(looks.swapLookAlike);
   EXPECT_TRUE(looks.swapLookAlike->empty()) << looks.swapLookAlike->size() << " pairs of pieces look alike";
   ASSERT_TRUE(looks.jigsawBlank);
@@ -701,6 +844,7 @@ TEST(DemoMiniGames, TheTilePairingGames) {
   CLooks looks;
   const SRun run = Play({8, 9}, false, &looks);
   ExpectCleared(run, {8, 9}, kExtras);
+  ExpectExitClear(looks, {8, 9});
   ASSERT_TRUE(looks.removedPlaceShowsPicture);
   EXPECT_GE(*looks.removedPlaceShowsPicture, 60);
   EXPECT_EQ(looks.pageLines[8], 7);

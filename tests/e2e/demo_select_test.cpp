@@ -4,11 +4,15 @@
 // cannot be chosen, then the street), the desk (the ribbon on the flower), the
 // shop (its four items on one page: a purchase, one the points cannot pay,
 // another purchase, leaving) and the owned items (the plate of the tea,
-// closed, then leaving); the game date on the message screen moves on a day at
-// its end. The メニュー button stands clear of the heroines. The captured frames
-// and the script variables are checked after each screen.
+// closed with the back button that stands out from the backdrop, then
+// leaving); the game date on the message screen moves on a day at its end.
+// The メニュー button stands clear of the heroines. The captured frames and
+// the script variables are checked after each screen. Going alone ("ひとりで")
+// gets its own passage and joins the detour again at the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,11 +36,33 @@ constexpr SRect kMapDate{560, 96, 728, 112};       // "SelectPlace": the game da
 constexpr SRect kFrontCoat{380, 400, 420, 440};    // the heroine in front of the circle
 constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the detail plate's left part
 constexpr SRect kUnderLetter{340, 194, 440, 222};  // "PrintItem": under the letter's cell, not held
+constexpr SRect kItemsBack{24, 540, 144, 580};     // "PrintItem": the back button
+constexpr int32_t kNextX = 694, kNextY = 38;       // "SelectHeroin": "ひとりで"
 constexpr SRect kBesideMenuButton{696, 386, 800, 430};  // "optionButton" at (704, 394), 72 x 28
 constexpr uint32_t kHikariCoat = 0xEB9678, kShizukuCoat = 0x5078D2;
 constexpr uint32_t kShizukuName = 0x96BEFF;  // spt\namecol.xtx: 150 190 255
 
 bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200; }
+int32_t Distance(uint32_t a, uint32_t b) {
+  int32_t d = 0;
+  for (int32_t shift : {0, 8, 16}) d += std::abs(int32_t(a >> shift & 0xFF) - int32_t(b >> shift & 0xFF));
+  return d;
+}
+// The detail plate's colour ("ta_shopitem_plate", "ta_haveitem_plate").
+bool PlateColour(uint32_t c) { return Distance(c, 0x283246) < 40; }
+// The percentage of a button's middle (its rectangle less the round ends) that
+// stands clearly apart from the backdrop a few pixels above it.
+int32_t StandsOut(const SCapturedFrame& f, const SRect& b) {
+  const int32_t r = (b.bottom - b.top) / 2;
+  int32_t apart = 0, all = 0;
+  for (int32_t y = b.top + 4; y < b.bottom - 4; ++y) {
+    for (int32_t x = b.left + r; x < b.right - r; ++x) {
+      apart += Distance(f.At(x, y) & 0xFFFFFF, f.At(x, b.top - 6) & 0xFFFFFF) > 100 ? 1 : 0;
+      ++all;
+    }
+  }
+  return all ? apart * 100 / all : 0;
+}
 // A heroine's coat over the pink backdrop: green well under two thirds of red.
 bool Coat(uint32_t c) { return (c >> 8 & 0xFF) * 100 < (c >> 16 & 0xFF) * 65; }
 
@@ -55,7 +81,8 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   // What the frames showed on each screen.
   int frontBefore = 0, frontAfter = 0, mapDatePixels = 0, platePixels = 0;
   int firstDatePixels = 0, lastDatePixels = 0, itemPlatePixels = 0, shizukuNamePixels = -1;
-  int coatBesideMenuButton = -1, letterNamePixels = -1;
+  int coatBesideMenuButton = -1, letterNamePixels = -1, itemsBackStandsOut = -1, platePixelsAfterBack = -1;
+  int32_t modeAfterBack = -1;
   SCapturedFrame firstDate, lastDate;
   int32_t okEnabledForMap = -1, pointsAfterTea = -1, pointsAfterMap = -1, mapOwnedAfterTry = -1;
   int32_t resultBeforeSea = -1, placeAfterSea = -1, placeResult = -1, heroinResult = -1;
@@ -121,7 +148,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
         if (mode == kShop) {
           if (inMode == 10) play.Click(208, 156);  // the tea
           if (inMode == 20) {
-            platePixels = CountPixels(play.Shown(), kPlate, [](uint32_t c) { return c != 0 && !Light(c); });
+            platePixels = CountPixels(play.Shown(), kPlate, PlateColour);
             play.Click(380, 450);  // buy
           }
           if (inMode == 40) {
@@ -149,11 +176,18 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           return;
         }
         if (mode == kItems) {
-          if (inMode == 6) letterNamePixels = CountPixels(play.Shown(), kUnderLetter, Light);
+          if (inMode == 6) {
+            letterNamePixels = CountPixels(play.Shown(), kUnderLetter, Light);
+            itemsBackStandsOut = StandsOut(play.Shown(), kItemsBack);
+          }
           if (inMode == 10) play.Click(208, 156);  // the tea
           if (inMode == 20) {
-            itemPlatePixels = CountPixels(play.Shown(), kPlate, [](uint32_t c) { return c != 0 && !Light(c); });
+            itemPlatePixels = CountPixels(play.Shown(), kPlate, PlateColour);
             play.Click(84, 560);  // back: the plate closes
+          }
+          if (inMode == 34) {
+            platePixelsAfterBack = CountPixels(play.Shown(), kPlate, PlateColour);
+            modeAfterBack = mode;
           }
           if (inMode == 40) play.Click(84, 560);  // back: the story goes on
           return;
@@ -191,10 +225,11 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_EQ(std::vector<int32_t>(modes.end() - detour.size(), modes.end()), detour) << ::testing::PrintToString(modes);
   EXPECT_TRUE(ended);
 
-  // Heroine: hikari in front, then shizuku after one turn; "ok" gives 3.
+  // Heroine: hikari in front, then shizuku after one turn; "ok" gives 4
+  // (heroine 0, whose result "ひとりで" shares, never stands on the circle).
   EXPECT_GT(frontBefore, 1000) << "hikari's coat in front";
   EXPECT_GT(frontAfter, 1000) << "shizuku's coat in front after the turn";
-  EXPECT_EQ(heroinResult, 3);
+  EXPECT_EQ(heroinResult, 4);
   EXPECT_EQ(coatBesideMenuButton, 0) << "the heroine at the back right keeps clear of the メニュー button";
   // Her answer under her name in the name window, as every speaker's.
   EXPECT_GT(shizukuNamePixels, 30);
@@ -216,6 +251,9 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_EQ(charmOwned, 1);
   EXPECT_EQ(pointsAtEnd, 50);
   EXPECT_GT(itemPlatePixels, 5000) << "the owned tea's plate";
+  EXPECT_GT(itemsBackStandsOut, 80) << "the owned items' back button stands out from the backdrop";
+  EXPECT_EQ(platePixelsAfterBack, 0) << "the back button closed the plate";
+  EXPECT_EQ(modeAfterBack, kItems) << "and left the screen open";
   EXPECT_EQ(letterNamePixels, 0) << "an item not held shows no name";
   // The game date moved on a day; the message screen shows it.
   EXPECT_EQ(answer, 3);
@@ -227,6 +265,47 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   for (int32_t y = kMessageDate.top; y < kMessageDate.bottom; ++y)
     for (int32_t x = kMessageDate.left; x < kMessageDate.right; ++x) changed += firstDate.At(x, y) != lastDate.At(x, y);
   EXPECT_GT(changed, 10) << "the day and the weekday drawn anew";
+}
+
+// "ひとりで" on the heroine circle: the result of nobody on the circle, a
+// passage of its own (no girl's line), then the map, where every route of the
+// detour goes on.
+TEST(DemoSelect, GoingAloneReadsAsGoingAloneAndJoinsTheDetourAtTheMap) {
+  CDemoPlay play;
+  std::vector<std::string> pages;
+  int32_t lastMode = -1, titleFrames = 0, heroinResult = -1;
+  bool reachedMap = false;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (lastMode == kHeroin && mode != kHeroin) heroinResult = g.GetVar(kHeroinResult);
+        lastMode = mode;
+        if (play.AnswerNameEntry()) return;
+        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+        if (mode == kChoice && play.FramesInMode() == 8) play.Click(300, 538);  // the third answer: the detour
+        if (mode == kHeroin && play.FramesInMode() == 8) play.Click(kNextX, kNextY);
+        if (mode == kPlace) {
+          reachedMap = true;
+          play.Stop();
+        }
+        if (mode != kMessage) return;
+        const std::string& page = play.UpdateWaitingPage();
+        if (page.empty()) return;
+        if (pages.empty() || pages.back() != page) pages.push_back(page);
+        if (play.Waited() == 2) play.Click(400, 300);
+      },
+      3000);
+
+  EXPECT_TRUE(reachedMap);
+  EXPECT_EQ(heroinResult, 1);
+  // The pages from the detour's first to the map.
+  const auto first = std::find(pages.begin(), pages.end(), "少し寄り道をしていくことにした。");
+  ASSERT_NE(first, pages.end()) << ::testing::PrintToString(pages);
+  const std::vector<std::string> alone = {"少し寄り道をしていくことにした。",
+                                          "今日は誰も誘わずに、ひとりで歩くことにした。",
+                                          "たまには、足の向くままに歩くのも悪くない。",
+                                          "地図を広げた。海辺へは、今日は行けないようだ。"};
+  EXPECT_EQ(std::vector<std::string>(first, pages.end()), alone);
 }
 
 }  // namespace

@@ -53,12 +53,12 @@ class StillMiniGames : public ::testing::TestWithParam<SStillCase> {};
 
 TEST_P(StillMiniGames, DrawnByTheirChangesShowWhatWholeFramesShow) { ExpectDrawnByChanges(GetParam()); }
 
-constexpr SStillSpot kExit{730, 572};
+constexpr SStillSpot kExit{750, 582};  // "miniGame": the exit button, 96 x 28 at (702, 568)
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, StillMiniGames,
     ::testing::Values(SStillCase{"golf", ETour::kMiniGame, {510, 520}, kExit, 0, 0, false, Open},
-                      SStillCase{"pyramid", ETour::kMiniGame, {50, 70}, {730, 28}, 1, 0, false, Open},
+                      SStillCase{"pyramid", ETour::kMiniGame, {50, 70}, {750, 18}, 1, 0, false, Open},
                       SStillCase{"monte", ETour::kMiniGame, {50, 70}, kExit, 2, 0, false, Open},
                       SStillCase{"change", ETour::kMiniGame, {400, 300}, kExit, 3, 0, false, Open},
                       SStillCase{"slide16", ETour::kMiniGame, {400, 300}, kExit, 4, 0, false, Open},

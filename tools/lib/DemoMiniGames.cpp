@@ -336,15 +336,24 @@ SDwqPicture DescriptionPage(const SGame& game) {
   return p;
 }
 
+// The exit button ("miniGame": 96 x 28 at (702, 568), or at (702, 4) over the
+// pyramid) and the congratulation banner's clear band above and below it.
+constexpr int kExitWidth = 96, kExitHeight = 28, kBannerMargin = 40;
+
+// The banner bounces with its picture's edges on the screen's edges; its plate
+// stands kBannerMargin pixels inside the picture at the top and the bottom, so
+// wherever it bounces it stays clear of the exit button in the bottom band
+// (from y 568) and in the top band (to y 32).
 SDwqPicture Congratulation() {
-  SDwqPicture p = Blank(280, 90);
-  RoundBox(p, 0, 0, 280, 90, 30, Rgb(160, 90, 10));
-  RoundBox(p, 5, 5, 270, 80, 26, Rgb(255, 200, 60));
+  constexpr int m = kBannerMargin;
+  SDwqPicture p = Blank(280, 90 + 2 * m);
+  RoundBox(p, 0, m, 280, 90, 30, Rgb(160, 90, 10));
+  RoundBox(p, 5, m + 5, 270, 80, 26, Rgb(255, 200, 60));
   SLabelStyle style;
   style.pixelSize = 52;
   style.bold = true;
   style.colour = Rgb(200, 40, 40);
-  DrawLabel(p, 0, 10, 280, 70, "クリア！", style);
+  DrawLabel(p, 0, m + 10, 280, 70, "クリア！", style);
   return p;
 }
 
@@ -373,7 +382,7 @@ bool WriteDemoMiniGames(const std::filesystem::path& gameFolder, std::string* er
   const std::filesystem::path sys = gameFolder / "dwq" / "sys";
   if (!Write(sys / "mg_trump.dwq", CardSheet(), error) || !Write(sys / "mg_mahjong.dwq", TileSheet(), error) ||
       !Write(sys / "mg_picture.dwq", GamePicture(), error) || !Write(sys / "mg_congra.dwq", Congratulation(), error) ||
-      !Write(sys / "mg_exit.dwq", ButtonSheet(120, 36, Rgb(150, 60, 60), "やめる"), error)) {
+      !Write(sys / "mg_exit.dwq", ButtonSheet(kExitWidth, kExitHeight, Rgb(150, 60, 60), "やめる", false, 18), error)) {
     return false;
   }
   for (const SGame& game : kGames) {

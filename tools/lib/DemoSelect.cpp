@@ -273,8 +273,10 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
       !sysPicture("shop_digit", DigitStrip(16, 24)) ||
       !sysPicture("shop_buy", ButtonSheet(120, 40, Rgb(60, 150, 90), "買う")) ||
       !sysPicture("shop_cancel", ButtonSheet(120, 40, Rgb(140, 90, 90), "やめる")) ||
-      !sysPicture("shop_back", ButtonSheet(120, 40, Rgb(120, 80, 60), "店を出る")) ||
-      !sysPicture("item_back", ButtonSheet(120, 40, Rgb(60, 100, 110), "閉じる"))) {
+      // The back buttons in the red of every other screen's back button, which
+      // stands out from both backdrops (their own colours sank into them).
+      !sysPicture("shop_back", ButtonSheet(120, 40, Rgb(150, 60, 60), "店を出る")) ||
+      !sysPicture("item_back", ButtonSheet(120, 40, Rgb(150, 60, 60), "閉じる"))) {
     return false;
   }
 

@@ -5,11 +5,16 @@
 ; lists name (init\SelectHeroin.xtx, SelectPlace.xtx, SelectObject.xtx,
 ; shop.xtx, PrintItem.xtx).
 .var date = 103         ; the game date: month x 100 + day (a story variable)
+; The circle's heroine 0 (init\SelectHeroin.xtx) is nobody: her variable,
+; heroinAlone, stays 0, so she never stands on the circle. "ひとりで" writes 1,
+; the result of heroine 0, so going alone reads as its own answer and the three
+; girls as 2, 3 and 4.
+.var heroinAlone = 109  ; always 0
 .var heroin1 = 110      ; above 0: the heroine stands on the circle
 .var heroin2 = 111
 .var heroin3 = 112
 .var heroinNext = 113   ; not 0: "ひとりで" (alone) is offered
-.var heroinResult = 114 ; the heroine chosen + 1 (1 also for alone)
+.var heroinResult = 114 ; 1 alone, 2 hikari, 3 akane, 4 shizuku
 .var placeResult = 115  ; the place chosen + 1
 .var placeOpen = 116    ; the park, the street and the station may be chosen
 .var placeSea = 117     ; the sea may be chosen
@@ -31,14 +36,18 @@ detour:
   clearlayer 5
   transition 0, 10
   msg "少し寄り道をしていくことにした。"
+  heroinAlone = 0
   heroin1 = 1
   heroin2 = 1
   heroin3 = 1
   heroinNext = 1
   usercmd 2               ; selectheroin
-  if heroinResult == 2 {
-    msg "あかね\r\n「わたし？　いいよ、行こう」"
+  if heroinResult == 1 {
+    msg "今日は誰も誘わずに、ひとりで歩くことにした。"
+    msg "たまには、足の向くままに歩くのも悪くない。"
   } elsif heroinResult == 3 {
+    msg "あかね\r\n「わたし？　いいよ、行こう」"
+  } elsif heroinResult == 4 {
     msg "しずく\r\n「……うん。ついていく」"
   } else {
     msg "ひかりと並んで歩くことにした。"
