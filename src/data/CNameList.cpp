@@ -178,8 +178,9 @@ void CNameList::Tokenize(const char* data, size_t size) {
 int CNameList::ReserveForLoad(int64_t tokens) {
   // Every token and one slot more: a list that a load fills grows at once.
   const int64_t wanted = count_ + tokens + 1;
-  // Past the slot limit the load stores what fits, growing token by token.
-  if (wanted <= capacity_ || wanted > g_slotLimit) return 0;
+  // A load without tokens changes nothing; past the slot limit a load stores
+  // what fits, growing token by token.
+  if (tokens == 0 || wanted <= capacity_ || wanted > g_slotLimit) return 0;
   const int64_t doubled = static_cast<int64_t>(capacity_) + std::max(kGrowStep, capacity_);
   const int open = static_cast<int>(tokens);
   for (const int64_t grown : {std::min<int64_t>(std::max(wanted, doubled), g_slotLimit), wanted}) {

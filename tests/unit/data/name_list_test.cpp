@@ -349,6 +349,8 @@ TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
   full.ReleaseWork();
   EXPECT_EQ(full.Count(), 0);
   EXPECT_EQ(full.Capacity(), 0);
+  ASSERT_EQ(Load(full, " \r\n"), 1);
+  EXPECT_EQ(full.Capacity(), 0);  // no tokens: no growth
   ASSERT_EQ(Load(full, "a b"), 1);
   EXPECT_EQ(TokensOf(full), (Tokens{"a", "b"}));
   EXPECT_EQ(full.Capacity(), CNameList::kGrowStep);
