@@ -1,13 +1,18 @@
-// Key lookups in a large setup list, as a screen reads its settings: every key
-// of the list once (in file order) and as many keys the list does not hold
-// (settings left at their defaults), on lists of 1,000 to 64,000 pairs (the
-// largest about 1.7 MB). Ours is CNameList::SearchName, the index built by the
-// first lookup counted in; the peer is std::unordered_map keyed by the
-// letter-case-folded key, built the same way (first key wins) and looked up with
-// the key folded per lookup, as a program would otherwise write it. Beside them
-// the plain scan of the pairs (the lookup as it was before the index), timed
-// on a sample of the same lookups. The table gives the time per key read: flat
-// across the sizes means the lookups are linear in the number of keys read.
+// Loading a large setup list and reading its keys, as start-up and a screen do:
+// the list's bytes read into a list of the default size (CNameList::LoadBytes,
+// so the growth from 1,000 slots is counted in), then every key of the list
+// once (in file order) and as many keys the list does not hold (settings left
+// at their defaults), on lists of about 25 kB, 0.2 MB and 2 MB. Ours is
+// CNameList::SearchName, the index built by the first lookup counted in; the
+// peer is std::unordered_map keyed by the letter-case-folded key, built the
+// same way (first key wins) and looked up with the key folded per lookup, as a
+// program would otherwise write it. Beside them the plain scan of the pairs,
+// timed on a sample of the same lookups.
+//
+// Goals: loading and reading are linear in the size of the list. The load time
+// per megabyte at 2 MB is at most 1.5 times that at 0.2 MB, and so is the time
+// per key read. Each figure is the best of many runs, each on a fresh list, the
+// sizes taking turns, so a busy machine slows a run but does not move the figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,22 +20,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/Cp932.h"
+#include "ScalingGoal.h"
 #include "data/CNameList.h"
 
 namespace {
 
 using namespace tsumugi;
 
-constexpr int kSizes[] = {1000, 8000, 64000};
+constexpr int64_t kSizes[] = {25'000, 200'000, 2'000'000};  // list bytes, about
+constexpr int64_t kSmall = 200'000, kLarge = 2'000'000;     // the sizes the goals compare
 constexpr int kScanSample = 2000;  // lookups the plain scan is timed on
-constexpr int kRuns = 7;           // each a fresh list (loading the largest takes a good part of a second)
 
-// Keys shaped like a screen's settings ("menu3button12ClickSound"), some
+// The sizes take turns in each round, so that a busy spell of the machine falls
+// on all of them; a small list is run several times a round.
+constexpr int kRounds = 15;
+int RepeatsFor(int64_t bytes) { return static_cast<int>(std::max<int64_t>(1, kLarge / bytes / 2)); }
+
+// Keys shaped like a screen's settings ("menu3button12x0ClickSound"), some
 // written in other letter case, each with a number.
 std::string KeyName(int k) {
   static const char* const kParts[] = {"PrintX", "PrintY", "ClickSound", "SizeX", "Picture", "AccelKey1"};
@@ -45,16 +57,20 @@ struct SList {
   std::vector<std::string> reads;  // present keys in order, then as many absent ones
 };
 
-SList MakeList(int pairs) {
+SList MakeList(int64_t bytes) {
   SList l;
-  for (int k = 0; k < pairs; ++k) l.bytes += KeyName(k) + " " + std::to_string(k % 640) + "\r\n";
+  int pairs = 0;
+  while (static_cast<int64_t>(l.bytes.size()) < bytes) {
+    l.bytes += KeyName(pairs) + " " + std::to_string(pairs % 640) + "\r\n";
+    ++pairs;
+  }
   for (int k = 0; k < pairs; ++k) l.reads.push_back(KeyName(k));
   for (int k = 0; k < pairs; ++k) l.reads.push_back(KeyName(k) + "Off");
   return l;
 }
 
-// The lookup before the index: the first key of a complete pair equal without
-// regard to letter case, scanned from the start.
+// The lookup without the index: the first key of a complete pair equal
+// without regard to letter case, scanned from the start.
 int ScanName(const CNameList& list, const char* key) {
   for (int i = 0; i + 1 < list.Count(); i += 2) {
     const char* slot = list.GetName(i);
@@ -68,84 +84,101 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 struct SResult {
-  double oursNs = 0, peerNs = 0, scanNs = 0, loadMs = 0;
+  double oursNs = 1e30, peerNs = 1e30, scanNs = 0, loadMs = 1e30;
   int64_t bytes = 0, reads = 0;
+  int runs = 0;
+  double LoadMsPerMb() const { return loadMs / (static_cast<double>(bytes) / 1e6); }
 };
-std::map<int, SResult> g_results;
+std::map<int64_t, SResult> g_results;
 
-void BM_SetupKeyLookups(benchmark::State& state) {
-  const int pairs = static_cast<int>(state.range(0));
-  const SList l = MakeList(pairs);
+// One run on a fresh list of the default size, so that its growth is in the
+// load and the index is built inside the lookups; keeps the best times.
+void Run(const SList& l, SResult& r, int64_t& found) {
   const double reads = static_cast<double>(l.reads.size());
-  double ours = 1e30, peer = 1e30, load = 1e30;
+  auto t = std::chrono::steady_clock::now();
+  auto list = std::make_unique<CNameList>();
+  list->LoadBytes(l.bytes.data(), l.bytes.size(), 0);
+  r.loadMs = std::min(r.loadMs, Seconds(t) * 1e3);
+  t = std::chrono::steady_clock::now();
+  for (const std::string& key : l.reads) found += list->SearchName(key.c_str());
+  r.oursNs = std::min(r.oursNs, Seconds(t) / reads * 1e9);
+  // The peer: the same pairs into a hash map of folded keys, then the same reads.
+  t = std::chrono::steady_clock::now();
+  std::unordered_map<std::string, int> map;
+  for (int i = 0; i + 1 < list->Count(); i += 2) map.emplace(Cp932AsciiLower(list->GetName(i)), i);
+  for (const std::string& key : l.reads) {
+    const auto it = map.find(Cp932AsciiLower(key));
+    found += it == map.end() ? -1 : it->second;
+  }
+  r.peerNs = std::min(r.peerNs, Seconds(t) / reads * 1e9);
+  ++r.runs;
+}
+
+void BM_SetupListLoadAndLookups(benchmark::State& state) {
+  std::vector<SList> lists;
+  for (int64_t size : kSizes) {
+    lists.push_back(MakeList(size));
+    SResult& r = g_results[size];
+    r.bytes = static_cast<int64_t>(lists.back().bytes.size());
+    r.reads = static_cast<int64_t>(lists.back().reads.size());
+  }
   int64_t found = 0;
   for (auto _ : state) {
-    // Ours: a fresh list each time, so the index is built inside the timing.
-    auto t = std::chrono::steady_clock::now();
-    CNameList list(128);
-    list.LoadBytes(l.bytes.data(), l.bytes.size(), 0);
-    load = std::min(load, Seconds(t));
-    t = std::chrono::steady_clock::now();
-    for (const std::string& key : l.reads) found += list.SearchName(key.c_str());
-    ours = std::min(ours, Seconds(t));
-    // The peer: the same pairs into a hash map of folded keys, then the same reads.
-    t = std::chrono::steady_clock::now();
-    std::unordered_map<std::string, int> map;
-    for (int i = 0; i + 1 < list.Count(); i += 2) map.emplace(Cp932AsciiLower(list.GetName(i)), i);
-    for (const std::string& key : l.reads) {
-      const auto it = map.find(Cp932AsciiLower(key));
-      found += it == map.end() ? -1 : it->second;
+    const auto t = std::chrono::steady_clock::now();
+    for (size_t s = 0; s < lists.size(); ++s) {
+      for (int k = RepeatsFor(kSizes[s]); k > 0; --k) Run(lists[s], g_results[kSizes[s]], found);
     }
-    peer = std::min(peer, Seconds(t));
-    state.SetIterationTime(ours);
+    state.SetIterationTime(Seconds(t));
   }
   // The plain scan on a sample spread over the reads (present and absent).
-  CNameList list(128);
-  list.LoadBytes(l.bytes.data(), l.bytes.size(), 0);
-  const size_t step = std::max<size_t>(1, l.reads.size() / kScanSample);
-  int sampled = 0;
-  const auto t = std::chrono::steady_clock::now();
-  for (size_t i = 0; i < l.reads.size(); i += step, ++sampled) found += ScanName(list, l.reads[i].c_str());
-  const double scan = Seconds(t) / sampled;
+  for (size_t s = 0; s < lists.size(); ++s) {
+    const SList& l = lists[s];
+    CNameList list;
+    list.LoadBytes(l.bytes.data(), l.bytes.size(), 0);
+    const size_t step = std::max<size_t>(1, l.reads.size() / kScanSample);
+    int sampled = 0;
+    const auto t = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < l.reads.size(); i += step, ++sampled) found += ScanName(list, l.reads[i].c_str());
+    g_results[kSizes[s]].scanNs = Seconds(t) / sampled * 1e9;
+  }
   benchmark::DoNotOptimize(found);
-  SResult& r = g_results[pairs];
-  r = {ours / reads * 1e9, peer / reads * 1e9, scan * 1e9, load * 1e3, static_cast<int64_t>(l.bytes.size()),
-       static_cast<int64_t>(l.reads.size())};
-  state.counters["ns_per_key"] = r.oursNs;
-  state.counters["peer_ns_per_key"] = r.peerNs;
-  state.counters["x_peer"] = r.peerNs / r.oursNs;
-  state.counters["scan_ns_per_key"] = r.scanNs;
+  for (const auto& [size, r] : g_results) {
+    const std::string tag = std::to_string(size / 1000) + "kB_";
+    state.counters[tag + "load_ms_per_mb"] = r.LoadMsPerMb();
+    state.counters[tag + "ns_per_key"] = r.oursNs;
+  }
 }
 
 void PrintTable() {
-  std::printf("\n%-8s %10s %10s %12s %14s %8s %14s %10s %10s  %s\n", "pairs", "list bytes", "keys read",
-              "ours ns/key", "peer ns/key", "x peer", "scan ns/key", "x scan", "load ms", "peer");
-  for (const auto& [pairs, r] : g_results) {
-    std::printf("%-8d %10lld %10lld %12.1f %14.1f %8.2f %14.1f %10.1f %10.1f  std::unordered_map\n", pairs,
-                static_cast<long long>(r.bytes), static_cast<long long>(r.reads), r.oursNs, r.peerNs,
-                r.peerNs / r.oursNs, r.scanNs, r.scanNs / r.oursNs, r.loadMs);
+  std::printf("\n%-10s %10s %6s %10s %12s %10s %12s %14s %8s %14s %10s  %s\n", "list bytes", "pairs", "runs",
+              "load ms", "load ms/MB", "keys read", "ours ns/key", "peer ns/key", "x peer", "scan ns/key", "x scan",
+              "peer");
+  for (const auto& [size, r] : g_results) {
+    std::printf("%-10lld %10lld %6d %10.2f %12.2f %10lld %12.1f %14.1f %8.2f %14.1f %10.1f  std::unordered_map\n",
+                static_cast<long long>(r.bytes), static_cast<long long>(r.reads / 2), r.runs, r.loadMs,
+                r.LoadMsPerMb(), static_cast<long long>(r.reads), r.oursNs, r.peerNs, r.peerNs / r.oursNs, r.scanNs,
+                r.scanNs / r.oursNs);
   }
   std::printf(
-      "Best run of each. Keys read: every key of the list and as many it does not hold. x peer: the peer's time "
-      "over ours (above 1: faster than the peer); the peer is std::unordered_map of folded keys, built and read "
-      "the same way. scan: the plain scan of the pairs (the lookup before the index), timed on %d of the reads; "
-      "x scan: its time over ours. Ours and the peer stay flat per key across the sizes (linear in the keys "
-      "read); the scan grows with the list. load: reading the list's bytes into a list (not in the lookup times).\n",
-      kScanSample);
+      "Best run of each. load: the list's bytes read into a list of the default size (%d slots). Keys read: every "
+      "key of the list and as many it does not hold. x peer: the peer's time over ours (above 1: faster than the "
+      "peer); the peer is std::unordered_map of folded keys, built and read the same way. scan: the plain scan of "
+      "the pairs, timed on %d of the reads; x scan: its time over ours.\n",
+      CNameList::kDefaultCapacity, kScanSample);
+  const auto small = g_results.find(kSmall), large = g_results.find(kLarge);
+  const bool ran = small != g_results.end() && large != g_results.end();
+  std::printf("Goals, linear in the size of the list:\n");
+  bool met = bench::PrintScalingGoal("load time per MB (ms/MB)", "2 MB", ran ? large->second.LoadMsPerMb() : 0,
+                                     "0.2 MB", ran ? small->second.LoadMsPerMb() : 0);
+  met = bench::PrintScalingGoal("time per key read (ns)", "2 MB", ran ? large->second.oursNs : 0, "0.2 MB",
+                                ran ? small->second.oursNs : 0) &&
+        met;
+  std::printf("All goals: %s\n", met ? "goal met" : "NOT met");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int pairs : kSizes)
-    benchmark::RegisterBenchmark("SetupKeyLookups", BM_SetupKeyLookups)
-        ->Arg(pairs)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(kRuns);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PrintTable();
-  return 0;
+  return tsumugi::bench::RunRounds("SetupListLoadAndLookups", BM_SetupListLoadAndLookups, benchmark::kMillisecond,
+                                   kRounds, PrintTable, argc, argv);
 }

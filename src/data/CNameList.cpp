@@ -56,13 +56,19 @@ int CNameList::ExpandWork(int n) {
     return 0;
   }
   if (n > g_slotLimit - capacity_) return 0;
-  int newCapacity = capacity_ + n;
-  auto grown = AllocateZeroed(static_cast<size_t>(newCapacity) * kSlotSize);
-  if (!grown) return 0;
-  if (capacity_ > 0) std::memcpy(grown.get(), slots_.get(), static_cast<size_t>(capacity_) * kSlotSize);
-  slots_ = std::move(grown);
+  return MoveSlots(capacity_ + n, capacity_, 0) ? 1 : 0;
+}
+
+bool CNameList::MoveSlots(int newCapacity, int keep, int open) {
+  // Each byte of the new buffer is written once: copied, zeroed, or left to the caller.
+  std::unique_ptr<char[]> moved(new (std::nothrow) char[static_cast<size_t>(newCapacity) * kSlotSize]);
+  if (!moved) return false;
+  if (keep > 0) std::memcpy(moved.get(), slots_.get(), static_cast<size_t>(keep) * kSlotSize);
+  const size_t zeroFrom = static_cast<size_t>(keep + open) * kSlotSize;
+  std::memset(moved.get() + zeroFrom, 0, static_cast<size_t>(newCapacity) * kSlotSize - zeroFrom);
+  slots_ = std::move(moved);
   capacity_ = newCapacity;
-  return 1;
+  return true;
 }
 
 void CNameList::ReleaseWork() {
@@ -116,32 +122,81 @@ int CNameList::LoadBytes(const char* data, size_t size, int scrambled) {
   return 1;
 }
 
-void CNameList::Tokenize(const char* data, size_t size) {
+namespace {
+
+// Walks the tokens of a list's bytes, calling store (token, length) for each
+// until it returns false. One comma is stepped over, then every blank; a second
+// comma (or a comma after a blank) is read as an empty token before it is
+// stepped over. The walk ends at the end of the data, at a NUL, or at a token
+// too long for a slot: then the result is true.
+template <typename Store>
+bool ForEachToken(const char* data, size_t size, Store&& store) {
   size_t pos = 0;
   while (pos < size) {
-    // One comma is stepped over, then every blank. A second comma (or a comma
-    // after a blank) is read as an empty token before it is stepped over.
     if (data[pos] == ',') ++pos;
     while (pos < size && IsBlank(data[pos])) ++pos;
     if (pos >= size || data[pos] == '\0') break;
     size_t length = 0;
     while (pos + length < size && !EndsToken(data[pos + length])) ++length;
-    if (length >= kSlotSize) {
-      ReportError(FixedText(EFixedText::kTokenTooLong), kErrorCaption, EErrorReportIcon::kError);
-      break;
-    }
-    // A list that is full (its growth failed, or it was released) stores nothing more.
-    if (count_ >= capacity_ && !ExpandWork(kGrowStep)) break;
-    char* slot = Slot(count_);
-    std::memcpy(slot, data + pos, length);
-    slot[length] = '\0';
-    ++count_;
-    if (count_ == capacity_) ExpandWork(kGrowStep);
+    if (length >= CNameList::kSlotSize) return true;
+    if (!store(data + pos, length)) break;
     pos += length;
   }
-  for (int i = count_; i < capacity_; ++i) Slot(i)[0] = '\0';
+  return false;
+}
+
+}  // namespace
+
+void CNameList::Tokenize(const char* data, size_t size) {
+  // The tokens are counted first, so that the list grows once for the load.
+  int64_t tokens = 0;
+  ForEachToken(data, size, [&tokens](const char*, size_t) {
+    ++tokens;
+    return true;
+  });
+  const int openEnd = count_ + ReserveForLoad(tokens);
+  const bool tooLong = ForEachToken(data, size, [this](const char* token, size_t length) {
+    // A list that is full (its growth failed, or it was released) stores nothing more.
+    if (count_ >= capacity_ && !GrowForLoad()) return false;
+    // The whole slot is written: it may be one the growth left open.
+    char* slot = Slot(count_);
+    std::memcpy(slot, token, length);
+    std::memset(slot + length, 0, kSlotSize - length);
+    ++count_;
+    if (count_ == capacity_) GrowForLoad();
+    return true;
+  });
+  // Every slot from count on is zero: growth zero-fills what it does not leave
+  // open, and the second walk stores what the first counted; should it stop
+  // short, the open slots it left are zeroed here.
+  if (count_ < openEnd) std::memset(Slot(count_), 0, static_cast<size_t>(openEnd - count_) * kSlotSize);
+  if (tooLong) ReportError(FixedText(EFixedText::kTokenTooLong), kErrorCaption, EErrorReportIcon::kError);
   // New tokens may complete a pair or add keys: the index is made again.
   ForgetKeyIndex();
+}
+
+int CNameList::ReserveForLoad(int64_t tokens) {
+  // Every token and one slot more: a list that a load fills grows at once.
+  const int64_t wanted = count_ + tokens + 1;
+  // A load without tokens changes nothing; past the slot limit a load stores
+  // what fits, growing token by token.
+  if (tokens == 0 || wanted <= capacity_ || wanted > g_slotLimit) return 0;
+  const int64_t doubled = static_cast<int64_t>(capacity_) + std::max(kGrowStep, capacity_);
+  const int open = static_cast<int>(tokens);
+  for (const int64_t grown : {std::min<int64_t>(std::max(wanted, doubled), g_slotLimit), wanted}) {
+    // Memory too short for the doubled list may still hold the load.
+    if (MoveSlots(static_cast<int>(grown), count_, open)) return open;
+  }
+  return 0;
+}
+
+int CNameList::GrowForLoad() {
+  const int room = g_slotLimit - capacity_;
+  if (room <= 0) return 0;
+  const int step = std::min(std::max(kGrowStep, capacity_), room);
+  if (ExpandWork(step)) return 1;
+  // Memory too short for the doubled list may still hold the fixed step.
+  return step > kGrowStep ? ExpandWork(kGrowStep) : 0;
 }
 
 int CNameList::LoadSetupFile(const char* listName) {
@@ -182,6 +237,22 @@ void CNameList::ForgetKeyIndex() const {
   keyIndexBuilt_ = false;
 }
 
+namespace {
+
+// A key index entry: the high half of the key's hash, then its slot number
+// plus one; 0 is an empty entry. A probe compares the slot's text only when the
+// hash halves agree, so a key the list lacks is mostly settled by the index alone.
+uint64_t IndexEntry(uint64_t hash, int slot) {
+  return (hash & 0xFFFFFFFF00000000ull) | static_cast<uint32_t>(slot + 1);
+}
+int EntrySlot(uint64_t entry) { return static_cast<int>(static_cast<uint32_t>(entry)) - 1; }
+bool SameHash(uint64_t entry, uint64_t hash) { return (entry ^ hash) >> 32 == 0; }
+// Where a hash starts its probe: both halves mixed, so that keys that differ
+// only in their last letters spread over the table.
+size_t Home(uint64_t hash, size_t mask) { return static_cast<size_t>(hash ^ (hash >> 29)) & mask; }
+
+}  // namespace
+
 bool CNameList::BuildKeyIndex() const {
   keyIndexBuilt_ = true;
   size_t keys = 0;
@@ -189,23 +260,23 @@ bool CNameList::BuildKeyIndex() const {
   // At most half full, so that a probe meets an empty entry soon.
   size_t size = 8;
   while (size < 2 * keys) size *= 2;
-  keyIndex_.reset(new (std::nothrow) int32_t[size]);
+  keyIndex_.reset(new (std::nothrow) uint64_t[size]());
   if (!keyIndex_) return false;
   keyIndexSize_ = size;
-  std::fill_n(keyIndex_.get(), size, -1);
   const size_t mask = size - 1;
   for (int i = 0; i + 1 < count_; i += 2) {
     const char* slot = Slot(i);
     if (slot[0] == '\0') continue;
     // Keys are placed in slot order and a spelling already there keeps its
     // place: the first key wins, as the scan found it.
-    for (size_t h = Cp932NoCaseHash(slot) & mask;; h = (h + 1) & mask) {
-      const int32_t there = keyIndex_[h];
-      if (there < 0) {
-        keyIndex_[h] = i;
+    const uint64_t hash = Cp932NoCaseHash(slot);
+    for (size_t h = Home(hash, mask);; h = (h + 1) & mask) {
+      const uint64_t there = keyIndex_[h];
+      if (there == 0) {
+        keyIndex_[h] = IndexEntry(hash, i);
         break;
       }
-      if (SameKey(Slot(there), slot)) break;
+      if (SameHash(there, hash) && SameKey(Slot(EntrySlot(there)), slot)) break;
     }
   }
   return true;
@@ -217,15 +288,20 @@ int CNameList::SearchName(const char* key) const {
   if (!keyIndex_) {
     for (int i = 0; i + 1 < count_; i += 2) {
       const char* slot = Slot(i);
-      if (slot[0] != '\0' && SameKey(slot, key)) return i;
+      if (slot[0] == '\0') continue;
+      ++keyComparisons_;
+      if (SameKey(slot, key)) return i;
     }
     return -1;
   }
+  const uint64_t hash = Cp932NoCaseHash(key);
   const size_t mask = keyIndexSize_ - 1;
-  for (size_t h = Cp932NoCaseHash(key) & mask;; h = (h + 1) & mask) {
-    const int32_t slot = keyIndex_[h];
-    if (slot < 0) return -1;
-    if (SameKey(Slot(slot), key)) return slot;
+  for (size_t h = Home(hash, mask);; h = (h + 1) & mask) {
+    const uint64_t entry = keyIndex_[h];
+    if (entry == 0) return -1;
+    if (!SameHash(entry, hash)) continue;
+    ++keyComparisons_;
+    if (SameKey(Slot(EntrySlot(entry)), key)) return EntrySlot(entry);
   }
 }
 

@@ -17,7 +17,10 @@ class CNameList {
  public:
   static constexpr int kSlotSize = 128;          // bytes per slot, the NUL included
   static constexpr int kDefaultCapacity = 1000;  // slots of a list made without a count
-  static constexpr int kGrowStep = 100;          // slots added when a load fills the list
+  // A load that needs more slots makes room for all its tokens at once, at
+  // least doubling the capacity and adding at least kGrowStep slots, so that a
+  // long list is read in time linear in its tokens.
+  static constexpr int kGrowStep = 100;
   // A list file larger than this is refused as the out-of-memory case.
   static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
   // The most slots a list may hold (512 MiB of slots); growth beyond fails.
@@ -67,6 +70,10 @@ class CNameList {
 
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
+  // How many key slots SearchName has compared with a key over the list's
+  // life: a few a lookup through the index, where a scan compares every key
+  // before the match.
+  int64_t KeyComparisons() const { return keyComparisons_; }
 
   // The process-wide slot limit; tests lower it to reach the growth-failure path.
   static int SlotLimit();
@@ -75,7 +82,19 @@ class CNameList {
  private:
   char* Slot(int i) const { return slots_.get() + static_cast<size_t>(i) * kSlotSize; }
   void Tokenize(const char* data, size_t size);
-  // The key index: an open-addressed table (a power of two entries, -1 empty)
+  // Makes room for a load of that many tokens in one growth (at least doubling
+  // the capacity) and returns tokens: the slots from count on are left open for
+  // the load to write whole. 0, with the list as it was, when that would pass
+  // the slot limit or the memory is not there: the load then grows token by token.
+  int ReserveForLoad(int64_t tokens);
+  // Moves the slots into a new buffer of newCapacity slots: the first keep
+  // slots copied, the open slots after them left unwritten, the rest zeroed.
+  // False, with the list as it was, when the memory is not there.
+  bool MoveSlots(int newCapacity, int keep, int open);
+  // Makes room for the next token of a load: doubles the capacity (at least
+  // kGrowStep slots more, at most up to the slot limit). 0 when it cannot grow.
+  int GrowForLoad();
+  // The key index: an open-addressed table (a power of two entries, 0 empty)
   // of the slot of the first key of each spelling that differs by more than
   // letter case, among the non-empty keys of complete pairs, placed by
   // Cp932NoCaseHash. False when its memory was not there (SearchName then scans).
@@ -85,9 +104,10 @@ class CNameList {
   int capacity_ = 0;
   int count_ = 0;
   std::unique_ptr<char[]> slots_;
-  mutable std::unique_ptr<int32_t[]> keyIndex_;
+  mutable std::unique_ptr<uint64_t[]> keyIndex_;
   mutable size_t keyIndexSize_ = 0;
   mutable bool keyIndexBuilt_ = false;
+  mutable int64_t keyComparisons_ = 0;
 };
 
 }  // namespace tsumugi

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "graphics/CPicture.h"
 
@@ -15,7 +16,10 @@ namespace tsumugi {
 class CSystemPictureCache {
  public:
   static constexpr int32_t kInitialCapacity = 500;
+  // A full cache doubles, by at least kGrowth entries, so that many names are
+  // stored in time linear in their number.
   static constexpr int32_t kGrowth = 100;
+  static constexpr int32_t kMaxCapacity = 1 << 24;  // growth beyond fails
   static constexpr int32_t kNameSize = 64;
   // Names longer than this are cut to kStoredNameLength bytes.
   static constexpr size_t kLongestName = 61;
@@ -29,6 +33,8 @@ class CSystemPictureCache {
   // The picture of that name (code page 932, compared byte for byte), loaded on
   // the first request. Never null: no name gives the error picture; a picture
   // that fails to load stays cached unloaded (it draws nothing).
+  // Names are found through a hash index, so a request costs the same at any
+  // count.
   CPicture* Get(const char* name);
   // Releases and deletes every cached picture and frees both arrays.
   void Release();
@@ -40,6 +46,16 @@ class CSystemPictureCache {
 
  private:
   bool Grow();
+  // The entry of that (cut) name, or -1.
+  int32_t Find(std::string_view key) const;
+  // Places entry i in the index by its name.
+  void Index(int32_t i);
+
+  // The name index: an open-addressed table of entry numbers (-1 empty), a
+  // power of two entries at least twice the capacity, placed by a hash of the
+  // name's bytes.
+  std::unique_ptr<int32_t[]> index_;
+  size_t indexSize_ = 0;
 };
 
 // The game's one cache; made at game creation, deleted at teardown.

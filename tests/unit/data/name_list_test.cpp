@@ -22,6 +22,20 @@ Tokens TokensOf(const CNameList& list) {
   return out;
 }
 
+// Every byte of every slot past its text is zero, in the slots from count on too.
+bool ZeroPastTexts(const CNameList& list) {
+  if (list.Count() == 0) return true;
+  const char* slots = list.GetName(0);
+  for (int i = 0; i < list.Capacity(); ++i) {
+    const char* slot = slots + static_cast<size_t>(i) * CNameList::kSlotSize;
+    const size_t text = i < list.Count() ? std::char_traits<char>::length(slot) : 0;
+    for (size_t b = text; b < CNameList::kSlotSize; ++b) {
+      if (slot[b] != '\0') return false;
+    }
+  }
+  return true;
+}
+
 class NameList : public ::testing::Test {
  protected:
   void TearDown() override { CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit); }
@@ -205,20 +219,71 @@ TEST_F(NameList, SearchNameFindsWhatTheScanOfThePairsFinds) {
   EXPECT_EQ(copies.SearchName("part50PrintX"), -1);
 }
 
-TEST_F(NameList, EveryKeyOfALargeListIsFoundAtItsPairInAnyCase) {
-  // 20,000 pairs (about half a megabyte), each key read once in another letter
-  // case, and as many keys the list does not hold. How the lookups scale is
-  // measured by bench_setup_list.
+TEST_F(NameList, EveryKeyOfALargeListIsFoundAtItsPairThroughTheIndex) {
+  // 20,000 pairs (about half a megabyte) read into a list of the default size,
+  // each key read once in another letter case, and as many keys the list does
+  // not hold. Each lookup compares a few keys: a scan of the pairs would
+  // compare every key before the match, 20,000 on average. How the lookups
+  // scale in time is measured by bench_setup_list.
   constexpr int kPairs = 20000;
   std::string bytes;
   for (int k = 0; k < kPairs; ++k) bytes += "menu" + std::to_string(k) + "ClickSound " + std::to_string(k) + "\r\n";
-  CNameList list(2 * kPairs + 1);
+  CNameList list;
   ASSERT_EQ(list.LoadBytes(bytes.data(), bytes.size(), 0), 1);
+  ASSERT_EQ(list.Count(), 2 * kPairs);
+  EXPECT_LE(list.Capacity(), 2 * list.Count());
+  const int64_t before = list.KeyComparisons();
   for (int read = 0; read < kPairs; ++read) {
     const std::string key = "MENU" + std::to_string(read) + "clicksound";
     ASSERT_EQ(list.SearchName(key.c_str()), 2 * read);
+    ASSERT_STREQ(list.GetName(2 * read + 1), std::to_string(read).c_str());
     ASSERT_EQ(list.SearchName((key + "Off").c_str()), -1);
+    ASSERT_LE(list.KeyComparisons() - before, 8 * (read + 1) + 64) << "after " << read + 1 << " pairs of reads";
   }
+  EXPECT_GE(list.KeyComparisons() - before, kPairs);  // every hit compares its key at least once
+}
+
+TEST_F(NameList, LoadsGrowTheListGeometrically) {
+  // Tokens appended one load at a time to a list of the default size. Every
+  // growth zero-fills a new buffer and copies the old one into it, so the slots
+  // of all the buffers the growths made, added up, are the work of the loads:
+  // within a small factor of the tokens stored, where growing by a fixed step
+  // would make it grow with the square of the tokens.
+  constexpr int kTokens = 50000;
+  CNameList oneByOne;
+  int growths = 0;
+  int capacity = oneByOne.Capacity();
+  int64_t allocated = 0;
+  std::string all;
+  for (int i = 0; i < kTokens; ++i) {
+    const std::string token = "t" + std::to_string(i) + "\n";
+    all += token;
+    ASSERT_EQ(oneByOne.LoadBytes(token.data(), token.size(), 0), 1);
+    if (oneByOne.Capacity() != capacity) {
+      capacity = oneByOne.Capacity();
+      allocated += capacity;
+      ++growths;
+    }
+    ASSERT_LE(allocated, 4 * (i + 1) + 2 * CNameList::kDefaultCapacity) << "after " << i + 1 << " tokens";
+  }
+  ASSERT_EQ(oneByOne.Count(), kTokens);
+  EXPECT_LE(growths, 8);  // 1,000 slots doubled six times hold 50,000
+  EXPECT_LE(oneByOne.Capacity(), 2 * kTokens);
+
+  // One load of the same tokens stores the same, and so does one that a
+  // token too long for a slot ends.
+  CNameList oneLoad;
+  ASSERT_EQ(oneLoad.LoadBytes(all.data(), all.size(), 0), 1);
+  EXPECT_EQ(TokensOf(oneLoad), TokensOf(oneByOne));
+  EXPECT_LE(oneLoad.Capacity(), 2 * kTokens);
+  EXPECT_EQ(oneLoad.GetName(kTokens), nullptr);
+  EXPECT_TRUE(Boxes().empty());
+  CNameList cut;
+  const std::string ended = all + std::string(CNameList::kSlotSize, 'x') + " more";
+  ASSERT_EQ(cut.LoadBytes(ended.data(), ended.size(), 0), 1);
+  EXPECT_EQ(TokensOf(cut), TokensOf(oneByOne));
+  EXPECT_EQ(Boxes().size(), 1u);
+  for (const CNameList* list : {&oneByOne, &oneLoad, &cut}) EXPECT_TRUE(ZeroPastTexts(*list));
 }
 
 TEST_F(NameList, GetPairNumberStepsByTwoFromTheStartSlot) {
@@ -249,32 +314,46 @@ TEST_F(NameList, ScrambleIsAFixedXorThatRoundTripsThroughLoadFile) {
   EXPECT_EQ(fromPlain.Count(), 6);
 }
 
-TEST_F(NameList, GrowsByHundredSlotsAndStopsStoringWhenGrowthFails) {
+TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
   std::string many;
   for (int i = 0; i < 150; ++i) many += "t" + std::to_string(i) + "\n";
 
+  // A load makes room for all its tokens, and one slot more, at once.
   CNameList grows(1);
   ASSERT_EQ(Load(grows, many), 1);
   EXPECT_EQ(grows.Count(), 150);
-  EXPECT_EQ(grows.Capacity(), 201);
+  EXPECT_EQ(grows.Capacity(), 151);
 
-  // Growth past 101 slots fails: the list keeps its capacity, and the tokens that
-  // fit stay (the sanitizers catch any write past the last slot).
-  CNameList::SetSlotLimit(101);
-  CNameList full(1);
-  EXPECT_EQ(Load(full, many), 1);
-  EXPECT_EQ(full.Count(), 101);
-  EXPECT_EQ(full.Capacity(), 101);
-  EXPECT_STREQ(full.GetName(100), "t100");
-  EXPECT_EQ(full.ExpandWork(1), 0);
+  // A load that would pass the slot limit grows token by token, by 100 slots
+  // and then doubling, the last growth cut to reach the limit. Growth stops
+  // there: the list keeps its capacity, and the tokens that fit stay (the
+  // sanitizers catch any write past the last slot).
+  struct {
+    int limit;
+    int stored;
+  } limits[] = {{101, 101}, {150, 150}, {120, 120}};
+  for (const auto& c : limits) {
+    CNameList::SetSlotLimit(c.limit);
+    CNameList full(1);
+    EXPECT_EQ(Load(full, many), 1);
+    EXPECT_EQ(full.Count(), c.stored) << c.limit;
+    EXPECT_EQ(full.Capacity(), c.stored) << c.limit;
+    EXPECT_EQ(full.GetName(c.stored - 1), "t" + std::to_string(c.stored - 1)) << c.limit;
+    EXPECT_EQ(full.ExpandWork(1), 0);
+    EXPECT_TRUE(ZeroPastTexts(full));
+  }
   CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
 
   // A released list starts again from nothing.
+  CNameList full(1);
   full.ReleaseWork();
   EXPECT_EQ(full.Count(), 0);
   EXPECT_EQ(full.Capacity(), 0);
+  ASSERT_EQ(Load(full, " \r\n"), 1);
+  EXPECT_EQ(full.Capacity(), 0);  // no tokens: no growth
   ASSERT_EQ(Load(full, "a b"), 1);
   EXPECT_EQ(TokensOf(full), (Tokens{"a", "b"}));
+  EXPECT_EQ(full.Capacity(), CNameList::kGrowStep);
   EXPECT_TRUE(Boxes().empty());
 }
 

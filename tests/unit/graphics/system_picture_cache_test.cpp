@@ -93,18 +93,50 @@ TEST_F(TheSystemPictureCache, LongNamesAreStoredAndFoundUnderTheirFirst62Bytes) 
   EXPECT_EQ(cache.count, 3);
 }
 
-TEST_F(TheSystemPictureCache, The501stNameGrowsTheCacheAndKeepsEveryPicture) {
+TEST_F(TheSystemPictureCache, The501stNameDoublesTheCacheAndKeepsEveryPicture) {
   CSystemPictureCache cache;
   std::vector<CPicture*> first;
   for (int i = 1; i < 500; ++i) first.push_back(cache.Get(("p" + std::to_string(i)).c_str()));
   EXPECT_EQ(cache.count, 500);
   EXPECT_EQ(cache.capacity, 500);
   CPicture* grown = cache.Get("p500");
-  EXPECT_EQ(cache.capacity, 600);
+  EXPECT_EQ(cache.capacity, 1000);
   EXPECT_EQ(cache.count, 501);
   EXPECT_EQ(cache.Get("p500"), grown);
   for (int i = 1; i < 500; ++i) ASSERT_EQ(cache.Get(("p" + std::to_string(i)).c_str()), first[i - 1]) << i;
   EXPECT_EQ(cache.count, 501);
+  EXPECT_STREQ(cache.names[500], "p500");
+}
+
+TEST_F(TheSystemPictureCache, ManyNamesGrowItAFewTimesAndEachKeepsItsOwnPicture) {
+  // Names that differ only in letter case or in their last byte are each
+  // their own entry. Growth doubles: 5,000 names take four growths, where
+  // growing by a fixed 100 entries would take forty-five.
+  constexpr int kNames = 5000;
+  auto name = [](int i) { return (i % 2 ? "Icon" : "icon") + std::to_string(i / 2); };
+  CSystemPictureCache cache;
+  int growths = 0;
+  int32_t capacity = cache.capacity;
+  std::vector<CPicture*> pictures;
+  for (int i = 0; i < kNames; ++i) {
+    pictures.push_back(cache.Get(name(i).c_str()));
+    if (cache.capacity != capacity) {
+      capacity = cache.capacity;
+      ++growths;
+    }
+  }
+  EXPECT_EQ(cache.count, kNames + 1);
+  EXPECT_LE(growths, 4);
+  EXPECT_LE(cache.capacity, 2 * cache.count);
+  for (int i = 0; i < kNames; ++i) {
+    ASSERT_EQ(cache.Get(name(i).c_str()), pictures[i]) << i;
+    ASSERT_NE(pictures[i], cache.pictures[0]) << i;
+    if (i > 0) {
+      ASSERT_NE(pictures[i], pictures[i - 1]) << i;
+    }
+  }
+  EXPECT_EQ(cache.count, kNames + 1);
+  EXPECT_EQ(cache.Get(""), cache.pictures[0]);
 }
 
 TEST_F(TheSystemPictureCache, ReleaseEmptiesTheCacheAndGetStillGivesAPicture) {
