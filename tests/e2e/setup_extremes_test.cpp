@@ -159,7 +159,7 @@ std::vector<SCase> Cases(const std::vector<SListLine>& lines, ETour tour) {
 // A list's cases are shared out over tests of about this much work each, so
 // that no test runs long; a start with every key at once does the work of a
 // few with one key.
-constexpr size_t kWorkPerPart = 16, kEveryKeyWork = 4;
+constexpr size_t kWorkPerPart = 20, kEveryKeyWork = 4;
 
 size_t Work(const SCase& c, size_t lineCount) { return c.line < lineCount ? 1 : kEveryKeyWork; }
 

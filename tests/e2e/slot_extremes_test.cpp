@@ -103,7 +103,7 @@ std::vector<SWord> Words() {
 }
 
 // Words loaded in one game.
-constexpr size_t kWordsPerPart = 32;
+constexpr size_t kWordsPerPart = 48;
 
 // The value, and which part of the words.
 struct SSlotPart {
