@@ -60,13 +60,18 @@ inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g
 // A checksum of the picture a frame shows (its colours, not its alpha), to
 // compare two plays frame by frame; the pixels inside skip (right and bottom
 // exclusive) are left out.
+// Taken at every frame of long plays: the rows are read straight, not pixel
+// by pixel through At().
 inline uint64_t ShownChecksum(const SCapturedFrame& f, const SRect& skip = SRect{}) {
   uint64_t h = 1469598103934665603ull;
-  for (int32_t y = 0; y < f.height; ++y)
+  for (int32_t y = 0; y < f.height; ++y) {
+    const uint32_t* row = f.pixels.data() + size_t(y) * size_t(f.width);
+    const bool skipping = y >= skip.top && y < skip.bottom;
     for (int32_t x = 0; x < f.width; ++x) {
-      if (x >= skip.left && x < skip.right && y >= skip.top && y < skip.bottom) continue;
-      h = (h ^ (f.At(x, y) & 0xFFFFFF)) * 1099511628211ull;
+      if (skipping && x >= skip.left && x < skip.right) continue;
+      h = (h ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
     }
+  }
   return h;
 }
 

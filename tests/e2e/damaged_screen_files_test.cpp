@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,10 +170,28 @@ std::vector<SDamaged> Damages(const std::string& bytes, EFileKind kind, size_t s
   return d;
 }
 
-class DamagedScreenFiles : public ::testing::TestWithParam<size_t> {};
+// A file and one run of the tour that reads it: the mini-games that share a
+// picture have a test each.
+struct SFileRun {
+  size_t file;
+  int variant;
+};
+
+std::ostream& operator<<(std::ostream& os, const SFileRun& r) { return os << kFiles[r.file].path << " (" << r.variant << ")"; }
+
+std::vector<SFileRun> FileRuns() {
+  std::vector<SFileRun> runs;
+  for (size_t f = 0; f < std::size(kFiles); ++f) {
+    for (const int variant : kFiles[f].variants) runs.push_back({f, variant});
+  }
+  return runs;
+}
+
+class DamagedScreenFiles : public ::testing::TestWithParam<SFileRun> {};
 
 TEST_P(DamagedScreenFiles, EveryDamageRunsClean) {
-  const SScreenFile& file = kFiles[GetParam()];
+  const SScreenFile& file = kFiles[GetParam().file];
+  const int variant = GetParam().variant;
   CDemoPlay play;
   ASSERT_NO_FATAL_FAILURE(WriteSweepStory(play.folder.Path(), StoryFor(file.tour).c_str()));
   const fs::path path = fs::path(play.folder.Path()) / file.path;
@@ -181,7 +200,7 @@ TEST_P(DamagedScreenFiles, EveryDamageRunsClean) {
   // one every run starts from, and the file as it stands then is the one
   // damaged.
   std::vector<int32_t> modes;
-  play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, file.tour, frame, modes, file.variants[0]); },
+  play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, file.tour, frame, modes, variant); },
            TourFrames(file.tour));
   ASSERT_NE(std::find(modes.begin(), modes.end(), TargetMode(file.tour)), modes.end())
       << "the tour for " << file.path << " does not reach its screen";
@@ -189,42 +208,42 @@ TEST_P(DamagedScreenFiles, EveryDamageRunsClean) {
   const std::string original = play.folder.Read(file.path);
   ASSERT_FALSE(original.empty()) << file.path;
 
-  for (const SDamaged& damaged : Damages(original, file.kind, GetParam())) {
-    for (const int variant : file.variants) {
-      std::fprintf(stderr, "case: %s %s (%d)\n", file.path, damaged.label.c_str(), variant);
-      if (damaged.bytes) {
-        play.folder.Write(file.path, *damaged.bytes);
-      } else {
-        fs::remove(path);
-      }
-      const int frames = RunTour(play, file.tour, systemFile, modes, variant);
-      const std::string what = std::string(file.path) + " " + damaged.label;
-      EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty()) << what << ": neither ran nor said why";
-      if (file.written) {
-        // Left as it was, or written whole again.
-        const std::string after = fs::exists(path) ? play.folder.Read(file.path) : std::string();
-        EXPECT_TRUE((fs::exists(path) == damaged.bytes.has_value() && after == damaged.bytes.value_or("")) ||
-                    after.size() == original.size())
-            << what << ": the file was torn (" << after.size() << " bytes)";
-      } else {
-        EXPECT_EQ(fs::exists(path), damaged.bytes.has_value()) << what;
-        if (damaged.bytes) {
-          EXPECT_TRUE(play.folder.Read(file.path) == *damaged.bytes) << what << ": the file was changed";
-        }
-      }
-      EXPECT_EQ(play.folder.Read("sav/sysfile2.sav").size(), static_cast<size_t>(CCommonSystemFile::kFileSize))
-          << what << ": the system file is not whole";
+  for (const SDamaged& damaged : Damages(original, file.kind, GetParam().file)) {
+    std::fprintf(stderr, "case: %s %s (%d)\n", file.path, damaged.label.c_str(), variant);
+    if (damaged.bytes) {
+      play.folder.Write(file.path, *damaged.bytes);
+    } else {
+      fs::remove(path);
     }
+    const int frames = RunTour(play, file.tour, systemFile, modes, variant);
+    const std::string what = std::string(file.path) + " " + damaged.label;
+    EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty()) << what << ": neither ran nor said why";
+    if (file.written) {
+      // Left as it was, or written whole again.
+      const std::string after = fs::exists(path) ? play.folder.Read(file.path) : std::string();
+      EXPECT_TRUE((fs::exists(path) == damaged.bytes.has_value() && after == damaged.bytes.value_or("")) ||
+                  after.size() == original.size())
+          << what << ": the file was torn (" << after.size() << " bytes)";
+    } else {
+      EXPECT_EQ(fs::exists(path), damaged.bytes.has_value()) << what;
+      if (damaged.bytes) {
+        EXPECT_TRUE(play.folder.Read(file.path) == *damaged.bytes) << what << ": the file was changed";
+      }
+    }
+    EXPECT_EQ(play.folder.Read("sav/sysfile2.sav").size(), static_cast<size_t>(CCommonSystemFile::kFileSize))
+        << what << ": the system file is not whole";
   }
   play.folder.Write(file.path, original);
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedScreenFiles, ::testing::Range<size_t>(0, std::size(kFiles)),
-                         [](const auto& info) {
-                           std::string name = kFiles[info.param].path;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(DemoFiles, DamagedScreenFiles, ::testing::ValuesIn(FileRuns()), [](const auto& info) {
+  const SScreenFile& file = kFiles[info.param.file];
+  std::string name = file.path;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  // The mini-game, counted from 1, where more than one reads the file.
+  if (file.variants.size() > 1) name += "_MiniGame" + std::to_string(info.param.variant + 1);
+  return name;
+});
 
 }  // namespace
 }  // namespace tsumugi

@@ -5,17 +5,19 @@
 // nothing new).
 //
 // So are the screens a player sits on: the demo toured twice over its title,
-// its configuration, load and extras screens, the galleries, the backlog, the
-// save and status screens over the story, its choice and the card screen,
-// once as it runs and once
-// with every frame drawn whole, shows the same picture at every frame (the
-// pointer lighting buttons, cells and rows, the wheel turning the backlog),
-// and the frames in which a screen stands still draw by their changes and
-// mostly show nothing new.
+// its configuration, load and extras screens and the galleries, and (from a
+// new start) over the backlog, the save and status screens over the story,
+// its choice and the card screen, once as it runs and once with every frame
+// drawn whole, shows the same picture at every frame (the pointer lighting
+// buttons, cells and rows, the wheel turning the backlog), and the frames in
+// which a screen stands still draw by their changes and mostly show nothing
+// new.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "data/CCGList.h"
@@ -162,8 +164,18 @@ void SeeEverything(CGameCallBack& g) {
   cgs->SetCurrentCG(0);
 }
 
-STour PlayTour(bool whole) {
+// The tour is played in two parts, each from a new start: the screens over
+// the title, then from the backlog on those over the story.
+size_t FirstStoryStop() {
+  const auto& stops = Stops();
+  return static_cast<size_t>(
+      std::find_if(stops.begin(), stops.end(), [](const SStop& s) { return s.mode == kBackLog; }) - stops.begin());
+}
+
+// Plays the stops [first, end) of the tour.
+STour PlayTour(bool whole, size_t first, size_t end) {
   STour out;
+  out.stopsDone = first;
   CDemoPlay play;
   int r = 0;                 // frames on the current stop
   uint32_t wholeBefore = 0;  // frames composed whole before this one
@@ -177,7 +189,7 @@ STour PlayTour(bool whole) {
         const bool lastWhole = FullRedraw.wholeFrames != wholeBefore;
         wholeBefore = FullRedraw.wholeFrames;
         if (whole) DirtyRectList.fullRedraw = 1;
-        if (out.stopsDone == Stops().size()) return play.Stop();
+        if (out.stopsDone == end) return play.Stop();
         const SStop& stop = Stops()[out.stopsDone];
         if (play.AnswerNameEntry() || play.AnswerChart()) return;
         auto enter = [&](int32_t next) {
@@ -240,10 +252,16 @@ STour PlayTour(bool whole) {
   return out;
 }
 
-TEST(DemoStillScreens, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
-  const STour changes = PlayTour(false);
-  const STour whole = PlayTour(true);
-  ASSERT_EQ(changes.stopsDone, Stops().size());
+// The part of the tour: 0 over the title, 1 over the story.
+class DemoStillScreens : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoStillScreens, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
+  const size_t first = GetParam() == 0 ? 0 : FirstStoryStop();
+  const size_t end = GetParam() == 0 ? FirstStoryStop() : Stops().size();
+  ASSERT_LT(first, end);
+  const STour changes = PlayTour(false, first, end);
+  const STour whole = PlayTour(true, first, end);
+  ASSERT_EQ(changes.stopsDone, end);
   ASSERT_EQ(changes.shown.size(), whole.shown.size());
   for (size_t i = 0; i < changes.shown.size(); ++i) {
     ASSERT_EQ(changes.shown[i], whole.shown[i]) << "frame " << i + 1 << " in screen " << changes.modes[i] << " after "
@@ -251,13 +269,18 @@ TEST(DemoStillScreens, FramesDrawnByTheirChangesShowWhatWholeFramesShow) {
   }
   // Every screen of the tour standing still is drawn by its changes, most of
   // its frames showing nothing new; drawn whole, none is.
-  for (const SStop& stop : Stops()) {
+  for (size_t s = first; s < end; ++s) {
+    const SStop& stop = Stops()[s];
     const SScreenCount& c = changes.counts.at(stop.mode);
     EXPECT_GT(c.drawnByChanges, c.still / 2) << "screen " << stop.mode;
     EXPECT_GT(c.showedNothingNew, c.still / 2) << "screen " << stop.mode;
     EXPECT_EQ(whole.counts.at(stop.mode).drawnByChanges, 0) << "screen " << stop.mode;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tour, DemoStillScreens, ::testing::Values(0, 1), [](const auto& info) {
+  return std::string(info.param == 0 ? "OverTheTitle" : "OverTheStory");
+});
 
 }  // namespace
 }  // namespace tsumugi::testing

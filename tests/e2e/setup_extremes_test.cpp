@@ -11,11 +11,15 @@
 // message box and ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
 #include "e2e/ScreenTour.h"
+#include "e2e/SweepParts.h"
 #include "e2e/SweepStory.h"
 #include "graphics/FullRedraw.h"
 
@@ -35,7 +40,6 @@ namespace fs = std::filesystem;
 struct SSweepList {
   const char* name;
   ETour tour;
-  int part = 0, parts = 1;  // a long list's cases are shared out over tests
 };
 
 constexpr SSweepList kLists[] = {
@@ -50,8 +54,7 @@ constexpr SSweepList kLists[] = {
     {"SelectSceneChara", ETour::kSceneChara}, {"SelectScene", ETour::kSceneGrid},
     {"SelectHeroin", ETour::kHeroin}, {"SelectPlace", ETour::kPlace},       {"SelectObject", ETour::kObject},
     {"selectobjecttype1", ETour::kObject}, {"shop", ETour::kShop},          {"PrintItem", ETour::kItems},
-    {"miniGame", ETour::kMiniGame, 0, 2}, {"miniGame", ETour::kMiniGame, 1, 2},
-    {"PrintStatus", ETour::kStatus, 0, 2}, {"PrintStatus", ETour::kStatus, 1, 2}, {"PrintParty", ETour::kParty},
+    {"miniGame", ETour::kMiniGame},   {"PrintStatus", ETour::kStatus}, {"PrintParty", ETour::kParty},
     {"faceStatusList", ETour::kParty}, {"cardSystem", ETour::kCards},
     {"ListenBGM", ETour::kMusicRoom}, {"PrintMovie", ETour::kMovie}, {"ListenVoice", ETour::kVoiceLibrary},
     {"SelectHint", ETour::kHints},    {"PrintHint", ETour::kHintPage}, {"selectzukan", ETour::kPictureBook},
@@ -131,63 +134,131 @@ std::string WithValue(const std::vector<SListLine>& lines, size_t n, int64_t val
   return out;
 }
 
-class SetupExtremes : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
+// One case of a list: a numeric key alone, or (line past the last) every
+// numeric key at once (sums and products of two keys), in a variant of the tour.
+struct SCase {
+  size_t line;
+  int variant;
+};
+
+// The cases of a list: each numeric key alone, in the variant the key names
+// or one in turn, and every key at once in every variant; ordered by variant
+// (every key at once after the keys alone) so that a part of them tours few
+// variants.
+std::vector<SCase> Cases(const std::vector<SListLine>& lines, ETour tour) {
+  std::vector<SCase> cases;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    if (lines[n].valueAt != std::string::npos) cases.push_back({n, VariantOfKey(tour, lines[n].key, cases.size())});
+  }
+  if (cases.empty()) return cases;
+  for (int v = 0; v < TourVariants(tour); ++v) cases.push_back({lines.size(), v});
+  std::stable_sort(cases.begin(), cases.end(), [](const SCase& a, const SCase& b) { return a.variant < b.variant; });
+  return cases;
+}
+
+// A list's cases are shared out over tests of about this much work each, so
+// that no test runs long; a start with every key at once does the work of a
+// few with one key.
+constexpr size_t kWorkPerPart = 20, kEveryKeyWork = 4;
+
+size_t Work(const SCase& c, size_t lineCount) { return c.line < lineCount ? 1 : kEveryKeyWork; }
+
+size_t Work(const std::vector<SCase>& cases, size_t lineCount) {
+  size_t work = 0;
+  for (const SCase& c : cases) work += Work(c, lineCount);
+  return work;
+}
+
+// One test: a list at a value, and which part of its cases.
+struct SPart {
+  size_t list, value;
+  size_t part, parts;
+};
+
+std::ostream& operator<<(std::ostream& os, const SPart& p) {
+  return os << kLists[p.list].name << " " << kValues[p.value].value << " part " << p.part + 1 << " of " << p.parts;
+}
+
+// The part's share of the cases: those that start within its share of the
+// work. Taken from the cases the list has when the test runs, so that a list
+// grown since the tests were counted still has every case run.
+std::vector<SCase> Share(const std::vector<SCase>& cases, size_t lineCount, const SPart& part) {
+  const auto [begin, end] = PartShare(Work(cases, lineCount), part.part, part.parts);
+  std::vector<SCase> share;
+  size_t at = 0;
+  for (const SCase& c : cases) {
+    if (at >= begin && at < end) share.push_back(c);
+    at += Work(c, lineCount);
+  }
+  return share;
+}
+
+// The tests, counted from the demo's lists as the build wrote them.
+std::vector<SPart> Parts() {
+  std::vector<SPart> parts;
+  for (size_t l = 0; l < std::size(kLists); ++l) {
+    std::ifstream in(fs::path(TSUMUGI_BUILD_DIR) / "demo" / "init" / (std::string(kLists[l].name) + ".xtx"),
+                     std::ios::binary);
+    const std::vector<SListLine> lines =
+        SplitList(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const size_t n = PartCount(Work(Cases(lines, kLists[l].tour), lines.size()), kWorkPerPart);
+    for (size_t v = 0; v < std::size(kValues); ++v) {
+      for (size_t p = 0; p < n; ++p) parts.push_back({l, v, p, n});
+    }
+  }
+  return parts;
+}
+
+class SetupExtremes : public ::testing::TestWithParam<SPart> {};
 
 TEST_P(SetupExtremes, EveryNumericKeyStartsClean) {
-  const SSweepList& list = kLists[std::get<0>(GetParam())];
-  const SValue& value = kValues[std::get<1>(GetParam())];
+  const SPart& part = GetParam();
+  const SSweepList& list = kLists[part.list];
+  const SValue& value = kValues[part.value];
   CDemoPlay play;
   const fs::path game = play.folder.Path();
   ASSERT_NO_FATAL_FAILURE(WriteSweepStory(game.string(), StoryFor(list.tour).c_str()));
   const std::string listPath = std::string("init/") + list.name + ".xtx";
   const std::string original = play.folder.Read(listPath);
   const std::vector<SListLine> lines = SplitList(original);
+  const std::vector<SCase> all = Cases(lines, list.tour);
+  ASSERT_FALSE(all.empty()) << list.name << " has no numeric key";
+  const std::vector<SCase> cases = Share(all, lines.size(), part);
+  if (cases.empty()) GTEST_SKIP() << list.name << " has fewer keys than when the tests were counted";
 
-  // As shipped, the tour reaches its screen in every variant; the system file
-  // the first leaves is the one every case starts from.
+  // As shipped, the tour reaches its screen in the first variant and in every
+  // variant the part's cases run; the system file the first leaves is the one
+  // every case starts from.
   std::vector<int32_t> modes;
   std::string systemFile;
-  for (int variant = 0; variant < TourVariants(list.tour); ++variant) {
-    if (variant > 0) {
-      play.folder.Write("sav/sysfile2.sav", systemFile);
-      ResetProcessFileState();
+  std::vector<int> variants = {0};
+  for (const SCase& c : cases) {
+    if (std::find(variants.begin(), variants.end(), c.variant) == variants.end()) variants.push_back(c.variant);
+  }
+  for (const int variant : variants) {
+    if (variant == 0) {
+      play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, list.tour, frame, modes, variant); },
+               TourFrames(list.tour));
+      systemFile = play.folder.Read("sav/sysfile2.sav");
+    } else {
+      RunTour(play, list.tour, systemFile, modes, variant);
     }
-    modes.clear();
-    play.Run([&](CGameCallBack& g, int frame) { Tour(play, g, list.tour, frame, modes, variant); },
-             TourFrames(list.tour));
     ASSERT_NE(std::find(modes.begin(), modes.end(), TargetMode(list.tour)), modes.end())
         << "the tour of " << list.name << " (" << variant << ") does not reach its screen";
-    if (variant == 0) systemFile = play.folder.Read("sav/sysfile2.sav");
   }
 
-  // Each numeric key alone, then all of them at once (sums and products of
-  // two keys) in every variant of the tour.
-  struct SCase {
-    size_t line;
-    int variant;
-  };
-  std::vector<SCase> plan;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    if (lines[n].valueAt != std::string::npos) plan.push_back({n, VariantOfKey(list.tour, lines[n].key, plan.size())});
-  }
-  for (int v = 0; v < TourVariants(list.tour); ++v) plan.push_back({lines.size(), v});
-  int cases = 0;
-  for (size_t i = static_cast<size_t>(list.part); i < plan.size(); i += static_cast<size_t>(list.parts)) {
-    const SCase& c = plan[i];
+  for (const SCase& c : cases) {
     const size_t n = c.line;
-    const int variant = c.variant;
-    ++cases;
     const std::string key = n < lines.size() ? lines[n].key : std::string("every key");
     // Named on stderr first: a sanitizer ends the process at its first report.
     std::fprintf(stderr, "case: %s %s %lld (%d)\n", list.name, key.c_str(), static_cast<long long>(value.value),
-                 variant);
+                 c.variant);
     play.folder.Write(listPath, WithValue(lines, n, value.value));
-    const int frames = RunTour(play, list.tour, systemFile, modes, variant);
+    const int frames = RunTour(play, list.tour, systemFile, modes, c.variant);
     EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty())
         << list.name << " " << key << " " << value.value << ": neither ran nor said why";
   }
   play.folder.Write(listPath, original);
-  EXPECT_GT(cases, 1);
 }
 
 // The fields of the system file's settings that the game reads, set in turn to
@@ -243,14 +314,49 @@ constexpr struct {
 };
 constexpr int kSettingsTourFrames = 20;
 
-// The value, and which half of the fields.
-class SystemFileExtremes : public ::testing::TestWithParam<std::tuple<size_t, int>> {};
+// The fields set at once in one case: [first, end) of kSystemFields.
+struct SFieldCase {
+  size_t first, end;
+};
+
+// Each field alone, then all of each half of them at once.
+std::vector<SFieldCase> FieldCases() {
+  constexpr size_t kCount = std::size(kSystemFields), kHalf = kCount / 2;
+  std::vector<SFieldCase> cases;
+  for (size_t n = 0; n < kCount; ++n) cases.push_back({n, n + 1});
+  cases.push_back({0, kHalf});
+  cases.push_back({kHalf, kCount});
+  return cases;
+}
+
+// Starts through the configuration screen in one test.
+constexpr size_t kFieldCasesPerPart = 12;
+
+// The value, and which part of the cases.
+struct SFieldPart {
+  size_t value, part, parts;
+};
+
+std::ostream& operator<<(std::ostream& os, const SFieldPart& p) {
+  return os << kValues[p.value].value << " part " << p.part + 1 << " of " << p.parts;
+}
+
+std::vector<SFieldPart> FieldParts() {
+  std::vector<SFieldPart> parts;
+  const size_t n = PartCount(FieldCases().size(), kFieldCasesPerPart);
+  for (size_t v = 0; v < 2; ++v) {  // INT_MAX and INT_MIN
+    for (size_t p = 0; p < n; ++p) parts.push_back({v, p, n});
+  }
+  return parts;
+}
+
+class SystemFileExtremes : public ::testing::TestWithParam<SFieldPart> {};
 
 TEST_P(SystemFileExtremes, EveryFieldStartsClean) {
-  const SValue& value = kValues[std::get<0>(GetParam())];
-  const size_t half = std::size(kSystemFields) / 2;
-  const size_t first = std::get<1>(GetParam()) == 0 ? 0 : half;
-  const size_t end = std::get<1>(GetParam()) == 0 ? half : std::size(kSystemFields);
+  const SFieldPart& part = GetParam();
+  const SValue& value = kValues[part.value];
+  const std::vector<SFieldCase> cases = FieldCases();
+  const auto [first, end] = PartShare(cases.size(), part.part, part.parts);
   CDemoPlay play;
   ASSERT_NO_FATAL_FAILURE(WriteSweepStory(play.folder.Path(), kStoryScript));
   std::vector<int32_t> modes;
@@ -261,12 +367,14 @@ TEST_P(SystemFileExtremes, EveryFieldStartsClean) {
   const std::string systemFile = play.folder.Read("sav/sysfile2.sav");
   ASSERT_EQ(systemFile.size(), static_cast<size_t>(SF::kFileSize));
 
-  // Each field of the half alone, then all of them at once.
-  for (size_t n = first; n <= end; ++n) {
-    const char* name = n < end ? kSystemFields[n].name : "every field of the half";
-    std::fprintf(stderr, "case: system file %s %lld\n", name, static_cast<long long>(value.value));
+  for (size_t i = first; i < end; ++i) {
+    const SFieldCase& c = cases[i];
+    const std::string name = c.end == c.first + 1 ? std::string(kSystemFields[c.first].name)
+                                                  : std::string("every field from ") + kSystemFields[c.first].name +
+                                                        " to " + kSystemFields[c.end - 1].name;
+    std::fprintf(stderr, "case: system file %s %lld\n", name.c_str(), static_cast<long long>(value.value));
     std::string bytes = systemFile;
-    for (size_t f = n < end ? n : first; f < (n < end ? n + 1 : end); ++f) {
+    for (size_t f = c.first; f < c.end; ++f) {
       WriteLE32(reinterpret_cast<uint8_t*>(bytes.data()) + SF::kLayout[SF::kSystemData].offset + kSystemFields[f].offset,
                 static_cast<int32_t>(value.value));
     }
@@ -279,21 +387,14 @@ TEST_P(SystemFileExtremes, EveryFieldStartsClean) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, SystemFileExtremes,
-                         ::testing::Combine(::testing::Values<size_t>(0, 1), ::testing::Values(0, 1)),
-                         [](const auto& info) {
-                           return std::string(kValues[std::get<0>(info.param)].label) +
-                                  (std::get<1>(info.param) == 0 ? "_FirstHalf" : "_SecondHalf");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fields, SystemFileExtremes, ::testing::ValuesIn(FieldParts()), [](const auto& info) {
+  return std::string(kValues[info.param.value].label) + PartName(info.param.part, info.param.parts);
+});
 
-INSTANTIATE_TEST_SUITE_P(DemoLists, SetupExtremes,
-                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kLists)),
-                                            ::testing::Range<size_t>(0, std::size(kValues))),
-                         [](const auto& info) {
-                           const SSweepList& list = kLists[std::get<0>(info.param)];
-                           return std::string(list.name) + "_" + kValues[std::get<1>(info.param)].label +
-                                  (list.parts > 1 ? "_Part" + std::to_string(list.part + 1) : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(DemoLists, SetupExtremes, ::testing::ValuesIn(Parts()), [](const auto& info) {
+  const SPart& part = info.param;
+  return std::string(kLists[part.list].name) + "_" + kValues[part.value].label + PartName(part.part, part.parts);
+});
 
 }  // namespace
 }  // namespace tsumugi

@@ -9,13 +9,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "base/ByteOrder.h"
 #include "data/GameStatusLayout.h"
 #include "e2e/DemoPlay.h"
+#include "e2e/SweepParts.h"
 #include "e2e/SweepStory.h"
 #include "effects/CLayerRecord.h"
 
@@ -101,20 +102,40 @@ std::vector<SWord> Words() {
   return words;
 }
 
-// The words are taken in two halves, each half in a game of its own.
-class SlotExtremes : public ::testing::TestWithParam<std::tuple<int32_t, int>> {};
+// Words loaded in one game.
+constexpr size_t kWordsPerPart = 48;
+
+// The value, and which part of the words.
+struct SSlotPart {
+  int32_t value;
+  size_t part, parts;
+};
+
+std::ostream& operator<<(std::ostream& os, const SSlotPart& p) {
+  return os << p.value << " part " << p.part + 1 << " of " << p.parts;
+}
+
+std::vector<SSlotPart> SlotParts() {
+  std::vector<SSlotPart> parts;
+  const size_t n = PartCount(Words().size(), kWordsPerPart);
+  for (int32_t value : {INT_MIN, INT_MAX}) {
+    for (size_t p = 0; p < n; ++p) parts.push_back({value, p, n});
+  }
+  return parts;
+}
+
+// The words are shared out in parts, each part in a game of its own.
+class SlotExtremes : public ::testing::TestWithParam<SSlotPart> {};
 
 TEST_P(SlotExtremes, EveryWordTheLoadUsesLoadsClean) {
   CDemoPlay play;
   ASSERT_NO_FATAL_FAILURE(WriteSweepStory(play.folder.Path(), kStoryScript));
-  const int32_t value = std::get<0>(GetParam());
-  std::vector<SWord> words = Words();
-  const size_t half = words.size() / 2;
-  if (std::get<1>(GetParam()) == 0) {
-    words.resize(half);
-  } else {
-    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(half));
-  }
+  const SSlotPart& part = GetParam();
+  const int32_t value = part.value;
+  const std::vector<SWord> all = Words();
+  const auto [first, end] = PartShare(all.size(), part.part, part.parts);
+  const std::vector<SWord> words(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                 all.begin() + static_cast<std::ptrdiff_t>(end));
   std::string saved;
   size_t next = 0;
   int waited = 0, sinceLoad = 0;
@@ -172,11 +193,9 @@ TEST_P(SlotExtremes, EveryWordTheLoadUsesLoadsClean) {
   EXPECT_GT(loaded, words.size() / 2) << "most cases load";
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, SlotExtremes, ::testing::Combine(::testing::Values(INT_MIN, INT_MAX), ::testing::Values(0, 1)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == INT_MIN ? "IntMin" : "IntMax") +
-                                  (std::get<1>(info.param) == 0 ? "_FirstHalf" : "_SecondHalf");
-                         });
+INSTANTIATE_TEST_SUITE_P(Words, SlotExtremes, ::testing::ValuesIn(SlotParts()), [](const auto& info) {
+  return std::string(info.param.value == INT_MIN ? "IntMin" : "IntMax") + PartName(info.param.part, info.param.parts);
+});
 
 }  // namespace
 }  // namespace tsumugi

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,16 @@ struct SPlay {
 
 constexpr int kHeld = 40, kStoodAfter = 24;
 
-SPlay PlayThrough(const SCase& c, bool whole) {
+// The case's game, written once for both plays to start from a copy of.
+void WriteRampGame(const SCase& c, const CEmptySource& game) {
+  CTempGameFolder folder;
+  ASSERT_NO_FATAL_FAILURE(WriteRampStory(folder, StorySource(c)));
+  std::filesystem::copy(folder.Path(), game.Path(), std::filesystem::copy_options::recursive);
+}
+
+SPlay PlayThrough(const CEmptySource& game, bool whole) {
   SPlay out;
-  CEmptySource empty;
-  CDemoPlay play(empty.Path());
-  EXPECT_NO_FATAL_FAILURE(WriteRampStory(play.folder, StorySource(c)));
+  CDemoPlay play(game.Path());
   int titleFrames = 0, held = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
@@ -126,8 +132,10 @@ class StillEffects : public ::testing::TestWithParam<size_t> {};
 TEST_P(StillEffects, StandingLayersDrawByChangesAndShowWhatWholeFramesShow) {
   const SCase& k = Cases()[GetParam()];
   SCOPED_TRACE(k.page);
-  const SPlay changes = PlayThrough(k, false);
-  const SPlay whole = PlayThrough(k, true);
+  CEmptySource game;
+  ASSERT_NO_FATAL_FAILURE(WriteRampGame(k, game));
+  const SPlay changes = PlayThrough(game, false);
+  const SPlay whole = PlayThrough(game, true);
   ASSERT_TRUE(changes.read);
   ASSERT_NO_FATAL_FAILURE(ExpectSameFrames(changes.shown, whole.shown, changes.pages));
   const SPage& p = changes.seen;

@@ -24,94 +24,107 @@ void ErrorExit(j_common_ptr info) {
 
 void Silent(j_common_ptr) {}
 
-// The encoder's work, free of objects with destructors so that the error jump
-// stays well defined. On success *out holds a malloc'ed stream.
-bool EncodeRaw(int32_t width, int32_t height, const uint8_t* rgb, int components, const SJpegFixtureOptions& o,
-               unsigned char** out, unsigned long* outSize) {
-  jpeg_compress_struct info;
-  SErrorExit err;
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = ErrorExit;
-  err.mgr.output_message = Silent;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&info);
-    return false;
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, out, outSize);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = components;
-  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, o.quality, TRUE);
+// The jump targets below are the frames that call setjmp: each works through
+// the library's struct held by its caller and changes none of its own locals
+// that an error jump would read, and owns nothing with a destructor. The
+// caller, outside the jump's frame, destroys the struct either way.
+
+// The encoder's work. On success *out holds a malloc'ed stream.
+bool EncodeWithJump(jpeg_compress_struct* info, SErrorExit* err, int32_t width, int32_t height, const uint8_t* rgb,
+                    int components, const SJpegFixtureOptions& o, unsigned char** out, unsigned long* outSize) {
+  if (setjmp(err->jump)) return false;
+  jpeg_create_compress(info);
+  jpeg_mem_dest(info, out, outSize);
+  info->image_width = static_cast<JDIMENSION>(width);
+  info->image_height = static_cast<JDIMENSION>(height);
+  info->input_components = components;
+  info->in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(info);
+  jpeg_set_quality(info, o.quality, TRUE);
   if (components == 3) {
-    info.comp_info[0].h_samp_factor = o.lumaH;
-    info.comp_info[0].v_samp_factor = o.lumaV;
+    info->comp_info[0].h_samp_factor = o.lumaH;
+    info->comp_info[0].v_samp_factor = o.lumaV;
     for (int c = 1; c < 3; ++c) {
-      info.comp_info[c].h_samp_factor = 1;
-      info.comp_info[c].v_samp_factor = 1;
+      info->comp_info[c].h_samp_factor = 1;
+      info->comp_info[c].v_samp_factor = 1;
     }
   }
-  info.restart_interval = static_cast<unsigned int>(o.restartInterval);
-  info.optimize_coding = o.optimizeCoding ? TRUE : FALSE;
-  info.arith_code = o.arithmetic ? TRUE : FALSE;
-  info.dct_method = JDCT_ISLOW;
-  if (o.progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
+  info->restart_interval = static_cast<unsigned int>(o.restartInterval);
+  info->optimize_coding = o.optimizeCoding ? TRUE : FALSE;
+  info->arith_code = o.arithmetic ? TRUE : FALSE;
+  info->dct_method = JDCT_ISLOW;
+  if (o.progressive) jpeg_simple_progression(info);
+  jpeg_start_compress(info, TRUE);
   if (!o.comment.empty()) {
-    jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(o.comment.data()),
+    jpeg_write_marker(info, JPEG_COM, reinterpret_cast<const JOCTET*>(o.comment.data()),
                       static_cast<unsigned int>(o.comment.size()));
   }
   const size_t stride = static_cast<size_t>(width) * components;
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * info.next_scanline);
-    jpeg_write_scanlines(&info, &row, 1);
+  while (info->next_scanline < info->image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * info->next_scanline);
+    jpeg_write_scanlines(info, &row, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
+  jpeg_finish_compress(info);
   return true;
+}
+
+// The decoder's work: the size into *width and *height, then, with out given
+// and the size the one wanted, the pixels.
+bool DecodeWithJump(jpeg_decompress_struct* info, SErrorExit* err, const uint8_t* data, size_t size,
+                    EJpegReferenceDct dct, int32_t* width, int32_t* height, uint32_t* out, int32_t wantW,
+                    int32_t wantH) {
+  if (setjmp(err->jump)) return false;
+  jpeg_create_decompress(info);
+  jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
+  info->out_color_space = JCS_EXT_BGRX;
+  info->dct_method = dct == EJpegReferenceDct::kFast ? JDCT_IFAST : JDCT_FLOAT;
+  info->do_fancy_upsampling = FALSE;
+  info->do_block_smoothing = FALSE;
+  jpeg_start_decompress(info);
+  *width = static_cast<int32_t>(info->output_width);
+  *height = static_cast<int32_t>(info->output_height);
+  if (!out || *width != wantW || *height != wantH) return out == nullptr;
+  JSAMPROW rows[16];
+  while (info->output_scanline < info->output_height) {
+    JDIMENSION n = std::min<JDIMENSION>(16, info->output_height - info->output_scanline);
+    for (JDIMENSION i = 0; i < n; ++i) {
+      rows[i] = reinterpret_cast<JSAMPROW>(out + static_cast<size_t>(info->output_scanline + i) * wantW);
+    }
+    jpeg_read_scanlines(info, rows, n);
+  }
+  jpeg_finish_decompress(info);
+  return true;
+}
+
+// The error manager that jumps back instead of ending the process. The
+// library's struct starts zeroed, so destroying it is safe even when an error
+// came before it was created.
+jpeg_error_mgr* QuietErrors(SErrorExit* err) {
+  jpeg_error_mgr* mgr = jpeg_std_error(&err->mgr);
+  mgr->error_exit = ErrorExit;
+  mgr->output_message = Silent;
+  return mgr;
+}
+
+bool EncodeRaw(int32_t width, int32_t height, const uint8_t* rgb, int components, const SJpegFixtureOptions& o,
+               unsigned char** out, unsigned long* outSize) {
+  jpeg_compress_struct info{};
+  SErrorExit err{};
+  info.err = QuietErrors(&err);
+  const bool ok = EncodeWithJump(&info, &err, width, height, rgb, components, o, out, outSize);
+  jpeg_destroy_compress(&info);
+  return ok;
 }
 
 bool DecodeRaw(const uint8_t* data, size_t size, EJpegReferenceDct dct, int32_t* width, int32_t* height,
                uint32_t* out, int32_t wantW, int32_t wantH) {
-  jpeg_decompress_struct info;
-  SErrorExit err;
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = ErrorExit;
-  err.mgr.output_message = Silent;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  info.out_color_space = JCS_EXT_BGRX;
-  info.dct_method = dct == EJpegReferenceDct::kFast ? JDCT_IFAST : JDCT_FLOAT;
-  info.do_fancy_upsampling = FALSE;
-  info.do_block_smoothing = FALSE;
-  jpeg_start_decompress(&info);
-  *width = static_cast<int32_t>(info.output_width);
-  *height = static_cast<int32_t>(info.output_height);
-  if (!out || *width != wantW || *height != wantH) {
-    jpeg_destroy_decompress(&info);
-    return out == nullptr;
-  }
-  JSAMPROW rows[16];
-  while (info.output_scanline < info.output_height) {
-    JDIMENSION n = std::min<JDIMENSION>(16, info.output_height - info.output_scanline);
-    for (JDIMENSION i = 0; i < n; ++i) {
-      rows[i] = reinterpret_cast<JSAMPROW>(out + static_cast<size_t>(info.output_scanline + i) * wantW);
-    }
-    jpeg_read_scanlines(&info, rows, n);
-  }
-  jpeg_finish_decompress(&info);
+  jpeg_decompress_struct info{};
+  SErrorExit err{};
+  info.err = QuietErrors(&err);
+  const bool ok = DecodeWithJump(&info, &err, data, size, dct, width, height, out, wantW, wantH);
   jpeg_destroy_decompress(&info);
-  return true;
+  return ok;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "host/Clock.h"
@@ -264,16 +265,37 @@ void CHeadlessWindow::WarpMouse(int32_t toX, int32_t toY) {
 
 namespace {
 
+// A vector that cannot grow leaves through libpng's error path: an exception
+// must not unwind through libpng's frames.
 void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
+  bool stored = true;
+  try {
+    out->insert(out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    stored = false;
+  }
+  if (!stored) png_error(png, "no memory for the encoded picture");
 }
 
 void FlushNothing(png_structp) {}
 
-void StopOnPngError(png_structp png, png_const_charp) { std::longjmp(png_jmpbuf(png), 1); }
+void StopOnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
+
+// The one frame that holds libpng's jump target: it owns nothing and changes
+// none of its locals after setjmp, so an error jumping back finds it whole.
+bool WritePngRows(png_structp png, png_infop info, png_bytepp rows, int32_t width, int32_t height,
+                  std::vector<uint8_t>* out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
 
 // Encodes width x height 0x00RRGGBB pixels as an 8-bit RGB PNG.
 bool EncodePng(const SCapturedFrame& frame, std::vector<uint8_t>* out) {
@@ -290,17 +312,9 @@ bool EncodePng(const SCapturedFrame& frame, std::vector<uint8_t>* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnPngError, IgnorePngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
-  }
-  png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
-  png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  const bool written = info && WritePngRows(png, info, rows.data(), frame.width, frame.height, out);
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  return written;
 }
 
 // The bytes go to "<path>.tmp", checked, flushed and renamed over the target.

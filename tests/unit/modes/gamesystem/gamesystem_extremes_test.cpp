@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CCommonGeneral.h"
@@ -132,72 +133,114 @@ void ExpectOnlyNamedWritten(const SOutcome& outcome, const std::set<int32_t>& na
   for (int32_t v : outcome.written) EXPECT_TRUE(named.count(v)) << "variable " << v << " written";
 }
 
-TEST(GameSystemExtremes, EveryNumericKeyAndShownVariableAtItsExtremes) {
-  // The party screen's plates read "faceStatusList" too.
-  const SList lists[] = {
+// The screens and the lists they are built from. The party screen's plates
+// read "faceStatusList" too.
+const std::vector<SList>& Lists() {
+  static const std::vector<SList> lists = {
       {"PrintStatus", [](CGameCallBack* g) { return new CCommonPrintStatus(g); }, {"PrintStatus"}},
       {"PrintParty", [](CGameCallBack* g) { return new CCommonPrintParty(g); }, {"PrintParty", "faceStatusList"}},
       {"faceStatusList", [](CGameCallBack* g) { return new CCommonPrintParty(g); }, {"PrintParty", "faceStatusList"}},
       {"cardSystem", [](CGameCallBack* g) { return new CCommonCardSystem(g); }, {"cardSystem"}},
   };
-  CGameSystemRig rig;
-  rig.Open("printstatusIsDefault 1\r\nprintpartyIsDefault 1\r\ncardsystemIsDefault 1\r\n", [](CTempGameFolder& f) {
-    for (const char* file : {"spt/var2.fxf", "spt/function.xtx", "init/PrintStatus.xtx", "init/PrintParty.xtx",
-                             "init/faceStatusList.xtx", "init/cardSystem.xtx"})
-      f.Write(file, ReadDemoFile(file));
-    // The screens' pictures: backgrounds, buttons, plates, faces and cards.
-    const std::filesystem::path sys = std::filesystem::path(TSUMUGI_BUILD_DIR) / "demo" / "dwq" / "sys";
-    for (const auto& entry : std::filesystem::directory_iterator(sys)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("st_") || name.starts_with("pt_") || name.starts_with("ta_card"))
-        f.Write("dwq/sys/" + name, ReadDemoFile("dwq/sys/" + name));
-    }
-  });
-  CTempGameFolder& folder = rig.rig.folder;
-  auto named = [](const SList& list) {
+  return lists;
+}
+
+constexpr struct {
+  const char* label;
+  const char* text;
+} kExtremes[] = {{"IntMax", "2147483647"}, {"IntMin", "-2147483648"}, {"Big", "100000"}};
+
+// A game with the demo's lists and the screens' pictures; every screen
+// exercised once as shipped before the test's extremes, and once more after
+// them, with the lists and variables as they were: it must draw and write
+// what it did before.
+class CScreensAtExtremes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig_.Open("printstatusIsDefault 1\r\nprintpartyIsDefault 1\r\ncardsystemIsDefault 1\r\n", [](CTempGameFolder& f) {
+      for (const char* file : {"spt/var2.fxf", "spt/function.xtx", "init/PrintStatus.xtx", "init/PrintParty.xtx",
+                               "init/faceStatusList.xtx", "init/cardSystem.xtx"})
+        f.Write(file, ReadDemoFile(file));
+      // The screens' pictures: backgrounds, buttons, plates, faces and cards.
+      const std::filesystem::path sys = std::filesystem::path(TSUMUGI_BUILD_DIR) / "demo" / "dwq" / "sys";
+      for (const auto& entry : std::filesystem::directory_iterator(sys)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("st_") || name.starts_with("pt_") || name.starts_with("ta_card"))
+          f.Write("dwq/sys/" + name, ReadDemoFile("dwq/sys/" + name));
+      }
+    });
+    StoryValues();
+    for (const SList& list : Lists()) whole_.push_back(Exercise(rig_, list));
+    for (size_t l = 0; l < Lists().size(); ++l) ExpectOnlyNamedWritten(whole_[l], Named(Lists()[l]));
+  }
+
+  void TearDown() override {
+    if (whole_.size() != Lists().size()) return;  // the game did not open
+    StoryValues();
+    for (size_t l = 0; l < Lists().size(); ++l) EXPECT_EQ(Exercise(rig_, Lists()[l]), whole_[l]) << Lists()[l].name;
+  }
+
+  // The story's variables at small values, so that the graphs, plates and
+  // switches show something that their keys decide.
+  void StoryValues() {
+    for (int32_t v = 100; v < 200; ++v) rig_.Game().SetVar(v, v % 7 + 1);
+  }
+
+  static std::set<int32_t> Named(const SList& list) {
     std::string text;
     for (const char* name : list.naming) text += ReadDemoFile(std::string("init/") + name + ".xtx") + "\r\n";
     return NamedVariables(text);
-  };
-  // The story's variables at small values, so that the graphs, plates and
-  // switches show something that their keys decide.
-  auto storyValues = [&] {
-    for (int32_t v = 100; v < 200; ++v) rig.Game().SetVar(v, v % 7 + 1);
-  };
-  storyValues();
-  std::vector<SOutcome> whole;
-  for (const SList& list : lists) whole.push_back(Exercise(rig, list));
-  for (size_t l = 0; l < std::size(lists); ++l) ExpectOnlyNamedWritten(whole[l], named(lists[l]));
+  }
+
+  CGameSystemRig rig_;
+  std::vector<SOutcome> whole_;
+};
+
+// Each numeric key of a list in turn at an extreme, the screen built from it
+// each time.
+class GameSystemKeyExtremes : public CScreensAtExtremes,
+                              public ::testing::WithParamInterface<std::tuple<size_t, size_t>> {};
+
+TEST_P(GameSystemKeyExtremes, EveryNumericKeyAtTheExtreme) {
+  const SList& list = Lists()[std::get<0>(GetParam())];
+  const char* extreme = kExtremes[std::get<1>(GetParam())].text;
+  CTempGameFolder& folder = rig_.rig.folder;
+  const std::string file = std::string("init/") + list.name + ".xtx";
+  const std::string original = ReadDemoFile(file);
+  const auto pairs = Pairs(original);
+  const std::set<int32_t> names = Named(list);
+  ASSERT_FALSE(pairs.empty()) << list.name;
   int cases = 0;
-  for (const SList& list : lists) {
-    const std::string file = std::string("init/") + list.name + ".xtx";
-    const std::string original = ReadDemoFile(file);
-    const auto pairs = Pairs(original);
-    const std::set<int32_t> names = named(list);
-    ASSERT_FALSE(pairs.empty()) << list.name;
-    for (size_t k = 0; k < pairs.size(); ++k) {
-      if (!Numeric(pairs[k].second)) continue;
-      for (const char* extreme : {"2147483647", "-2147483648", "100000"}) {
-        std::string text;
-        for (size_t j = 0; j < pairs.size(); ++j) text += pairs[j].first + " " + (j == k ? extreme : pairs[j].second) + "\r\n";
-        folder.Write(file, text);
-        SCOPED_TRACE(std::string(list.name) + " " + pairs[k].first + " " + extreme);
-        ExpectOnlyNamedWritten(Exercise(rig, list), names);
-        ++cases;
-      }
-    }
-    folder.Write(file, original);
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    if (!Numeric(pairs[k].second)) continue;
+    std::string text;
+    for (size_t j = 0; j < pairs.size(); ++j) text += pairs[j].first + " " + (j == k ? extreme : pairs[j].second) + "\r\n";
+    folder.Write(file, text);
+    SCOPED_TRACE(std::string(list.name) + " " + pairs[k].first + " " + extreme);
+    ExpectOnlyNamedWritten(Exercise(rig_, list), names);
+    ++cases;
   }
-  // The variables the screens show and keep, past every table.
+  folder.Write(file, original);
+  EXPECT_GT(cases, 0) << list.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, GameSystemKeyExtremes,
+                         ::testing::Combine(::testing::Range<size_t>(0, Lists().size()),
+                                            ::testing::Range<size_t>(0, std::size(kExtremes))),
+                         [](const auto& info) {
+                           return std::string(Lists()[std::get<0>(info.param)].name) + "_" +
+                                  kExtremes[std::get<1>(info.param)].label;
+                         });
+
+// The variables the screens show and keep, past every table.
+using GameSystemVariableExtremes = CScreensAtExtremes;
+
+TEST_F(GameSystemVariableExtremes, EveryShownVariableAtItsExtremes) {
   for (int32_t value : {INT_MIN, INT_MAX, -1, 0}) {
-    for (int32_t v = 100; v < 200; ++v) rig.Game().SetVar(v, value);
+    for (int32_t v = 100; v < 200; ++v) rig_.Game().SetVar(v, value);
     SCOPED_TRACE(value);
-    for (const SList& list : lists) ExpectOnlyNamedWritten(Exercise(rig, list), named(list));
+    for (const SList& list : Lists()) ExpectOnlyNamedWritten(Exercise(rig_, list), Named(list));
   }
-  EXPECT_GT(cases, 300);
-  // With the lists and variables as they were, every screen does what it did.
-  storyValues();
-  for (size_t l = 0; l < std::size(lists); ++l) EXPECT_EQ(Exercise(rig, lists[l]), whole[l]) << lists[l].name;
 }
 
 }  // namespace
