@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 #include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
@@ -64,7 +66,11 @@ CCommonPrintHint::CCommonPrintHint(CGameCallBack* game) : CCommonGeneral(game) {
     }
   }
   cells_.resize(static_cast<size_t>(CellsPerPage()));
-  for (auto& cell : cells_) cell = std::make_unique<CPicture>();
+  shown_.resize(cells_.size());
+  for (size_t e = 0; e < cells_.size(); ++e) {
+    cells_[e] = std::make_unique<CPicture>();
+    shown_[e] = cells_[e].get();
+  }
   CreateBackButton();
   CreateUpDownButton();
   CreateUpDownBack();
@@ -77,6 +83,7 @@ CCommonPrintHint::CCommonPrintHint(CGameCallBack* game) : CCommonGeneral(game) {
 CCommonPrintHint::~CCommonPrintHint() { CCommonPrintHint::End(); }
 
 void CCommonPrintHint::End() {
+  shown_.clear();
   cells_.clear();
   groups_.clear();
 }
@@ -98,7 +105,7 @@ const std::vector<CCommonPrintHint::SHint>* CCommonPrintHint::CurrentHints() con
 }
 
 CPicture* CCommonPrintHint::Cell(int32_t e) const {
-  return e >= 0 && e < static_cast<int32_t>(cells_.size()) ? cells_[static_cast<size_t>(e)].get() : nullptr;
+  return e >= 0 && e < static_cast<int32_t>(shown_.size()) ? shown_[static_cast<size_t>(e)] : nullptr;
 }
 
 int32_t CCommonPrintHint::HintAt(int32_t row, int32_t column) const {
@@ -106,16 +113,29 @@ int32_t CCommonPrintHint::HintAt(int32_t row, int32_t column) const {
 }
 
 void CCommonPrintHint::LoadPage() {
+  // A picture is read once a page: cells that name one already read on this
+  // page (the placeholder of every locked hint, most of all) show that cell's
+  // picture, so a large grid of locked hints costs one picture, not one a cell.
+  std::unordered_map<std::string, CPicture*> read;
   for (int32_t r = 0; r < rows_; ++r) {
     for (int32_t c = 0; c < columns_; ++c) {
+      const int32_t e = r * columns_ + c;
+      CPicture* own = e < static_cast<int32_t>(cells_.size()) ? cells_[static_cast<size_t>(e)].get() : nullptr;
       const SHint* hint = Hint(group_, HintAt(r, c));
-      CPicture* cell = Cell(r * columns_ + c);
-      if (!hint || !cell) continue;
+      if (!own) continue;
+      shown_[static_cast<size_t>(e)] = own;
+      if (!hint) continue;
       const char* name = ReadScreenVar(game_, hint->flagVar) != 0 ? hint->file : placeholder_;
-      if (name && name[0]) {
-        LoadNamedPicture(cell, "sys\\", name);
+      if (!name || !name[0]) {
+        own->Release();  // no picture of that name: the cell shows nothing
+        continue;
+      }
+      auto [at, first] = read.try_emplace(name, own);
+      if (first) {
+        LoadNamedPicture(own, "sys\\", name);
       } else {
-        cell->Release();  // no picture of that name: the cell shows nothing
+        own->Release();
+        shown_[static_cast<size_t>(e)] = at->second;
       }
     }
   }

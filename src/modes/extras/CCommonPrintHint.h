@@ -45,7 +45,8 @@ class CCommonPrintHint : public CCommonGeneral {
   int32_t PageCount() const { return pageCount_; }
   int32_t HintCount(int32_t group) const;
   const SHint* Hint(int32_t group, int32_t k) const;
-  // The picture of cell e of the current page (0 .. X x Y - 1).
+  // The picture cell e of the current page (0 .. X x Y - 1) shows: its own, or
+  // that of an earlier cell of the page that names the same picture.
   CPicture* Cell(int32_t e) const;
   // The hint index of cell (row, column) on the current page.
   int32_t HintAt(int32_t row, int32_t column) const;
@@ -62,6 +63,7 @@ class CCommonPrintHint : public CCommonGeneral {
   int32_t rows_ = 1;
   std::vector<std::vector<SHint>> groups_;
   std::vector<std::unique_ptr<CPicture>> cells_;
+  std::vector<CPicture*> shown_;  // per cell, the picture it shows (its own or an earlier cell's)
   int32_t group_ = 0;
   int32_t page_ = 0;
   int32_t pageCount_ = 1;

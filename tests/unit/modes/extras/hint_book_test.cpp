@@ -110,6 +110,9 @@ TEST_F(HintScreens, FiveHintsOnATwoByOneGridMakeThreePagesWithPlaceholdersForLoc
   EXPECT_EQ(page->Page(), 1);
   rig.Frame(5, 5);
   EXPECT_EQ(rig.Pixel(150, 150), kPlaceholder) << "hint 3 has no flag: always the placeholder";
+  EXPECT_EQ(rig.Pixel(450, 150), kPlaceholder) << "and hint 4";
+  // The placeholder is read once for the page: both cells show one picture.
+  EXPECT_EQ(page->Cell(0), page->Cell(1));
   rig.Frame(5, 5, false, true);
   EXPECT_EQ(rig.Mode(), 36) << "the page returns to the selection";
 }
