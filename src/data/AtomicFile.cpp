@@ -34,7 +34,7 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, s
   pending.WaitFor(*target);
   const std::string temp = CPendingWrites::TempPathOf(*target);
 
-  FILE* f = OpenRegularFile(temp.c_str(), "wb");
+  FILE* f = CreateNewRegularFile(temp.c_str());
   if (!f) return Fail(nameCp932, "creating the temporary file", errno);
 
   const char* step = nullptr;

@@ -8,6 +8,11 @@
 // pending write already reads as the new one; a later write of the same file
 // waits for the earlier one; the program waits for every pending write before
 // it ends.
+//
+// Nothing is ever written through a symbolic link: the temporary file is made
+// anew as a regular file (a link or anything else left at its name is removed
+// first), and the rename puts it in place of whatever has the target's name,
+// a link there included, whose target stays untouched.
 #pragma once
 
 #include <cstddef>

@@ -77,6 +77,8 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::st
   {
     std::unique_lock<std::mutex> hold;
     if (lock) hold = std::unique_lock<std::mutex>(*lock);
+    // rename(2) replaces the target's name itself: a link that stood there is
+    // gone, and what it pointed to is never written.
     if (!step && std::rename(write.temp.c_str(), write.target.c_str()) != 0) {
       step = "renaming over the old file";
       error = errno;
