@@ -17,17 +17,23 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace tsumugi {
+
+// The cause of a failed write as the game tells it: the step and the system's
+// reason, as "writing failed: No space left on device" (ASCII).
+using WriteFailure = std::function<void(const std::string& cause)>;
 
 // nameCp932 is a player-data name (the save folder name, '\', the file name).
 // True when the file is in place, or written and handed to the writer thread.
 // On failure the temporary file is removed, the old file stays as it was, a
-// line naming the cause goes to stderr, and false is returned. A failure of
-// the steps on the writer thread is reported later, on the frame thread, by
-// onLateFailure (see ReportFinishedWrites).
-bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size,
-                         std::function<void()> onLateFailure = {});
+// line naming the cause goes to stderr, *cause (when given) is the cause, and
+// false is returned. A failure of the steps on the writer thread is reported
+// later, on the frame thread, by onLateFailure with its cause (see
+// ReportFinishedWrites).
+bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure = {},
+                         std::string* cause = nullptr);
 
 // Whether the last steps of a write run on the writer thread (the program
 // switches it on); off (the default), every write is whole when
