@@ -18,6 +18,7 @@ int RefusalOf(mode_t type) {
 
 // open(2) flags of a C mode: 'r', 'w' or 'a' first, then any of '+', 'b',
 // 'x' (the file must be new) and 'e' (close on exec, which every open has).
+// A mode that writes never follows a link at the name.
 bool FlagsOfMode(const char* mode, int* flags) {
   if (!mode) return false;
   const bool update = std::strchr(mode, '+') != nullptr;
@@ -36,6 +37,7 @@ bool FlagsOfMode(const char* mode, int* flags) {
       return false;
   }
   if (std::strchr(mode, 'x')) f |= O_EXCL;
+  if ((f & O_ACCMODE) != O_RDONLY) f |= O_NOFOLLOW;
   *flags = f;
   return true;
 }
@@ -45,9 +47,10 @@ bool FlagsOfMode(const char* mode, int* flags) {
 int OpenRegularFileDescriptor(const char* path, int flags, mode_t permissions) {
   // Opening a device can act on it by itself, so what is plainly no regular
   // file is refused unopened. A missing entry is left to the open.
+  const bool noFollow = (flags & O_NOFOLLOW) != 0;
   struct stat st {};
-  if (stat(path, &st) == 0) {
-    if (int refusal = RefusalOf(st.st_mode)) {
+  if ((noFollow ? lstat(path, &st) : stat(path, &st)) == 0) {
+    if (int refusal = noFollow && S_ISLNK(st.st_mode) ? ELOOP : RefusalOf(st.st_mode)) {
       errno = refusal;
       return -1;
     }
@@ -82,6 +85,12 @@ FILE* OpenRegularFile(const char* path, const char* mode) {
     errno = error;
   }
   return f;
+}
+
+FILE* CreateNewRegularFile(const char* path) {
+  // unlink(2) takes a link itself away, never its target; a folder refuses it.
+  if (unlink(path) != 0 && errno != ENOENT) return nullptr;
+  return OpenRegularFile(path, "wxb");
 }
 
 }  // namespace tsumugi

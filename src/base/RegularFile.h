@@ -3,7 +3,9 @@
 // hang the game in an open or a read that never ends, nor be read or written
 // through, so these opens never block and take regular files only. They are
 // not inherited by child processes and never make a terminal the controlling
-// one.
+// one. A file is never written through a symbolic link: a link (even one whose
+// target is missing) at the name of a file opened for writing is refused, so
+// a link a game folder ships cannot send the writes elsewhere.
 #pragma once
 
 #include <sys/types.h>
@@ -15,13 +17,24 @@ namespace tsumugi {
 // A file descriptor opened with open(2) flags (O_NONBLOCK, O_NOCTTY and
 // O_CLOEXEC are added; O_NONBLOCK is taken off again once the file proved
 // regular), or -1 with errno set. Only a regular file is accepted: a folder is
-// refused with EISDIR, anything else that is not a regular file with EINVAL.
-// An entry that is no regular file before the open is not opened at all; one
-// put in its place between that look and the open is closed again.
+// refused with EISDIR, anything else that is not a regular file with EINVAL,
+// and with O_NOFOLLOW a symbolic link with ELOOP. An entry that is no regular
+// file before the open is not opened at all; one put in its place between
+// that look and the open is closed again.
 int OpenRegularFileDescriptor(const char* path, int flags, mode_t permissions = 0666);
 
 // The same with a C mode ("rb", "wb", "ab", "r+b", ...), as a stream; null with
-// errno set on failure (EINVAL for a mode that is not one).
+// errno set on failure (EINVAL for a mode that is not one). Every mode that
+// writes adds O_NOFOLLOW.
 FILE* OpenRegularFile(const char* path, const char* mode);
+
+// A new, empty regular file made at the path and opened for writing ("wb"),
+// as the temporary file of an atomic write needs it: whatever entry is left
+// at the name (an old temporary file, a link, a FIFO) is removed first, a
+// link without its target being touched, and the file is then created with
+// O_EXCL and O_NOFOLLOW, so nothing that appears there meanwhile is followed
+// either. A folder at the name stays (errno EISDIR). Null with errno set on
+// failure.
+FILE* CreateNewRegularFile(const char* path);
 
 }  // namespace tsumugi

@@ -1,9 +1,13 @@
 #include "core/CChoiceRecorder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "base/FixedTexts.h"
 #include "data/AtomicFile.h"
+#include "data/CPendingWrites.h"
 #include "data/HostPath.h"
 #include "host/Host.h"
 
@@ -58,8 +62,15 @@ bool AppendFileAtomically(const char* nameCp932, const std::string& bytes) {
   if (!nameCp932) return false;
   std::string contents;
   // A missing file is a new, empty log; an existing one that cannot be read
-  // whole is kept as it is rather than replaced by a shorter one.
+  // whole is kept as it is rather than replaced by a shorter one. A link at
+  // the name is never read through: what it points to is no log of the game's
+  // and must not be copied into the folder.
   if (std::optional<std::string> path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting)) {
+    struct stat st {};
+    if (lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      CPendingWrites::SayFailed(nameCp932, "reading the old contents", ELOOP);
+      return false;
+    }
     FILE* f = OpenHostFile(*path, "rb");
     if (!f) return false;
     char buffer[4096];

@@ -55,7 +55,9 @@ std::string ChoiceLogDateLine(const SLocalTime& time);
 // Appends bytes to a file of the game folder: the old contents (none when the
 // file is missing) and the new bytes are written as one new file through the
 // atomic writer, so the file is always either the old one or the longer one.
-// False, with the old file kept, when it cannot be read or written.
+// False, with the old file kept, when it cannot be read or written, or when
+// a symbolic link stands at its name (a link is neither read nor written
+// through).
 bool AppendFileAtomically(const char* nameCp932, const std::string& bytes);
 
 }  // namespace tsumugi

@@ -15,8 +15,9 @@ namespace {
 
 bool g_background = false;
 
-bool Fail(const char* nameCp932, const char* step, int error) {
+bool Fail(const char* nameCp932, const char* step, int error, std::string* cause) {
   CPendingWrites::SayFailed(nameCp932, step, error);
+  if (cause) *cause = CPendingWrites::FailureText(step, error);
   return false;
 }
 
@@ -25,17 +26,18 @@ bool Fail(const char* nameCp932, const char* step, int error) {
 void SetBackgroundWrites(bool on) { g_background = on; }
 bool BackgroundWrites() { return g_background; }
 
-bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, std::function<void()> onLateFailure) {
-  if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL);
+bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
+                         std::string* cause) {
+  if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
   std::optional<std::string> target = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kCreate);
-  if (!target) return Fail(nameCp932, "resolving the name", ENOENT);
+  if (!target) return Fail(nameCp932, "resolving the name", ENOENT, cause);
   CPendingWrites& pending = CPendingWrites::Instance();
   // A later write of a file waits for the earlier one: they share the temporary file.
   pending.WaitFor(*target);
   const std::string temp = CPendingWrites::TempPathOf(*target);
 
-  FILE* f = OpenRegularFile(temp.c_str(), "wb");
-  if (!f) return Fail(nameCp932, "creating the temporary file", errno);
+  FILE* f = CreateNewRegularFile(temp.c_str());
+  if (!f) return Fail(nameCp932, "creating the temporary file", errno, cause);
 
   const char* step = nullptr;
   int error = 0;
@@ -48,10 +50,10 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, s
     error = errno;
     std::fclose(f);
     std::remove(temp.c_str());
-    return Fail(nameCp932, step, error);
+    return Fail(nameCp932, step, error, cause);
   }
   CPendingWrites::SWrite write{f, temp, *target, nameCp932, std::move(onLateFailure)};
-  if (!g_background) return CPendingWrites::Finish(write);
+  if (!g_background) return CPendingWrites::Finish(write, nullptr, nullptr, cause);
   pending.Add(std::move(write));
   return true;
 }

@@ -8,21 +8,32 @@
 // pending write already reads as the new one; a later write of the same file
 // waits for the earlier one; the program waits for every pending write before
 // it ends.
+//
+// Nothing is ever written through a symbolic link: the temporary file is made
+// anew as a regular file (a link or anything else left at its name is removed
+// first), and the rename puts it in place of whatever has the target's name,
+// a link there included, whose target stays untouched.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace tsumugi {
+
+// The cause of a failed write as the game tells it: the step and the system's
+// reason, as "writing failed: No space left on device" (ASCII).
+using WriteFailure = std::function<void(const std::string& cause)>;
 
 // nameCp932 is a player-data name (the save folder name, '\', the file name).
 // True when the file is in place, or written and handed to the writer thread.
 // On failure the temporary file is removed, the old file stays as it was, a
-// line naming the cause goes to stderr, and false is returned. A failure of
-// the steps on the writer thread is reported later, on the frame thread, by
-// onLateFailure (see ReportFinishedWrites).
-bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size,
-                         std::function<void()> onLateFailure = {});
+// line naming the cause goes to stderr, *cause (when given) is the cause, and
+// false is returned. A failure of the steps on the writer thread is reported
+// later, on the frame thread, by onLateFailure with its cause (see
+// ReportFinishedWrites).
+bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure = {},
+                         std::string* cause = nullptr);
 
 // Whether the last steps of a write run on the writer thread (the program
 // switches it on); off (the default), every write is whole when

@@ -497,7 +497,7 @@ int CCommonSystemFile::Save(int showError) {
   if (keepDamagedFile_) KeepDamagedFile();
   // A failure that shows only once the file is synced to the disk is reported
   // as this one is.
-  auto lateFailure = [showError] {
+  auto lateFailure = [showError](const std::string& = {}) {
     if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
   };
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size(), lateFailure)) {

@@ -41,9 +41,13 @@ std::atomic<CPendingWrites::WriterHook>& WriterHookSlot() {
 
 }  // namespace
 
+std::string CPendingWrites::FailureText(const char* step, int error) {
+  return std::string(step) + " failed: " + std::strerror(error);
+}
+
 void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, int error) {
-  std::fprintf(stderr, "cannot write %s: %s failed: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(), step,
-               std::strerror(error));
+  std::fprintf(stderr, "cannot write %s: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(),
+               FailureText(step, error).c_str());
 }
 
 std::string CPendingWrites::TempPathOf(const std::string& target) { return target + ".tmp"; }
@@ -62,7 +66,7 @@ CPendingWrites::~CPendingWrites() {
   }
 }
 
-bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::string>* targets) {
+bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::string>* targets, std::string* cause) {
   const char* step = nullptr;
   int error = 0;
   if (fsync(fileno(write.file)) != 0) {
@@ -77,6 +81,8 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::st
   {
     std::unique_lock<std::mutex> hold;
     if (lock) hold = std::unique_lock<std::mutex>(*lock);
+    // rename(2) replaces the target's name itself: a link that stood there is
+    // gone, and what it pointed to is never written.
     if (!step && std::rename(write.temp.c_str(), write.target.c_str()) != 0) {
       step = "renaming over the old file";
       error = errno;
@@ -89,6 +95,7 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::st
   }
   if (step) {
     SayFailed(write.nameCp932, step, error);
+    if (cause) *cause = FailureText(step, error);
     return false;
   }
   SyncFolderOf(write.target);
@@ -120,9 +127,12 @@ void CPendingWrites::Add(SWrite write) {
 
 void CPendingWrites::End(SWrite& write, std::unique_lock<std::mutex>& hold) {
   hold.unlock();
-  const bool ok = Finish(write, &mutex_, &targets_);
+  std::string cause;
+  const bool ok = Finish(write, &mutex_, &targets_, &cause);
   hold.lock();
-  if (!ok && write.onLateFailure) failed_.push_back(std::move(write.onLateFailure));
+  if (!ok && write.onLateFailure) {
+    failed_.push_back([report = std::move(write.onLateFailure), cause = std::move(cause)] { report(cause); });
+  }
   --pending_;
   changed_.notify_all();
 }

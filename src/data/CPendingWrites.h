@@ -31,21 +31,25 @@ class CPendingWrites {
     std::string temp;         // its host path
     std::string target;       // the host path it replaces
     std::string nameCp932;    // the game's name of the target, for messages
-    std::function<void()> onLateFailure;  // the game's report of a failure (may be empty)
+    std::function<void(const std::string& cause)> onLateFailure;  // the game's report of a failure (may be empty)
   };
 
   // The one set of the process.
   static CPendingWrites& Instance();
   // The line on stderr that names a failed step.
   static void SayFailed(const std::string& nameCp932, const char* step, int error);
+  // The cause of a failed step as the game tells it: "<step> failed: <reason>".
+  static std::string FailureText(const char* step, int error);
   // The temporary file of a target: "<target>.tmp" in the same folder.
   static std::string TempPathOf(const std::string& target);
   ~CPendingWrites();
 
   // The last steps done here and now: sync, close, rename, sync the folder.
-  // False (the temporary file removed, the cause on stderr) on failure. The
-  // rename (or the removal) is made under lock when one is given.
-  static bool Finish(SWrite& write, std::mutex* lock = nullptr, std::vector<std::string>* targets = nullptr);
+  // False (the temporary file removed, the cause on stderr and in *cause when
+  // given) on failure. The rename (or the removal) is made under lock when one
+  // is given.
+  static bool Finish(SWrite& write, std::mutex* lock = nullptr, std::vector<std::string>* targets = nullptr,
+                     std::string* cause = nullptr);
 
   // Hands a write to the writer thread.
   void Add(SWrite write);

@@ -329,25 +329,31 @@ std::vector<uint8_t> CSaveSlotFile::Serialize() const {
   return bytes;
 }
 
-bool CSaveSlotFile::Write(const char* nameCp932, std::string* problem, LateFailure onLateFailure) {
+bool CSaveSlotFile::Write(const char* nameCp932, std::string* problem, LateFailure onLateFailure,
+                          std::string* cause) {
   SLocalTime now;
   if (Host().clock) now = Host().clock->LocalTime();
   StampSave(now);
   std::vector<uint8_t> bytes = Serialize();
-  const std::string failed = Describe("the save file %s could not be written; the previous file is kept",
-                                      nameCp932 ? Cp932ToUtf8Lossy(nameCp932).c_str() : "(no name)");
-  std::function<void()> late;
-  if (onLateFailure) late = [onLateFailure, failed] { onLateFailure(failed); };
-  if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size(), std::move(late))) {
-    if (problem) *problem = failed;
+  const std::string shown = nameCp932 ? Cp932ToUtf8Lossy(nameCp932) : "(no name)";
+  auto failed = [shown](const std::string& why) {
+    return Describe("the save file %s could not be written (%s); the previous file is kept", shown.c_str(),
+                    why.c_str());
+  };
+  WriteFailure late;
+  if (onLateFailure) late = [onLateFailure, failed](const std::string& why) { onLateFailure(failed(why), why); };
+  std::string why = "no file name";
+  if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size(), std::move(late), &why)) {
+    if (problem) *problem = failed(why);
+    if (cause) *cause = why;
     return false;
   }
   return true;
 }
 
-bool CSaveSlotFile::WriteSlot(int slot, std::string* problem, LateFailure onLateFailure) {
+bool CSaveSlotFile::WriteSlot(int slot, std::string* problem, LateFailure onLateFailure, std::string* cause) {
   MakeSaveFolderName();
-  return Write(SaveSlotFileName(slot).c_str(), problem, std::move(onLateFailure));
+  return Write(SaveSlotFileName(slot).c_str(), problem, std::move(onLateFailure), cause);
 }
 
 bool CSaveSlotFile::Parse(const uint8_t* data, size_t size, const SSaveSlotGameFacts* facts, std::string* problem,

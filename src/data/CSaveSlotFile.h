@@ -187,15 +187,19 @@ class CSaveSlotFile {
   // the shape, the texts of GAMESTATUS ended inside their fields.
   std::vector<uint8_t> Serialize() const;
   // Stamps the save with the host's local time and writes the file atomically
-  // (temporary file, checked writes, rename). False, with the old file kept and
-  // *problem naming the cause, when it could not be written. With background
-  // writes the sync to the disk and the rename end later; should they fail,
-  // onLateFailure gets the same problem text on the frame thread (see
-  // ReportFinishedWrites), so the caller tells of it as of a failed save.
-  using LateFailure = std::function<void(const std::string& problem)>;
-  bool Write(const char* nameCp932, std::string* problem = nullptr, LateFailure onLateFailure = {});
+  // (temporary file, checked writes, rename). False, with the old file kept,
+  // when it could not be written: *problem is then the line that names the
+  // file and the cause, *cause the cause alone ("writing failed: No space left
+  // on device"). With background writes the sync to the disk and the rename
+  // end later; should they fail, onLateFailure gets the same two texts on the
+  // frame thread (see ReportFinishedWrites), so the caller tells of it as of a
+  // failed save.
+  using LateFailure = std::function<void(const std::string& problem, const std::string& cause)>;
+  bool Write(const char* nameCp932, std::string* problem = nullptr, LateFailure onLateFailure = {},
+             std::string* cause = nullptr);
   // Write to slot n's file in the save folder.
-  bool WriteSlot(int slot, std::string* problem = nullptr, LateFailure onLateFailure = {});
+  bool WriteSlot(int slot, std::string* problem = nullptr, LateFailure onLateFailure = {},
+                 std::string* cause = nullptr);
 
   // Reads a slot from bytes. True when the whole slot is sound (with facts, also
   // for this game); the object then holds it, its texts ended inside their

@@ -64,7 +64,6 @@ class CFifoReaderWatch {
 };
 
 TEST(FifoSystemFile, TheDemoStartsAndReachesItsTitle) {
-  constexpr int32_t kTitle = 4;
   const std::string notFound = *Utf8ToCp932("システムファイル:sav\\sysfile.savが見つかりません");
   struct {
     const char* variant;
@@ -84,16 +83,7 @@ TEST(FifoSystemFile, TheDemoStartsAndReachesItsTitle) {
     int titleFrames = 0;
     {
       CFifoReaderWatch watch(systemFile);
-      testing::CFrameProbe probe(
-          [&](CGameCallBack& g, int) {
-            if (g.CurrentModeNumber() == kTitle && ++titleFrames == 5) {
-              SWindowEvent close;
-              close.type = EWindowEvent::kClose;
-              g.GetWindowHandle()->PostEvent(close);
-            }
-          },
-          300);
-      EXPECT_EQ(RunGame(game.c_str()), 0);
+      EXPECT_EQ(testing::RunGameToTitle(game.c_str(), &titleFrames), 0);
       EXPECT_FALSE(watch.SawReader()) << "the game opened the FIFO to read it";
     }
     EXPECT_GE(titleFrames, 5);

@@ -21,7 +21,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& hostPath) {
 
 bool WriteWholeFile(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
   std::string temp = hostPath + ".tmp";
-  FILE* f = OpenRegularFile(temp.c_str(), "wb");
+  FILE* f = CreateNewRegularFile(temp.c_str());
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fflush(f) == 0) && ok;

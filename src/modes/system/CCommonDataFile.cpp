@@ -154,9 +154,13 @@ int CCommonDataFile::CheckVersion() const {
                           GameStatusInt(gs::kScriptDepth));
 }
 
-int CCommonDataFile::Save(int32_t slot, std::function<void(const std::string& problem)> onLateFailure) {
+int CCommonDataFile::Save(int32_t slot, SaveFailure onLateFailure) {
   problem_.clear();
-  if (!game_ || slot < 0) return -1;
+  cause_.clear();
+  if (!game_ || slot < 0) {
+    problem_ = cause_ = "no save slot to write";
+    return -1;
+  }
   SSaveSlotShape shape;
   game_->FillSaveSlotShape(&shape);
   CSaveSlotFile file(shape);
@@ -165,7 +169,7 @@ int CCommonDataFile::Save(int32_t slot, std::function<void(const std::string& pr
   CSaveSlotFile old;
   std::string ignored;
   if (old.ReadSlot(slot, nullptr, &ignored)) file.SetGameStatusInt(gs::kSaveCounter, old.GameStatusInt(gs::kSaveCounter));
-  return file.WriteSlot(slot, &problem_, std::move(onLateFailure)) ? 0 : -1;
+  return file.WriteSlot(slot, &problem_, std::move(onLateFailure), &cause_) ? 0 : -1;
 }
 
 int CCommonDataFile::Load(int32_t slot) {

@@ -35,9 +35,11 @@ class CCommonDataFile {
   // (missing, damaged or foreign files hold none).
   int LoadHeader(int32_t slot);
   // Writes slot n from the game's current state: 0 written, -1 not written (the
-  // old file, if any, is kept). A failure that shows only once the file goes to
-  // the disk, after 0 was returned, goes to onLateFailure with its problem text.
-  int Save(int32_t slot, std::function<void(const std::string& problem)> onLateFailure = {});
+  // old file, if any, is kept; LastProblem and LastCause tell why). A failure
+  // that shows only once the file goes to the disk, after 0 was returned, goes
+  // to onLateFailure with the same two texts.
+  using SaveFailure = std::function<void(const std::string& problem, const std::string& cause)>;
+  int Save(int32_t slot, SaveFailure onLateFailure = {});
   // Reads slot n whole, checks it against the running game and only then puts
   // every chunk into the game: the saved mode number, or -1 with the running
   // game untouched.
@@ -55,6 +57,8 @@ class CCommonDataFile {
   const char* CommentLine(int32_t k) const;
   int32_t GameStatusInt(int32_t offset) const;
   const std::string& LastProblem() const { return problem_; }
+  // The cause alone of the last failed Save ("writing failed: ..."), ASCII.
+  const std::string& LastCause() const { return cause_; }
 
   int32_t x = 0, y = 0, w = 132, h = 100;
   int32_t exists = 0;        // the last LoadHeader found a sound save
@@ -75,6 +79,7 @@ class CCommonDataFile {
   CPicture* background_ = nullptr;
   int32_t yearVar_ = -1, dateVar_ = -1;
   std::string problem_;
+  std::string cause_;
 };
 
 }  // namespace tsumugi

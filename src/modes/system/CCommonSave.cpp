@@ -25,6 +25,17 @@ namespace {
 // The text box's field of the save comment.
 constexpr int32_t kCommentField = 2;
 
+// A save that failed, on the save screen or as a quick save, is told with an
+// error line that names the file and the cause and with a box that says the
+// old save is kept and why the new one could not be written. The cause is
+// ASCII, so it stands in the code page 932 box as it is.
+void TellSaveFailed(CGameCallBack* game, const std::string& problem, const std::string& cause) {
+  if (game) game->AddErrorLine(problem.c_str());
+  std::string text = FixedText(EFixedText::kSaveSlotWriteFailed);
+  if (!cause.empty()) text += "\n" + cause;
+  ShowMessageBox(text, "Error", EMessageBoxButtons::kOk, EMessageBoxIcon::kWarning);
+}
+
 // A dialog's two buttons, moved by the dialog position and drawn from the
 // shared pictures firstPicture and firstPicture + 1 (loaded on every entry);
 // the second also answers the cancel click.
@@ -368,38 +379,39 @@ int CCommonSave::SaveToChosenSlot() {
     std::memset(line, 0, 256);
     CopyCp932Cut(line, 256, textInput_->text, 254);
   }
-  // A failed save is told with an error line and a box; one that fails only
-  // on its way to the disk is told so a frame or two later (the game outlives
-  // every pending write: it waits for them when it ends).
-  const auto tell = [game = game_](const std::string& problem) {
-    game->AddErrorLine(problem.c_str());
-    ShowMessageBox(FixedText(EFixedText::kSaveSlotWriteFailed), "Error", EMessageBoxButtons::kOk,
-                   EMessageBoxIcon::kWarning);
+  // A save that fails only on its way to the disk is told a frame or two
+  // later (the game outlives every pending write: it waits for them when it
+  // ends).
+  const auto tell = [game = game_](const std::string& problem, const std::string& cause) {
+    TellSaveFailed(game, problem, cause);
   };
   const bool written = cell->Save(s, tell) == 0;
+  // The header read next forgets why the save failed.
+  const std::string problem = cell->LastProblem(), cause = cell->LastCause();
   cell->LoadHeader(s);
   lastSaveFailed_ = written ? 0 : 1;
   // The last-saved slot changes only with a written slot, and before the
   // system file is written, so the file holds it.
   if (written) SetLastSavedSlot(s + 1);
   game_->SaveSystemData();
-  if (!written) tell(cell->LastProblem());
+  if (!written) TellSaveFailed(game_, problem, cause);
   return written ? 1 : 0;
 }
 
 int CCommonSave::QuickSave() {
   if (!quickSlot_) return 0;
   const int32_t q = saveQuickSlot_;
-  // A failed quick save is told with an error line, also one that fails only
-  // on its way to the disk.
-  const auto tell = [game = game_](const std::string& problem) {
-    if (game) game->AddErrorLine(problem.c_str());
+  // A failed quick save is told as a failed save on the screen is, also one
+  // that fails only on its way to the disk.
+  const auto tell = [game = game_](const std::string& problem, const std::string& cause) {
+    TellSaveFailed(game, problem, cause);
   };
   const bool written = quickSlot_->Save(q, tell) == 0;
+  const std::string problem = quickSlot_->LastProblem(), cause = quickSlot_->LastCause();
   quickSlot_->LoadHeader(q);
   lastSaveFailed_ = written ? 0 : 1;
   if (!written) {
-    tell(quickSlot_->LastProblem());
+    TellSaveFailed(game_, problem, cause);
     return 0;
   }
   if (quickSetLastFlag_ == -1) SetLastSavedSlot(0);

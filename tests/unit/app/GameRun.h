@@ -1,11 +1,13 @@
 // Drives a game running on the headless host from its logic step, and makes
 // sure every run ends: after maxFrames frames the game is asked to close.
+// RunGameToTitle starts a game folder and closes it on its title.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "app/Entry.h"
 #include "core/CGameCallBack.h"
 #include "host/Host.h"
 
@@ -41,5 +43,25 @@ class CFrameProbe {
   int frames_ = 0;
   std::vector<uint32_t> ticks_;
 };
+
+// Runs the game in the folder until it has shown its title (mode 4) for five
+// frames, then closes it (or after 300 frames in any case); the program's exit
+// code. *titleFrames, when given, counts the title frames seen.
+inline int RunGameToTitle(const char* folder, int* titleFrames = nullptr) {
+  constexpr int32_t kTitle = 4;
+  int frames = 0;
+  CFrameProbe probe(
+      [&](CGameCallBack& g, int) {
+        if (g.CurrentModeNumber() == kTitle && ++frames == 5) {
+          SWindowEvent close;
+          close.type = EWindowEvent::kClose;
+          g.GetWindowHandle()->PostEvent(close);
+        }
+      },
+      300);
+  const int code = RunGame(folder);
+  if (titleFrames) *titleFrames = frames;
+  return code;
+}
 
 }  // namespace tsumugi::testing

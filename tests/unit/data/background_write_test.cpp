@@ -146,15 +146,22 @@ TEST_F(BackgroundWrites, AFailureOnTheWriterThreadIsStillReported) {
   EXPECT_EQ(systemFile.Save(1), 1);
   SSaveSlotShape shape;
   CSaveSlotFile slot(shape);
-  std::string problem, lateProblem;
-  EXPECT_TRUE(slot.Write("sav\\data1.sav", &problem, [&](const std::string& p) { lateProblem = p; }));
+  std::string problem, lateProblem, lateCause;
+  EXPECT_TRUE(slot.Write("sav\\data1.sav", &problem, [&](const std::string& p, const std::string& c) {
+    lateProblem = p;
+    lateCause = c;
+  }));
   EXPECT_TRUE(problem.empty());
   FinishPendingWrites();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, *Utf8ToCp932("システムファイル:sav\\sysfile.savがsaveできませんでした"));
   EXPECT_EQ(Boxes()[0].caption, "Error");
-  // The slot's caller gets the problem a failure at once would have given.
-  EXPECT_EQ(lateProblem, "the save file sav\\data1.sav could not be written; the previous file is kept");
+  // The slot's caller gets the problem a failure at once would have given,
+  // with the cause.
+  EXPECT_EQ(lateCause, "renaming over the old file failed: Is a directory");
+  EXPECT_EQ(lateProblem,
+            "the save file sav\\data1.sav could not be written (renaming over the old file failed: Is a directory); "
+            "the previous file is kept");
   // The old entries stand and no temporary file is left.
   EXPECT_TRUE(folder.Exists("sav/sysfile2.sav/inside"));
   EXPECT_TRUE(folder.Exists("sav/data1.sav/inside"));

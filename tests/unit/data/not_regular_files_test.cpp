@@ -3,7 +3,8 @@
 // once, as if the file were missing; one in place of a file the game writes is
 // neither waited on nor written through. Every open runs in a child process
 // with a deadline, so an open that blocks fails its case instead of hanging
-// the tests.
+// the tests. A symbolic link at the name of a file the game writes, or at its
+// temporary file's name, never sends a write out of the game folder.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,17 +20,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/Cp932.h"
+#include "core/CChoiceRecorder.h"
+#include "core/WindowLog.h"
 #include "data/AtomicFile.h"
+#include "data/CChartData.h"
+#include "data/CChartProgress.h"
+#include "data/CChartSlotFile.h"
 #include "data/CCommonSystemFile.h"
+#include "data/CResultData.h"
 #include "data/CSaveSlotFile.h"
 #include "data/FileOpen.h"
 #include "data/PackArchive.h"
 #include "host/Host.h"
 #include "lib/PackWriter.h"
+#include "lib/ToolFiles.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi {
@@ -257,9 +266,11 @@ TEST(NotRegularFiles, AreNeitherWaitedOnNorWrittenThrough) {
       {"an atomic write's target", "sav/x.sav",
        [] { return std::string(WriteFileAtomically("sav\\x.sav", "new", 3) ? "written" : "failed"); }, "written",
        "a file of 3 bytes"},
+      // What is left at the temporary file's name is removed unopened; the
+      // file is made anew there and renamed away.
       {"an atomic write's temporary file", "sav/x.sav.tmp",
-       [] { return std::string(WriteFileAtomically("sav\\x.sav", "new", 3) ? "written" : "failed"); }, "failed",
-       nullptr},
+       [] { return std::string(WriteFileAtomically("sav\\x.sav", "new", 3) ? "written" : "failed"); }, "written",
+       "absent"},
   };
   const std::vector<EKind> kinds = Kinds();
   for (const SWriteCase& c : cases) {
@@ -276,6 +287,150 @@ TEST(NotRegularFiles, AreNeitherWaitedOnNorWrittenThrough) {
       ASSERT_TRUE(outcome) << "the open did not end";
       const std::string before = kind == EKind::kFifo ? "a FIFO" : "something else";
       EXPECT_EQ(*outcome, std::string(c.expected) + ", " + (c.afterwards ? c.afterwards : before));
+    }
+  }
+}
+
+// A folder outside the game folder with one file of the player's in it.
+class COutside {
+ public:
+  COutside() {
+    char pattern[] = "/tmp/tsumugi-outside-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    path_ = pattern;
+    std::FILE* f = std::fopen(Kept().c_str(), "wb");
+    if (!f || std::fputs(kKept, f) < 0 || std::fclose(f) != 0) std::abort();
+  }
+  ~COutside() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  COutside(const COutside&) = delete;
+  COutside& operator=(const COutside&) = delete;
+
+  static constexpr const char* kKept = "the player's own file";
+  std::string Kept() const { return path_ + "/kept"; }
+  std::string Missing() const { return path_ + "/made"; }
+  // The names in the folder and the kept file's bytes.
+  std::string State() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename().string());
+    std::string state;
+    for (const std::string& name : names) state += name + " ";
+    std::FILE* f = std::fopen(Kept().c_str(), "rb");
+    char buffer[64] = {};
+    if (f) {
+      state += std::string(buffer, std::fread(buffer, 1, sizeof buffer, f));
+      std::fclose(f);
+    }
+    return state;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string EntryKind(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return "absent";
+  if (S_ISLNK(st.st_mode)) return "a link";
+  return S_ISREG(st.st_mode) ? "a file" : "something else";
+}
+
+TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
+  SLocalTime backupTime;
+  backupTime.year = 2025, backupTime.month = 3, backupTime.day = 4, backupTime.hour = 5;
+  const auto saveProgress = [] {
+    CChartData chart;
+    CChartProgress progress;
+    progress.Create({&chart}, 1000);
+    return progress.SaveProgressFiles();
+  };
+  struct SWriter {
+    const char* what;
+    const char* path;  // the host path of the file written
+    std::function<bool()> write;
+    // An atomic write replaces a link at its name with the new file; a log,
+    // which keeps what it held, refuses to write through one.
+    bool replacesLink;
+  } writers[] = {
+      {"the system file", "sav/sysfile2.sav",
+       [] {
+         auto systemFile = MakeSystemFile();
+         systemFile->SetDefault();
+         return systemFile->Save(0) == 1;
+       },
+       true},
+      {"a save slot", "sav/data3.sav", [] { return CSaveSlotFile().WriteSlot(3); }, true},
+      {"the quick slot", "sav/data0.sav", [] { return CSaveSlotFile().WriteSlot(0); }, true},
+      {"a chart slot", "sav/chart1/slot5.dat",
+       [] {
+         return CChartSlotFile::Write(CChartSlotFile::FileName(5, 1000), CChartSlotFile::Build(nullptr, nullptr, {}, {}));
+       },
+       true},
+      {"the seen table", "sav/mita.dat", saveProgress, true},
+      {"the passed table", "sav/tsuka.dat", saveProgress, true},
+      {"the result table", "sav/result.sav",
+       [] {
+         CResultData results;
+         results.Load();
+         return results.Save() == 1;
+       },
+       true},
+      {"a chart layout", "chart/chart1.xtx",
+       [] {
+         CChartData chart;
+         return chart.Save();
+       },
+       true},
+      {"a chart layout's backup", "chart/bak/chart1_20250304_050000.bak",
+       [&] {
+         CChartData chart;
+         chart.Load(0, 0, 3);
+         return chart.Backup(backupTime);
+       },
+       true},
+      {"the choice log", "selectlog.txt", [] { return AppendFileAtomically(kChoiceLogName, "SELECT"); }, false},
+      {"the window trace", "wmlog.txt",
+       [] {
+         AppendWindowLog("trace\n");
+         return EntryKind("wmlog.txt") == "a file";
+       },
+       false},
+      {"a tool's output file", "out.bin", [] { return tools::WriteWholeFile("out.bin", {1, 2, 3}); }, true},
+      {"the display error log", "dxerrorlog.txt",
+       [] { return UniqueFile(OpenFile("dxerrorlog.txt", "ab")) != nullptr; }, false},
+  };
+  struct SPlace {
+    const char* what;
+    const char* suffix;  // after the file's name
+    bool dangling;
+  } places[] = {
+      {"a link to a file outside at the temporary name", ".tmp", false},
+      {"a dangling link at the temporary name", ".tmp", true},
+      {"a link to a file outside at the name", "", false},
+      {"a dangling link at the name", "", true},
+  };
+  for (const SWriter& w : writers) {
+    for (const SPlace& place : places) {
+      const std::string link = std::string(w.path) + place.suffix;
+      const bool atTemporaryName = *place.suffix != 0;
+      if (atTemporaryName && !w.replacesLink) continue;  // an appended log has no temporary file
+      SCOPED_TRACE(std::string(w.what) + " with " + place.what);
+      COutside outside;
+      const std::string before = outside.State();
+      CTempGameFolder folder;
+      for (const char* made : {"sav/chart1", "chart/bak"}) folder.MakeFolder(made);
+      if (std::string(w.path) != "chart/chart1.xtx") folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
+      ASSERT_EQ(symlink((place.dangling ? outside.Missing() : outside.Kept()).c_str(), link.c_str()), 0);
+
+      ::testing::internal::CaptureStderr();
+      const bool written = w.write();
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(outside.State(), before) << "written outside the game folder";
+      EXPECT_EQ(written, w.replacesLink || atTemporaryName) << err;
+      EXPECT_EQ(EntryKind(w.path), w.replacesLink ? "a file" : "a link");
+      EXPECT_EQ(EntryKind(std::string(w.path) + ".tmp"), "absent");
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "data/CSaveSlotFile.h"
 #include "data/GameStatusLayout.h"
 #include "lib/SaveSlotDump.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempGameFolder.h"
 #include "support/ToolStreams.h"
 
@@ -404,14 +405,28 @@ TEST_F(SaveSlot, AFailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(first.WriteSlot(2));
   const Bytes old = Saved(2);
 
+  // The problem names the file and the cause; the cause also comes alone.
+  auto expect = [&](const std::string& cause, const std::function<bool(C&, std::string*, std::string*)>& write) {
+    SCOPED_TRACE(cause);
+    C second;
+    second.SetGameStatusInt(gs::kSpecialNumber, 2);
+    std::string problem, told;
+    EXPECT_FALSE(write(second, &problem, &told));
+    EXPECT_EQ(problem, "the save file sav\\data2.sav could not be written (" + cause + "); the previous file is kept");
+    EXPECT_EQ(told, cause);
+    EXPECT_EQ(Saved(2), old);
+  };
+  // The disk fills up in the middle of the file: the half-written temporary
+  // file goes.
+  expect("writing failed: File too large", [](C& slot, std::string* problem, std::string* cause) {
+    testing::CFileSizeLimit full(4096);
+    return slot.WriteSlot(2, problem, {}, cause);
+  });
+  EXPECT_FALSE(folder.Exists("sav/data2.sav.tmp"));
   // The temporary file cannot be made: a folder stands in its place.
-  folder.MakeFolder("sav/data2.sav.tmp");
-  C second;
-  second.SetGameStatusInt(gs::kSpecialNumber, 2);
-  std::string problem;
-  EXPECT_FALSE(second.WriteSlot(2, &problem));
-  EXPECT_EQ(problem, "the save file sav\\data2.sav could not be written; the previous file is kept");
-  EXPECT_EQ(Saved(2), old);
+  folder.MakeFolder("sav/data2.sav.tmp/inside");
+  expect("creating the temporary file failed: Is a directory",
+         [](C& slot, std::string* problem, std::string* cause) { return slot.WriteSlot(2, problem, {}, cause); });
 }
 
 // A process killed in the middle of writing a slot leaves the previous slot

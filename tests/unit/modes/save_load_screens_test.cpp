@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "ui/CMouseState.h"
 #include "ui/CNotice.h"
 #include "lib/DwqWriter.h"
+#include "support/FileSizeLimit.h"
 #include "support/SolidPicture.h"
 #include "support/VarNames.h"
 #include "unit/core/ScriptGameRig.h"
@@ -94,6 +96,10 @@ class SaveLoadScreens : public ::testing::Test {
   int32_t LastSaved() { return rig_->SystemFile().GetInt(CCommonSystemFile::kLastSavedSlotOffset); }
   std::string SlotBytes(int slot) { return Folder().Read("sav/data" + std::to_string(slot) + ".sav"); }
   bool SlotExists(int slot) { return Folder().Exists("sav/data" + std::to_string(slot) + ".sav"); }
+  std::string LastErrorLine() {
+    const CErrorLines& lines = Game().ErrorLines();
+    return lines.Count() > 0 && lines.Line(lines.Count() - 1) ? std::string(lines.Line(lines.Count() - 1)) : "";
+  }
 
   // Enters a screen as the game does.
   void Enter(CCommonLoadSave& screen) {
@@ -362,13 +368,38 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   for (int f = 0; f < 8; ++f) Frame(Save(), CellX(0), CellY(0));
   EXPECT_EQ(LastSaved(), 2) << "a failed write does not become the last saved slot";
 
+  // The player is told why: the error line names the file and the cause, the
+  // box adds the cause to its fixed text.
+  const auto& boxes = Folder().host.messageBoxes.Shown();
+  const std::string screenCause = "creating the temporary file failed: Is a directory";
+  EXPECT_EQ(LastErrorLine(), "the save file sav\\data1.sav could not be written (" + screenCause +
+                                 "); the previous file is kept");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + screenCause);
+
+  // A quick save on a full disk: the old quick slot stays, no saved notice,
+  // and the same line and box as on the screen.
+  ASSERT_TRUE(std::filesystem::remove(Folder().Path() + "/sav/data0.sav.tmp"));
   CNotice* notice = Game().GetNotice();
   const int32_t queued = notice ? notice->length : 0;
-  EXPECT_EQ(Game().QuickSaveLoad(6), -2);
+  const size_t boxesBefore = boxes.size();
+  int quick = 0;
+  {
+    testing::CFileSizeLimit full(4096);
+    quick = Game().QuickSaveLoad(6);
+  }
+  EXPECT_EQ(quick, -2);
   EXPECT_EQ(SlotBytes(0), oldQuick);
+  EXPECT_FALSE(Folder().Exists("sav/data0.sav.tmp"));
   if (notice) {
     EXPECT_EQ(notice->length, queued) << "no saved notice for a failed write";
   }
+  const std::string quickCause = "writing failed: File too large";
+  EXPECT_EQ(LastErrorLine(), "the save file sav\\data0.sav could not be written (" + quickCause +
+                                 "); the previous file is kept");
+  ASSERT_EQ(boxes.size(), boxesBefore + 1);
+  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + quickCause);
+  EXPECT_EQ(boxes.back().caption, "Error");
 }
 
 TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
@@ -385,11 +416,11 @@ TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   Folder().MakeFolder("sav/data1.sav/inside");
   Folder().MakeFolder("sav/data0.sav/inside");
   const auto& boxes = Folder().host.messageBoxes.Shown();
-  auto lastErrorLine = [&] {
-    const CErrorLines& lines = Game().ErrorLines();
-    return lines.Count() > 0 && lines.Line(lines.Count() - 1) ? std::string(lines.Line(lines.Count() - 1)) : "";
+  const std::string cause = "renaming over the old file failed: Is a directory";
+  auto told = [&](int slot) {
+    return "the save file sav\\data" + std::to_string(slot) + ".sav could not be written (" + cause +
+           "); the previous file is kept";
   };
-  const std::string told = "the save file sav\\data1.sav could not be written; the previous file is kept";
   // On the save screen: an error line and the box.
   Enter(Save());
   ClickAndWait(Save(), 1);
@@ -398,14 +429,15 @@ TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   CPendingWrites::Instance().WaitForAll();
   ReportFinishedWrites();  // as the frame routine does each frame
   ASSERT_EQ(boxes.size(), boxesBefore + 1);
-  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed));
-  EXPECT_EQ(lastErrorLine(), told);
-  // A quick save: the error line alone, as for a quick save that fails at once.
+  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
+  EXPECT_EQ(LastErrorLine(), told(1));
+  // A quick save: the same line and box, as for a quick save that fails at once.
   ASSERT_EQ(Game().QuickSaveLoad(6), -1) << "written, as far as is known yet";
   CPendingWrites::Instance().WaitForAll();
   ReportFinishedWrites();
-  EXPECT_EQ(boxes.size(), boxesBefore + 1);
-  EXPECT_EQ(lastErrorLine(), "the save file sav\\data0.sav could not be written; the previous file is kept");
+  ASSERT_EQ(boxes.size(), boxesBefore + 2);
+  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
+  EXPECT_EQ(LastErrorLine(), told(0));
   EXPECT_TRUE(Folder().Exists("sav/data1.sav/inside"));
   EXPECT_FALSE(Folder().Exists("sav/data1.sav.tmp"));
   // A game that ends while such a write is still on its way waits for it and
