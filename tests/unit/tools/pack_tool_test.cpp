@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,6 +125,50 @@ TEST(PackTool, FindsThePlayersDataWhereTheGameListPutsIt) {
     ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
     EXPECT_EQ(Packed("out.zuq"), c.packed) << (c.list ? c.list : "no list");
   }
+}
+
+// What is no regular file is left out with a note naming it and why; links
+// are followed, and each that leads outside the packed folder is named with
+// where it leads when what it leads to is packed.
+TEST(PackTool, NamesWhatItLeavesOutAndLinksThatLeadOutside) {
+  namespace fs = std::filesystem;
+  CTempGameFolder folder;
+  folder.Write("game/spt/sys.spt", "script");
+  folder.Write("outside/notes.txt", "notes");
+  folder.Write("outside/bgm/01.wgq", "music");
+  ASSERT_EQ(mkfifo("game/spt/pipe", 0644), 0);
+  fs::create_symlink("/dev/null", "game/spt/null");
+  fs::create_symlink("gone.txt", "game/spt/dangling");
+  fs::create_symlink("circle", "game/spt/circle");
+  fs::create_symlink("..", "game/spt/up");
+  fs::create_symlink("sys.spt", "game/spt/same.spt");
+  fs::create_symlink("../../outside/notes.txt", "game/spt/notes.txt");
+  fs::create_symlink("../outside/bgm", "game/bgm");
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "game/spt/sock");
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string outside = fs::canonical("outside").string();
+
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
+  close(sock);
+  EXPECT_EQ(Packed("out.zuq"), (std::vector<std::string>{"bgm\\01.wgq", "spt\\notes.txt", "spt\\same.spt",
+                                                          "spt\\sys.spt"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "spt/circle: left out, a link that loops on itself (circle)",
+                       "spt/dangling: left out, a link that leads nowhere (gone.txt)",
+                       "spt/null: left out, a link to a character device (/dev/null), not a regular file",
+                       "spt/pipe: left out, a FIFO, not a regular file",
+                       "spt/sock: left out, a socket, not a regular file",
+                       "spt/up: left out, a link to a folder it lies in (..), which would repeat without end",
+                       "bgm: a link to " + outside + "/bgm, outside the packed folder; the files in it are packed",
+                       "spt/notes.txt: a link to " + outside +
+                           "/notes.txt, outside the packed folder; packed with that file's content",
+                   }));
 }
 
 }  // namespace
