@@ -353,7 +353,7 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
     }
     entry.name = PackFormOfDiskName(relative.filename().string());
     if (const std::string* top = TopFolder(entry.folder, playerData); top && !IsShippedDefault(entry.name)) {
-      leave(*top, "the player's data (--with-player-data packs it)");
+      leave(*top, "the player's data (--with-player-data packs it); the shipped defaults \"*.org\" in it stay in");
       continue;
     }
     if (const std::string* top = TopFolder(entry.folder, chartBackups)) {
@@ -384,7 +384,12 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
 
 bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error) {
   UniqueFile stream(OpenRegularFile(packHostPath.c_str(), "rb"));
-  if (!stream) return Fail(error, packHostPath + ": cannot be opened");
+  if (!stream) {
+    if (errno == EISDIR) {
+      return Fail(error, packHostPath + ": is a folder; pack list takes a pack file (such as iospack.zuq)");
+    }
+    return Fail(error, packHostPath + ": cannot be opened");
+  }
   CPackIndex index;
   std::string reason;
   if (!index.Read(stream.get(), &reason)) return Fail(error, packHostPath + ": damaged pack index: " + reason);

@@ -67,7 +67,8 @@ struct SPackListing {
 };
 
 // Reads a pack's index through the engine's reader (so a damaged index is
-// refused the same way) and lists its files in index order.
+// refused the same way) and lists its files in index order. A folder in place
+// of the pack is said to be one.
 bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error);
 
 }  // namespace tsumugi::tools

@@ -15,8 +15,10 @@
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
 #include "host/Host.h"
+#include "lib/PackTool.h"
 #include "lib/PackWriter.h"
 #include "support/TempGameFolder.h"
+#include "support/ToolStreams.h"
 
 namespace tsumugi {
 namespace {
@@ -66,7 +68,8 @@ TEST(PackTool, LeavesThePlayersDataOutUnlessAskedFor) {
   ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
   EXPECT_EQ(Packed("out.zuq"), (std::vector<std::string>{"chart\\chart1.xtx", "init\\game.xtx", "sav\\result.org",
                                                           "sav\\sysfile2.org", "spt\\sys.spt"}));
-  EXPECT_TRUE(Has(notes, "sav: left out, the player's data (--with-player-data packs it)"));
+  EXPECT_TRUE(Has(notes, "sav: left out, the player's data (--with-player-data packs it); the shipped defaults "
+                        "\"*.org\" in it stay in"));
   EXPECT_TRUE(Has(notes, "chart\\bak: left out"));
   for (const char* top : {"iospack.zuq", "wmlog.txt", "selectlog.txt"}) EXPECT_TRUE(Has(notes, top)) << top;
   // Reading the game's list leaves the process as it was.
@@ -169,6 +172,40 @@ TEST(PackTool, NamesWhatItLeavesOutAndLinksThatLeadOutside) {
                        "spt/notes.txt: a link to " + outside +
                            "/notes.txt, outside the packed folder; packed with that file's content",
                    }));
+}
+
+// The command line: an unknown command is named before the usage, and a
+// folder given to list is said to be one.
+TEST(PackTool, NamesAnUnknownCommandAndAFolderToList) {
+  CTempGameFolder folder;
+  folder.Write("game/spt/sys.spt", "script");
+  const std::string usage = "usage: pack create [--with-player-data] FOLDER OUT.zuq\n       pack list IN.zuq\n";
+  struct {
+    std::vector<std::string> arguments;
+    int result;
+    std::string err;
+  } cases[] = {
+      {{"extract", "out.zuq"}, 2, "pack: unknown command 'extract'\n" + usage},
+      {{"lst", "out.zuq"}, 2, "pack: unknown command 'lst'\n" + usage},
+      {{}, 2, usage},
+      {{"list"}, 2, usage},
+      {{"create", "--with-player-dat", "game", "out.zuq"}, 2, usage},
+      {{"list", "game"}, 1, "pack: game: is a folder; pack list takes a pack file (such as iospack.zuq)\n"},
+      {{"create", "game", "out.zuq"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    auto [result, out] = testing::RunWithStreams(
+        [&](FILE* o, FILE* e) { return tools::RunPackTool(c.arguments, o, e); }, &err);
+    EXPECT_EQ(result, c.result) << c.err;
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(out, "") << c.err;
+  }
+  std::string err;
+  auto [result, out] = testing::RunWithStreams(
+      [&](FILE* o, FILE* e) { return tools::RunPackTool({"list", "out.zuq"}, o, e); }, &err);
+  EXPECT_EQ(result, 0) << err;
+  EXPECT_EQ(out, "spt\tsys.spt\t6\n");
 }
 
 }  // namespace
