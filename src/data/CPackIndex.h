@@ -8,8 +8,10 @@ namespace tsumugi {
 
 class CPackIndex {
  public:
-  // Reads and checks the whole index from a stream at the pack's first byte.
-  // False, with the reason in *error, when any part is damaged.
+  // Reads and checks the whole index from a stream on the pack. Only what the
+  // lookups use is read, at most kPackIndexLimit bytes in all. False, with the
+  // reason in *error, when any part is damaged, when the index would outgrow
+  // that limit, or when memory runs out for it.
   bool Read(FILE* stream, std::string* error);
   void Release();
 

@@ -1,6 +1,8 @@
 #include "data/PackFormat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
@@ -12,23 +14,67 @@ bool PackFail(std::string* error, std::string reason) {
   return false;
 }
 
-bool ReadPackChunk(FILE* stream, int64_t* position, int64_t fileLength, int64_t least, const char* what,
-                   std::vector<uint8_t>* chunk, std::string* error) {
+namespace {
+
+// Text is looked for in pieces of this many bytes.
+constexpr int64_t kPackTextPiece = 4096;
+
+}  // namespace
+
+std::string PackIndexLimitText() { return std::to_string(kPackIndexLimit >> 20) + " MiB"; }
+
+bool ReadPackChunkHead(SPackSource* source, int64_t start, int64_t least, const char* what, SPackChunk* chunk,
+                       std::string* error) {
+  chunk->start = start;
+  chunk->size = 0;
+  chunk->bytes.clear();
   uint8_t head[8];
-  if (fileLength - *position < 8 || std::fread(head, 1, 8, stream) != 8) {
+  if (source->fileLength - start < 8 || fseeko(source->stream, start, SEEK_SET) != 0 ||
+      std::fread(head, 1, 8, source->stream) != 8) {
     return PackFail(error, std::string(what) + " is cut off");
   }
-  int64_t size = ReadLE64(head);
+  const int64_t size = ReadLE64(head);
   if (size < least) return PackFail(error, std::string(what) + " is too small");
-  if (size > fileLength - *position) return PackFail(error, std::string(what) + " runs past the end of the file");
-  chunk->assign(static_cast<size_t>(size), 0);
-  std::memcpy(chunk->data(), head, 8);
-  size_t rest = static_cast<size_t>(size - 8);
-  if (rest && std::fread(chunk->data() + 8, 1, rest, stream) != rest) {
+  if (size > source->fileLength - start) return PackFail(error, std::string(what) + " runs past the end of the file");
+  chunk->size = size;
+  return ReadPackChunkTo(source, chunk, least, what, error);
+}
+
+bool ReadPackChunkTo(SPackSource* source, SPackChunk* chunk, int64_t length, const char* what, std::string* error) {
+  const int64_t held = static_cast<int64_t>(chunk->bytes.size());
+  if (length <= held) return true;
+  if (length > chunk->size) return PackFail(error, std::string(what) + " is too small");
+  if (length - held > source->budget) {
+    return PackFail(error, "the index would take more than " + PackIndexLimitText());
+  }
+  try {
+    chunk->bytes.resize(static_cast<size_t>(length));
+  } catch (const std::bad_alloc&) {
+    chunk->bytes.resize(static_cast<size_t>(held));
+    return PackFail(error, "the index does not fit in memory");
+  }
+  source->budget -= length - held;
+  const size_t rest = static_cast<size_t>(length - held);
+  if (fseeko(source->stream, chunk->start + held, SEEK_SET) != 0 ||
+      std::fread(chunk->bytes.data() + held, 1, rest, source->stream) != rest) {
     return PackFail(error, std::string(what) + " is cut off");
   }
-  *position += size;
   return true;
+}
+
+bool ReadPackTextAt(SPackSource* source, SPackChunk* chunk, int64_t at, const char* what, const char* unterminated,
+                    std::string* error) {
+  if (at < 0 || at >= chunk->size) return PackFail(error, unterminated);
+  int64_t searched = at;  // the bytes from `at` to here hold no NUL
+  for (;;) {
+    const int64_t held = static_cast<int64_t>(chunk->bytes.size());
+    if (searched < held) {
+      if (std::memchr(chunk->bytes.data() + searched, 0, static_cast<size_t>(held - searched))) return true;
+      searched = held;
+    }
+    if (held >= chunk->size) return PackFail(error, unterminated);
+    if (!ReadPackChunkTo(source, chunk, std::min(chunk->size, searched + kPackTextPiece), what, error)) return false;
+  }
 }
 
 bool HasTerminatedText(const std::vector<uint8_t>& block, int64_t start) {

@@ -14,7 +14,9 @@
 // are little-endian; every size includes its own 8 bytes.
 //
 // This header holds the layout's constants and the helpers the folder and index
-// readers share.
+// readers share. The readers take from a chunk only the bytes the lookups use
+// (a chunk may be larger than those), and check every count against what the
+// format and kPackIndexLimit allow before anything is allocated for it.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,15 @@ inline constexpr int kPackChainLimit = 10000;
 inline constexpr size_t kPackNameLimit = 4095;
 // The folder part and the file part may each be at most this long.
 inline constexpr size_t kPackPartLimit = 1023;
+// A folder holds at most as many files as its lookups can reach: each of the
+// kPackBucketCount chains is followed for kPackChainLimit entries.
+inline constexpr int64_t kPackFileLimit = int64_t{kPackBucketCount} * kPackChainLimit;
+// Every folder's chunks A to E take at least this many bytes.
+inline constexpr int64_t kPackLeastFolderBytes = 40 + 65 + 28 + 28 + 72;
+// The whole index, as read into memory, takes at most this many bytes (a game
+// of a million files needs about a fourth of it). Sizes beyond it are refused
+// before anything is allocated.
+inline constexpr int64_t kPackIndexLimit = int64_t{256} << 20;
 
 // The name hash: (n + sum of (i + 1) * b(i)) with 32-bit wrap, masked to 31 bits.
 // Computed over the lookup form (ASCII letters small, trail bytes unchanged).
@@ -46,11 +57,39 @@ bool SplitPackName(std::string_view lookupForm, std::string_view* folder, std::s
 // Sets *error (when given) and returns false.
 bool PackFail(std::string* error, std::string reason);
 
-// Reads one chunk at *position: its 8-byte size, then the rest of it. The size
-// must cover the `least` bytes the reader needs and stay inside the file; it is
-// checked before anything is allocated.
-bool ReadPackChunk(FILE* stream, int64_t* position, int64_t fileLength, int64_t least, const char* what,
-                   std::vector<uint8_t>* chunk, std::string* error);
+
+// "256 MiB", for the reason that names the limit.
+std::string PackIndexLimitText();
+
+// The pack file under the index reader: the stream, its length, and what the
+// index may still take into memory (from kPackIndexLimit down).
+struct SPackSource {
+  FILE* stream = nullptr;
+  int64_t fileLength = 0;
+  int64_t budget = kPackIndexLimit;
+};
+
+// One chunk of the index: where it starts, the size it gives itself, and its
+// first bytes as far as the reader needed them. The bytes after those are
+// never read, so a chunk that claims more than it uses costs nothing.
+struct SPackChunk {
+  int64_t start = 0;
+  int64_t size = 0;
+  std::vector<uint8_t> bytes;
+};
+
+// Reads the size of the chunk at `start` and its first `least` bytes. The size
+// must cover those bytes and stay inside the file.
+bool ReadPackChunkHead(SPackSource* source, int64_t start, int64_t least, const char* what, SPackChunk* chunk,
+                       std::string* error);
+// Reads on until the chunk's first `length` bytes are held (length is at most
+// its size). Refused when the index would outgrow kPackIndexLimit or memory.
+bool ReadPackChunkTo(SPackSource* source, SPackChunk* chunk, int64_t length, const char* what, std::string* error);
+// Reads on, in pieces, until the NUL that ends the text at `at` is held. False
+// with `unterminated` as the reason when the chunk ends first or `at` lies
+// outside it.
+bool ReadPackTextAt(SPackSource* source, SPackChunk* chunk, int64_t at, const char* what, const char* unterminated,
+                    std::string* error);
 
 // True when a NUL ends the text at `start` inside the block.
 bool HasTerminatedText(const std::vector<uint8_t>& block, int64_t start);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -233,6 +235,51 @@ std::string WhyNotLoaded(const CPicture& picture, const SDwqDumpRequest& r, cons
 }
 
 }  // namespace
+
+bool ReadDwqDumpArguments(const std::vector<std::string>& arguments, SDwqDumpRequest* request,
+                          std::string* complaint) {
+  complaint->clear();
+  const std::string range = "0 to " + std::to_string(kMaxDwqPackLevels);
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "--indices") {
+      request->keepIndices = true;
+    } else if (a == "--pack-level") {
+      if (i + 1 == arguments.size()) {
+        *complaint = "--pack-level needs N, a number from " + range;
+        return false;
+      }
+      const std::string& value = arguments[++i];
+      char* end = nullptr;
+      errno = 0;
+      const long levels = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || end != value.c_str() + value.size()) {
+        *complaint = "--pack-level '" + value + "': not a number (N is " + range + ")";
+        return false;
+      }
+      if (errno == ERANGE || levels < 0 || levels > kMaxDwqPackLevels) {
+        *complaint = "--pack-level '" + value + "': out of range (N is " + range + ")";
+        return false;
+      }
+      request->packLevels = static_cast<int>(levels);
+    } else if (a.size() > 1 && a[0] == '-') {
+      return false;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() == 2) {
+    request->picturePath = positional[0];
+  } else if (positional.size() == 3) {
+    request->gameFolder = positional[0];
+    request->name = positional[1];
+  } else {
+    return false;
+  }
+  request->outPath = positional.back();
+  return true;
+}
 
 int DumpDwq(const SDwqDumpRequest& r, FILE* out, FILE* err) {
   std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tsumugi::tools {
 
@@ -20,6 +21,13 @@ struct SDwqDumpRequest {
   bool keepIndices = false;
   int packLevels = 0;
 };
+
+// Reads dwqdump's command line (the arguments after the program's name) into
+// a request. False when it is not one of the usage's forms; *complaint then
+// says what is wrong when there is more to say than the usage (a value of
+// --pack-level that is missing, not a number or out of range), else is empty.
+bool ReadDwqDumpArguments(const std::vector<std::string>& arguments, SDwqDumpRequest* request,
+                          std::string* complaint);
 
 // Loads the picture, writes the PNG and describes the picture in one line on
 // out; 0. A picture that does not load gives one line on err naming what was

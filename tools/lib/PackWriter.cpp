@@ -1,11 +1,16 @@
 #include "lib/PackWriter.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "base/ByteOrder.h"
@@ -144,6 +149,101 @@ bool IsShippedDefault(const std::string& name) {
   return name.size() > 4 && name.compare(name.size() - 4, 4, ".org") == 0;
 }
 
+// What stands at a path that is neither a regular file nor a folder.
+const char* KindOfOther(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "no regular file";
+}
+
+// A file found in the source folder: its path there, and the notes of the
+// links that led outside the source folder on the way to it (said when the
+// file is packed).
+struct SFoundFile {
+  fs::path relative;
+  std::vector<std::string> outsideLinks;
+};
+
+// The walk over the source folder. Links are followed; the folders the walk is
+// inside (by device and inode) tell a link that loops back into them.
+struct SSourceWalk {
+  fs::path source;
+  fs::path sourceReal;  // with every link resolved
+  std::function<void(const std::string&)> note;
+  std::vector<std::pair<dev_t, ino_t>> inside;
+  std::vector<SFoundFile> files;
+};
+
+bool LiesIn(const fs::path& path, const fs::path& folder) {
+  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+// Collects the regular files under `relative`. Left out, each with a note:
+// anything that is neither a regular file nor a folder (a FIFO, a socket, a
+// device) or a link to such a thing, a link that leads nowhere or loops on
+// itself, and a link to a folder the walk is inside (it would repeat without
+// end). A link that leads outside the source folder is followed and named.
+bool WalkSourceFolder(SSourceWalk* walk, const fs::path& relative, const std::vector<std::string>& outsideLinks,
+                      std::string* error) {
+  // In name order, so that the notes come in the same order on every machine.
+  std::error_code ec;
+  std::vector<fs::path> names;
+  for (fs::directory_iterator it(walk->source / relative, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename());
+  }
+  if (ec) return Fail(error, (walk->source / relative).string() + ": " + ec.message());
+  std::sort(names.begin(), names.end());
+  for (const fs::path& name : names) {
+    const fs::path entry = relative / name;
+    const fs::path full = walk->source / entry;
+    const std::string shown = entry.string();
+    struct stat own {}, target {};
+    if (lstat(full.c_str(), &own) != 0) return Fail(error, full.string() + ": " + std::strerror(errno));
+    const bool link = S_ISLNK(own.st_mode);
+    std::error_code linkError;
+    const std::string leads = link ? " (" + fs::read_symlink(full, linkError).string() + ")" : "";
+    if (!link) {
+      target = own;
+    } else if (stat(full.c_str(), &target) != 0) {
+      const int why = errno;
+      walk->note(shown + ": left out, " +
+                 (why == ENOENT  ? "a link that leads nowhere"
+                  : why == ELOOP ? "a link that loops on itself"
+                                 : std::string("a link that cannot be followed: ") + std::strerror(why)) +
+                 leads);
+      continue;
+    }
+    std::vector<std::string> links = outsideLinks;
+    if (link && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode))) {
+      std::error_code realError;
+      const fs::path real = fs::canonical(full, realError);
+      if (!realError && !LiesIn(real, walk->sourceReal)) {
+        links.push_back(shown + ": a link to " + real.string() + ", outside the packed folder; " +
+                        (S_ISDIR(target.st_mode) ? "the files in it are packed" : "packed with that file's content"));
+      }
+    }
+    if (S_ISREG(target.st_mode)) {
+      walk->files.push_back({entry, std::move(links)});
+    } else if (S_ISDIR(target.st_mode)) {
+      const std::pair<dev_t, ino_t> id{target.st_dev, target.st_ino};
+      if (std::find(walk->inside.begin(), walk->inside.end(), id) != walk->inside.end()) {
+        walk->note(shown + ": left out, a link to a folder it lies in" + leads + ", which would repeat without end");
+        continue;
+      }
+      walk->inside.push_back(id);
+      const bool walked = WalkSourceFolder(walk, entry, links, error);
+      walk->inside.pop_back();
+      if (!walked) return false;
+    } else {
+      walk->note(shown + ": left out, " + (link ? std::string("a link to ") : std::string()) +
+                 KindOfOther(target.st_mode) + leads + ", not a regular file");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildPackArchive(const std::vector<SPackEntry>& entries) {
@@ -211,14 +311,19 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
   const fs::path source(sourceFolderHostPath);
   if (!fs::is_directory(source, ec)) return Fail(error, sourceFolderHostPath + ": not a folder");
 
-  std::vector<fs::path> files;
-  fs::recursive_directory_iterator it(source, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (it->is_regular_file(typeError)) files.push_back(it->path().lexically_relative(source));
+  SSourceWalk walk;
+  walk.source = source;
+  walk.sourceReal = fs::canonical(source, ec);
+  walk.note = note;
+  struct stat top {};
+  if (ec || stat(sourceFolderHostPath.c_str(), &top) != 0) {
+    return Fail(error, sourceFolderHostPath + ": cannot be read");
   }
-  if (ec) return Fail(error, sourceFolderHostPath + ": " + ec.message());
-  std::sort(files.begin(), files.end());
+  walk.inside.push_back({top.st_dev, top.st_ino});
+  if (!WalkSourceFolder(&walk, fs::path(), {}, error)) return false;
+  std::sort(walk.files.begin(), walk.files.end(),
+            [](const SFoundFile& a, const SFoundFile& b) { return a.relative < b.relative; });
+  std::set<std::string> linksNamed;  // each link that leads outside is named once
 
   std::vector<std::string> playerData;
   if (!options.withPlayerData) playerData = PlayerDataFolders(sourceFolderHostPath);
@@ -232,7 +337,8 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
 
   std::vector<SPackEntry> entries;
   std::map<std::string, std::string> seen;  // lookup form -> disk path
-  for (const fs::path& relative : files) {
+  for (const SFoundFile& found : walk.files) {
+    const fs::path& relative = found.relative;
     const fs::path full = source / relative;
     std::error_code sameError;
     if (fs::equivalent(full, fs::path(outputHostPath), sameError)) continue;  // an earlier output in the folder
@@ -247,7 +353,7 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
     }
     entry.name = PackFormOfDiskName(relative.filename().string());
     if (const std::string* top = TopFolder(entry.folder, playerData); top && !IsShippedDefault(entry.name)) {
-      leave(*top, "the player's data (--with-player-data packs it)");
+      leave(*top, "the player's data (--with-player-data packs it); the shipped defaults \"*.org\" in it stay in");
       continue;
     }
     if (const std::string* top = TopFolder(entry.folder, chartBackups)) {
@@ -264,6 +370,9 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
     if (!added) return Fail(error, relative.string() + " and " + at->second + " have the same name in the pack");
     auto data = ReadWholeFile(full.string());
     if (!data) return Fail(error, full.string() + ": cannot be read");
+    for (const std::string& link : found.outsideLinks) {
+      if (linksNamed.insert(link).second) note(link);
+    }
     entry.data = std::move(*data);
     entries.push_back(std::move(entry));
   }
@@ -275,7 +384,12 @@ bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string
 
 bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error) {
   UniqueFile stream(OpenRegularFile(packHostPath.c_str(), "rb"));
-  if (!stream) return Fail(error, packHostPath + ": cannot be opened");
+  if (!stream) {
+    if (errno == EISDIR) {
+      return Fail(error, packHostPath + ": is a folder; pack list takes a pack file (such as iospack.zuq)");
+    }
+    return Fail(error, packHostPath + ": cannot be opened");
+  }
   CPackIndex index;
   std::string reason;
   if (!index.Read(stream.get(), &reason)) return Fail(error, packHostPath + ": damaged pack index: " + reason);

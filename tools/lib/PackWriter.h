@@ -39,9 +39,13 @@ struct SPackOptions {
 // "selectlog.txt" and an earlier "iospack.zuq" lie there). Left out with a
 // note: the player's data (PlayerDataFolders) unless the options ask for it,
 // but never the shipped defaults ("*.org") the game reads from there; and the
-// chart editor's backups "chart\bak", which the game never reads. Two files
-// whose names differ only in case are an error. Notes go to *notes, or to
-// stderr when notes is null. The output is written atomically.
+// chart editor's backups "chart\bak", which the game never reads. Links are
+// followed; each that leads outside the source folder gets a note saying where
+// it leads when what it leads to is packed. Left out with a note naming the
+// file and why: what is no regular file (a FIFO, a socket, a device) or a link
+// to one, a link that leads nowhere or loops on itself, and a link to a folder
+// it lies in. Two files whose names differ only in case are an error. Notes go
+// to *notes, or to stderr when notes is null. The output is written atomically.
 bool WritePackArchive(const std::string& sourceFolderHostPath, const std::string& outputHostPath,
                       std::string* error, std::vector<std::string>* notes = nullptr,
                       const SPackOptions& options = {});
@@ -63,7 +67,8 @@ struct SPackListing {
 };
 
 // Reads a pack's index through the engine's reader (so a damaged index is
-// refused the same way) and lists its files in index order.
+// refused the same way) and lists its files in index order. A folder in place
+// of the pack is said to be one.
 bool ListPackArchive(const std::string& packHostPath, std::vector<SPackListing>* files, std::string* error);
 
 }  // namespace tsumugi::tools

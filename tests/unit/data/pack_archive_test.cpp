@@ -368,6 +368,131 @@ TEST(PackArchive, RefusesDamagedIndexesWhole) {
   EXPECT_TRUE(LoadPackIndex());
 }
 
+// A stream on a file that counts the bytes read through it and hands out at
+// most `cap` of them, so a reader that would read a huge chunk whole fails its
+// case after a few MiB instead of reading gigabytes.
+struct SCountedFile {
+  int fd = -1;
+  off64_t at = 0;
+  int64_t read = 0;
+  int64_t cap = 0;
+};
+
+FILE* OpenCounted(const char* path, SCountedFile* file) {
+  file->fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (file->fd < 0) return nullptr;
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
+    auto* f = static_cast<SCountedFile*>(cookie);
+    if (f->read + static_cast<int64_t>(size) > f->cap) return -1;
+    const ssize_t got = pread(f->fd, buffer, size, f->at);
+    if (got > 0) {
+      f->at += got;
+      f->read += got;
+    }
+    return got;
+  };
+  io.seek = [](void* cookie, off64_t* offset, int whence) -> int {
+    auto* f = static_cast<SCountedFile*>(cookie);
+    const off64_t end = lseek(f->fd, 0, SEEK_END);
+    const off64_t to = whence == SEEK_SET ? *offset : whence == SEEK_CUR ? f->at + *offset : end + *offset;
+    if (to < 0) return -1;
+    *offset = f->at = to;
+    return 0;
+  };
+  io.close = [](void* cookie) -> int { return close(static_cast<SCountedFile*>(cookie)->fd); };
+  return fopencookie(file, "rb", io);
+}
+
+// A pack whose chunk at `chunk` (0: the header) grows by `extra` bytes left as
+// a hole in the file; what follows moves along, and with the header so does
+// the base of the one folder. Written sparse; false when the file system
+// cannot hold it.
+bool WriteSpread(const char* path, std::vector<uint8_t> pack, size_t chunk, int64_t extra) {
+  const size_t end = chunk + static_cast<size_t>(ReadLE64(pack.data() + chunk));
+  WriteLE64(pack.data() + chunk, ReadLE64(pack.data() + chunk) + extra);
+  if (chunk == 0) WriteLE64(pack.data() + 64, ReadLE64(pack.data() + 64) + extra);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const size_t rest = pack.size() - end;
+  const bool written = pwrite(fd, pack.data(), end, 0) == static_cast<ssize_t>(end) &&
+                       pwrite(fd, pack.data() + end, rest, static_cast<off_t>(end) + extra) ==
+                           static_cast<ssize_t>(rest);
+  close(fd);
+  return written;
+}
+
+// Chunks that claim far more than the index uses, in files of up to a tebibyte
+// that are mostly holes: the reader takes only what the lookups use, and
+// counts beyond what the format and the index limit allow are refused before
+// anything of that size is allocated or read.
+TEST(PackArchive, ReadsOnlyWhatTheIndexUses) {
+  CTempGameFolder folder;
+  const std::vector<uint8_t> good = BuildPackArchive({{"f", "a", Bytes("A")}, {"f", "b", Bytes("B")}});
+  const SFolderLayout f = Walk(good)[0];
+  using Patch = std::function<void(std::vector<uint8_t>&)>;
+  auto set64 = [](size_t at, int64_t v) -> Patch { return [=](auto& p) { WriteLE64(p.data() + at, v); }; };
+  auto set32 = [](size_t at, int32_t v) -> Patch { return [=](auto& p) { WriteLE32(p.data() + at, v); }; };
+  const int64_t tebibyte = int64_t{1} << 40;
+  struct {
+    const char* what;
+    size_t chunk;
+    int64_t extra;
+    Patch patch;
+    const char* refusal;  // null: the index is sound
+  } cases[] = {
+      {"a header of a tebibyte", 0, tebibyte, nullptr, nullptr},
+      {"chunk A of 64 MiB", f.a, int64_t{64} << 20, nullptr, nullptr},
+      {"chunk B of a tebibyte", f.b, tebibyte, nullptr, nullptr},
+      {"chunk C of a tebibyte", f.c, tebibyte, nullptr, nullptr},
+      {"chunk D of a tebibyte", f.d, tebibyte, nullptr, nullptr},
+      {"a header that claims 2^30 folders", 0, tebibyte, set64(24, int64_t{1} << 30),
+       "folder 1: its position disagrees with the header"},
+      {"more files than the lookups reach", f.c, tebibyte, set64(f.a + 32, kPackFileLimit + 1),
+       "folder 0: the file count is out of range"},
+      {"hash entries beyond the index limit", f.d, tebibyte, set32(f.d + 24, 20'000'000),
+       "folder 0: the index would take more than 256 MiB"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> pack = good;
+    if (c.patch) c.patch(pack);
+    if (!WriteSpread("iospack.zuq", pack, c.chunk, c.extra)) GTEST_SKIP() << "no sparse files here";
+    SCountedFile counted;
+    counted.cap = int64_t{16} << 20;
+    FILE* stream = OpenCounted("iospack.zuq", &counted);
+    ASSERT_TRUE(stream);
+    CPackIndex index;
+    std::string error;
+    const bool read = index.Read(stream, &error);
+    EXPECT_LT(counted.read, int64_t{1} << 20) << c.what;
+    if (c.refusal) {
+      EXPECT_FALSE(read) << c.what;
+      EXPECT_EQ(error, c.refusal) << c.what;
+    } else {
+      ASSERT_TRUE(read) << c.what << ": " << error;
+      int64_t position = 0, size = 0;
+      ASSERT_TRUE(index.Locate("f\\b", &position, &size)) << c.what;
+      char byte = 0;
+      EXPECT_EQ(size, 1);
+      EXPECT_EQ(pread(counted.fd, &byte, 1, position), 1);
+      EXPECT_EQ(byte, 'B') << c.what;
+    }
+    std::fclose(stream);
+  }
+
+  // The game goes on without a pack it cannot take, with the usual message.
+  folder.Write("spt/sys.spt", "loose");
+  std::vector<uint8_t> pack = good;
+  set32(f.d + 24, 20'000'000)(pack);
+  ASSERT_TRUE(WriteSpread("iospack.zuq", pack, f.d, tebibyte));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadPackIndex());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("iospack.zuq: the pack index is damaged (folder 0: the "
+                                                          "index would take more than 256 MiB)"),
+            std::string::npos);
+  EXPECT_EQ(OpenAndRead("spt\\sys.spt"), "loose");
+}
+
 TEST(PackArchive, WritesFolderTreesAndListsThem) {
   CTempGameFolder folder;
   folder.Write("src/Spt/Sys.spt", "script");

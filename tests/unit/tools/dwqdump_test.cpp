@@ -143,5 +143,43 @@ TEST_F(DwqDumpTool, LoadsFromThePackThePicturePacksAndLooseFiles) {
   }
 }
 
+// The command line: a --pack-level value that is no level count is named
+// with what is wrong with it; other lines that are no form of the usage have
+// nothing more to say than the usage.
+TEST(DwqDumpArguments, SayWhatIsWrongWithThePackLevel) {
+  struct {
+    std::vector<std::string> arguments;
+    bool read;
+    std::string complaint;
+  } cases[] = {
+      {{"--pack-level", "3", "game", "bg/bg01", "out.png"}, true, ""},
+      {{"--pack-level", "100", "game", "bg/bg01", "out.png"}, true, ""},
+      {{"--pack-level", "x", "game", "bg/bg01", "out.png"}, false, "--pack-level 'x': not a number (N is 0 to 100)"},
+      {{"--pack-level", "2x", "game", "bg/bg01", "out.png"}, false, "--pack-level '2x': not a number (N is 0 to 100)"},
+      {{"--pack-level", "", "game", "bg/bg01", "out.png"}, false, "--pack-level '': not a number (N is 0 to 100)"},
+      {{"--pack-level", "101", "game", "bg/bg01", "out.png"}, false,
+       "--pack-level '101': out of range (N is 0 to 100)"},
+      {{"--pack-level", "-1", "game", "bg/bg01", "out.png"}, false, "--pack-level '-1': out of range (N is 0 to 100)"},
+      {{"--pack-level", "99999999999999999999", "game", "bg/bg01", "out.png"}, false,
+       "--pack-level '99999999999999999999': out of range (N is 0 to 100)"},
+      {{"game", "bg/bg01", "out.png", "--pack-level"}, false, "--pack-level needs N, a number from 0 to 100"},
+      {{"--colour", "a.dwq", "out.png"}, false, ""},
+      {{"a.dwq"}, false, ""},
+  };
+  for (const auto& c : cases) {
+    tools::SDwqDumpRequest request;
+    std::string complaint = "unset";
+    EXPECT_EQ(tools::ReadDwqDumpArguments(c.arguments, &request, &complaint), c.read) << c.arguments[1];
+    EXPECT_EQ(complaint, c.complaint) << c.arguments[1];
+  }
+  tools::SDwqDumpRequest request;
+  std::string complaint;
+  ASSERT_TRUE(tools::ReadDwqDumpArguments({"--indices", "--pack-level", "7", "game", "bg/bg01", "out.png"}, &request,
+                                          &complaint));
+  EXPECT_TRUE(request.keepIndices);
+  EXPECT_EQ(request.packLevels, 7);
+  EXPECT_EQ(request.gameFolder + "|" + request.name + "|" + request.outPath, "game|bg/bg01|out.png");
+}
+
 }  // namespace
 }  // namespace tsumugi

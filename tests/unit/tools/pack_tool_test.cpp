@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,8 +15,10 @@
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
 #include "host/Host.h"
+#include "lib/PackTool.h"
 #include "lib/PackWriter.h"
 #include "support/TempGameFolder.h"
+#include "support/ToolStreams.h"
 
 namespace tsumugi {
 namespace {
@@ -60,7 +68,8 @@ TEST(PackTool, LeavesThePlayersDataOutUnlessAskedFor) {
   ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
   EXPECT_EQ(Packed("out.zuq"), (std::vector<std::string>{"chart\\chart1.xtx", "init\\game.xtx", "sav\\result.org",
                                                           "sav\\sysfile2.org", "spt\\sys.spt"}));
-  EXPECT_TRUE(Has(notes, "sav: left out, the player's data (--with-player-data packs it)"));
+  EXPECT_TRUE(Has(notes, "sav: left out, the player's data (--with-player-data packs it); the shipped defaults "
+                        "\"*.org\" in it stay in"));
   EXPECT_TRUE(Has(notes, "chart\\bak: left out"));
   for (const char* top : {"iospack.zuq", "wmlog.txt", "selectlog.txt"}) EXPECT_TRUE(Has(notes, top)) << top;
   // Reading the game's list leaves the process as it was.
@@ -119,6 +128,84 @@ TEST(PackTool, FindsThePlayersDataWhereTheGameListPutsIt) {
     ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
     EXPECT_EQ(Packed("out.zuq"), c.packed) << (c.list ? c.list : "no list");
   }
+}
+
+// What is no regular file is left out with a note naming it and why; links
+// are followed, and each that leads outside the packed folder is named with
+// where it leads when what it leads to is packed.
+TEST(PackTool, NamesWhatItLeavesOutAndLinksThatLeadOutside) {
+  namespace fs = std::filesystem;
+  CTempGameFolder folder;
+  folder.Write("game/spt/sys.spt", "script");
+  folder.Write("outside/notes.txt", "notes");
+  folder.Write("outside/bgm/01.wgq", "music");
+  ASSERT_EQ(mkfifo("game/spt/pipe", 0644), 0);
+  fs::create_symlink("/dev/null", "game/spt/null");
+  fs::create_symlink("gone.txt", "game/spt/dangling");
+  fs::create_symlink("circle", "game/spt/circle");
+  fs::create_symlink("..", "game/spt/up");
+  fs::create_symlink("sys.spt", "game/spt/same.spt");
+  fs::create_symlink("../../outside/notes.txt", "game/spt/notes.txt");
+  fs::create_symlink("../outside/bgm", "game/bgm");
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "game/spt/sock");
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string outside = fs::canonical("outside").string();
+
+  std::string error;
+  std::vector<std::string> notes;
+  ASSERT_TRUE(tools::WritePackArchive("game", "out.zuq", &error, &notes)) << error;
+  close(sock);
+  EXPECT_EQ(Packed("out.zuq"), (std::vector<std::string>{"bgm\\01.wgq", "spt\\notes.txt", "spt\\same.spt",
+                                                          "spt\\sys.spt"}));
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "spt/circle: left out, a link that loops on itself (circle)",
+                       "spt/dangling: left out, a link that leads nowhere (gone.txt)",
+                       "spt/null: left out, a link to a character device (/dev/null), not a regular file",
+                       "spt/pipe: left out, a FIFO, not a regular file",
+                       "spt/sock: left out, a socket, not a regular file",
+                       "spt/up: left out, a link to a folder it lies in (..), which would repeat without end",
+                       "bgm: a link to " + outside + "/bgm, outside the packed folder; the files in it are packed",
+                       "spt/notes.txt: a link to " + outside +
+                           "/notes.txt, outside the packed folder; packed with that file's content",
+                   }));
+}
+
+// The command line: an unknown command is named before the usage, and a
+// folder given to list is said to be one.
+TEST(PackTool, NamesAnUnknownCommandAndAFolderToList) {
+  CTempGameFolder folder;
+  folder.Write("game/spt/sys.spt", "script");
+  const std::string usage = "usage: pack create [--with-player-data] FOLDER OUT.zuq\n       pack list IN.zuq\n";
+  struct {
+    std::vector<std::string> arguments;
+    int result;
+    std::string err;
+  } cases[] = {
+      {{"extract", "out.zuq"}, 2, "pack: unknown command 'extract'\n" + usage},
+      {{"lst", "out.zuq"}, 2, "pack: unknown command 'lst'\n" + usage},
+      {{}, 2, usage},
+      {{"list"}, 2, usage},
+      {{"create", "--with-player-dat", "game", "out.zuq"}, 2, usage},
+      {{"list", "game"}, 1, "pack: game: is a folder; pack list takes a pack file (such as iospack.zuq)\n"},
+      {{"create", "game", "out.zuq"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    auto [result, out] = testing::RunWithStreams(
+        [&](FILE* o, FILE* e) { return tools::RunPackTool(c.arguments, o, e); }, &err);
+    EXPECT_EQ(result, c.result) << c.err;
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(out, "") << c.err;
+  }
+  std::string err;
+  auto [result, out] = testing::RunWithStreams(
+      [&](FILE* o, FILE* e) { return tools::RunPackTool({"list", "out.zuq"}, o, e); }, &err);
+  EXPECT_EQ(result, 0) << err;
+  EXPECT_EQ(out, "spt\tsys.spt\t6\n");
 }
 
 }  // namespace
