@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/avstring.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
@@ -69,6 +70,26 @@ int64_t SeekMovieFile(void* opaque, int64_t offset, int whence) {
   }
   const off_t at = lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
   return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+}
+
+// A movie is the one file opened above and nothing else. FFmpeg also reads
+// text files as containers that name other files and URLs (concatenation
+// scripts, streaming playlists, image sequences), and would open what they name
+// with no regard for the game folder: a FIFO there blocks, a URL connects. So
+// only these containers are read: ASF (the Windows Media files of ".wmv"
+// movies, as every game's default movie is), AVI and MPEG program streams
+// (".avi" and ".mpg" movies), none of which names another file. Anything else
+// fails as a damaged movie does.
+constexpr const char* kPlayedContainers = "asf,avi,mpeg";
+
+// A container that asks for a file of its own gets none.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+// The movie is read through the descriptor alone: a demuxer that would reach a
+// protocol some other way finds none allowed.
+constexpr const char* kNoProtocols = "";
+
+bool IsPlayedContainer(const AVInputFormat* kind) {
+  return kind && kind->name && av_match_list(kind->name, kPlayedContainers, ',') > 0;
 }
 
 int64_t SamplesAt(int64_t ms) { return ms <= 0 ? 0 : ms * kOutRate / 1000; }
@@ -245,9 +266,20 @@ bool CFfmpegMovie::Open(const std::string& path, std::string* error) {
   if (!io_) av_free(bytes);
   format_ = io_ ? avformat_alloc_context() : nullptr;
   if (!format_) return fail("out of memory");
+  // The context reads through io_, which stays ours to free.
   format_->pb = io_;
-  // The name still tells FFmpeg's probe the file's kind by its extension.
-  int r = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+  format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  format_->io_open = RefuseNestedOpen;
+  format_->format_whitelist = av_strdup(kPlayedContainers);
+  format_->protocol_whitelist = av_strdup(kNoProtocols);
+  if (!format_->format_whitelist || !format_->protocol_whitelist) return fail("out of memory");
+  // The kind is told by the bytes, the name's extension weighing in where they
+  // leave it open; the name is not opened.
+  const AVInputFormat* kind = nullptr;
+  int r = av_probe_input_buffer2(io_, &kind, path.c_str(), nullptr, 0, 0);
+  if (r < 0) return fail(ErrorText(r));
+  if (!IsPlayedContainer(kind)) return fail(ErrorText(AVERROR_INVALIDDATA));
+  r = avformat_open_input(&format_, path.c_str(), kind, nullptr);
   if (r < 0) return fail(ErrorText(r));
   r = avformat_find_stream_info(format_, nullptr);
   if (r < 0) return fail(ErrorText(r));

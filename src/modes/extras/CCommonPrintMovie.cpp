@@ -13,7 +13,11 @@
 namespace tsumugi {
 namespace {
 
-constexpr int32_t kCodecPlayable = 3;  // codec states from this one up play movies
+// Codec states from this one up play movies. A movie whose sound has no device
+// to play on (a machine without sound output: state 2) still plays its
+// picture, on the clock, to its end; a movie that cannot be opened or decoded
+// shows the still picture.
+constexpr int32_t kCodecPlayable = CMoviePlayer::kBuildNoSound;
 constexpr int32_t kMusicVolumeOfMovies = 103;
 constexpr int32_t kMovieSoundSwitch = 203;
 

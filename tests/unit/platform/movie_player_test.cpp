@@ -1,11 +1,20 @@
 // The movie player on the headless host: movies made by ffmpeg from plain
 // colours and a tone, decoded into the window's frames against the virtual
 // clock, the sound through the headless mixer, the end notification, the
-// renderer choices and their fallbacks, damaged files, and the window switch.
+// renderer choices and their fallbacks, damaged files, playlists that name
+// other files, and the window switch.
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +24,7 @@
 #include "lib/DemoMovie.h"
 #include "platform/CMoviePlayer.h"
 #include "support/AudioLevels.h"
+#include "support/RunWithDeadline.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameOnWindow.h"
 
@@ -22,6 +32,7 @@ namespace tsumugi {
 namespace {
 
 using testing::CTempGameFolder;
+using testing::RunWithDeadline;
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
@@ -291,6 +302,79 @@ TEST(MoviePlayer, DamagedFilesFailOrEndCleanly) {
     EXPECT_EQ(notified, 1) << c.what;
     EXPECT_TRUE(player.IsFinished()) << c.what;
   }
+}
+
+// A movie file is read as one file. A playlist or a stream index in the
+// movie's place (text files FFmpeg reads as containers naming other files and
+// URLs) opens nothing it names and fails as a damaged movie does, with the
+// same line. Each play runs in a child process with a deadline, so one that
+// waits on a FIFO or on a server fails its case instead of hanging the tests.
+TEST(MoviePlayer, APlaylistInTheMoviesPlaceOpensNothingItNames) {
+  SKIP_WITHOUT_FFMPEG();
+  SMovieRig rig;
+  ASSERT_TRUE(WriteMovie(rig.f, "other.wmv"));
+  rig.f.Write("elsewhere/tone.wav", "RIFF");
+  const std::string elsewhere = rig.f.Path() + "/elsewhere/";
+  ASSERT_EQ(mkfifo((rig.f.Path() + "/movie/pipe.wmv").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((elsewhere + "pipe.wav").c_str(), 0644), 0);
+  // A server on the loopback that takes connections and answers none.
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/tone.wav";
+  auto index = [](const std::string& segment) {
+    return "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + segment + "\n#EXT-X-ENDLIST\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a concatenation naming a movie beside it", "ffconcat version 1.0\nfile other.wmv\n"},
+      {"a concatenation naming a FIFO beside it", "ffconcat version 1.0\nfile pipe.wmv\n"},
+      {"a stream index naming a file elsewhere", index(elsewhere + "tone.wav")},
+      {"a stream index naming a FIFO", index(elsewhere + "pipe.wav")},
+      {"a stream index naming a URL", index(url)},
+  };
+  // What the player gives and writes for the movie now at movie/default.wmv.
+  auto play = [&] {
+    return RunWithDeadline([&] {
+      ::testing::internal::CaptureStderr();
+      CMoviePlayer player(rig.window, CMoviePlayer::kNotifyMessage, 0);
+      const int played = player.Play("movie\\default.wmv");
+      return std::to_string(played) + " " + ::testing::internal::GetCapturedStderr();
+    });
+  };
+  rig.f.Write("movie/default.wmv", std::string(5000, 'x'));
+  const std::optional<std::string> damaged = play();
+  ASSERT_TRUE(damaged);
+  ASSERT_NE(damaged->find("cannot play the movie"), std::string::npos) << *damaged;
+
+  const int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  for (const std::string& named : {rig.f.Path() + "/movie/other.wmv", elsewhere + "tone.wav"}) {
+    ASSERT_GE(inotify_add_watch(opens, named.c_str(), IN_OPEN), 0);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.f.Write("movie/default.wmv", c.text);
+    const std::optional<std::string> outcome = play();
+    EXPECT_EQ(outcome.value_or("the open did not end"), *damaged);
+    char events[4096];
+    EXPECT_LT(read(opens, events, sizeof events), 0) << "a file it names was opened";
+    pollfd waiting{server, POLLIN, 0};
+    if (poll(&waiting, 1, 0) != 0) {
+      ADD_FAILURE() << "it connected to the URL";
+      close(accept(server, nullptr, nullptr));
+    }
+  }
+  close(opens);
+  close(server);
 }
 
 TEST(MoviePlayer, SuspendAndResumeKeepThePosition) {

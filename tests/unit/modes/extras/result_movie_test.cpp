@@ -1,13 +1,15 @@
 // The results screen (mode 33) and the movie screen (mode 27) on a whole
 // headless game: announcing new results one by one into the result table,
 // the plates' hit test, the description's scroll and voice; the movie screen's
-// still picture, its choice by variable, a click that stops the movie and a
-// script's movie command that names no movie.
+// still picture, its choice by variable, a click that stops the movie, a
+// movie that plays its picture without a sound device and a script's movie
+// command that names no movie.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "data/CNameList.h"
+#include "app/WindowMessages.h"
 #include "data/CResultData.h"
 #include "lib/DemoMovie.h"
 #include "modes/extras/CCommonPrintMovie.h"
@@ -151,8 +153,10 @@ TEST(ResultDescription, BlocksOfEightTokensAndCutsOnCharacters) {
 
 class MovieScreen : public ::testing::Test {
  protected:
-  void Open(const std::string& keys, bool movie) {
+  // soundDevice false: the machine has no sound output at all.
+  void Open(const std::string& keys, bool movie, bool soundDevice = true) {
     rig.Open("printmovieIsDefault 1\r\n", [&](CTempGameFolder& f) {
+      f.host.audio.SetAvailable(soundDevice);
       f.Write("init/PrintMovie.xtx", keys + "nextMode 15\r\nlastWait 3\r\n");
       f.Write("spt/movielist.xtx", "clip.wmv 1\r\n");
       testing::WriteVarNames(f, {{1500, "pick"}});
@@ -217,6 +221,44 @@ TEST_F(MovieScreen, TheVariableChoosesTheListedMovieAndAClickStopsIt) {
   EXPECT_EQ(FramesUntilLeft(10, true), 4) << "the click frame and then lastWait frames";
   EXPECT_EQ(rig.Game().MovieOn(), 0);
   EXPECT_EQ(rig.Game().GetMoviePlayer()->IsPlaying(), 0);
+}
+
+// The movie's sound is not heard without a sound device, but its picture
+// plays: the screen shows it and, once it has played to its end (1 s), leaves
+// by itself as after any movie.
+TEST_F(MovieScreen, WithoutASoundDeviceThePicturePlaysToItsEnd) {
+  if (!tools::HaveMovieEncoder()) GTEST_SKIP() << "ffmpeg is not installed";
+  Open("movieFileName clip.wmv\r\n", true, /*soundDevice=*/false);
+  rig.Enter(27);
+  EXPECT_EQ(screen->CodecState(), CMoviePlayer::kBuildNoSound);
+  EXPECT_EQ(screen->Playing(), "movie\\clip.wmv");
+  CMoviePlayer* player = rig.Game().GetMoviePlayer();
+  int frames = 0, notified = 0, finishedAt = -1;
+  uint32_t early = 0;
+  while (rig.Mode() == 27 && frames < 60) {
+    ++frames;
+    rig.Folder().host.clock.Advance(50);
+    rig.Frame(10, 10);
+    SWindowEvent e;
+    while (rig.window->PollEvent(&e)) {
+      if (e.type != EWindowEvent::kMovieNotify) continue;
+      ++notified;
+      rig.Game().OnWindowMessage(rig.window, WM_MOVIE_NOTIFY, 0, 0);
+    }
+    if (frames == 5 && rig.window->LastFrame()) {
+      const SCapturedFrame& f = *rig.window->LastFrame();
+      early = f.At(f.width / 2, f.height / 2) & 0xFFFFFF;
+    }
+    if (finishedAt < 0 && screen->Finished()) finishedAt = frames;
+  }
+  EXPECT_GT(early >> 16, 0xB0u) << std::hex << early << ": the movie's first colour, red";
+  EXPECT_LT(early & 0xFFFF, 0x5050u) << std::hex << early;
+  EXPECT_EQ(notified, 1);
+  EXPECT_TRUE(player->IsFinished());
+  EXPECT_GE(finishedAt, 20);
+  EXPECT_LE(finishedAt, 25);
+  EXPECT_EQ(frames, finishedAt + 3) << "lastWait frames after the end";
+  EXPECT_EQ(rig.Mode(), 15);
 }
 
 TEST_F(MovieScreen, NoSkipFlagKeepsTheMovieThroughClicks) {
