@@ -84,4 +84,6 @@ FILE* OpenRegularFile(const char* path, const char* mode) {
   return f;
 }
 
+const char* OpenErrorText(int error) { return error == EINVAL ? "it is not a regular file" : std::strerror(error); }
+
 }  // namespace tsumugi

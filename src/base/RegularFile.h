@@ -24,4 +24,8 @@ int OpenRegularFileDescriptor(const char* path, int flags, mode_t permissions = 
 // errno set on failure (EINVAL for a mode that is not one).
 FILE* OpenRegularFile(const char* path, const char* mode);
 
+// Why an open failed, for messages: "it is not a regular file" for the EINVAL
+// these opens give a FIFO, a device or a socket, else the system's text.
+const char* OpenErrorText(int error);
+
 }  // namespace tsumugi
