@@ -115,6 +115,7 @@ enum class EFixedText {
   kUnknownEntry,  // an extras entry not yet known (double-byte text)
   kVoiceFileNotFound,  // voice library: a voice file not in the voice flag table ("%s", "%d", "%d")
   kVoiceControlVarNotFound,  // voice library: an unknown control variable ("%s", "%d", "%d")
+  kPlayerFileUnreadable,  // a file stands there but could not be read and is left as it is ("%s" name, "%s" why)
   kCount
 };
 

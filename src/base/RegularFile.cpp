@@ -93,4 +93,6 @@ FILE* CreateNewRegularFile(const char* path) {
   return OpenRegularFile(path, "wxb");
 }
 
+const char* OpenErrorText(int error) { return error == EINVAL ? "it is not a regular file" : std::strerror(error); }
+
 }  // namespace tsumugi

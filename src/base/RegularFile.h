@@ -37,4 +37,8 @@ FILE* OpenRegularFile(const char* path, const char* mode);
 // failure.
 FILE* CreateNewRegularFile(const char* path);
 
+// Why an open failed, for messages: "it is not a regular file" for the EINVAL
+// these opens give a FIFO, a device or a socket, else the system's text.
+const char* OpenErrorText(int error);
+
 }  // namespace tsumugi

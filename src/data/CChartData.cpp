@@ -36,11 +36,18 @@ std::string CChartData::LayoutName(int32_t chartIndex, int scrambled) {
 
 void CChartData::Load(int32_t chartIndex, int scrambled, int32_t descMax) {
   auto tokens = std::make_unique<CNameList>(CNameList::kDefaultCapacity);
-  tokens->LoadFile(LayoutName(chartIndex, scrambled).c_str(), scrambled ? 1 : 0, 1);
-  LoadFromList(chartIndex, std::move(tokens), descMax);
+  const std::string name = LayoutName(chartIndex, scrambled);
+  int error = 0;
+  tokens->LoadFile(name.c_str(), scrambled ? 1 : 0, 1, &error);
+  // A layout that stands there but cannot be read is an empty chart, and the
+  // edit mode never saves one over it.
+  const bool unreadable = error != 0 && !IsMissingFileError(error);
+  LoadFromList(chartIndex, unreadable ? nullptr : std::move(tokens), descMax);
+  unreadable_.Note(name, error);
 }
 
 void CChartData::LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax) {
+  unreadable_ = CUnreadableFile();
   Release();
   chartIndex_ = chartIndex;
   descMax_ = std::clamp(descMax, 0, 1000);
@@ -211,6 +218,7 @@ std::string CChartData::Serialize() const {
 }
 
 bool CChartData::Save() const {
+  if (unreadable_.LeaveOutSave()) return false;
   const std::string text = Serialize();
   return WriteFileAtomically(LayoutName(chartIndex_, 0).c_str(), text.data(), text.size());
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "data/CUnreadableFile.h"
+
 namespace tsumugi {
 
 class CNameList;
@@ -56,7 +58,8 @@ class CChartData {
 
   // Reads the layout of chart index chartIndex (from 0). descMax: the lines of
   // each kind a block keeps (at least 0). A missing file gives an empty chart
-  // of height 1800.
+  // of height 1800; so does one that stands there but cannot be read, and the
+  // player is told of that one (Save then leaves the layout file as it is).
   void Load(int32_t chartIndex, int scrambled, int32_t descMax);
   // Reads the layout from a list already in memory (takes it over).
   void LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax);
@@ -80,7 +83,8 @@ class CChartData {
 
   // --- the edit mode ----------------------------------------------------------------
   // Writes the chart as "chart\chart<n>.xtx" (always the plain form) through a
-  // temporary file and a rename; true when the file is in place.
+  // temporary file and a rename; true when the file is in place. False, with
+  // nothing written, for a chart whose layout file could not be read.
   bool Save() const;
   // The layout text Save writes.
   std::string Serialize() const;
@@ -124,6 +128,8 @@ class CChartData {
   int32_t maxId_ = 0;
   int32_t height_ = kMinHeight;
   int32_t skipped_ = 0;
+  // The layout file stood there but could not be read.
+  CUnreadableFile unreadable_;
 };
 
 }  // namespace tsumugi

@@ -17,13 +17,17 @@ namespace {
 
 size_t RoundUp(size_t n, size_t step) { return (n + step - 1) / step * step; }
 
-// Reads up to table.size() bytes of a player file over the table's start.
-void ReadOver(const std::string& name, std::vector<uint8_t>& table) {
-  if (!GamePathExists(name, EPathUse::kPlayerData)) return;  // the first start
-  UniqueFile file(OpenFile(name.c_str(), "rb"));
-  if (!file || table.empty()) return;
-  const size_t got = std::fread(table.data(), 1, table.size(), file.get());
-  (void)got;
+// Reads up to table.size() bytes of a player file over the table's start. A
+// file that stands there but cannot be read leaves the table 0 and is marked,
+// so that no save writes over it.
+void ReadOver(const std::string& name, std::vector<uint8_t>& table, CUnreadableFile* unreadable) {
+  int error = 0;
+  // The first start has none: no line for it.
+  if (GamePathExists(name, EPathUse::kPlayerData)) {
+    UniqueFile file(OpenFile(name.c_str(), "rb", nullptr, &error));
+    if (file) ReadUpTo(file.get(), table.data(), table.size(), &error);
+  }
+  if (unreadable->Note(name, error)) std::fill(table.begin(), table.end(), 0);
 }
 
 }  // namespace
@@ -176,15 +180,18 @@ std::string CChartProgress::SeenFileName() { return std::string(GetSaveFolderNam
 std::string CChartProgress::PassedFileName() { return std::string(GetSaveFolderName()) + "\\tsuka.dat"; }
 
 void CChartProgress::LoadSeenFile() {
-  ReadOver(SeenFileName(), seen_);
+  ReadOver(SeenFileName(), seen_, &seenFile_);
   UpdatePercent();
 }
 
-void CChartProgress::LoadPassedFile() { ReadOver(PassedFileName(), passed_); }
+void CChartProgress::LoadPassedFile() { ReadOver(PassedFileName(), passed_, &passedFile_); }
 
 bool CChartProgress::SaveProgressFiles() const {
-  const bool seen = WriteFileAtomically(SeenFileName().c_str(), seen_.data(), seen_.size());
-  const bool passed = WriteFileAtomically(PassedFileName().c_str(), passed_.data(), passed_.size());
+  const auto save = [](const std::string& name, const std::vector<uint8_t>& table, const CUnreadableFile& file) {
+    return !file.LeaveOutSave() && WriteFileAtomically(name.c_str(), table.data(), table.size());
+  };
+  const bool seen = save(SeenFileName(), seen_, seenFile_);
+  const bool passed = save(PassedFileName(), passed_, passedFile_);
   return seen && passed;
 }
 

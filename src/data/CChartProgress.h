@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "data/CUnreadableFile.h"
+
 namespace tsumugi {
 
 class CChartData;
@@ -94,12 +96,14 @@ class CChartProgress {
   // --- the files of the save folder ------------------------------------------------------
   // "<save folder>\mita.dat" (the seen parts) and "<save folder>\tsuka.dat"
   // (the passed links), raw; a shorter file fills only its length, a missing
-  // one leaves the table 0.
+  // one leaves the table 0. One that stands there but cannot be read leaves
+  // the table 0 too, the player is told, and no save writes over it.
   static std::string SeenFileName();
   static std::string PassedFileName();
   void LoadSeenFile();
   void LoadPassedFile();
-  // Both tables written whole, each through a temporary file; true when both are in place.
+  // Both tables written whole, each through a temporary file (a file that
+  // could not be read is left out); true when both are in place.
   bool SaveProgressFiles() const;
 
   // --- the chart's extension chunk of a save slot: the open words, then the route bytes --
@@ -122,6 +126,8 @@ class CChartProgress {
   int32_t overallSeen_ = 0;
   int32_t overallParts_ = 0;
   int32_t overallPercent_ = 0;
+  CUnreadableFile seenFile_;
+  CUnreadableFile passedFile_;
 };
 
 }  // namespace tsumugi

@@ -1,11 +1,13 @@
 #include "data/CChartSlotFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "base/ByteOrder.h"
 #include "data/AtomicFile.h"
+#include "data/CUnreadableFile.h"
 #include "data/FileOpen.h"
 #include "data/GameStatusLayout.h"
 #include "data/HostPath.h"
@@ -132,6 +134,15 @@ std::vector<uint8_t> CChartSlotFile::Build(const uint8_t* status, const int32_t*
 }
 
 bool CChartSlotFile::Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+  // Each save point takes the place of the block's last one, but a file that
+  // stands there and cannot be read is left as it is.
+  if (GamePathExists(name, EPathUse::kPlayerData)) {
+    int error = 0;
+    UniqueFile current(OpenFile(name.c_str(), "rb", nullptr, &error));
+    CUnreadableFile target;
+    target.Note(name, error, false);
+    if (target.LeaveOutSave()) return false;
+  }
   return WriteFileAtomically(name.c_str(), bytes.data(), bytes.size());
 }
 
@@ -161,17 +172,19 @@ bool CChartSlotFile::Parse(const std::vector<uint8_t>& bytes, SContents* out, st
   return true;
 }
 
-bool CChartSlotFile::ReadBytes(const std::string& name, std::vector<uint8_t>* bytes) {
+bool CChartSlotFile::ReadBytes(const std::string& name, std::vector<uint8_t>* bytes, int* error) {
+  int failure = ENOENT;
+  if (!error) error = &failure;
+  *error = ENOENT;
   // A block without a save point is the usual case: no line for it.
   if (!GamePathExists(name, EPathUse::kPlayerData)) return false;
   int64_t size = 0;
-  UniqueFile file(OpenFile(name.c_str(), "rb", &size));
+  UniqueFile file(OpenFile(name.c_str(), "rb", &size, error));
   if (!file) return false;
   if (size < 0) size = 0;
   bytes->assign(static_cast<size_t>(std::min(size, kMaxFileSize)), 0);
-  const size_t got = bytes->empty() ? 0 : std::fread(bytes->data(), 1, bytes->size(), file.get());
-  bytes->resize(got);
-  return true;
+  bytes->resize(ReadUpTo(file.get(), bytes->data(), bytes->size(), error));
+  return *error == 0;
 }
 
 }  // namespace tsumugi

@@ -44,7 +44,8 @@ class CChartSlotFile {
   // variables 0 to 999, the route table and the open words.
   static std::vector<uint8_t> Build(const uint8_t* status, const int32_t* vars, const std::vector<uint8_t>& routes,
                                     const std::vector<int32_t>& openWords);
-  // Writes Build's bytes through a temporary file; true when in place.
+  // Writes Build's bytes through a temporary file; true when in place. A file
+  // that stands there but cannot be read is not written over (false).
   static bool Write(const std::string& name, const std::vector<uint8_t>& bytes);
 
   // What a read file holds. varCount: the variables decoded (from variable 0).
@@ -58,8 +59,10 @@ class CChartSlotFile {
   // are not a slot file (nothing is changed then).
   static bool Parse(const std::vector<uint8_t>& bytes, SContents* out, std::vector<uint8_t>* routes,
                     std::vector<int32_t>* openWords);
-  // Reads a file whole (at most 16 MiB); false when it is missing.
-  static bool ReadBytes(const std::string& name, std::vector<uint8_t>* bytes);
+  // Reads a file whole (at most 16 MiB); false when it is missing or cannot
+  // be read, *error (optional) then telling which: ENOENT for a missing file,
+  // else the errno of the open or the read.
+  static bool ReadBytes(const std::string& name, std::vector<uint8_t>* bytes, int* error = nullptr);
   // True when the first 32 bytes are the game-status header.
   static bool HasStatusHeader(const uint8_t* bytes, size_t size);
 };

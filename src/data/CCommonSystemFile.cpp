@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -437,24 +438,41 @@ int CCommonSystemFile::ReadSections(FILE* f, int64_t size, SSectionPlace* places
 
 int CCommonSystemFile::Load(int showError) {
   MakeSaveFolderName();
-  std::string name = FileName();
-  int64_t size = -1;
-  UniqueFile f(OpenFile(name.c_str(), "rb", &size));
-  const bool own = f != nullptr;
-  if (!f) {
-    name = "sav\\" + baseName_ + ".org";
-    f.reset(OpenPackedFile(name.c_str(), "rb", &size));
-  }
+  const std::string own = FileName();
   SetDefault();
   keepDamagedFile_ = false;
-  if (!f) {
-    if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotFound);
-    Save(0);
-    return 0;
+  int64_t size = -1;
+  int error = 0;
+  UniqueFile f(OpenFile(own.c_str(), "rb", &size, &error));
+  if (f) {
+    errno = 0;
+    if (ReadFrom(f.get(), size, own, true)) {
+      unreadable_.Note(own, 0);
+      return 1;
+    }
+    // A read that failed part way: what came of it is not the player's file.
+    error = errno != 0 ? errno : EIO;
+    f.reset();
+    SetDefault();
   }
+  // A file that stands there but cannot be read starts as a missing one does,
+  // from the shipped default copy or the defaults, and is never written over.
+  const bool unreadable = unreadable_.Note(own, error, showError != 0);
+  const std::string shipped = "sav\\" + baseName_ + ".org";
+  f.reset(OpenPackedFile(shipped.c_str(), "rb", &size));
+  if (f && ReadFrom(f.get(), size, shipped, false)) return 1;
+  SetDefault();
+  if (unreadable) return 0;
+  if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotFound);
+  Save(0);
+  return 0;
+}
+
+bool CCommonSystemFile::ReadFrom(FILE* f, int64_t size, const std::string& name, bool own) {
   SSectionPlace places[kSectionCount];
   std::string problem;
-  ReadSections(f.get(), size, places, &problem);
+  ReadSections(f, size, places, &problem);
+  if (std::ferror(f)) return false;
   // The headers are the file's own layout, not data: keep them as they belong.
   WriteHeaders();
   if (!problem.empty()) {
@@ -464,7 +482,7 @@ int CCommonSystemFile::Load(int showError) {
     // by the next save.
     keepDamagedFile_ = own;
   }
-  return 1;
+  return true;
 }
 
 void CCommonSystemFile::KeepDamagedFile() {
@@ -494,6 +512,7 @@ void CCommonSystemFile::PrepareSave() {
 int CCommonSystemFile::Save(int showError) {
   PrepareSave();
   MakeSaveFolderName();
+  if (unreadable_.LeaveOutSave()) return 0;
   if (keepDamagedFile_) KeepDamagedFile();
   // A failure that shows only once the file is synced to the disk is reported
   // as this one is.

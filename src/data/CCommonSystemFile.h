@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/CUnreadableFile.h"
+
 namespace tsumugi {
 
 class CCommonSystemFile {
@@ -136,9 +138,13 @@ class CCommonSystemFile {
   virtual void Release();
   // 1 when a file was read, 0 when none was found (the defaults are then saved).
   // A player's file that is not read whole is kept as "<name>.bad" by the
-  // first save after it.
+  // first save after it. A player's file that stands there but cannot be read
+  // (no permission, a folder, a FIFO, an I/O error ...) is read as a missing
+  // one, from the shipped default copy or the defaults, and the player is told
+  // (in a box when showError is set); no save of this object writes over it.
   virtual int Load(int showError);
-  // 1 when written, 0 when the file could not be written (the old one is kept).
+  // 1 when written, 0 when the file could not be written (the old one is kept)
+  // or is left out because Load could not read it.
   virtual int Save(int showError);
   // The window position x, y; returns 1.
   virtual int GetDataPair(int out[2]) const;
@@ -216,6 +222,9 @@ class CCommonSystemFile {
   int ReadSections(FILE* f, int64_t size, SSectionPlace places[kSectionCount], std::string* problem);
 
  private:
+  // Reads a file Load opened (own: the player's, not the shipped copy) over
+  // the defaults; false when the read failed part way (errno tells why).
+  bool ReadFrom(FILE* f, int64_t size, const std::string& name, bool own);
   // The canonical header of every section, as SetDefault writes them.
   void WriteHeaders();
   // Keeps the player's file that Load could not read whole beside it, as
@@ -244,6 +253,8 @@ class CCommonSystemFile {
   int movieWidth_ = 0;
   // The player's file was damaged at Load and is not yet kept (KeepDamagedFile).
   bool keepDamagedFile_ = false;
+  // The player's file could not be read at Load: no save writes over it.
+  CUnreadableFile unreadable_;
 };
 
 }  // namespace tsumugi

@@ -1,6 +1,7 @@
 #include "data/CNameList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -78,10 +79,13 @@ void CNameList::ReleaseWork() {
   ForgetKeyIndex();
 }
 
-int CNameList::LoadFile(const char* name, int scrambled, int quiet) {
+int CNameList::LoadFile(const char* name, int scrambled, int quiet, int* readError) {
+  int error = ENOENT;
+  if (!readError) readError = &error;
+  *readError = ENOENT;
   if (!name) return 0;
   int64_t size = 0;
-  UniqueFile file(OpenPackedFile(name, "rb", &size));
+  UniqueFile file(OpenPackedFile(name, "rb", &size, readError));
   if (!file) {
     if (!quiet) ReportError(name, "file not found");
     return 0;
@@ -104,7 +108,7 @@ int CNameList::LoadFile(const char* name, int scrambled, int quiet) {
   }
   // Only this file's bytes: in the pack the stream runs on into the next file.
   // A short read keeps what arrived; the zero-filled rest reads as the end.
-  size_t got = std::fread(work.get(), 1, wanted, file.get());
+  size_t got = ReadUpTo(file.get(), work.get(), wanted, readError);
   file.reset();
   if (scrambled) ScrambleListBytes(reinterpret_cast<uint8_t*>(work.get()), got);
   Tokenize(work.get(), got);

@@ -42,8 +42,10 @@ class CNameList {
   // Appends the tokens of a game file (read through the pack when there is one).
   // scrambled != 0: the file is the ".fxf" form. quiet != 0: a missing file shows
   // no box. 1 when the file was opened (also when empty or when a token was too
-  // long), 0 when it is missing or its buffer cannot be had.
-  int LoadFile(const char* name, int scrambled, int quiet);
+  // long), 0 when it is missing or its buffer cannot be had. readError
+  // (optional): 0, or why the file could not be read whole (the errno of the
+  // open, see OpenPackedFile, or of a read that failed part way).
+  int LoadFile(const char* name, int scrambled, int quiet, int* readError = nullptr);
   // Appends the tokens of a list file's bytes held in memory (scrambled != 0:
   // the ".fxf" form), as LoadFile does with the file's bytes. 0 when the
   // bytes are too many or their buffer cannot be had.

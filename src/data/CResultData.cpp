@@ -24,11 +24,23 @@ void CResultData::Load() {
   columns_ = kColumns;
   values_.assign(static_cast<size_t>(rows_ * columns_), 0);
   changed_ = 1;
-  UniqueFile file(OpenFile(FileName("sav").c_str(), "rb"));
-  if (!file) file.reset(OpenFile(FileName("org").c_str(), "rb"));
-  if (!file) return;  // nowhere: zeros, written at release
+  const std::string own = FileName("sav");
+  int error = 0;
+  UniqueFile file(OpenFile(own.c_str(), "rb", nullptr, &error));
   uint8_t bytes[kFileSize];
-  const size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
+  size_t got = 0;
+  if (file) {
+    got = ReadUpTo(file.get(), bytes, sizeof bytes, &error);
+    if (error != 0) file.reset();
+  }
+  // A file that stands there but cannot be read starts as a missing one does,
+  // and no save writes over it.
+  unreadable_.Note(own, error);
+  if (!file) {
+    file.reset(OpenFile(FileName("org").c_str(), "rb"));
+    got = file ? std::fread(bytes, 1, sizeof bytes, file.get()) : 0;
+  }
+  if (!file) return;  // nowhere: zeros, written at release
   for (size_t i = 0; i + 4 <= got; i += 4) values_[i / 4] = ReadLE32(bytes + i);
   // A file cut short keeps what it holds; the results past its end read as 0.
   if (got < sizeof bytes) {
@@ -51,6 +63,7 @@ int32_t CResultData::Get(int32_t index) const {
 
 int CResultData::Save() {
   if (values_.empty()) return 0;
+  if (unreadable_.LeaveOutSave()) return 0;
   std::vector<uint8_t> bytes(values_.size() * 4);
   for (size_t i = 0; i < values_.size(); ++i) WriteLE32(bytes.data() + 4 * i, values_[i]);
   if (!WriteFileAtomically(FileName("sav").c_str(), bytes.data(), bytes.size())) return 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/CUnreadableFile.h"
+
 namespace tsumugi {
 
 class CResultData {
@@ -25,7 +27,8 @@ class CResultData {
   // All values 0 and the changed flag set, then "result.sav" or else
   // "result.org" read over them (a short file fills from its start); a file
   // read clears the changed flag, so only a table found nowhere is written at
-  // release.
+  // release. A "result.sav" that stands there but cannot be read is read as a
+  // missing one, the player is told, and no save writes over it.
   void Load();
   // Index 0 ... 1023: value := v and the changed flag set; any other index
   // changes nothing.
@@ -33,7 +36,8 @@ class CResultData {
   // The value, 0 outside 0 ... 1023 (and before Load).
   int32_t Get(int32_t index) const;
   // Writes "result.sav" whole through a temporary file: 1 when written (the
-  // changed flag cleared), 0 when not (the old file and the flag kept).
+  // changed flag cleared), 0 when not or left out (the old file and the flag
+  // kept).
   int Save();
   // Save when changed, then frees the values.
   void Release();
@@ -51,6 +55,8 @@ class CResultData {
   int32_t changed_ = 0;
   const char* name_ = "result";
   std::string path_;
+  // "result.sav" could not be read at Load: no save writes over it.
+  CUnreadableFile unreadable_;
 };
 
 }  // namespace tsumugi

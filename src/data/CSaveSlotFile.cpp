@@ -10,6 +10,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "base/TextCut.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
@@ -483,9 +484,14 @@ bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts,
   };
   const std::string shown = nameCp932 ? Cp932ToUtf8Lossy(nameCp932) : "(no name)";
   std::optional<std::string> path;
+  errno = ENOENT;
   if (nameCp932) path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting);
   UniqueFile f(path ? OpenHostFile(*path, "rb") : nullptr);
   if (!f) {
+    // A file that stands there but cannot be read is no empty slot.
+    const int error = errno;
+    if (!IsMissingFileError(error))
+      return refuse(Describe("%s could not be read: %s", shown.c_str(), OpenErrorText(error)));
     if (absent) *absent = true;
     return refuse(Describe("there is no save file %s", shown.c_str()));
   }
@@ -497,7 +503,7 @@ bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts,
       return refuse(Describe("%s is larger than a save slot can be", shown.c_str()));
     bytes.insert(bytes.end(), block, block + got);
   }
-  if (std::ferror(f.get())) return refuse(Describe("%s could not be read: %s", shown.c_str(), std::strerror(errno)));
+  if (std::ferror(f.get())) return refuse(Describe("%s could not be read: %s", shown.c_str(), OpenErrorText(errno)));
   std::string why;
   if (!Parse(bytes.data(), bytes.size(), facts, &why, places))
     return refuse(Describe("%s is not a sound save slot: %s", shown.c_str(), why.c_str()));

@@ -208,7 +208,9 @@ class CSaveSlotFile {
   bool Parse(const uint8_t* data, size_t size, const SSaveSlotGameFacts* facts, std::string* problem,
              std::vector<SSaveSlotChunkPlace>* places = nullptr);
   // The same for a file (player data, never from the pack). An absent file is
-  // refused with a message too; *absent (optional) tells that case apart.
+  // refused with a message too; *absent (optional) tells that case apart. A
+  // file that stands there but cannot be read (no permission, a folder, a FIFO
+  // ...) is not absent: it is refused with the reason, as a damaged slot is.
   bool Read(const char* nameCp932, const SSaveSlotGameFacts* facts, std::string* problem,
             std::vector<SSaveSlotChunkPlace>* places = nullptr, bool* absent = nullptr);
   bool ReadSlot(int slot, const SSaveSlotGameFacts* facts, std::string* problem, bool* absent = nullptr);

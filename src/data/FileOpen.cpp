@@ -30,15 +30,23 @@ FILE* OpenLoose(const char* name, const char* mode, int64_t* size, EPathUse use,
   auto path = ResolveHostPath(name, use, CreatesFile(mode) ? EPathMode::kCreate : EPathMode::kExisting);
   if (!path) return nullptr;
   FILE* f = OpenHostFile(*path, mode);
-  if (!f && clearReadOnly && mode[0] == 'w' && errno == EACCES) {
+  int openError = f ? 0 : errno;
+  if (!f && clearReadOnly && mode[0] == 'w' && openError == EACCES) {
     struct stat st {};
     if (stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR) &&
         chmod(path->c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) {
       f = OpenHostFile(*path, mode);
+      openError = f ? 0 : errno;
     }
   }
-  if (f && !MeasureSize(f, size)) {
+  if (!f) {
+    errno = openError;
+    return nullptr;
+  }
+  if (!MeasureSize(f, size)) {
+    const int measureError = errno;
     std::fclose(f);
+    errno = measureError;
     return nullptr;
   }
   return f;
@@ -72,16 +80,31 @@ FILE* OpenFromPack(const char* name, const char* mode, int64_t* size) {
 
 }  // namespace
 
-FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size) {
+FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size, int* error) {
   if (size) *size = 0;
-  if (IsPackMode()) return OpenFromPack(name, mode, size);
-  return OpenLoose(name, mode, size, EPathUse::kGameData, true);
+  errno = 0;
+  FILE* f = IsPackMode() ? OpenFromPack(name, mode, size) : OpenLoose(name, mode, size, EPathUse::kGameData, true);
+  if (error) *error = f ? 0 : (errno != 0 ? errno : ENOENT);
+  return f;
 }
 
-FILE* OpenFile(const char* name, const char* mode, int64_t* size) {
+FILE* OpenFile(const char* name, const char* mode, int64_t* size, int* error) {
+  errno = 0;
   FILE* f = OpenLoose(name, mode, size, EPathUse::kPlayerData, false);
+  const int openError = f ? 0 : (errno != 0 ? errno : ENOENT);
   if (!f) std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  if (error) *error = openError;
   return f;
+}
+
+bool IsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }
+
+size_t ReadUpTo(FILE* f, void* data, size_t size, int* error) {
+  if (size == 0) return 0;
+  errno = 0;
+  const size_t got = std::fread(data, 1, size, f);
+  if (std::ferror(f)) *error = errno != 0 ? errno : EIO;
+  return got;
 }
 
 }  // namespace tsumugi

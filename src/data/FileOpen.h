@@ -11,8 +11,20 @@ namespace tsumugi {
 
 // A stream positioned at the file's first byte, or null. With the pack the stream
 // runs on into the next file: read at most *size bytes. The caller closes it.
-FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size = nullptr);
-FILE* OpenFile(const char* name, const char* mode, int64_t* size = nullptr);
+// On failure *error (optional) gets why, 0 on success: an errno that
+// IsMissingFileError takes when no file is there (a name not in the pack
+// counts so), another one when something stands there that could not be
+// opened (no permission, a folder, a FIFO or a device, a loop of links ...).
+FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size = nullptr, int* error = nullptr);
+FILE* OpenFile(const char* name, const char* mode, int64_t* size = nullptr, int* error = nullptr);
+
+// True for the errno of an open that found no file there (ENOENT, ENOTDIR):
+// only such a file is one the game may start anew.
+bool IsMissingFileError(int error);
+
+// Reads up to size bytes from f: the count read. A read that fails part way
+// sets *error to its errno (EIO when it gives none); *error is kept otherwise.
+size_t ReadUpTo(FILE* f, void* data, size_t size, int* error);
 
 struct SFileCloser {
   void operator()(FILE* f) const {

@@ -137,14 +137,19 @@ bool IsDriveName(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode) {
-  if (name.find('\0') != std::string_view::npos || IsDriveName(name)) return std::nullopt;
+  // A refused name names no file the game can have.
+  const auto refused = [] {
+    errno = ENOENT;
+    return std::nullopt;
+  };
+  if (name.find('\0') != std::string_view::npos || IsDriveName(name)) return refused();
   bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
-  if (absolute && (use == EPathUse::kGameData || name[0] != '/')) return std::nullopt;
+  if (absolute && (use == EPathUse::kGameData || name[0] != '/')) return refused();
 
   std::vector<std::string_view> parts;
-  if (!SplitComponents(name, &parts)) return std::nullopt;
+  if (!SplitComponents(name, &parts)) return refused();
   std::string path = absolute ? "/" : "";
-  if (parts.empty()) return absolute ? std::optional<std::string>(path) : std::nullopt;
+  if (parts.empty()) return absolute ? std::optional<std::string>(path) : refused();
 
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string exact = Join(path, parts[i]);
@@ -153,12 +158,18 @@ std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, 
       path = std::move(exact);
       continue;
     }
+    // Why the exact name was not there (no such entry, a file where a folder
+    // belongs, a folder that may not be searched), as the failure's errno.
+    const int lookError = errno;
     auto found = FindCaseBlind(path.empty() ? "." : path, parts[i]);
     if (found) {
       path = Join(path, *found);
       continue;
     }
-    if (i + 1 != parts.size()) return std::nullopt;
+    if (i + 1 != parts.size()) {
+      errno = lookError;
+      return std::nullopt;
+    }
     // A new entry is named in the UTF-8 form the rest of the system uses on disk.
     auto utf8 = Cp932ToUtf8(parts[i]);
     path = Join(path, utf8 ? std::string_view(*utf8) : parts[i]);

@@ -26,12 +26,16 @@ enum class EPathMode {
 };
 
 // The host path for a game name, relative to the working folder unless the name
-// is absolute; nullopt when the name is refused or (kExisting) not found.
+// is absolute; nullopt when the name is refused or (kExisting) not found, with
+// errno telling why: ENOENT for a refused name or no such entry, ENOTDIR for a
+// file where a folder belongs, another errno (EACCES, ELOOP, ...) for a folder
+// that could not be searched.
 std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode);
 
 // Opens a resolved host path with a C mode. Only a regular file opens, and the
 // open never waits: a folder (errno EISDIR), a FIFO, a device or a socket
-// (EINVAL) in the file's place gives null at once, as a missing file does.
+// (EINVAL) in the file's place gives null at once, as a missing file (ENOENT)
+// does.
 FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 
 // True when an entry of any kind (file or folder) has this name.

@@ -1,8 +1,9 @@
 // The demo game with a FIFO in place of its system file "sav\sysfile2.sav"
-// starts on the headless host and reaches its title: the FIFO counts as a
-// missing system file (the shipped default copy is read, loose or from the
-// pack, or without one the defaults and the "not found" box), and the game's
-// last save puts a real system file in its place.
+// starts on the headless host and reaches its title: the FIFO is a system file
+// that stands there but cannot be read, so the game starts as without one (the
+// shipped default copy is read, loose or from the pack, or without one the
+// defaults), a box tells the player which file could not be read and why, and
+// no save of the game writes over it: the FIFO is still there at the end.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -47,7 +48,7 @@ class CFifoReaderWatch {
   void Run() {
     while (!stop_) {
       struct stat st {};
-      if (lstat(path_.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return;  // replaced by the game's save
+      if (lstat(path_.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return;  // replaced, which the test tells
       const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
         if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) sawReader_ = true;
@@ -64,7 +65,8 @@ class CFifoReaderWatch {
 };
 
 TEST(FifoSystemFile, TheDemoStartsAndReachesItsTitle) {
-  const std::string notFound = *Utf8ToCp932("システムファイル:sav\\sysfile.savが見つかりません");
+  const std::string unreadable = *Utf8ToCp932(
+      "sav\\sysfile2.savを読み込めませんでした(it is not a regular file)\nこのファイルには書き込まず、そのまま残します");
   struct {
     const char* variant;
     bool removeShippedDefault;
@@ -89,11 +91,9 @@ TEST(FifoSystemFile, TheDemoStartsAndReachesItsTitle) {
     EXPECT_GE(titleFrames, 5);
     struct stat st {};
     ASSERT_EQ(lstat(systemFile.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_size, 142272);
-    int notFoundBoxes = 0;
-    for (const auto& box : f.host.messageBoxes.Shown()) notFoundBoxes += box.text == notFound ? 1 : 0;
-    EXPECT_EQ(notFoundBoxes, c.removeShippedDefault ? 1 : 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(f.host.messageBoxes.Shown().size(), 1u);
+    EXPECT_EQ(f.host.messageBoxes.Shown()[0].text, unreadable);
   }
 }
 

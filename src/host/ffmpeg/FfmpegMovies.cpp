@@ -260,7 +260,7 @@ bool CFfmpegMovie::Open(const std::string& path, std::string* error) {
     return false;
   };
   file_ = OpenRegularFileDescriptor(path.c_str(), O_RDONLY);
-  if (file_ < 0) return fail(errno == EINVAL ? "it is not a regular file" : std::strerror(errno));
+  if (file_ < 0) return fail(OpenErrorText(errno));
   auto* bytes = static_cast<unsigned char*>(av_malloc(kFileBufferBytes));
   if (bytes) io_ = avio_alloc_context(bytes, kFileBufferBytes, 0, &file_, ReadMovieFile, nullptr, SeekMovieFile);
   if (!io_) av_free(bytes);

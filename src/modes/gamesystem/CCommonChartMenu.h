@@ -91,14 +91,15 @@ class CCommonChartMenu : public CCommonGeneral {
   void MarkSeen(int32_t id, int32_t part);
   void UpdatePercent();
   void UpdateCompleteBits();
-  // The slot file of the current block; 0 when it cannot be written.
+  // The slot file of the current block; 0 when it cannot be written (or
+  // stands there and cannot be read, and is left as it is).
   int SaveSlotFile(int32_t returnToChart);
   // What the slot file of a block offers to a jump.
   enum ESlotFile { kSlotMissing, kSlotRefused, kSlotRestorable };
   // Reads the slot file of the block and checks it whole as the game would
   // restore it (CGameCallBack::CheckGameStatus); nothing is applied. A file
-  // that is there but cut short, not a slot file or not restorable is refused,
-  // with the reason in *problem.
+  // that is there but cannot be read, is cut short, is not a slot file or is
+  // not restorable is refused, with the reason in *problem.
   ESlotFile CheckSlotFile(int32_t id, std::string* problem) const;
   // Restores the story from the slot file of the block: the game status, then
   // the variables, the route table and the open bits. A missing or refused

@@ -9,8 +9,10 @@
 
 #include "base/ByteOrder.h"
 #include "base/FixedTexts.h"
+#include "base/RegularFile.h"
 #include "core/CGameCallBack.h"
 #include "data/CChartSlotFile.h"
+#include "data/FileOpen.h"
 #include "data/GameStatusLayout.h"
 #include "host/Clock.h"
 #include "host/Host.h"
@@ -112,11 +114,16 @@ struct SSlotRead {
 CCommonChartMenu::ESlotFile ReadSlot(CGameCallBack* game, const std::string& name, const CChartProgress& progress,
                                      SSlotRead* read, std::string* problem) {
   std::vector<uint8_t> bytes;
-  if (!game || !CChartSlotFile::ReadBytes(name, &bytes)) return CCommonChartMenu::kSlotMissing;
+  int error = 0;
+  if (!game) return CCommonChartMenu::kSlotMissing;
+  const bool readable = CChartSlotFile::ReadBytes(name, &bytes, &error);
+  if (!readable && IsMissingFileError(error)) return CCommonChartMenu::kSlotMissing;
   read->routes = progress.Routes();
   read->open = progress.OpenWords();
   std::string why;
-  if (!CChartSlotFile::Parse(bytes, &read->contents, &read->routes, &read->open)) {
+  if (!readable) {
+    why = std::string("it could not be read: ") + OpenErrorText(error);
+  } else if (!CChartSlotFile::Parse(bytes, &read->contents, &read->routes, &read->open)) {
     why = "it is cut short or not a chart slot file";
   } else if (!game->CheckGameStatus(read->contents.status.data(), &why)) {
     why = "its game status cannot be restored: " + why;

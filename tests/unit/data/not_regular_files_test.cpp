@@ -1,16 +1,19 @@
 // A FIFO or a device in place of a file the game reads (a loose game file, a
 // player file, the pack, the system file, a save slot, a movie) is refused at
-// once, as if the file were missing; one in place of a file the game writes is
-// neither waited on nor written through. Every open runs in a child process
-// with a deadline, so an open that blocks fails its case instead of hanging
-// the tests. A symbolic link at the name of a file the game writes, or at its
-// temporary file's name, never sends a write out of the game folder.
+// once; a game file reads as missing, a player's file as one that stands there
+// but cannot be read, which no save writes over. One in place of a file the
+// game writes is neither waited on nor written through. Every open runs in a
+// child process with a deadline, so an open that blocks fails its case instead
+// of hanging the tests. A symbolic link at the name of a file the game writes,
+// or at its temporary file's name, never sends a write out of the game folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "core/CChoiceRecorder.h"
 #include "core/WindowLog.h"
 #include "data/AtomicFile.h"
@@ -46,7 +50,7 @@ using testing::RunWithDeadline;
 using testing::WithOutput;
 
 // What stands in place of the file.
-enum class EKind { kMissing, kFifo, kDeviceLink, kDeviceNode };
+enum class EKind { kMissing, kFifo, kDeviceLink, kDeviceNode, kFolder, kLinkLoop, kNoPermission };
 
 const char* Named(EKind kind) {
   switch (kind) {
@@ -58,6 +62,12 @@ const char* Named(EKind kind) {
       return "a link to /dev/zero";
     case EKind::kDeviceNode:
       return "a character device";
+    case EKind::kFolder:
+      return "a folder";
+    case EKind::kLinkLoop:
+      return "a link to itself";
+    case EKind::kNoPermission:
+      return "a file without read permission";
   }
   return "?";
 }
@@ -79,6 +89,16 @@ bool Place(EKind kind, const std::string& path) {
     case EKind::kDeviceNode:
       // Only the superuser makes device nodes; this one is /dev/zero's twin.
       return mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0;
+    case EKind::kFolder:
+      return fs::create_directory(path, ignored) && fs::create_directory(path + "/inside", ignored);
+    case EKind::kLinkLoop:
+      return symlink(fs::path(path).filename().c_str(), path.c_str()) == 0;
+    case EKind::kNoPermission: {
+      FILE* f = std::fopen(path.c_str(), "wb");
+      const bool written = f && std::fputs("the player's bytes", f) >= 0;
+      if (f) std::fclose(f);
+      return written && chmod(path.c_str(), 0) == 0;
+    }
   }
   return false;
 }
@@ -113,9 +133,19 @@ struct SReadCase {
   const char* path;  // the host path the FIFO or device takes
   std::function<void(CTempGameFolder&)> prepare;
   std::function<std::string(CTempGameFolder&)> open;
+  // Null: a FIFO or a device reads as a missing file. Else a player's file that
+  // stands there but cannot be read, which is no missing one: what every kind
+  // gives instead.
+  const char* unreadable = nullptr;
 };
 
-TEST(NotRegularFiles, AreRefusedAtOnceAsAMissingFileIs) {
+// What stands at the path now: "left as it was" when that is what stood there before.
+std::string Afterwards(const std::string& path, const std::string& before) {
+  const std::string now = Kind(path);
+  return now == before ? "left as it was" : "afterwards " + now;
+}
+
+TEST(NotRegularFiles, AreRefusedAtOnce) {
   const SReadCase cases[] = {
       {"a loose game file", "spt/sys.spt", {},
        [](CTempGameFolder&) {
@@ -141,11 +171,16 @@ TEST(NotRegularFiles, AreRefusedAtOnceAsAMissingFileIs) {
        [](CTempGameFolder&) { return Opened(UniqueFile(OpenPackedFile("spt\\sys.spt", "rb")) != nullptr); }},
       {"the system file", "sav/sysfile2.sav", {},
        [](CTempGameFolder& folder) {
+         const std::string before = Kind("sav/sysfile2.sav");
          auto f = MakeSystemFile();
          std::string outcome = "load " + std::to_string(f->Load(1));
+         outcome += ", save " + std::to_string(f->Save(1));
          for (const auto& box : folder.host.messageBoxes.Shown()) outcome += ", box " + Cp932ToUtf8Lossy(box.text);
-         return outcome + ", afterwards " + Kind("sav/sysfile2.sav");
-       }},
+         return outcome + ", " + Afterwards("sav/sysfile2.sav", before);
+       },
+       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(it is not a regular file)\n"
+       "このファイルには書き込まず、そのまま残します, left as it was | stdout:  | stderr: open error:sav\\sysfile2.sav\n"
+       "sav\\sysfile2.sav is not saved: it could not be read (it is not a regular file), and it is left as it is\n"},
       {"the system file with a shipped default", "sav/sysfile2.sav",
        [](CTempGameFolder&) {
          auto shipped = MakeSystemFile();
@@ -158,7 +193,9 @@ TEST(NotRegularFiles, AreRefusedAtOnceAsAMissingFileIs) {
          std::string outcome = "load " + std::to_string(f->Load(1));
          outcome += ", music volume " + std::to_string(f->GetInt(CCommonSystemFile::kMusicVolumeOffset));
          return outcome + ", boxes " + std::to_string(folder.host.messageBoxes.Shown().size());
-       }},
+       },
+       // The shipped copy stands in, and the player is told of the file.
+       "load 1, music volume 11, boxes 1 | stdout:  | stderr: open error:sav\\sysfile2.sav\n"},
       {"a save slot", "sav/data1.sav", {},
        [](CTempGameFolder&) {
          CSaveSlotFile slot;
@@ -166,7 +203,8 @@ TEST(NotRegularFiles, AreRefusedAtOnceAsAMissingFileIs) {
          bool absent = false;
          const bool read = slot.Read("sav\\data1.sav", nullptr, &problem, nullptr, &absent);
          return std::string(read ? "read" : "refused") + (absent ? ", absent: " : ", present: ") + problem;
-       }},
+       },
+       "refused, present: sav\\data1.sav could not be read: it is not a regular file | stdout:  | stderr: "},
       {"a movie", "mov/op.mpg", {},
        [](CTempGameFolder&) {
          std::string error;
@@ -189,7 +227,7 @@ TEST(NotRegularFiles, AreRefusedAtOnceAsAMissingFileIs) {
       if (kind == EKind::kMissing) {
         missing = *outcome;
       } else {
-        EXPECT_EQ(*outcome, missing);
+        EXPECT_EQ(*outcome, c.unreadable ? c.unreadable : missing);
       }
     }
   }
@@ -378,6 +416,141 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
       EXPECT_EQ(EntryKind(std::string(w.path) + ".tmp"), "absent");
     }
   }
+}
+
+// What stands at the path, as far as a write over it would change it: its
+// inode, type, size and time of change, a link's target.
+std::string Snapshot(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return "absent";
+  std::string shot = std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " +
+                     std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                     std::to_string(st.st_mtim.tv_nsec);
+  std::error_code ignored;
+  if (S_ISLNK(st.st_mode)) shot += " -> " + fs::read_symlink(path, ignored).string();
+  if (S_ISDIR(st.st_mode)) shot += fs::exists(path + "/inside") ? " with its entry" : " emptied";
+  return shot;
+}
+
+// Each player's file the game reads and writes again, with something in its
+// place that stands there but cannot be read: a start that reads it and a
+// save afterwards leave it exactly as it was, the player is told which file
+// could not be read and why (files read at start in a box; a save slot and a
+// chart slot, read when the player picks them, refuse the load with the
+// reason), and the owner's other file still saves.
+void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
+  struct SCase {
+    const char* what;
+    const char* path;  // the host path
+    const char* name;  // as boxes name it
+    std::function<std::string()> startAndSave;
+    const char* outcome;  // "%s": why the file could not be read
+    bool box;
+  };
+  const auto progress = [](bool seen) {
+    CChartProgress p;
+    p.Create({nullptr}, 1000);
+    p.LoadSeenFile();
+    p.LoadPassedFile();
+    p.MarkSeen(3, 0);
+    const std::string other = seen ? "sav/tsuka.dat" : "sav/mita.dat";
+    const bool saved = p.SaveProgressFiles();
+    return "saved " + std::to_string(saved) + ", " + other + " " + Kind(other);
+  };
+  const SCase cases[] = {
+      {"the system file", "sav/sysfile2.sav", "sav\\sysfile2.sav",
+       [] {
+         auto f = MakeSystemFile();
+         const int load = f->Load(1);
+         f->SetInt(CCommonSystemFile::kMusicVolumeOffset, 11);
+         return "load " + std::to_string(load) + ", save " + std::to_string(f->Save(1)) + ", music volume " +
+                std::to_string(f->GetInt(CCommonSystemFile::kMusicVolumeOffset));
+       },
+       "load 0, save 0, music volume 11", true},
+      {"the seen parts", "sav/mita.dat", "sav\\mita.dat", [&] { return progress(true); },
+       "saved 0, sav/tsuka.dat a file of 1000 bytes", true},
+      {"the passed links", "sav/tsuka.dat", "sav\\tsuka.dat", [&] { return progress(false); },
+       "saved 0, sav/mita.dat a file of 1000 bytes", true},
+      {"the result table", "sav/result.sav", "sav\\result.sav",
+       [] {
+         CResultData r;
+         r.Load();
+         r.Set(0, 7);
+         const int saved = r.Save();
+         r.Release();
+         return "save " + std::to_string(saved);
+       },
+       "save 0", true},
+      {"a chart layout", "chart/chart1.xtx", "chart\\chart1.xtx",
+       [] {
+         CChartData chart;
+         chart.Load(0, 0, 3);
+         return "blocks " + std::to_string(chart.BlockCount()) + ", save " + std::to_string(chart.Save());
+       },
+       "blocks 0, save 0", true},
+      {"a chart slot", "sav/chart1/slot5.dat", nullptr,
+       [] {
+         const std::string name = CChartSlotFile::FileName(5, 1000);
+         std::vector<uint8_t> bytes;
+         int error = 0;
+         const bool read = CChartSlotFile::ReadBytes(name, &bytes, &error);
+         const bool written = CChartSlotFile::Write(name, CChartSlotFile::Build(nullptr, nullptr, {}, {}));
+         return "read " + std::to_string(read) + " (" + OpenErrorText(error) + "), write " + std::to_string(written);
+       },
+       "read 0 (%s), write 0", false},
+      {"a save slot", "sav/data1.sav", nullptr,
+       [] {
+         CSaveSlotFile slot;
+         std::string problem;
+         bool absent = false;
+         const bool read = slot.ReadSlot(1, nullptr, &problem, &absent);
+         return std::string(read ? "read" : "refused") + (absent ? ", absent: " : ", present: ") + problem;
+       },
+       "refused, present: sav\\data1.sav could not be read: %s", false},
+  };
+  for (const SCase& c : cases) {
+    for (EKind kind : kinds) {
+      SCOPED_TRACE(std::string(c.what) + " as " + Named(kind));
+      CTempGameFolder folder;
+      folder.MakeFolder("sav");
+      folder.MakeFolder("chart");
+      ASSERT_TRUE(Place(kind, c.path));
+      const std::string before = Snapshot(c.path);
+      std::optional<std::string> outcome = RunWithDeadline([&] {
+        ::testing::internal::CaptureStderr();
+        std::string result = c.startAndSave();
+        ::testing::internal::GetCapturedStderr();
+        for (const auto& box : folder.host.messageBoxes.Shown()) result += ", box " + Cp932ToUtf8Lossy(box.text);
+        return result;
+      });
+      ASSERT_TRUE(outcome) << "the start did not end";
+      const int error = kind == EKind::kFolder     ? EISDIR
+                        : kind == EKind::kLinkLoop ? ELOOP
+                        : kind == EKind::kNoPermission ? EACCES
+                                                       : EINVAL;
+      const std::string why = OpenErrorText(error);
+      std::string expected = c.outcome;
+      if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, why);
+      if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" + why +
+                             ")\nこのファイルには書き込まず、そのまま残します";
+      EXPECT_EQ(*outcome, expected);
+      EXPECT_EQ(Snapshot(c.path), before);
+      EXPECT_FALSE(folder.Exists(std::string(c.path) + ".bad"));
+    }
+  }
+}
+
+TEST(UnreadablePlayerFiles, AreNeverWrittenOver) {
+  std::vector<EKind> kinds = Kinds();
+  kinds.erase(kinds.begin());  // the missing file
+  kinds.push_back(EKind::kFolder);
+  kinds.push_back(EKind::kLinkLoop);
+  ExpectNeverWrittenOver(kinds);
+}
+
+TEST(UnreadablePlayerFiles, WithoutReadPermissionAreNeverWrittenOver) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads a file without read permission";
+  ExpectNeverWrittenOver({EKind::kNoPermission});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // dragging, the tabs, the edit mode, and the game's hooks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -300,6 +302,22 @@ TEST(ChartScreen, ADamagedSlotFileLoadsNothing) {
   EXPECT_EQ(rig.Var(120), 9);
   rig.Chart()->LoadSlotFile(3);  // no file
   EXPECT_EQ(rig.Var(120), 9);
+}
+
+// A slot file that stands there but cannot be read is no missing one: a jump
+// to its block is refused with the reason, and the story's next save point
+// leaves it as it is.
+TEST(ChartScreen, AnUnreadableSlotFileIsRefusedAndNeverWrittenOver) {
+  CChartRig rig;
+  rig.Open();
+  std::filesystem::create_directories("sav/chart1");
+  ASSERT_EQ(mkfifo("sav/chart1/slot1.dat", 0644), 0);
+  std::string problem;
+  EXPECT_EQ(rig.Chart()->CheckSlotFile(1, &problem), Chart::kSlotRefused);
+  EXPECT_EQ(problem, "chart slot file sav\\chart1\\slot1.dat refused: it could not be read: it is not a regular file");
+  rig.Command();
+  EXPECT_EQ(rig.Chart()->SaveSlotFile(1), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo("sav/chart1/slot1.dat"));
 }
 
 TEST(ChartScreen, ScrollsByWheelDragAndMiniMap) {

@@ -1,0 +1,30 @@
+// A player's file that stands in its place but could not be read: a file
+// without read permission, a folder, a FIFO or a device, a loop of links, a
+// disk that gave an I/O error. Its owner goes on with defaults in memory, and
+// no save of the session writes over it, so the file stays byte for byte as
+// the player has it. Only a missing file is one the game starts anew.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tsumugi {
+
+class CUnreadableFile {
+ public:
+  // Takes the outcome of a read of the file (code page 932 name): error 0 (it
+  // was read) or that of a missing file clears the mark; any other errno marks
+  // the file and tells the player which file could not be read and why, in a
+  // box when tellPlayer is set (always on stderr). True when marked.
+  bool Note(std::string_view nameCp932, int error, bool tellPlayer = true);
+  bool IsMarked() const { return error_ != 0; }
+  // Before a save of the file: true when it is marked, the save is then to be
+  // left out; says so on stderr.
+  bool LeaveOutSave() const;
+
+ private:
+  std::string name_;
+  int error_ = 0;
+};
+
+}  // namespace tsumugi
