@@ -111,22 +111,22 @@ int Cp932CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-uint64_t Cp932NoCaseHash(std::string_view cp932) {
-  // FNV-1a over the folded bytes: letters small at character starts, the two
-  // bytes of a double-byte character as they are.
-  uint64_t h = 1469598103934665603ull;
+uint64_t Cp932NoCaseHash(std::string_view cp932, const SHashKey& key) {
+  // The folded bytes: letters small at character starts, the two bytes of a
+  // double-byte character as they are.
+  CKeyedHash hash(key);
   for (size_t i = 0; i < cp932.size(); ++i) {
     uint8_t x = static_cast<uint8_t>(cp932[i]);
     if (IsCp932LeadByte(x)) {
-      h = (h ^ x) * 1099511628211ull;
+      hash.Add(x);
       if (++i == cp932.size()) break;
       x = static_cast<uint8_t>(cp932[i]);
     } else if (x >= 'A' && x <= 'Z') {
       x = static_cast<uint8_t>(x + ('a' - 'A'));
     }
-    h = (h ^ x) * 1099511628211ull;
+    hash.Add(x);
   }
-  return h;
+  return hash.Finish();
 }
 
 bool Cp932EqualsNoCase(std::string_view a, std::string_view b) {

@@ -247,9 +247,10 @@ uint64_t IndexEntry(uint64_t hash, int slot) {
 }
 int EntrySlot(uint64_t entry) { return static_cast<int>(static_cast<uint32_t>(entry)) - 1; }
 bool SameHash(uint64_t entry, uint64_t hash) { return (entry ^ hash) >> 32 == 0; }
-// Where a hash starts its probe: both halves mixed, so that keys that differ
-// only in their last letters spread over the table.
-size_t Home(uint64_t hash, size_t mask) { return static_cast<size_t>(hash ^ (hash >> 29)) & mask; }
+// Where a hash starts its probe: its low bits, apart from the high half the
+// entry keeps (the table never has 2^32 entries). The keyed hash spreads every
+// byte of the key over all its bits.
+size_t Home(uint64_t hash, size_t mask) { return static_cast<size_t>(hash) & mask; }
 
 }  // namespace
 
@@ -263,14 +264,16 @@ bool CNameList::BuildKeyIndex() const {
   keyIndex_.reset(new (std::nothrow) uint64_t[size]());
   if (!keyIndex_) return false;
   keyIndexSize_ = size;
+  keyIndexKey_ = CKeyedHash::ProcessKey();
   const size_t mask = size - 1;
   for (int i = 0; i + 1 < count_; i += 2) {
     const char* slot = Slot(i);
     if (slot[0] == '\0') continue;
     // Keys are placed in slot order and a spelling already there keeps its
     // place: the first key wins, as the scan found it.
-    const uint64_t hash = Cp932NoCaseHash(slot);
+    const uint64_t hash = Cp932NoCaseHash(slot, keyIndexKey_);
     for (size_t h = Home(hash, mask);; h = (h + 1) & mask) {
+      ++indexProbes_;
       const uint64_t there = keyIndex_[h];
       if (there == 0) {
         keyIndex_[h] = IndexEntry(hash, i);
@@ -294,9 +297,10 @@ int CNameList::SearchName(const char* key) const {
     }
     return -1;
   }
-  const uint64_t hash = Cp932NoCaseHash(key);
+  const uint64_t hash = Cp932NoCaseHash(key, keyIndexKey_);
   const size_t mask = keyIndexSize_ - 1;
   for (size_t h = Home(hash, mask);; h = (h + 1) & mask) {
+    ++indexProbes_;
     const uint64_t entry = keyIndex_[h];
     if (entry == 0) return -1;
     if (!SameHash(entry, hash)) continue;

@@ -3,13 +3,17 @@
 // key/value pairs: slot 2k holds a key, slot 2k+1 its value. Key lookups
 // (SearchName) go through an index of the keys, built at the first lookup after
 // the tokens last changed, so reading k keys of a list of n pairs costs k + n
-// rather than k x n; the other searches are linear scans of the slots. Lists
+// rather than k x n; the other searches are linear scans of the slots. The
+// index places keys by a hash under the process's random key (CKeyedHash), so
+// a list made to put its keys in one place of it cannot be written ahead. Lists
 // are read and searched on the frame thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "base/CKeyedHash.h"
 
 namespace tsumugi {
 
@@ -74,6 +78,10 @@ class CNameList {
   // life: a few a lookup through the index, where a scan compares every key
   // before the match.
   int64_t KeyComparisons() const { return keyComparisons_; }
+  // How many entries of the key index its building and the lookups through it
+  // have visited over the list's life: a few a key, however the keys were
+  // chosen.
+  int64_t IndexProbes() const { return indexProbes_; }
 
   // The process-wide slot limit; tests lower it to reach the growth-failure path.
   static int SlotLimit();
@@ -96,8 +104,9 @@ class CNameList {
   int GrowForLoad();
   // The key index: an open-addressed table (a power of two entries, 0 empty)
   // of the slot of the first key of each spelling that differs by more than
-  // letter case, among the non-empty keys of complete pairs, placed by
-  // Cp932NoCaseHash. False when its memory was not there (SearchName then scans).
+  // letter case, among the non-empty keys of complete pairs, placed by the low
+  // bits of Cp932NoCaseHash under the process's hash key at the time it is
+  // built. False when its memory was not there (SearchName then scans).
   bool BuildKeyIndex() const;
   void ForgetKeyIndex() const;
 
@@ -107,7 +116,9 @@ class CNameList {
   mutable std::unique_ptr<uint64_t[]> keyIndex_;
   mutable size_t keyIndexSize_ = 0;
   mutable bool keyIndexBuilt_ = false;
+  mutable SHashKey keyIndexKey_;
   mutable int64_t keyComparisons_ = 0;
+  mutable int64_t indexProbes_ = 0;
 };
 
 }  // namespace tsumugi

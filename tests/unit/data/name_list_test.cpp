@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/CKeyedHash.h"
+#include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "data/CNameList.h"
 #include "data/ListScramble.h"
+#include "lib/CraftedNames.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi {
@@ -38,7 +41,10 @@ bool ZeroPastTexts(const CNameList& list) {
 
 class NameList : public ::testing::Test {
  protected:
-  void TearDown() override { CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit); }
+  void TearDown() override {
+    CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
+    CKeyedHash::SetProcessKey(processKey_);
+  }
 
   // Writes bytes as "list.xtx" and loads them into list.
   int Load(CNameList& list, std::string_view bytes, const char* name = "list.xtx") {
@@ -48,6 +54,9 @@ class NameList : public ::testing::Test {
   const std::vector<SRecordedMessageBox>& Boxes() { return folder.host.messageBoxes.Shown(); }
 
   testing::CTempGameFolder folder;
+
+ private:
+  const SHashKey processKey_ = CKeyedHash::ProcessKey();
 };
 
 TEST_F(NameList, CutsTokensByTheOneCommaRule) {
@@ -241,6 +250,35 @@ TEST_F(NameList, EveryKeyOfALargeListIsFoundAtItsPairThroughTheIndex) {
     ASSERT_LE(list.KeyComparisons() - before, 8 * (read + 1) + 64) << "after " << read + 1 << " pairs of reads";
   }
   EXPECT_GE(list.KeyComparisons() - before, kPairs);  // every hit compares its key at least once
+}
+
+TEST_F(NameList, KeysChosenToMeetInTheIndexUnderOneHashKeySpreadUnderTheListsOwn) {
+  // 2,000 keys whose hashes under a known key have their low 12 bits below
+  // 64: in an index of up to 4,096 entries under that key they all start in
+  // one window of 64 entries, and each key probes past those placed before
+  // it. The lists' index is keyed by the process's key, which a game folder
+  // cannot know: under another key the same keys are placed and read in a few
+  // probes each.
+  constexpr int kPairs = 2000;
+  const SHashKey known{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull}, other{0x5EED, 0xC0FFEE};
+  const std::vector<std::string> keys = tools::NamesInOneWindow(
+      kPairs, 4095, 64, [](uint64_t k) { return "menu" + std::to_string(k) + "ClickSound"; },
+      [&known](const std::string& key) { return Cp932NoCaseHash(key, known); });
+  std::string bytes;
+  for (int i = 0; i < kPairs; ++i) bytes += keys[i] + " " + std::to_string(i) + "\r\n";
+  // The probes of the index's building and of reading every key (in capitals) once.
+  auto probes = [&](const SHashKey& processKey) -> int64_t {
+    CKeyedHash::SetProcessKey(processKey);
+    CNameList list;
+    EXPECT_EQ(list.LoadBytes(bytes.data(), bytes.size(), 0), 1);
+    for (int i = 0; i < kPairs; ++i) {
+      EXPECT_EQ(list.SearchName(Cp932AsciiLower(keys[i]).c_str()), 2 * i) << keys[i];
+      EXPECT_EQ(list.SearchName((keys[i] + "Off").c_str()), -1);
+    }
+    return list.IndexProbes();
+  };
+  EXPECT_GT(probes(known), int64_t{kPairs} * kPairs / 8);  // the keys do meet under the key they were chosen for
+  EXPECT_LE(probes(other), 8 * kPairs);
 }
 
 TEST_F(NameList, LoadsGrowTheListGeometrically) {
