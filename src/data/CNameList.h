@@ -23,8 +23,14 @@ class CNameList {
   static constexpr int kDefaultCapacity = 1000;  // slots of a list made without a count
   // A load that needs more slots makes room for all its tokens at once, at
   // least doubling the capacity and adding at least kGrowStep slots, so that a
-  // long list is read in time linear in its tokens.
+  // long list is read in time linear in its tokens. When the memory is short
+  // of the doubled list, the list grows by a half, a quarter, an eighth or a
+  // sixteenth of its capacity (never by fewer than kGrowStep slots): still
+  // geometric, so the copies of the growths stay within a small factor of the
+  // tokens. When even the smallest growth fails, the load stops with the
+  // out-of-memory box.
   static constexpr int kGrowStep = 100;
+  static constexpr int kSmallestGrowthShift = 4;  // the smallest growth: capacity >> 4
   // A list file larger than this is refused as the out-of-memory case.
   static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
   // The most slots a list may hold (512 MiB of slots); growth beyond fails.
@@ -45,8 +51,9 @@ class CNameList {
 
   // Appends the tokens of a game file (read through the pack when there is one).
   // scrambled != 0: the file is the ".fxf" form. quiet != 0: a missing file shows
-  // no box. 1 when the file was opened (also when empty or when a token was too
-  // long), 0 when it is missing or its buffer cannot be had.
+  // no box. 1 when the file was opened (also when empty, when a token was too
+  // long or when the list could not grow to hold every token), 0 when it is
+  // missing or its buffer cannot be had.
   int LoadFile(const char* name, int scrambled, int quiet);
   // Appends the tokens of a list file's bytes held in memory (scrambled != 0:
   // the ".fxf" form), as LoadFile does with the file's bytes. 0 when the
@@ -82,25 +89,38 @@ class CNameList {
   // have visited over the list's life: a few a key, however the keys were
   // chosen.
   int64_t IndexProbes() const { return indexProbes_; }
+  // How many slots the growths have copied from an outgrown buffer into the
+  // next over the list's life.
+  int64_t SlotsCopied() const { return slotsCopied_; }
 
   // The process-wide slot limit; tests lower it to reach the growth-failure path.
   static int SlotLimit();
   static void SetSlotLimit(int slots);
+  // The largest slot buffer a growth may have, in bytes: a larger one fails as
+  // when the memory is not there. Tests lower it to reach the low-memory path.
+  static constexpr size_t kNoAllocationLimit = SIZE_MAX;
+  static void SetAllocationLimit(size_t bytes);
 
  private:
   char* Slot(int i) const { return slots_.get() + static_cast<size_t>(i) * kSlotSize; }
   void Tokenize(const char* data, size_t size);
-  // Makes room for a load of that many tokens in one growth (at least doubling
-  // the capacity) and returns tokens: the slots from count on are left open for
-  // the load to write whole. 0, with the list as it was, when that would pass
-  // the slot limit or the memory is not there: the load then grows token by token.
+  // Makes room for a load of that many tokens in one growth (GrowTo) and
+  // returns tokens: the slots from count on are left open for the load to
+  // write whole. 0, with the list as it was, when that would pass the slot
+  // limit or the memory is not there: the load then grows token by token.
   int ReserveForLoad(int64_t tokens);
   // Moves the slots into a new buffer of newCapacity slots: the first keep
   // slots copied, the open slots after them left unwritten, the rest zeroed.
   // False, with the list as it was, when the memory is not there.
   bool MoveSlots(int newCapacity, int keep, int open);
-  // Makes room for the next token of a load: doubles the capacity (at least
-  // kGrowStep slots more, at most up to the slot limit). 0 when it cannot grow.
+  // Grows the list to at least needed slots (keep and open as MoveSlots): the
+  // first that the memory holds of the capacity doubled, then grown by a half,
+  // a quarter, ... down to kSmallestGrowthShift, each by at least kGrowStep
+  // slots and at most up to the slot limit. False, with the list as it was,
+  // when none does or needed passes the slot limit.
+  bool GrowTo(int64_t needed, int keep, int open);
+  // Makes room for the next token of a load (GrowTo one slot more). 0 when it
+  // cannot grow.
   int GrowForLoad();
   // The key index: an open-addressed table (a power of two entries, 0 empty)
   // of the slot of the first key of each spelling that differs by more than
@@ -119,6 +139,7 @@ class CNameList {
   mutable SHashKey keyIndexKey_;
   mutable int64_t keyComparisons_ = 0;
   mutable int64_t indexProbes_ = 0;
+  int64_t slotsCopied_ = 0;
 };
 
 }  // namespace tsumugi

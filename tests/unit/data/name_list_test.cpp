@@ -43,6 +43,7 @@ class NameList : public ::testing::Test {
  protected:
   void TearDown() override {
     CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
+    CNameList::SetAllocationLimit(CNameList::kNoAllocationLimit);
     CKeyedHash::SetProcessKey(processKey_);
   }
 
@@ -58,6 +59,13 @@ class NameList : public ::testing::Test {
  private:
   const SHashKey processKey_ = CKeyedHash::ProcessKey();
 };
+
+// Tokens "t0", "t1", ..., one a line.
+std::string NumberedTokens(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += "t" + std::to_string(i) + "\n";
+  return bytes;
+}
 
 TEST_F(NameList, CutsTokensByTheOneCommaRule) {
   using namespace std::string_literals;
@@ -324,6 +332,39 @@ TEST_F(NameList, LoadsGrowTheListGeometrically) {
   for (const CNameList* list : {&oneByOne, &oneLoad, &cut}) EXPECT_TRUE(ZeroPastTexts(*list));
 }
 
+TEST_F(NameList, ShortMemoryGrowsTheListBySmallerStepsThenStopsTheLoadWithTheBox) {
+  // Slot buffers of more than 44,000 slots fail, as under a memory limit. A
+  // default list loading 60,000 tokens, in one load and a token a load, doubles
+  // to 32,000 slots, then grows by a quarter to 40,000 and by a sixteenth to
+  // 42,500, where the smallest growth fails: the load keeps the tokens that fit
+  // and shows the out-of-memory box. The copies of all the growths stay within
+  // a small factor of the slots, where 100-slot steps past 32,000 would copy
+  // the list a hundred times over.
+  constexpr int kTokens = 60000;
+  const std::string all = NumberedTokens(kTokens);
+  CNameList::SetAllocationLimit(size_t{44000} * CNameList::kSlotSize);
+  for (const bool aTokenALoad : {false, true}) {
+    CNameList list;
+    if (aTokenALoad) {
+      for (int i = 0; i < kTokens && Boxes().empty(); ++i) {
+        const std::string token = "t" + std::to_string(i) + "\n";
+        ASSERT_EQ(list.LoadBytes(token.data(), token.size(), 0), 1);
+      }
+    } else {
+      ASSERT_EQ(list.LoadBytes(all.data(), all.size(), 0), 1);
+    }
+    EXPECT_EQ(list.Capacity(), 42500) << aTokenALoad;
+    EXPECT_EQ(list.Count(), 42500) << aTokenALoad;
+    EXPECT_LE(list.SlotsCopied(), 3 * list.Count()) << aTokenALoad;
+    EXPECT_STREQ(list.GetName(list.Count() - 1), "t42499");
+    EXPECT_TRUE(ZeroPastTexts(list));
+    ASSERT_EQ(Boxes().size(), 1u) << aTokenALoad;
+    EXPECT_EQ(Boxes()[0].text, FixedText(EFixedText::kOutOfMemory));
+    EXPECT_EQ(Boxes()[0].caption, "ERROR");
+    folder.host.messageBoxes.Clear();
+  }
+}
+
 TEST_F(NameList, GetPairNumberStepsByTwoFromTheStartSlot) {
   CNameList list;
   ASSERT_EQ(Load(list, "a 1 b 2 B 3"), 1);
@@ -353,8 +394,7 @@ TEST_F(NameList, ScrambleIsAFixedXorThatRoundTripsThroughLoadFile) {
 }
 
 TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
-  std::string many;
-  for (int i = 0; i < 150; ++i) many += "t" + std::to_string(i) + "\n";
+  const std::string many = NumberedTokens(150);
 
   // A load makes room for all its tokens, and one slot more, at once.
   CNameList grows(1);
@@ -365,12 +405,15 @@ TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
   // A load that would pass the slot limit grows token by token, by 100 slots
   // and then doubling, the last growth cut to reach the limit. Growth stops
   // there: the list keeps its capacity, and the tokens that fit stay (the
-  // sanitizers catch any write past the last slot).
+  // sanitizers catch any write past the last slot). A token left out shows
+  // the out-of-memory box.
   struct {
     int limit;
     int stored;
-  } limits[] = {{101, 101}, {150, 150}, {120, 120}};
+    size_t boxes;
+  } limits[] = {{101, 101, 1}, {150, 150, 0}, {120, 120, 1}};
   for (const auto& c : limits) {
+    folder.host.messageBoxes.Clear();
     CNameList::SetSlotLimit(c.limit);
     CNameList full(1);
     EXPECT_EQ(Load(full, many), 1);
@@ -379,8 +422,11 @@ TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
     EXPECT_EQ(full.GetName(c.stored - 1), "t" + std::to_string(c.stored - 1)) << c.limit;
     EXPECT_EQ(full.ExpandWork(1), 0);
     EXPECT_TRUE(ZeroPastTexts(full));
+    ASSERT_EQ(Boxes().size(), c.boxes) << c.limit;
+    for (const SRecordedMessageBox& box : Boxes()) EXPECT_EQ(box.text, FixedText(EFixedText::kOutOfMemory));
   }
   CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
+  folder.host.messageBoxes.Clear();
 
   // A released list starts again from nothing.
   CNameList full(1);
