@@ -12,6 +12,7 @@
 #include "data/CSetupList.h"
 #include "data/FileOpen.h"
 #include "data/ListScramble.h"
+#include "host/CloseRequest.h"
 
 namespace tsumugi {
 namespace {
@@ -159,9 +160,12 @@ void CNameList::Tokenize(const char* data, size_t size) {
     ++tokens;
     return true;
   });
-  const int openEnd = count_ + ReserveForLoad(tokens);
+  // A program asked to end makes no room ahead for a load that stops at its first look.
+  const int openEnd = count_ + (CloseRequested() ? 0 : ReserveForLoad(tokens));
+  int64_t stored = 0;
   bool outOfRoom = false;
   const bool tooLong = ForEachToken(data, size, [&](const char* token, size_t length) {
+    if (stored > 0 && stored % kClosePollTokens == 0 && CloseRequested()) return false;
     // A list that cannot grow (short of memory, or at the slot limit) stores nothing more.
     if (count_ >= capacity_ && !GrowForLoad()) {
       outOfRoom = true;
@@ -172,6 +176,7 @@ void CNameList::Tokenize(const char* data, size_t size) {
     std::memcpy(slot, token, length);
     std::memset(slot + length, 0, kSlotSize - length);
     ++count_;
+    ++stored;
     if (count_ == capacity_) GrowForLoad();
     return true;
   });

@@ -31,6 +31,10 @@ class CNameList {
   // out-of-memory box.
   static constexpr int kGrowStep = 100;
   static constexpr int kSmallestGrowthShift = 4;  // the smallest growth: capacity >> 4
+  // A load looks every this many tokens whether the program is asked to end
+  // (SIGINT, SIGTERM) and stops there, keeping the tokens read, so a long
+  // list does not hold up the end of the program.
+  static constexpr int kClosePollTokens = 1024;
   // A list file larger than this is refused as the out-of-memory case.
   static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
   // The most slots a list may hold (512 MiB of slots); growth beyond fails.
@@ -52,8 +56,9 @@ class CNameList {
   // Appends the tokens of a game file (read through the pack when there is one).
   // scrambled != 0: the file is the ".fxf" form. quiet != 0: a missing file shows
   // no box. 1 when the file was opened (also when empty, when a token was too
-  // long or when the list could not grow to hold every token), 0 when it is
-  // missing or its buffer cannot be had.
+  // long, when the list could not grow to hold every token, or when a request
+  // to end the program stopped the load), 0 when it is missing or its buffer
+  // cannot be had.
   int LoadFile(const char* name, int scrambled, int quiet);
   // Appends the tokens of a list file's bytes held in memory (scrambled != 0:
   // the ".fxf" form), as LoadFile does with the file's bytes. 0 when the

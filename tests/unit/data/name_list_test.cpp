@@ -11,6 +11,7 @@
 #include "base/FixedTexts.h"
 #include "data/CNameList.h"
 #include "data/ListScramble.h"
+#include "host/CloseRequest.h"
 #include "lib/CraftedNames.h"
 #include "support/TempGameFolder.h"
 
@@ -45,6 +46,7 @@ class NameList : public ::testing::Test {
     CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
     CNameList::SetAllocationLimit(CNameList::kNoAllocationLimit);
     CKeyedHash::SetProcessKey(processKey_);
+    ClearCloseRequest();
   }
 
   // Writes bytes as "list.xtx" and loads them into list.
@@ -363,6 +365,30 @@ TEST_F(NameList, ShortMemoryGrowsTheListBySmallerStepsThenStopsTheLoadWithTheBox
     EXPECT_EQ(Boxes()[0].caption, "ERROR");
     folder.host.messageBoxes.Clear();
   }
+}
+
+TEST_F(NameList, ARequestToEndTheProgramStopsALongLoad) {
+  // With the program asked to end (SIGTERM), a long list stops loading at
+  // the first look, after kClosePollTokens tokens, keeping them; a list
+  // shorter than that is read whole, so the program's end reads its small
+  // lists as ever. A new game, with no request, reads the long list whole.
+  constexpr int kLong = 100000, kShort = CNameList::kClosePollTokens - 1;
+  const std::string longList = NumberedTokens(kLong), shortList = NumberedTokens(kShort);
+  RequestClose();
+  CNameList stopped, whole;
+  EXPECT_EQ(stopped.LoadBytes(longList.data(), longList.size(), 0), 1);
+  EXPECT_EQ(stopped.Count(), CNameList::kClosePollTokens);
+  EXPECT_STREQ(stopped.GetName(stopped.Count() - 1), ("t" + std::to_string(stopped.Count() - 1)).c_str());
+  EXPECT_LE(stopped.Capacity(), 2 * CNameList::kClosePollTokens);
+  EXPECT_TRUE(ZeroPastTexts(stopped));
+  EXPECT_EQ(whole.LoadBytes(shortList.data(), shortList.size(), 0), 1);
+  EXPECT_EQ(whole.Count(), kShort);
+  EXPECT_TRUE(Boxes().empty());
+
+  ClearCloseRequest();
+  CNameList again;
+  EXPECT_EQ(again.LoadBytes(longList.data(), longList.size(), 0), 1);
+  EXPECT_EQ(again.Count(), kLong);
 }
 
 TEST_F(NameList, GetPairNumberStepsByTwoFromTheStartSlot) {
