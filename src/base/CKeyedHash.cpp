@@ -4,8 +4,10 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace tsumugi {
 namespace {
@@ -85,6 +87,23 @@ void CKeyedHash::Compress(uint64_t word) {
   v3_ ^= word;
   SipRound(v0_, v1_, v2_, v3_);
   v0_ ^= word;
+}
+
+void CKeyedHash::Add(std::string_view bytes) {
+  size_t i = 0;
+  // Byte by byte up to a whole word, then a word at a time.
+  while (i < bytes.size() && (length_ & 7) != 0) Add(static_cast<uint8_t>(bytes[i++]));
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, bytes.data() + i, 8);
+    } else {
+      for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i + b])) << (8 * b);
+    }
+    Compress(word);
+    length_ += 8;
+  }
+  while (i < bytes.size()) Add(static_cast<uint8_t>(bytes[i++]));
 }
 
 uint64_t CKeyedHash::Finish() const {

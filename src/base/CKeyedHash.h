@@ -32,9 +32,7 @@ class CKeyedHash {
       pending_ = 0;
     }
   }
-  void Add(std::string_view bytes) {
-    for (const char c : bytes) Add(static_cast<uint8_t>(c));
-  }
+  void Add(std::string_view bytes);
   // The hash of the bytes added so far.
   uint64_t Finish() const;
 

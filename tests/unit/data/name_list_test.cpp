@@ -213,9 +213,14 @@ TEST_F(NameList, SearchNameKeepsTheFirstOfKeysThatDifferInLetterCaseOnly) {
 
 TEST_F(NameList, SearchNameFindsWhatTheScanOfThePairsFinds) {
   // Tokens that differ in letter case, in a trail byte that looks like a
-  // letter (ア 0x83 0x41, ヂ 0x83 0x61), in length, and empty ones.
+  // letter (ア 0x83 0x41, ヂ 0x83 0x61), in length, and empty ones; long ones
+  // with every capital and the signs beside the letters, and with a
+  // double-byte character among eight letters.
   const std::vector<std::string> words = {"a", "A", "ab", "aB", "AB", "b", "\x83\x41", "\x83\x61", "\x83\x41" "b",
-                                          "\x83\x41" "B", "\x83\x61" "b", "", "key1", "KEY1", "key10"};
+                                          "\x83\x41" "B", "\x83\x61" "b", "", "key1", "KEY1", "key10",
+                                          "@[`{ABCDEFGHIJKLMNOPQRSTUVWXYZ__", "@[`{abcdefghijklmnopqrstuvwxyz__",
+                                          "`{@[abcdefghijklmnopqrstuvwxyz__", "menuPart\x83\x41" "Click",
+                                          "MENUPART\x83\x41" "CLICK", "menupart\x83\x61" "click"};
   std::mt19937 random(34);
   for (int round = 0; round < 300; ++round) {
     CNameList list(16);
