@@ -7,12 +7,19 @@
 // peer is std::unordered_map keyed by the letter-case-folded key, built the
 // same way (first key wins) and looked up with the key folded per lookup, as a
 // program would otherwise write it. Beside them the plain scan of the pairs,
-// timed on a sample of the same lookups.
+// timed on a sample of the same lookups. Beside the 2 MB list, one as large
+// whose keys were chosen to fall into one window of the index under a known
+// hash key (a list written against the index): the list's index is keyed by
+// the process's own key, so they spread as any keys do. For scale, the same
+// list is also run once with the process's key set to the known one, as an
+// index under a fixed key would take it.
 //
 // Goals: loading and reading are linear in the size of the list. The load time
 // per megabyte at 2 MB is at most 1.5 times that at 0.2 MB, and so is the time
-// per key read. Each figure is the best of many runs, each on a fresh list, the
-// sizes taking turns, so a busy machine slows a run but does not move the figure.
+// per key read; the list of chosen keys takes at most 1.5 times the ordinary
+// 2 MB list's, both per megabyte loaded and per key read. Each figure is the
+// best of many runs, each on a fresh list, the sizes taking turns, so a busy
+// machine slows a run but does not move the figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,9 +32,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/CKeyedHash.h"
 #include "base/Cp932.h"
 #include "ScalingGoal.h"
 #include "data/CNameList.h"
+#include "lib/CraftedNames.h"
 
 namespace {
 
@@ -57,16 +66,34 @@ struct SList {
   std::vector<std::string> reads;  // present keys in order, then as many absent ones
 };
 
-SList MakeList(int64_t bytes) {
+// One pair of a list: the key, a blank, a number, a line end.
+std::string PairLine(const std::string& key, size_t k) { return key + " " + std::to_string(k % 640) + "\r\n"; }
+
+// A list of the pairs of those keys; it reads every key, then as many absent.
+SList ListOf(const std::vector<std::string>& keys) {
   SList l;
-  int pairs = 0;
-  while (static_cast<int64_t>(l.bytes.size()) < bytes) {
-    l.bytes += KeyName(pairs) + " " + std::to_string(pairs % 640) + "\r\n";
-    ++pairs;
-  }
-  for (int k = 0; k < pairs; ++k) l.reads.push_back(KeyName(k));
-  for (int k = 0; k < pairs; ++k) l.reads.push_back(KeyName(k) + "Off");
+  for (size_t k = 0; k < keys.size(); ++k) l.bytes += PairLine(keys[k], k);
+  l.reads = keys;
+  for (const std::string& key : keys) l.reads.push_back(key + "Off");
   return l;
+}
+
+SList MakeList(int64_t bytes) {
+  std::vector<std::string> keys;
+  for (int64_t size = 0; size < bytes; size += static_cast<int64_t>(PairLine(keys.back(), keys.size() - 1).size())) {
+    keys.push_back(KeyName(static_cast<int>(keys.size())));
+  }
+  return ListOf(keys);
+}
+
+// The key the chosen keys were chosen under, and the chosen list: as many keys
+// of the same shape whose hashes under it have their low 20 bits below 2^14,
+// so that in an index of up to 2^20 entries they all start within 2^14 entries.
+constexpr SHashKey kKnownKey{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+SList MakeChosenList(size_t pairs) {
+  return ListOf(tools::NamesInOneWindow(
+      pairs, (1u << 20) - 1, 1u << 14, [](uint64_t k) { return KeyName(static_cast<int>(k)); },
+      [](const std::string& key) { return Cp932NoCaseHash(key, kKnownKey); }));
 }
 
 // The lookup without the index: the first key of a complete pair equal
@@ -90,6 +117,7 @@ struct SResult {
   double LoadMsPerMb() const { return loadMs / (static_cast<double>(bytes) / 1e6); }
 };
 std::map<int64_t, SResult> g_results;
+SResult g_chosen, g_chosenUnderKnownKey;
 
 // One run on a fresh list of the default size, so that its growth is in the
 // load and the index is built inside the lookups; keeps the best times.
@@ -122,14 +150,24 @@ void BM_SetupListLoadAndLookups(benchmark::State& state) {
     r.bytes = static_cast<int64_t>(lists.back().bytes.size());
     r.reads = static_cast<int64_t>(lists.back().reads.size());
   }
+  const SList chosen = MakeChosenList(lists.back().reads.size() / 2);
+  for (SResult* r : {&g_chosen, &g_chosenUnderKnownKey}) {
+    r->bytes = static_cast<int64_t>(chosen.bytes.size());
+    r->reads = static_cast<int64_t>(chosen.reads.size());
+  }
   int64_t found = 0;
   for (auto _ : state) {
     const auto t = std::chrono::steady_clock::now();
     for (size_t s = 0; s < lists.size(); ++s) {
       for (int k = RepeatsFor(kSizes[s]); k > 0; --k) Run(lists[s], g_results[kSizes[s]], found);
     }
+    Run(chosen, g_chosen, found);
     state.SetIterationTime(Seconds(t));
   }
+  const SHashKey processKey = CKeyedHash::ProcessKey();
+  CKeyedHash::SetProcessKey(kKnownKey);
+  Run(chosen, g_chosenUnderKnownKey, found);
+  CKeyedHash::SetProcessKey(processKey);
   // The plain scan on a sample spread over the reads (present and absent).
   for (size_t s = 0; s < lists.size(); ++s) {
     const SList& l = lists[s];
@@ -150,20 +188,25 @@ void BM_SetupListLoadAndLookups(benchmark::State& state) {
 }
 
 void PrintTable() {
-  std::printf("\n%-10s %10s %6s %10s %12s %10s %12s %14s %8s %14s %10s  %s\n", "list bytes", "pairs", "runs",
+  std::printf("\n%-10s %10s %6s %10s %12s %10s %12s %14s %8s %14s %10s  %s\n", "list", "pairs", "runs",
               "load ms", "load ms/MB", "keys read", "ours ns/key", "peer ns/key", "x peer", "scan ns/key", "x scan",
               "peer");
-  for (const auto& [size, r] : g_results) {
-    std::printf("%-10lld %10lld %6d %10.2f %12.2f %10lld %12.1f %14.1f %8.2f %14.1f %10.1f  std::unordered_map\n",
-                static_cast<long long>(r.bytes), static_cast<long long>(r.reads / 2), r.runs, r.loadMs,
-                r.LoadMsPerMb(), static_cast<long long>(r.reads), r.oursNs, r.peerNs, r.peerNs / r.oursNs, r.scanNs,
+  auto row = [](const std::string& what, const SResult& r) {
+    std::printf("%-10s %10lld %6d %10.2f %12.2f %10lld %12.1f %14.1f %8.2f %14.1f %10.1f  std::unordered_map\n",
+                what.c_str(), static_cast<long long>(r.reads / 2), r.runs, r.loadMs, r.LoadMsPerMb(),
+                static_cast<long long>(r.reads), r.oursNs, r.peerNs, r.peerNs / r.oursNs, r.scanNs,
                 r.scanNs / r.oursNs);
-  }
+  };
+  for (const auto& [size, r] : g_results) row(std::to_string(r.bytes), r);
+  row("chosen", g_chosen);
+  row("known key", g_chosenUnderKnownKey);
   std::printf(
       "Best run of each. load: the list's bytes read into a list of the default size (%d slots). Keys read: every "
       "key of the list and as many it does not hold. x peer: the peer's time over ours (above 1: faster than the "
       "peer); the peer is std::unordered_map of folded keys, built and read the same way. scan: the plain scan of "
-      "the pairs, timed on %d of the reads; x scan: its time over ours.\n",
+      "the pairs, timed on %d of the reads; x scan: its time over ours. chosen: a list as large whose keys fall into "
+      "one window of the index under a known hash key, run under the process's key; known key: the same list run "
+      "once with the process's key set to the known one.\n",
       CNameList::kDefaultCapacity, kScanSample);
   const auto small = g_results.find(kSmall), large = g_results.find(kLarge);
   const bool ran = small != g_results.end() && large != g_results.end();
@@ -172,6 +215,13 @@ void PrintTable() {
                                      "0.2 MB", ran ? small->second.LoadMsPerMb() : 0);
   met = bench::PrintScalingGoal("time per key read (ns)", "2 MB", ran ? large->second.oursNs : 0, "0.2 MB",
                                 ran ? small->second.oursNs : 0) &&
+        met;
+  std::printf("Goals, keys chosen against the index cost what ordinary keys do:\n");
+  met = bench::PrintScalingGoal("load time per MB (ms/MB)", "chosen", g_chosen.runs ? g_chosen.LoadMsPerMb() : 0,
+                                "2 MB", ran ? large->second.LoadMsPerMb() : 0) &&
+        met;
+  met = bench::PrintScalingGoal("time per key read (ns)", "chosen", g_chosen.runs ? g_chosen.oursNs : 0, "2 MB",
+                                ran ? large->second.oursNs : 0) &&
         met;
   std::printf("All goals: %s\n", met ? "goal met" : "NOT met");
 }

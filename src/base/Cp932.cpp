@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tsumugi {
 namespace {
@@ -111,22 +112,42 @@ int Cp932CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-uint64_t Cp932NoCaseHash(std::string_view cp932) {
-  // FNV-1a over the folded bytes: letters small at character starts, the two
-  // bytes of a double-byte character as they are.
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < cp932.size(); ++i) {
-    uint8_t x = static_cast<uint8_t>(cp932[i]);
-    if (IsCp932LeadByte(x)) {
-      h = (h ^ x) * 1099511628211ull;
-      if (++i == cp932.size()) break;
-      x = static_cast<uint8_t>(cp932[i]);
+uint64_t Cp932NoCaseHash(std::string_view cp932, const SHashKey& key) {
+  // The folded bytes: letters small at character starts, the two bytes of a
+  // double-byte character as they are. They are folded into a buffer a part
+  // at a time and hashed a word at a time.
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  CKeyedHash hash(key);
+  char folded[128];
+  size_t n = 0;
+  for (size_t i = 0; i < cp932.size();) {
+    if (n > sizeof folded - 8) {
+      hash.Add(std::string_view(folded, n));
+      n = 0;
+    }
+    // Eight single-byte characters at once: each byte from 'A' to 'Z' gains 0x20.
+    uint64_t word = kHighBits;
+    if (cp932.size() - i >= 8) std::memcpy(&word, cp932.data() + i, 8);
+    if ((word & kHighBits) == 0) {
+      const uint64_t fromA = word + 0x3F3F3F3F3F3F3F3Full;   // the high bit set where the byte is 'A' or above
+      const uint64_t pastZ = word + 0x2525252525252525ull;   // ... where it is above 'Z'
+      word |= (fromA & ~pastZ & kHighBits) >> 2;
+      std::memcpy(folded + n, &word, 8);
+      n += 8;
+      i += 8;
+      continue;
+    }
+    uint8_t x = static_cast<uint8_t>(cp932[i++]);
+    if (IsCp932LeadByte(x) && i < cp932.size()) {
+      folded[n++] = static_cast<char>(x);
+      x = static_cast<uint8_t>(cp932[i++]);
     } else if (x >= 'A' && x <= 'Z') {
       x = static_cast<uint8_t>(x + ('a' - 'A'));
     }
-    h = (h ^ x) * 1099511628211ull;
+    folded[n++] = static_cast<char>(x);
   }
-  return h;
+  hash.Add(std::string_view(folded, n));
+  return hash.Finish();
 }
 
 bool Cp932EqualsNoCase(std::string_view a, std::string_view b) {

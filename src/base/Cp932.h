@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/CKeyedHash.h"
+
 namespace tsumugi {
 
 // The first byte of a double-byte character. The byte after it is a trail byte
@@ -25,8 +27,9 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932);
 // (which may be 0x41-0x5A) stay as they are.
 std::string Cp932AsciiLower(std::string_view cp932);
 bool Cp932EqualsNoCase(std::string_view a, std::string_view b);
-// A hash of the same folding: texts that Cp932EqualsNoCase finds equal hash alike.
-uint64_t Cp932NoCaseHash(std::string_view cp932);
+// The keyed hash (CKeyedHash) of the same folding: texts that
+// Cp932EqualsNoCase finds equal hash alike under one key.
+uint64_t Cp932NoCaseHash(std::string_view cp932, const SHashKey& key);
 // The order of the same folding, bytes compared unsigned (a shorter text that
 // starts the longer one comes first): below 0, 0 or above 0.
 int Cp932CompareNoCase(std::string_view a, std::string_view b);

@@ -13,11 +13,13 @@
 #include "data/CSetupList.h"
 #include "data/FileOpen.h"
 #include "data/ListScramble.h"
+#include "host/CloseRequest.h"
 
 namespace tsumugi {
 namespace {
 
 int g_slotLimit = CNameList::kDefaultSlotLimit;
+size_t g_allocationLimit = CNameList::kNoAllocationLimit;
 
 constexpr const char kErrorCaption[] = "ERROR";
 
@@ -50,6 +52,7 @@ CNameList::~CNameList() = default;
 
 int CNameList::SlotLimit() { return g_slotLimit; }
 void CNameList::SetSlotLimit(int slots) { g_slotLimit = slots > 0 ? slots : 0; }
+void CNameList::SetAllocationLimit(size_t bytes) { g_allocationLimit = bytes; }
 
 int CNameList::ExpandWork(int n) {
   if (n < 0) {
@@ -62,9 +65,12 @@ int CNameList::ExpandWork(int n) {
 
 bool CNameList::MoveSlots(int newCapacity, int keep, int open) {
   // Each byte of the new buffer is written once: copied, zeroed, or left to the caller.
-  std::unique_ptr<char[]> moved(new (std::nothrow) char[static_cast<size_t>(newCapacity) * kSlotSize]);
+  const size_t bytes = static_cast<size_t>(newCapacity) * kSlotSize;
+  if (bytes > g_allocationLimit) return false;
+  std::unique_ptr<char[]> moved(new (std::nothrow) char[bytes]);
   if (!moved) return false;
   if (keep > 0) std::memcpy(moved.get(), slots_.get(), static_cast<size_t>(keep) * kSlotSize);
+  slotsCopied_ += keep;
   const size_t zeroFrom = static_cast<size_t>(keep + open) * kSlotSize;
   std::memset(moved.get() + zeroFrom, 0, static_cast<size_t>(newCapacity) * kSlotSize - zeroFrom);
   slots_ = std::move(moved);
@@ -158,15 +164,23 @@ void CNameList::Tokenize(const char* data, size_t size) {
     ++tokens;
     return true;
   });
-  const int openEnd = count_ + ReserveForLoad(tokens);
-  const bool tooLong = ForEachToken(data, size, [this](const char* token, size_t length) {
-    // A list that is full (its growth failed, or it was released) stores nothing more.
-    if (count_ >= capacity_ && !GrowForLoad()) return false;
+  // A program asked to end makes no room ahead for a load that stops at its first look.
+  const int openEnd = count_ + (CloseRequested() ? 0 : ReserveForLoad(tokens));
+  int64_t stored = 0;
+  bool outOfRoom = false;
+  const bool tooLong = ForEachToken(data, size, [&](const char* token, size_t length) {
+    if (stored > 0 && stored % kClosePollTokens == 0 && CloseRequested()) return false;
+    // A list that cannot grow (short of memory, or at the slot limit) stores nothing more.
+    if (count_ >= capacity_ && !GrowForLoad()) {
+      outOfRoom = true;
+      return false;
+    }
     // The whole slot is written: it may be one the growth left open.
     char* slot = Slot(count_);
     std::memcpy(slot, token, length);
     std::memset(slot + length, 0, kSlotSize - length);
     ++count_;
+    ++stored;
     if (count_ == capacity_) GrowForLoad();
     return true;
   });
@@ -175,6 +189,7 @@ void CNameList::Tokenize(const char* data, size_t size) {
   // short, the open slots it left are zeroed here.
   if (count_ < openEnd) std::memset(Slot(count_), 0, static_cast<size_t>(openEnd - count_) * kSlotSize);
   if (tooLong) ReportError(FixedText(EFixedText::kTokenTooLong), kErrorCaption, EErrorReportIcon::kError);
+  if (outOfRoom) ShowOutOfMemory();
   // New tokens may complete a pair or add keys: the index is made again.
   ForgetKeyIndex();
 }
@@ -185,23 +200,25 @@ int CNameList::ReserveForLoad(int64_t tokens) {
   // A load without tokens changes nothing; past the slot limit a load stores
   // what fits, growing token by token.
   if (tokens == 0 || wanted <= capacity_ || wanted > g_slotLimit) return 0;
-  const int64_t doubled = static_cast<int64_t>(capacity_) + std::max(kGrowStep, capacity_);
   const int open = static_cast<int>(tokens);
-  for (const int64_t grown : {std::min<int64_t>(std::max(wanted, doubled), g_slotLimit), wanted}) {
-    // Memory too short for the doubled list may still hold the load.
-    if (MoveSlots(static_cast<int>(grown), count_, open)) return open;
-  }
-  return 0;
+  return GrowTo(wanted, count_, open) ? open : 0;
 }
 
-int CNameList::GrowForLoad() {
-  const int room = g_slotLimit - capacity_;
-  if (room <= 0) return 0;
-  const int step = std::min(std::max(kGrowStep, capacity_), room);
-  if (ExpandWork(step)) return 1;
-  // Memory too short for the doubled list may still hold the fixed step.
-  return step > kGrowStep ? ExpandWork(kGrowStep) : 0;
+bool CNameList::GrowTo(int64_t needed, int keep, int open) {
+  if (needed > g_slotLimit) return false;
+  int64_t tried = 0;
+  for (int shift = 0; shift <= kSmallestGrowthShift; ++shift) {
+    const int64_t step = std::max<int64_t>(kGrowStep, capacity_ >> shift);
+    const int64_t grown = std::min<int64_t>(std::max(needed, capacity_ + step), g_slotLimit);
+    // The sizes only shrink: one met before (the slot limit, or what is needed) failed already.
+    if (grown == tried) continue;
+    tried = grown;
+    if (MoveSlots(static_cast<int>(grown), keep, open)) return true;
+  }
+  return false;
 }
+
+int CNameList::GrowForLoad() { return GrowTo(int64_t{capacity_} + 1, capacity_, 0) ? 1 : 0; }
 
 int CNameList::LoadSetupFile(const char* listName) {
   if (!listName) return 0;
@@ -251,9 +268,10 @@ uint64_t IndexEntry(uint64_t hash, int slot) {
 }
 int EntrySlot(uint64_t entry) { return static_cast<int>(static_cast<uint32_t>(entry)) - 1; }
 bool SameHash(uint64_t entry, uint64_t hash) { return (entry ^ hash) >> 32 == 0; }
-// Where a hash starts its probe: both halves mixed, so that keys that differ
-// only in their last letters spread over the table.
-size_t Home(uint64_t hash, size_t mask) { return static_cast<size_t>(hash ^ (hash >> 29)) & mask; }
+// Where a hash starts its probe: its low bits, apart from the high half the
+// entry keeps (the table never has 2^32 entries). The keyed hash spreads every
+// byte of the key over all its bits.
+size_t Home(uint64_t hash, size_t mask) { return static_cast<size_t>(hash) & mask; }
 
 }  // namespace
 
@@ -267,14 +285,16 @@ bool CNameList::BuildKeyIndex() const {
   keyIndex_.reset(new (std::nothrow) uint64_t[size]());
   if (!keyIndex_) return false;
   keyIndexSize_ = size;
+  keyIndexKey_ = CKeyedHash::ProcessKey();
   const size_t mask = size - 1;
   for (int i = 0; i + 1 < count_; i += 2) {
     const char* slot = Slot(i);
     if (slot[0] == '\0') continue;
     // Keys are placed in slot order and a spelling already there keeps its
     // place: the first key wins, as the scan found it.
-    const uint64_t hash = Cp932NoCaseHash(slot);
+    const uint64_t hash = Cp932NoCaseHash(slot, keyIndexKey_);
     for (size_t h = Home(hash, mask);; h = (h + 1) & mask) {
+      ++indexProbes_;
       const uint64_t there = keyIndex_[h];
       if (there == 0) {
         keyIndex_[h] = IndexEntry(hash, i);
@@ -298,9 +318,10 @@ int CNameList::SearchName(const char* key) const {
     }
     return -1;
   }
-  const uint64_t hash = Cp932NoCaseHash(key);
+  const uint64_t hash = Cp932NoCaseHash(key, keyIndexKey_);
   const size_t mask = keyIndexSize_ - 1;
   for (size_t h = Home(hash, mask);; h = (h + 1) & mask) {
+    ++indexProbes_;
     const uint64_t entry = keyIndex_[h];
     if (entry == 0) return -1;
     if (!SameHash(entry, hash)) continue;

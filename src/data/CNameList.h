@@ -3,13 +3,17 @@
 // key/value pairs: slot 2k holds a key, slot 2k+1 its value. Key lookups
 // (SearchName) go through an index of the keys, built at the first lookup after
 // the tokens last changed, so reading k keys of a list of n pairs costs k + n
-// rather than k x n; the other searches are linear scans of the slots. Lists
+// rather than k x n; the other searches are linear scans of the slots. The
+// index places keys by a hash under the process's random key (CKeyedHash), so
+// a list made to put its keys in one place of it cannot be written ahead. Lists
 // are read and searched on the frame thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "base/CKeyedHash.h"
 
 namespace tsumugi {
 
@@ -19,8 +23,18 @@ class CNameList {
   static constexpr int kDefaultCapacity = 1000;  // slots of a list made without a count
   // A load that needs more slots makes room for all its tokens at once, at
   // least doubling the capacity and adding at least kGrowStep slots, so that a
-  // long list is read in time linear in its tokens.
+  // long list is read in time linear in its tokens. When the memory is short
+  // of the doubled list, the list grows by a half, a quarter, an eighth or a
+  // sixteenth of its capacity (never by fewer than kGrowStep slots): still
+  // geometric, so the copies of the growths stay within a small factor of the
+  // tokens. When even the smallest growth fails, the load stops with the
+  // out-of-memory box.
   static constexpr int kGrowStep = 100;
+  static constexpr int kSmallestGrowthShift = 4;  // the smallest growth: capacity >> 4
+  // A load looks every this many tokens whether the program is asked to end
+  // (SIGINT, SIGTERM) and stops there, keeping the tokens read, so a long
+  // list does not hold up the end of the program.
+  static constexpr int kClosePollTokens = 1024;
   // A list file larger than this is refused as the out-of-memory case.
   static constexpr long long kMaxFileSize = 64LL * 1024 * 1024;
   // The most slots a list may hold (512 MiB of slots); growth beyond fails.
@@ -41,10 +55,12 @@ class CNameList {
 
   // Appends the tokens of a game file (read through the pack when there is one).
   // scrambled != 0: the file is the ".fxf" form. quiet != 0: a missing file shows
-  // no box. 1 when the file was opened (also when empty or when a token was too
-  // long), 0 when it is missing or its buffer cannot be had. readError
-  // (optional): 0, or why the file could not be read whole (the errno of the
-  // open, see OpenPackedFile, or of a read that failed part way).
+  // no box. 1 when the file was opened (also when empty, when a token was too
+  // long, when the list could not grow to hold every token, or when a request
+  // to end the program stopped the load), 0 when it is missing or its buffer
+  // cannot be had. readError (optional): 0, or why the file could not be read
+  // whole (the errno of the open, see OpenPackedFile, or of a read that failed
+  // part way).
   int LoadFile(const char* name, int scrambled, int quiet, int* readError = nullptr);
   // Appends the tokens of a list file's bytes held in memory (scrambled != 0:
   // the ".fxf" form), as LoadFile does with the file's bytes. 0 when the
@@ -76,30 +92,48 @@ class CNameList {
   // life: a few a lookup through the index, where a scan compares every key
   // before the match.
   int64_t KeyComparisons() const { return keyComparisons_; }
+  // How many entries of the key index its building and the lookups through it
+  // have visited over the list's life: a few a key, however the keys were
+  // chosen.
+  int64_t IndexProbes() const { return indexProbes_; }
+  // How many slots the growths have copied from an outgrown buffer into the
+  // next over the list's life.
+  int64_t SlotsCopied() const { return slotsCopied_; }
 
   // The process-wide slot limit; tests lower it to reach the growth-failure path.
   static int SlotLimit();
   static void SetSlotLimit(int slots);
+  // The largest slot buffer a growth may have, in bytes: a larger one fails as
+  // when the memory is not there. Tests lower it to reach the low-memory path.
+  static constexpr size_t kNoAllocationLimit = SIZE_MAX;
+  static void SetAllocationLimit(size_t bytes);
 
  private:
   char* Slot(int i) const { return slots_.get() + static_cast<size_t>(i) * kSlotSize; }
   void Tokenize(const char* data, size_t size);
-  // Makes room for a load of that many tokens in one growth (at least doubling
-  // the capacity) and returns tokens: the slots from count on are left open for
-  // the load to write whole. 0, with the list as it was, when that would pass
-  // the slot limit or the memory is not there: the load then grows token by token.
+  // Makes room for a load of that many tokens in one growth (GrowTo) and
+  // returns tokens: the slots from count on are left open for the load to
+  // write whole. 0, with the list as it was, when that would pass the slot
+  // limit or the memory is not there: the load then grows token by token.
   int ReserveForLoad(int64_t tokens);
   // Moves the slots into a new buffer of newCapacity slots: the first keep
   // slots copied, the open slots after them left unwritten, the rest zeroed.
   // False, with the list as it was, when the memory is not there.
   bool MoveSlots(int newCapacity, int keep, int open);
-  // Makes room for the next token of a load: doubles the capacity (at least
-  // kGrowStep slots more, at most up to the slot limit). 0 when it cannot grow.
+  // Grows the list to at least needed slots (keep and open as MoveSlots): the
+  // first that the memory holds of the capacity doubled, then grown by a half,
+  // a quarter, ... down to kSmallestGrowthShift, each by at least kGrowStep
+  // slots and at most up to the slot limit. False, with the list as it was,
+  // when none does or needed passes the slot limit.
+  bool GrowTo(int64_t needed, int keep, int open);
+  // Makes room for the next token of a load (GrowTo one slot more). 0 when it
+  // cannot grow.
   int GrowForLoad();
   // The key index: an open-addressed table (a power of two entries, 0 empty)
   // of the slot of the first key of each spelling that differs by more than
-  // letter case, among the non-empty keys of complete pairs, placed by
-  // Cp932NoCaseHash. False when its memory was not there (SearchName then scans).
+  // letter case, among the non-empty keys of complete pairs, placed by the low
+  // bits of Cp932NoCaseHash under the process's hash key at the time it is
+  // built. False when its memory was not there (SearchName then scans).
   bool BuildKeyIndex() const;
   void ForgetKeyIndex() const;
 
@@ -109,7 +143,10 @@ class CNameList {
   mutable std::unique_ptr<uint64_t[]> keyIndex_;
   mutable size_t keyIndexSize_ = 0;
   mutable bool keyIndexBuilt_ = false;
+  mutable SHashKey keyIndexKey_;
   mutable int64_t keyComparisons_ = 0;
+  mutable int64_t indexProbes_ = 0;
+  int64_t slotsCopied_ = 0;
 };
 
 }  // namespace tsumugi

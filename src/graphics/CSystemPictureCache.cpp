@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -24,9 +23,6 @@ CPicture& EmptyPicture() {
 }
 
 void DebugLine(const std::string& cp932) { std::fprintf(stderr, "%s\n", Cp932ToUtf8Lossy(cp932).c_str()); }
-
-// Names are hashed over their bytes, letter case included.
-size_t NameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 // The index size for a capacity: a power of two at least twice it, so that a
 // probe meets an empty entry soon.
@@ -85,12 +81,20 @@ bool CSystemPictureCache::Grow() {
   return true;
 }
 
+size_t CSystemPictureCache::Home(std::string_view name) const {
+  // Names are hashed over their bytes, letter case included.
+  CKeyedHash hash(indexKey_);
+  hash.Add(name);
+  return static_cast<size_t>(hash.Finish()) & (indexSize_ - 1);
+}
+
 int32_t CSystemPictureCache::Find(std::string_view key) const {
   if (!index_) return -1;
   const size_t mask = indexSize_ - 1;
-  for (size_t h = NameHash(key) & mask;; h = (h + 1) & mask) {
+  for (size_t h = Home(key);; h = (h + 1) & mask) {
     const int32_t i = index_[h];
     if (i < 0) return -1;
+    ++nameComparisons_;
     // A stored name is at most kStoredNameLength bytes, so its byte after the key's length is there.
     if (std::memcmp(names[i], key.data(), key.size()) == 0 && names[i][key.size()] == '\0') return i;
   }
@@ -98,7 +102,7 @@ int32_t CSystemPictureCache::Find(std::string_view key) const {
 
 void CSystemPictureCache::Index(int32_t i) {
   const size_t mask = indexSize_ - 1;
-  size_t h = NameHash(names[i]) & mask;
+  size_t h = Home(names[i]);
   while (index_[h] >= 0) h = (h + 1) & mask;
   index_[h] = i;
 }

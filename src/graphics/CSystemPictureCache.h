@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/CKeyedHash.h"
 #include "graphics/CPicture.h"
 
 namespace tsumugi {
@@ -36,6 +37,9 @@ class CSystemPictureCache {
   // Names are found through a hash index, so a request costs the same at any
   // count.
   CPicture* Get(const char* name);
+  // How many stored names the requests have compared with the name asked
+  // for, over the cache's life: a few a request, however the names were chosen.
+  int64_t NameComparisons() const { return nameComparisons_; }
   // Releases and deletes every cached picture and frees both arrays.
   void Release();
 
@@ -51,11 +55,16 @@ class CSystemPictureCache {
   // Places entry i in the index by its name.
   void Index(int32_t i);
 
+  size_t Home(std::string_view name) const;
+
   // The name index: an open-addressed table of entry numbers (-1 empty), a
-  // power of two entries at least twice the capacity, placed by a hash of the
-  // name's bytes.
+  // power of two entries at least twice the capacity, placed by the low bits
+  // of the keyed hash (CKeyedHash) of the name's bytes under the process's
+  // hash key when the cache was made.
   std::unique_ptr<int32_t[]> index_;
   size_t indexSize_ = 0;
+  SHashKey indexKey_ = CKeyedHash::ProcessKey();
+  mutable int64_t nameComparisons_ = 0;
 };
 
 // The game's one cache; made at game creation, deleted at teardown.

@@ -1,13 +1,14 @@
 // How the program ends: the exit status of a refused start and of a game that
 // ran, the one save of the system file at the end, and SIGTERM while a box is
 // open or would open (the box closes, its text goes to stderr, the program
-// ends).
+// ends) or while the start reads its lists.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <string>
 
+#include "app/CStartUp.h"
 #include "app/Entry.h"
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
@@ -118,6 +119,27 @@ TEST(ProgramEnd, SigtermWhileAStartUpBoxIsOpenEndsBeforeTheGameBegins) {
   EXPECT_EQ(f.host.messageBoxes.Shown().size(), 1u);
   EXPECT_EQ(f.host.windows.Window(), nullptr);
   // The defaults written at the first start, and the one save of the end.
+  EXPECT_EQ(SaveCounter(f), 2);
+}
+
+TEST(ProgramEnd, SigtermWhileTheStartReadsALongListStopsItAndEndsBeforeTheGameBegins) {
+  CTempGameFolder f;
+  // No "mainControl": its box is open when SIGTERM comes. The list "game" read
+  // next is long, its one setting last: the load stops before it, so the
+  // start counts the scripts of "project" (ten) where the setting would say
+  // there are none.
+  std::string game;
+  for (int i = 0; i < 2000; ++i) game += "filler" + std::to_string(i) + " 0\r\n";
+  f.Write("init/game.xtx", game + "noScriptFlag 1\r\n");
+  f.Write("spt/project.xtx", "a b c d e f g h i j\r\n");
+  f.host.messageBoxes.whileOpen = [](const SRecordedMessageBox&) { raise(SIGTERM); };
+  CFrameProbe probe({}, 50);
+  EXPECT_EQ(RunGame(nullptr), 0);
+  EXPECT_EQ(StartUpCounts().scriptCount, 10);
+  EXPECT_EQ(probe.Frames(), 0);
+  ASSERT_EQ(f.host.messageBoxes.Shown().size(), 1u);
+  EXPECT_EQ(f.host.messageBoxes.Shown()[0].text, "init\\mainControl.xtx");
+  EXPECT_EQ(f.host.windows.Window(), nullptr);
   EXPECT_EQ(SaveCounter(f), 2);
 }
 

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/CKeyedHash.h"
+#include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "data/CNameList.h"
 #include "data/ListScramble.h"
+#include "host/CloseRequest.h"
+#include "lib/CraftedNames.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi {
@@ -38,7 +42,12 @@ bool ZeroPastTexts(const CNameList& list) {
 
 class NameList : public ::testing::Test {
  protected:
-  void TearDown() override { CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit); }
+  void TearDown() override {
+    CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
+    CNameList::SetAllocationLimit(CNameList::kNoAllocationLimit);
+    CKeyedHash::SetProcessKey(processKey_);
+    ClearCloseRequest();
+  }
 
   // Writes bytes as "list.xtx" and loads them into list.
   int Load(CNameList& list, std::string_view bytes, const char* name = "list.xtx") {
@@ -48,7 +57,17 @@ class NameList : public ::testing::Test {
   const std::vector<SRecordedMessageBox>& Boxes() { return folder.host.messageBoxes.Shown(); }
 
   testing::CTempGameFolder folder;
+
+ private:
+  const SHashKey processKey_ = CKeyedHash::ProcessKey();
 };
+
+// Tokens "t0", "t1", ..., one a line.
+std::string NumberedTokens(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += "t" + std::to_string(i) + "\n";
+  return bytes;
+}
 
 TEST_F(NameList, CutsTokensByTheOneCommaRule) {
   using namespace std::string_literals;
@@ -194,9 +213,14 @@ TEST_F(NameList, SearchNameKeepsTheFirstOfKeysThatDifferInLetterCaseOnly) {
 
 TEST_F(NameList, SearchNameFindsWhatTheScanOfThePairsFinds) {
   // Tokens that differ in letter case, in a trail byte that looks like a
-  // letter (ア 0x83 0x41, ヂ 0x83 0x61), in length, and empty ones.
+  // letter (ア 0x83 0x41, ヂ 0x83 0x61), in length, and empty ones; long ones
+  // with every capital and the signs beside the letters, and with a
+  // double-byte character among eight letters.
   const std::vector<std::string> words = {"a", "A", "ab", "aB", "AB", "b", "\x83\x41", "\x83\x61", "\x83\x41" "b",
-                                          "\x83\x41" "B", "\x83\x61" "b", "", "key1", "KEY1", "key10"};
+                                          "\x83\x41" "B", "\x83\x61" "b", "", "key1", "KEY1", "key10",
+                                          "@[`{ABCDEFGHIJKLMNOPQRSTUVWXYZ__", "@[`{abcdefghijklmnopqrstuvwxyz__",
+                                          "`{@[abcdefghijklmnopqrstuvwxyz__", "menuPart\x83\x41" "Click",
+                                          "MENUPART\x83\x41" "CLICK", "menupart\x83\x61" "click"};
   std::mt19937 random(34);
   for (int round = 0; round < 300; ++round) {
     CNameList list(16);
@@ -243,6 +267,35 @@ TEST_F(NameList, EveryKeyOfALargeListIsFoundAtItsPairThroughTheIndex) {
   EXPECT_GE(list.KeyComparisons() - before, kPairs);  // every hit compares its key at least once
 }
 
+TEST_F(NameList, KeysChosenToMeetInTheIndexUnderOneHashKeySpreadUnderTheListsOwn) {
+  // 2,000 keys whose hashes under a known key have their low 12 bits below
+  // 64: in an index of up to 4,096 entries under that key they all start in
+  // one window of 64 entries, and each key probes past those placed before
+  // it. The lists' index is keyed by the process's key, which a game folder
+  // cannot know: under another key the same keys are placed and read in a few
+  // probes each.
+  constexpr int kPairs = 2000;
+  const SHashKey known{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull}, other{0x5EED, 0xC0FFEE};
+  const std::vector<std::string> keys = tools::NamesInOneWindow(
+      kPairs, 4095, 64, [](uint64_t k) { return "menu" + std::to_string(k) + "ClickSound"; },
+      [&known](const std::string& key) { return Cp932NoCaseHash(key, known); });
+  std::string bytes;
+  for (int i = 0; i < kPairs; ++i) bytes += keys[i] + " " + std::to_string(i) + "\r\n";
+  // The probes of the index's building and of reading every key (in capitals) once.
+  auto probes = [&](const SHashKey& processKey) -> int64_t {
+    CKeyedHash::SetProcessKey(processKey);
+    CNameList list;
+    EXPECT_EQ(list.LoadBytes(bytes.data(), bytes.size(), 0), 1);
+    for (int i = 0; i < kPairs; ++i) {
+      EXPECT_EQ(list.SearchName(Cp932AsciiLower(keys[i]).c_str()), 2 * i) << keys[i];
+      EXPECT_EQ(list.SearchName((keys[i] + "Off").c_str()), -1);
+    }
+    return list.IndexProbes();
+  };
+  EXPECT_GT(probes(known), int64_t{kPairs} * kPairs / 8);  // the keys do meet under the key they were chosen for
+  EXPECT_LE(probes(other), 8 * kPairs);
+}
+
 TEST_F(NameList, LoadsGrowTheListGeometrically) {
   // Tokens appended one load at a time to a list of the default size. Every
   // growth zero-fills a new buffer and copies the old one into it, so the slots
@@ -286,6 +339,63 @@ TEST_F(NameList, LoadsGrowTheListGeometrically) {
   for (const CNameList* list : {&oneByOne, &oneLoad, &cut}) EXPECT_TRUE(ZeroPastTexts(*list));
 }
 
+TEST_F(NameList, ShortMemoryGrowsTheListBySmallerStepsThenStopsTheLoadWithTheBox) {
+  // Slot buffers of more than 44,000 slots fail, as under a memory limit. A
+  // default list loading 60,000 tokens, in one load and a token a load, doubles
+  // to 32,000 slots, then grows by a quarter to 40,000 and by a sixteenth to
+  // 42,500, where the smallest growth fails: the load keeps the tokens that fit
+  // and shows the out-of-memory box. The copies of all the growths stay within
+  // a small factor of the slots, where 100-slot steps past 32,000 would copy
+  // the list a hundred times over.
+  constexpr int kTokens = 60000;
+  const std::string all = NumberedTokens(kTokens);
+  CNameList::SetAllocationLimit(size_t{44000} * CNameList::kSlotSize);
+  for (const bool aTokenALoad : {false, true}) {
+    CNameList list;
+    if (aTokenALoad) {
+      for (int i = 0; i < kTokens && Boxes().empty(); ++i) {
+        const std::string token = "t" + std::to_string(i) + "\n";
+        ASSERT_EQ(list.LoadBytes(token.data(), token.size(), 0), 1);
+      }
+    } else {
+      ASSERT_EQ(list.LoadBytes(all.data(), all.size(), 0), 1);
+    }
+    EXPECT_EQ(list.Capacity(), 42500) << aTokenALoad;
+    EXPECT_EQ(list.Count(), 42500) << aTokenALoad;
+    EXPECT_LE(list.SlotsCopied(), 3 * list.Count()) << aTokenALoad;
+    EXPECT_STREQ(list.GetName(list.Count() - 1), "t42499");
+    EXPECT_TRUE(ZeroPastTexts(list));
+    ASSERT_EQ(Boxes().size(), 1u) << aTokenALoad;
+    EXPECT_EQ(Boxes()[0].text, FixedText(EFixedText::kOutOfMemory));
+    EXPECT_EQ(Boxes()[0].caption, "ERROR");
+    folder.host.messageBoxes.Clear();
+  }
+}
+
+TEST_F(NameList, ARequestToEndTheProgramStopsALongLoad) {
+  // With the program asked to end (SIGTERM), a long list stops loading at
+  // the first look, after kClosePollTokens tokens, keeping them; a list
+  // shorter than that is read whole, so the program's end reads its small
+  // lists as ever. A new game, with no request, reads the long list whole.
+  constexpr int kLong = 100000, kShort = CNameList::kClosePollTokens - 1;
+  const std::string longList = NumberedTokens(kLong), shortList = NumberedTokens(kShort);
+  RequestClose();
+  CNameList stopped, whole;
+  EXPECT_EQ(stopped.LoadBytes(longList.data(), longList.size(), 0), 1);
+  EXPECT_EQ(stopped.Count(), CNameList::kClosePollTokens);
+  EXPECT_STREQ(stopped.GetName(stopped.Count() - 1), ("t" + std::to_string(stopped.Count() - 1)).c_str());
+  EXPECT_LE(stopped.Capacity(), 2 * CNameList::kClosePollTokens);
+  EXPECT_TRUE(ZeroPastTexts(stopped));
+  EXPECT_EQ(whole.LoadBytes(shortList.data(), shortList.size(), 0), 1);
+  EXPECT_EQ(whole.Count(), kShort);
+  EXPECT_TRUE(Boxes().empty());
+
+  ClearCloseRequest();
+  CNameList again;
+  EXPECT_EQ(again.LoadBytes(longList.data(), longList.size(), 0), 1);
+  EXPECT_EQ(again.Count(), kLong);
+}
+
 TEST_F(NameList, GetPairNumberStepsByTwoFromTheStartSlot) {
   CNameList list;
   ASSERT_EQ(Load(list, "a 1 b 2 B 3"), 1);
@@ -315,8 +425,7 @@ TEST_F(NameList, ScrambleIsAFixedXorThatRoundTripsThroughLoadFile) {
 }
 
 TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
-  std::string many;
-  for (int i = 0; i < 150; ++i) many += "t" + std::to_string(i) + "\n";
+  const std::string many = NumberedTokens(150);
 
   // A load makes room for all its tokens, and one slot more, at once.
   CNameList grows(1);
@@ -327,12 +436,15 @@ TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
   // A load that would pass the slot limit grows token by token, by 100 slots
   // and then doubling, the last growth cut to reach the limit. Growth stops
   // there: the list keeps its capacity, and the tokens that fit stay (the
-  // sanitizers catch any write past the last slot).
+  // sanitizers catch any write past the last slot). A token left out shows
+  // the out-of-memory box.
   struct {
     int limit;
     int stored;
-  } limits[] = {{101, 101}, {150, 150}, {120, 120}};
+    size_t boxes;
+  } limits[] = {{101, 101, 1}, {150, 150, 0}, {120, 120, 1}};
   for (const auto& c : limits) {
+    folder.host.messageBoxes.Clear();
     CNameList::SetSlotLimit(c.limit);
     CNameList full(1);
     EXPECT_EQ(Load(full, many), 1);
@@ -341,8 +453,11 @@ TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
     EXPECT_EQ(full.GetName(c.stored - 1), "t" + std::to_string(c.stored - 1)) << c.limit;
     EXPECT_EQ(full.ExpandWork(1), 0);
     EXPECT_TRUE(ZeroPastTexts(full));
+    ASSERT_EQ(Boxes().size(), c.boxes) << c.limit;
+    for (const SRecordedMessageBox& box : Boxes()) EXPECT_EQ(box.text, FixedText(EFixedText::kOutOfMemory));
   }
   CNameList::SetSlotLimit(CNameList::kDefaultSlotLimit);
+  folder.host.messageBoxes.Clear();
 
   // A released list starts again from nothing.
   CNameList full(1);

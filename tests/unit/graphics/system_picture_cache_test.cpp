@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "base/CKeyedHash.h"
 #include "data/HostPath.h"
 #include "graphics/PicturePacks.h"
+#include "lib/CraftedNames.h"
 #include "lib/PngFixtures.h"
 #include "support/TempGameFolder.h"
 
@@ -31,9 +33,15 @@ std::vector<uint8_t> PngDwq(uint32_t colour) {
 class TheSystemPictureCache : public ::testing::Test {
  protected:
   void SetUp() override { OpenPicturePacks(); }
-  void TearDown() override { ResetPictureLoading(); }
+  void TearDown() override {
+    ResetPictureLoading();
+    CKeyedHash::SetProcessKey(processKey_);
+  }
 
   testing::CTempGameFolder folder;
+
+ private:
+  const SHashKey processKey_ = CKeyedHash::ProcessKey();
 };
 
 TEST_F(TheSystemPictureCache, LoadsEachNameOnceFromTheSysFolder) {
@@ -137,6 +145,39 @@ TEST_F(TheSystemPictureCache, ManyNamesGrowItAFewTimesAndEachKeepsItsOwnPicture)
   }
   EXPECT_EQ(cache.count, kNames + 1);
   EXPECT_EQ(cache.Get(""), cache.pictures[0]);
+}
+
+TEST_F(TheSystemPictureCache, ARequestComparesAFewNamesHoweverTheNamesWereChosen) {
+  // 1,900 names, each asked for twice (stored, then found): names of one
+  // pattern, and names whose hashes under a known key have their low 12 bits
+  // below 64, so that in an index of up to 4,096 entries under that key they
+  // all start in one window of 64 entries. A cache made under that key
+  // compares each new name with those before it; under the process's own key,
+  // which a game folder cannot know, every request compares a few names, as it
+  // does for names of one pattern. A scan of the names would compare them all.
+  constexpr int kNames = 1900;
+  const SHashKey known{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull}, other{0x5EED, 0xC0FFEE};
+  auto pattern = [](uint64_t k) { return "menu" + std::to_string(k / 100) + "_button" + std::to_string(k % 100); };
+  const std::vector<std::string> crafted = tools::NamesInOneWindow(kNames, 4095, 64, pattern, [&known](const std::string& n) {
+    CKeyedHash hash(known);
+    hash.Add(n);
+    return hash.Finish();
+  });
+  std::vector<std::string> ordinary;
+  for (int k = 0; k < kNames; ++k) ordinary.push_back(pattern(k));
+  // The names compared by the requests.
+  auto comparisons = [](const SHashKey& processKey, const std::vector<std::string>& names) -> int64_t {
+    CKeyedHash::SetProcessKey(processKey);
+    CSystemPictureCache cache;
+    std::vector<CPicture*> pictures;
+    for (const std::string& name : names) pictures.push_back(cache.Get(name.c_str()));
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(cache.Get(names[i].c_str()), pictures[i]) << names[i];
+    EXPECT_EQ(cache.count, kNames + 1);
+    return cache.NameComparisons();
+  };
+  EXPECT_GT(comparisons(known, crafted), int64_t{kNames} * kNames / 8);  // the names do meet under that key
+  EXPECT_LE(comparisons(other, crafted), 4 * 2 * kNames);
+  EXPECT_LE(comparisons(other, ordinary), 4 * 2 * kNames);
 }
 
 TEST_F(TheSystemPictureCache, ReleaseEmptiesTheCacheAndGetStillGivesAPicture) {
