@@ -14,6 +14,7 @@
 #include "data/PackArchive.h"
 #include "data/SaveFolder.h"
 #include "graphics/CPicture.h"
+#include "host/CloseRequest.h"
 #include "host/Host.h"
 #include "host/Window.h"
 #include "graphics/CPicture.h"
@@ -76,6 +77,10 @@ CStartUp::CStartUp() {
   game_ = std::make_unique<CNameList>(1000);
   mainControl_->LoadSetupFile("mainControl");
   game_->LoadSetupFile("game");
+  // A request to end the program that came while the lists were read may have
+  // cut them short, and with them what they say of the save folder: such a
+  // start makes no folder and reads and writes no file of the player's.
+  listsCut_ = CloseRequested();
 
   // S5-S8
   SetUpSaveFolders();
@@ -100,7 +105,11 @@ CStartUp::CStartUp() {
   ownsWheelToken_ = true;
 
   // S13
-  systemFile_->Load(1);
+  if (listsCut_) {
+    systemFile_->SetDefault();
+  } else {
+    systemFile_->Load(1);
+  }
 
   // S14. The desktop takes the window class when the program first reaches it,
   // so the class is named before the desktop is measured.
@@ -119,7 +128,7 @@ CStartUp::~CStartUp() {
   // T4: a failed start-up check leaves the system file on disk as it was; a
   // game that ran has saved it at its end already.
   if (systemFile_) {
-    if (checksPassed_ && !savedAtEnd_) systemFile_->Save(0);
+    if (checksPassed_ && !savedAtEnd_ && !listsCut_) systemFile_->Save(0);
     if (ownsSystemFile_) delete systemFile_;
     systemFile_ = nullptr;
     ownsSystemFile_ = false;
@@ -149,7 +158,7 @@ void CStartUp::SaveSystemFileAtEnd() {
 
 void CStartUp::SetUpSaveFolders() {
   SetSaveFolderFromGameList(game_.get());
-  CreateSaveFolders();
+  if (!listsCut_) CreateSaveFolders();
 }
 
 void CStartUp::CountCgLists() {

@@ -142,6 +142,7 @@ class CStartUp {
   int32_t oldUseGeneralFlag_ = 1;
   bool checksPassed_ = false;
   bool savedAtEnd_ = false;
+  bool listsCut_ = false;
 };
 
 }  // namespace tsumugi

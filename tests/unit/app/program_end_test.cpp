@@ -140,7 +140,9 @@ TEST(ProgramEnd, SigtermWhileTheStartReadsALongListStopsItAndEndsBeforeTheGameBe
   ASSERT_EQ(f.host.messageBoxes.Shown().size(), 1u);
   EXPECT_EQ(f.host.messageBoxes.Shown()[0].text, "init\\mainControl.xtx");
   EXPECT_EQ(f.host.windows.Window(), nullptr);
-  EXPECT_EQ(SaveCounter(f), 2);
+  // What the cut list would say of the save folder is not known: no folder is
+  // made and no system file written, here or anywhere else.
+  EXPECT_FALSE(f.Exists("sav"));
 }
 
 }  // namespace
