@@ -251,6 +251,8 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
                {"ta_bouquet", Rgb(200, 90, 140), "花束", false}, {"ta_map", Rgb(70, 110, 170), "地図", false},
                {"ta_charm", Rgb(170, 60, 60), "お守り", false},  {"ta_charm_2", Rgb(170, 60, 60), "お守り", true},
                {"ta_letter", Rgb(150, 130, 100), "手紙", false}, {"ta_letter_2", Rgb(150, 130, 100), "手紙", true},
+               // The desk's key and flower, once taken.
+               {"ta_key", Rgb(170, 140, 50), "鍵", false},       {"ta_flower", Rgb(220, 120, 170), "花", false},
                {"ta_noshopitem", Rgb(70, 70, 70), "？", false},
                {"ta_noitem", Rgb(60, 60, 60), "―", false}};
   for (const auto& c : cells) {

@@ -3,7 +3,8 @@
 ; opened by its user command (spt\command.xtx) and the script waits until the
 ; player has chosen; the results come back in the variables the screens'
 ; lists name (init\SelectHeroin.xtx, SelectPlace.xtx, SelectObject.xtx,
-; shop.xtx, PrintItem.xtx).
+; shop.xtx, PrintItem.xtx). What the player takes or buys is kept in the
+; variables of the owned items (zuq\haveItem.xtx).
 .var date = 103         ; the game date: month x 100 + day (a story variable)
 ; The circle's heroine 0 (init\SelectHeroin.xtx) is nobody: her variable,
 ; heroinAlone, stays 0, so she never stands on the circle. "ひとりで" writes 1,
@@ -30,6 +31,8 @@
 .var mapSale = 130
 .var charmSale = 132
 .var letterLevel = 135  ; the letter among the owned items
+.var keyOwned = 136     ; the key taken from the desk
+.var flowerOwned = 137  ; the flower taken from the desk
 
 detour:
   capture
@@ -73,8 +76,10 @@ detour:
     letterLevel = 1
     msg "手紙を手に取った。"
   } elsif objectResult == 2 {
+    keyOwned = 1
     msg "古い鍵を手に取った。"
   } else {
+    flowerOwned = 1
     msg "リボンの結ばれた花を手に取った。"
   }
   points = 100
