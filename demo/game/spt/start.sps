@@ -140,14 +140,16 @@ chilly:
   return
 
 ; A scene replay starts with every story variable at 0 and with the layers
-; the last story left (her sprite, its tint): each scene begins by clearing
-; every layer and setting the day its scenes stand on, so that it shows only
-; what it sets itself. 0 also shows each set of the status screen's overlay
-; (init\PrintStatus.xtx) over the messages: the replay switches the pie, the
-; radar and the line off as a new game does (spt\sys.sps). The story itself
-; keeps its layers, its date and the player's choice.
+; the last story left (her sprite, its tint): the scene it starts at begins by
+; clearing every layer and setting the day its scenes stand on, so that it
+; shows only what it sets itself. 0 also shows each set of the status screen's
+; overlay (init\PrintStatus.xtx) over the messages: the replay switches the
+; pie, the radar and the line off as a new game does (spt\sys.sps). A scene
+; the replay goes on into (the morning's evening, after the detour's next day)
+; finds the date set and keeps it, as the story itself keeps its layers, its
+; date and the player's choice.
 replaystart:
-  if chartshow == 0 {
+  if chartshow == 0 && date == 0 {
     resetlayers
     year = 2025
     date = 401
