@@ -306,7 +306,7 @@ TEST(DemoSelect, GoingAloneReadsAsGoingAloneAndJoinsTheDetourAtTheMap) {
   const auto first = std::find(pages.begin(), pages.end(), "少し寄り道をしていくことにした。");
   ASSERT_NE(first, pages.end()) << ::testing::PrintToString(pages);
   const std::vector<std::string> alone = {"少し寄り道をしていくことにした。",
-                                          "今日は誰も誘わずに、ひとりで歩くことにした。",
+                                          "ひかりと別れて、ひとりで歩くことにした。",
                                           "たまには、足の向くままに歩くのも悪くない。",
                                           "地図を広げた。海辺へは、今日は行けないようだ。"};
   EXPECT_EQ(std::vector<std::string>(first, pages.end()), alone);

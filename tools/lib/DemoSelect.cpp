@@ -186,7 +186,7 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
     return false;
   }
 
-  // Place selection: the map, its four places and the two walkers.
+  // Place selection: the map, its four places and the walkers.
   if (!sysPicture("place_map", Map())) return false;
   const struct {
     const char* file;
@@ -199,8 +199,10 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
   for (const auto& pl : places) {
     if (!sysPicture(pl.file, ButtonSheet(120, 44, pl.colour, pl.label))) return false;
   }
+  // The figures of hikari, shizuku and akane, in their coats and hair.
   if (!sysPicture("ta_chara1", Walker(Rgb(235, 150, 120), Rgb(120, 80, 50))) ||
-      !sysPicture("ta_chara2", Walker(Rgb(80, 120, 210), Rgb(30, 30, 60)))) {
+      !sysPicture("ta_chara2", Walker(Rgb(80, 120, 210), Rgb(30, 30, 60))) ||
+      !sysPicture("ta_chara3", Walker(Rgb(200, 60, 70), Rgb(60, 30, 30)))) {
     return false;
   }
 
