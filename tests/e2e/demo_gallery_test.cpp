@@ -347,18 +347,26 @@ struct SReplayed {
   int32_t backlogLines = -1;  // what the backlog holds
 };
 
-// The third scene ("寒い朝", the chilly morning) replayed from the title, the
-// way a player reaches it: the extras, the scene gallery, the first
-// character, the scene's cell, as many times as asked (what the last replay
-// shows is kept). With a story first (storyFirst), the story is played to the
-// chilly morning (her sepia-tinted sprite on the character layer, the brook
-// looping) and left for the title through the system menu.
-SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
+// How a scene is reached and replayed from the title, the way a player does
+// it: the extras, the scene gallery, the first character, the scene's cell, as
+// many times as asked. With leaveStoryAt, a story is played first to that
+// page and left for the title through the system menu. Every choice, in the
+// story and in the replay, takes the answer of row answerY; the detour's
+// screens are passed the shortest way.
+struct SReplayPlan {
+  int32_t cell;
+  int32_t answerY;
+  const char* leaveStoryAt;  // none: no story first
+  int replays;
+  const char* stopAt;        // the last replay's page to end on; none: its first
+};
+
+// The pages the last replay showed, to its stop page.
+std::vector<SReplayed> ReplayScene(CDemoPlay& play, const SReplayPlan& plan) {
   constexpr int32_t kMenuTitleX = 650, kMenuTitleY = 285;      // "SystemMenu": item 8
   constexpr int32_t kYesX = 236 + 100, kYesY = 160 + 110;     // its dialog's "はい"
-  constexpr const char* kChillyPage = "ひかり\n「風が冷たいね。急いで戻ろう」";
-  SReplayed seen;
-  bool storyLeft = !storyFirst;
+  std::vector<SReplayed> seen;
+  bool storyLeft = !plan.leaveStoryAt;
   int replaysStarted = 0;
   int32_t lastMode = -1;
   int modeFrames = 0;
@@ -368,7 +376,7 @@ SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
         if (mode != lastMode) modeFrames = 0;
         lastMode = mode;
         ++modeFrames;
-        if (play.AnswerNameEntry()) return;
+        if (play.AnswerNameEntry() || play.PassDetourScreens()) return;
         switch (mode) {
           case kTitle:
             if (modeFrames == 25) play.Click(kStartButtonX, storyLeft ? kTitleExtrasY : kStartButtonY);
@@ -380,14 +388,15 @@ SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
             if (modeFrames == 15) play.Click(kSceneCharaX, kCharaY);
             return;
           case kSceneGrid:
-            if (modeFrames == 10) play.Point(SceneCellX(2), kSceneCellY);
-            if (modeFrames == 20 && replaysStarted < replays) {
+            if (modeFrames == 10) play.Point(SceneCellX(plan.cell), kSceneCellY);
+            if (modeFrames == 20 && replaysStarted < plan.replays) {
               ++replaysStarted;
-              play.Click(SceneCellX(2), kSceneCellY);
+              seen.clear();
+              play.Click(SceneCellX(plan.cell), kSceneCellY);
             }
             return;
           case kChoice:
-            if (modeFrames == 8) play.Click(300, 492);  // "SelectMessage": the second answer
+            if (modeFrames == 8) play.Click(300, plan.answerY);  // "SelectMessage": the answer's row
             return;
           case kMenu:
             if (modeFrames == 30) play.Click(kMenuTitleX, kMenuTitleY);
@@ -403,27 +412,39 @@ SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
         if (page.empty()) return;
         if (play.Waited() == 0) play.Point(400, 300);
         if (play.Waited() != 4) return;
-        if (replaysStarted == replays) {
-          seen.page = page;
-          seen.frame = ShownChecksum(play.Shown(), kWaitCursor);
-          seen.layer5Active = play.Layer(5).active;
-          seen.layer5Effect = play.Layer(5).effect;
-          seen.date = g.GetVar(kDateVar);
-          seen.year = g.GetVar(kYearVar);
-          seen.brookPlaying = play.SoundPlaying(2);
+        if (replaysStarted == plan.replays) {
+          SReplayed p;
+          p.page = page;
+          p.frame = ShownChecksum(play.Shown(), kWaitCursor);
+          p.layer5Active = play.Layer(5).active;
+          p.layer5Effect = play.Layer(5).effect;
+          p.date = g.GetVar(kDateVar);
+          p.year = g.GetVar(kYearVar);
+          p.brookPlaying = play.SoundPlaying(2);
           const auto* backlog = dynamic_cast<const CCommonBackLog*>(g.GetModeObject(kBackLog));
-          seen.backlogLines = backlog ? backlog->StoredCount() : -1;
-          play.Stop();
-          return;
+          p.backlogLines = backlog ? backlog->StoredCount() : -1;
+          seen.push_back(p);
+          if (!plan.stopAt || page == plan.stopAt) {
+            play.Stop();
+            return;
+          }
         }
-        if (page == kChillyPage && replaysStarted == 0) {
+        if (replaysStarted == 0 && plan.leaveStoryAt && page == plan.leaveStoryAt) {
           play.Key('M');  // the system menu, then back to the title
           return;
         }
         play.Click(400, 300);
       },
-      2000);
+      plan.stopAt ? 5000 : 2000);
   return seen;
+}
+
+// The third scene ("寒い朝", the chilly morning) replayed (the second answer
+// reaches it in the story): what the last replay showed at its page.
+SReplayed ReplayChillyMorning(CDemoPlay& play, bool storyFirst, int replays) {
+  const std::vector<SReplayed> seen =
+      ReplayScene(play, {2, 492, storyFirst ? "ひかり\n「風が冷たいね。急いで戻ろう」" : nullptr, replays, nullptr});
+  return seen.empty() ? SReplayed{} : seen.back();
 }
 
 // A replayed scene shows only what the scene itself sets: replayed after the
@@ -452,6 +473,26 @@ TEST(DemoGallery, AReplayedSceneShowsWhatItShowsInAFreshRun) {
   EXPECT_EQ(replayed.frame, alone.frame) << "the same page, pixel for pixel";
   EXPECT_GT(alone.backlogLines, 0);
   EXPECT_EQ(replayed.backlogLines, alone.backlogLines) << "the backlog of one replay";
+}
+
+// The first scene replayed through the detour (the third answer): the replay
+// sets the morning's day, the detour's day passes, and the evening it goes on
+// into stands on that next day, as in the story; the replay ends there.
+TEST(DemoGallery, AReplayedMorningKeepsTheDetoursNextDayIntoTheEvening) {
+  constexpr const char* kEvening = "いつの間にか、夕方になっていた。";
+  CDemoPlay play;
+  const std::vector<SReplayed> pages = ReplayScene(play, {0, 538, "#名さん、紬デモへようこそ。", 1, kEvening});
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(pages.front().page, "#名さん、紬デモへようこそ。");
+  EXPECT_EQ(pages.front().date, 401);
+  EXPECT_EQ(pages.front().year, 2025);
+  const auto passed = std::find_if(pages.begin(), pages.end(),
+                                   [](const SReplayed& p) { return p.page == "そうして、一日が過ぎた。"; });
+  ASSERT_NE(passed, pages.end());
+  EXPECT_EQ(passed->date, 402);
+  EXPECT_EQ(pages.back().page, kEvening);
+  EXPECT_EQ(pages.back().date, 402) << "the evening of the detour's next day";
+  EXPECT_EQ(pages.back().year, 2025);
 }
 
 }  // namespace

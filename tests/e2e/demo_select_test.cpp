@@ -6,6 +6,8 @@
 // another purchase, leaving) and the owned items (the plate of the tea,
 // closed with the back button that stands out from the backdrop, then
 // leaving); the game date on the message screen moves on a day at its end.
+// What is taken at the desk or bought in the shop is among the owned items,
+// each with its picture and its text.
 // The メニュー button stands clear of the heroines. The captured frames and
 // the script variables are checked after each screen. Going alone ("ひとりで")
 // gets its own passage and joins the detour again at the map.
@@ -18,7 +20,9 @@
 #include <vector>
 
 #include "e2e/DemoPlay.h"
+#include "modes/gamesystem/CCommonPrintItem.h"
 #include "modes/gamesystem/CCommonShop.h"
+#include "modes/gamesystem/CItemList.h"
 #include "ui/CCommonButton.h"
 
 namespace tsumugi {
@@ -29,13 +33,13 @@ using namespace testing;
 constexpr int32_t kHeroin = 31, kPlace = 22, kObject = 41, kShop = 48, kItems = 47;
 // The detour's variables (demo/game/spt/select.sps).
 constexpr int32_t kHeroinResult = 114, kPlaceResult = 115, kObjectResult = 122, kObjectAdd = 123;
-constexpr int32_t kPoints = 125, kTeaOwned = 127, kMapOwned = 131, kCharmOwned = 133, kAnswer = 102;
+constexpr int32_t kPoints = 125, kTeaOwned = 127, kBouquetOwned = 129, kMapOwned = 131, kCharmOwned = 133, kAnswer = 102;
 // Where the demo's lists put things.
 constexpr SRect kMessageDate{500, 400, 668, 416};  // "PrintMessage": the game date
 constexpr SRect kMapDate{560, 96, 728, 112};       // "SelectPlace": the game date on the map
 constexpr SRect kFrontCoat{380, 400, 420, 440};    // the heroine in front of the circle
 constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the detail plate's left part
-constexpr SRect kUnderLetter{340, 194, 440, 222};  // "PrintItem": under the letter's cell, not held
+constexpr SRect kUnderLetter{160, 276, 256, 304};  // "PrintItem": under the letter's cell, not held
 constexpr SRect kItemsBack{24, 540, 144, 580};     // "PrintItem": the back button
 constexpr int32_t kNextX = 694, kNextY = 38;       // "SelectHeroin": "ひとりで"
 constexpr SRect kBesideMenuButton{696, 386, 800, 430};  // "optionButton" at (704, 394), 72 x 28
@@ -302,11 +306,147 @@ TEST(DemoSelect, GoingAloneReadsAsGoingAloneAndJoinsTheDetourAtTheMap) {
   const auto first = std::find(pages.begin(), pages.end(), "少し寄り道をしていくことにした。");
   ASSERT_NE(first, pages.end()) << ::testing::PrintToString(pages);
   const std::vector<std::string> alone = {"少し寄り道をしていくことにした。",
-                                          "今日は誰も誘わずに、ひとりで歩くことにした。",
+                                          "ひかりと別れて、ひとりで歩くことにした。",
                                           "たまには、足の向くままに歩くのも悪くない。",
                                           "地図を広げた。海辺へは、今日は行けないようだ。"};
   EXPECT_EQ(std::vector<std::string>(first, pages.end()), alone);
 }
+
+// The owned items after the detour: the thing taken at the desk, and the tea
+// and the bouquet bought in the shop (the bouquet then shows as sold out).
+struct SDeskTake {
+  const char* name;
+  int32_t x, y;    // "selectobjecttype1": the object on the desk
+  int32_t entry;   // its place in the owned items' list ("zuq\haveItem.xtx")
+  uint32_t cell;   // its cell picture's colour (tools/lib/DemoSelect.cpp)
+  const char* picture;
+};
+void PrintTo(const SDeskTake& take, std::ostream* os) { *os << take.name; }
+
+constexpr int32_t kTeaEntry = 0, kBouquetEntry = 1;
+constexpr uint32_t kTeaCell = 0x508C50, kBouquetCell = 0xC85A8C, kNoItemCell = 0x3C3C3C;
+constexpr uint32_t kSoldOut = 0xC82828;            // "shop_sold"
+constexpr SRect kBouquetSold{290 + 40, 120 + 54, 290 + 96, 120 + 76};  // "shop": its mark on the bouquet's cell
+constexpr SRect kPlateText{250, 310, 700, 400};    // "PrintItem": the description lines on the plate
+
+class DemoOwnedItems : public ::testing::TestWithParam<SDeskTake> {};
+
+// Each held thing's cell shows its own picture (the others the no-item
+// picture), and a click on it opens its plate with its text.
+TEST_P(DemoOwnedItems, WhatIsTakenOrBoughtIsOwnedWithItsPictureAndText) {
+  const SDeskTake& take = GetParam();
+  CDemoPlay play;
+  int32_t titleFrames = 0, bouquetOwned = -1, pointsAfter = -1, soldPixels = -1;
+  std::vector<int32_t> levels;        // the owned items' levels, in the list's order
+  std::vector<std::string> pictures;  // what each held item names as its picture
+  std::vector<uint32_t> cellColours;  // what each cell shows
+  std::vector<int32_t> cellEntries;   // the cells' entries
+  std::map<int32_t, int32_t> plateText, textLines;  // per entry opened: text pixels, its lines
+  std::vector<std::string> shopOwnedVars, heldVars;  // each shop item the points pay for; the list's
+  bool itemsSeen = false;
+  const int32_t plates[2] = {take.entry, kBouquetEntry};
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        const int in = play.FramesInMode();
+        if (play.AnswerNameEntry()) return;
+        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+        if (mode == kChoice && in == 8) play.Click(300, 538);  // the third answer: the detour
+        if (mode == kHeroin && in == 8) play.Click(400, 562);
+        if (mode == kPlace && in == 6) play.Click(470, 150);
+        if (mode == kObject && in == 8) play.Click(take.x, take.y);
+        if (mode == kShop) {
+          if (in == 10) play.Click(208, 156);  // the tea
+          if (in == 20) play.Click(380, 450);  // buy
+          if (in == 40) play.Click(338, 156);  // the bouquet
+          if (in == 50) play.Click(380, 450);  // buy
+          if (in == 70) {
+            bouquetOwned = g.GetVar(kBouquetOwned);
+            pointsAfter = g.GetVar(kPoints);
+            soldPixels = CountColour(play.Shown(), kBouquetSold, kSoldOut);
+            if (const auto* shop = dynamic_cast<CCommonShop*>(g.GetModeObject(kShop))) {
+              for (int32_t i = 0; i < shop->Items()->Count(); ++i) {
+                const CItemList::SShopItem* item = shop->Items()->ShopItem(i);
+                if (item->price <= 100) shopOwnedVars.push_back(item->ownedVarName);
+              }
+            }
+            play.Click(84, 560);  // leave the shop
+          }
+        }
+        if (mode == kItems) {
+          auto* items = dynamic_cast<CCommonPrintItem*>(g.GetModeObject(kItems));
+          if (!items) return;
+          auto centre = [&](int32_t k) { return std::pair{items->CellX(k) + 48, items->CellY(k) + 36}; };
+          if (in == 8) {
+            itemsSeen = true;
+            for (int32_t i = 0; i < items->EntryCount(); ++i) {
+              const CItemList::SHeldItem* item = items->Items()->HeldItem(items->Entry(i).item);
+              levels.push_back(items->Entry(i).level);
+              pictures.push_back(item->picture);
+              heldVars.push_back(item->levelVarName);
+            }
+            for (int32_t k = 0; k < items->CellsPerPage(); ++k) {
+              cellEntries.push_back(k < items->EntryCount() ? k : -1);
+              cellColours.push_back(play.Shown().At(items->CellX(k) + 6, items->CellY(k) + 10) & 0xFFFFFF);
+            }
+          }
+          // Each plate opened in turn, read and closed; then the screen is left.
+          for (int n = 0; n < 2; ++n) {
+            const int at = 10 + 30 * n;
+            if (in == at) play.Click(centre(plates[n]).first, centre(plates[n]).second);
+            if (in == at + 12 && items->Chosen() == plates[n]) {
+              plateText[plates[n]] = CountPixels(play.Shown(), kPlateText, Light);
+              const auto& entry = items->Entry(plates[n]);
+              textLines[plates[n]] = items->Items()->HeldItem(entry.item)->lineCount[entry.level];
+            }
+            if (in == at + 14) play.Click(84, 560);  // back: the plate closes
+          }
+          if (in == 80) play.Click(84, 560);  // back: the story goes on
+          return;
+        }
+        if (mode == kMessage && itemsSeen) play.Stop();
+        if (mode != kMessage) return;
+        const std::string& page = play.UpdateWaitingPage();
+        if (!page.empty() && play.Waited() == 2) play.Click(400, 300);
+      },
+      3000);
+
+  ASSERT_TRUE(itemsSeen);
+  // The shop: 30 and 50 points spent, the bouquet bought and sold out.
+  EXPECT_EQ(bouquetOwned, 1);
+  EXPECT_EQ(pointsAfter, 20);
+  EXPECT_GT(soldPixels, 300) << "売切 on the bouquet";
+  // Everything the shop sells for the points the player has is in the
+  // owned items' list; the map, dearer than the points, never is bought.
+  for (const std::string& var : shopOwnedVars)
+    EXPECT_NE(std::find(heldVars.begin(), heldVars.end(), var), heldVars.end()) << var;
+  EXPECT_EQ(std::find(heldVars.begin(), heldVars.end(), "mapOwned"), heldVars.end());
+  // The screen: six things on one page, the three held ones with their
+  // pictures, the others not held.
+  ASSERT_EQ(levels.size(), 6u);
+  ASSERT_EQ(cellColours.size(), 6u);
+  for (int32_t i = 0; i < 6; ++i) {
+    const bool held = i == kTeaEntry || i == kBouquetEntry || i == take.entry;
+    EXPECT_EQ(levels[i], held ? 1 : 0) << i;
+    EXPECT_EQ(cellEntries[i], i);
+    const uint32_t expected = !held ? kNoItemCell : i == kTeaEntry ? kTeaCell : i == kBouquetEntry ? kBouquetCell : take.cell;
+    EXPECT_EQ(cellColours[i], expected) << "cell " << i;
+  }
+  EXPECT_EQ(pictures[take.entry], take.picture);
+  // Their plates, with their text.
+  for (int32_t entry : plates) {
+    EXPECT_GT(textLines[entry], 0) << entry;
+    EXPECT_GT(plateText[entry], 2000) << "the text of entry " << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoOwnedItems,
+                         ::testing::Values(SDeskTake{"Letter", 235, 295, 3, 0x968264, "ta_letter"},
+                                           SDeskTake{"Key", 400, 295, 4, 0xAA8C32, "ta_key"},
+                                           SDeskTake{"Flower", 565, 295, 5, 0xDC78AA, "ta_flower"},
+                                           // The ribbon on the flower takes the flower.
+                                           SDeskTake{"Ribbon", 610, 250, 5, 0xDC78AA, "ta_flower"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tsumugi

@@ -3,10 +3,12 @@
 // message and name windows, the choice screen and its cursor, a transition
 // caught halfway, the history opened by the wheel, the layers and their effects, the music, the chime, the
 // voice and the looping brook on the sound device, and what reaches the
-// system file on disk.
+// system file on disk. Each way through the story after its choice reads true
+// to who came along, and its day to the text and the sky.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,214 @@ TEST_P(DemoStory, PlaysFromTheTitleToTheEndAndBackToTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoStory, ::testing::Values("demo", "demo-packed"),
                          [](const auto& info) { return std::string(info.param) == "demo" ? "Loose" : "Packed"; });
+
+// The ways through the story after its choice: the first two answers go on
+// with hikari, the third takes the detour alone or with one of the three girls
+// on the heroine circle ("ひとりで", "ok" on hikari in front, or a turn of the
+// circle first: the left arrow brings akane to the front, the right one
+// shizuku).
+struct SRoute {
+  const char* name;
+  int32_t answerY;      // "SelectMessage": the answer's row
+  int32_t turnX;        // "SelectHeroin": the arrow clicked before "ok" (0: none)
+  bool alone;           // "ひとりで" on the circle
+  const char* speaker;  // the one who speaks after the choice (none alone)
+  int32_t leader;       // the party's first plate (0: no party)
+  uint32_t face;        // her face on the party screen (tools/lib/DemoStatus.cpp)
+  std::vector<std::string> pages;  // from the choice to the end
+  // The detour's map: the coats of the figures out in the town, and hers
+  // (0: nobody came), which is not among them (tools/lib/DemoSelect.cpp).
+  std::vector<uint32_t> onMap;
+  uint32_t notOnMap;
+};
+
+void PrintTo(const SRoute& route, std::ostream* os) { *os << route.name; }
+
+constexpr int32_t kAnswerX = 300, kHeroinOkX = 400, kHeroinOkY = 562, kHeroinNextX = 694, kHeroinNextY = 38;
+constexpr int32_t kPlate1 = 159;                  // spt\party.sps: the first plate's character
+constexpr uint32_t kHikariFace = 0xFAC896;        // "pt_face1"
+constexpr uint32_t kHikariCoat = 0xEB9678, kAkaneCoat = 0xC83C46, kShizukuCoat = 0x5078D2;
+constexpr const char* kEvening = "いつの間にか、夕方になっていた。";
+constexpr const char* kDayPassed = "そうして、一日が過ぎた。";
+
+// The detour's pages, the girl's (or going alone's) lines after the circle
+// and on the next day, as PassDetourScreens plays it: the street, the flower
+// through its ribbon, out of the shop and the owned items.
+std::vector<std::string> Detour(std::vector<std::string> company, const char* nextDay) {
+  std::vector<std::string> pages = {"少し寄り道をしていくことにした。"};
+  pages.insert(pages.end(), company.begin(), company.end());
+  for (const char* page :
+       {"地図を広げた。海辺へは、今日は行けないようだ。", "商店街は、買い物客でにぎわっていた。",
+        "机の上に、いくつかの品物が並んでいる。", "リボンの結ばれた花を手に取った。",
+        "小さなお店に入った。持っているのは100ポイント。", "買い物を終えて、店を出た。", kDayPassed, nextDay, kEvening})
+    pages.push_back(page);
+  return pages;
+}
+std::vector<std::string> Then(std::vector<std::string> pages, std::vector<std::string> more) {
+  pages.insert(pages.end(), more.begin(), more.end());
+  return pages;
+}
+// The party's stretch with her lines, then the card.
+std::vector<std::string> Party(const char* speaker, const char* look, const char* faces, const char* shown) {
+  const std::string who = std::string(speaker) + "\n";
+  return {who + look, who + faces, who + shown, "一枚目のカードが場に出た。"};
+}
+const std::vector<std::string> kHikariParty =
+    Party("ひかり", "「ねえ、今の私たちの様子を見てみようよ」", "「次は、みんなの顔ぶれだね」",
+          "「みんなの様子は、しばらく画面に出しておくね」");
+
+const SRoute kRoutes[] = {
+    {"Walk", 450, 0, false, "ひかり", 1, kHikariFace,
+     Then({"ひかり\n「でしょう？　散歩に行こうよ」", kEvening, "二人は並んで歩き出した。"}, kHikariParty), {}, 0},
+    {"Coat", 492, 0, false, "ひかり", 1, kHikariFace,
+     Then({"ひかり\n「じゃあ、上着を取ってこよう」", "ひかり\n「風が冷たいね。急いで戻ろう」", kEvening,
+           "少し遅れて、ひかりの後を追った。"},
+          kHikariParty),
+     {}, 0},
+    {"DetourAlone", 538, 0, true, nullptr, 0, 0,
+     Then(Detour({"ひかりと別れて、ひとりで歩くことにした。", "たまには、足の向くままに歩くのも悪くない。"},
+                 "次の日も、ひとりで出かけた。"),
+          {"ひとりで、家路についた。", "夕焼けの道に、自分の影だけが長く伸びていた。"}),
+     {kHikariCoat, kShizukuCoat}, 0},
+    {"DetourHikari", 538, 0, false, "ひかり", 1, kHikariFace,
+     Then(Then(Detour({"ひかりと並んで歩くことにした。"}, "次の日も、ひかりと出かけた。"), {"ひかりと並んで歩き出した。"}),
+          kHikariParty),
+     {kAkaneCoat, kShizukuCoat}, kHikariCoat},
+    {"DetourAkane", 538, 56, false, "あかね", 4, 0xFAAAA0,
+     Then(Then(Detour({"あかね\n「わたし？　いいよ、行こう」"}, "次の日も、あかねと出かけた。"), {"あかねと並んで歩き出した。"}),
+          Party("あかね", "「ねえねえ、今のわたしたちの様子を見てみようよ」", "「次は、みんなの顔ぶれね」",
+                "「みんなの様子、しばらく画面に出しておくね！」")),
+     {kHikariCoat, kShizukuCoat}, kAkaneCoat},
+    {"DetourShizuku", 538, 744, false, "しずく", 5, 0xC8BEFA,
+     Then(Then(Detour({"しずく\n「……うん。ついていく」"}, "次の日も、しずくと出かけた。"), {"しずくと並んで歩き出した。"}),
+          Party("しずく", "「……今のわたしたちの様子、見てみる？」", "「……次は、みんなの顔ぶれ」",
+                "「……みんなの様子、しばらく出しておくね」")),
+     {kHikariCoat, kAkaneCoat}, kShizukuCoat},
+};
+
+// A page as the reader saw it, with the day and the sky under it.
+struct SRoutePage {
+  std::string text;
+  int32_t date = -1;
+  std::string sky;  // layer 0's picture, empty while the layer is off
+};
+
+class DemoStoryRoutes : public ::testing::TestWithParam<SRoute> {};
+
+// Each route's pages after the choice name the one who came: only she speaks
+// and she leads the party (her face on its screen, hikari's not when she
+// stayed behind); going alone has no speaker, no status or party screen. The
+// day agrees with the text: the first answers stay on 04/01; the detour's day
+// passes on a dark screen, the next page stands on 04/02 under the morning
+// sky, and that day's evening follows.
+TEST_P(DemoStoryRoutes, TheLinesAfterTheChoiceFitWhoCame) {
+  const SRoute& route = GetParam();
+  CDemoPlay play;
+  std::vector<int32_t> modes;
+  std::vector<SRoutePage> pages;
+  bool chosen = false, ended = false;
+  int32_t leader = -1;
+  int leaderFace = -1, hikariFace = -1;
+  std::map<uint32_t, int> mapCoats;  // the coats' pixels on the map
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (chosen && (modes.empty() || modes.back() != mode)) modes.push_back(mode);
+        if (mode == kPartyScreen && play.FramesInMode() == 6) {
+          leader = g.GetVar(kPlate1);
+          leaderFace = route.face ? CountColour(play.Shown(), SRect{0, 0, 800, 600}, route.face) : 0;
+          hikariFace = CountColour(play.Shown(), SRect{0, 0, 800, 600}, kHikariFace);
+        }
+        if (mode == kPlaceScreen && play.FramesInMode() == 6) {
+          for (uint32_t coat : {kHikariCoat, kAkaneCoat, kShizukuCoat})
+            mapCoats[coat] = CountColour(play.Shown(), SRect{0, 0, 800, 600}, coat);
+        }
+        if (play.AnswerNameEntry() || play.AnswerChart() || play.LeaveStatusScreens()) return;
+        if (mode == kHeroinScreen) {
+          const int frames = play.FramesInMode();
+          if (route.alone && frames == 8) play.Click(kHeroinNextX, kHeroinNextY);
+          if (!route.alone && route.turnX && frames == 8) play.Click(route.turnX, 300);
+          if (!route.alone && frames == (route.turnX ? 30 : 8)) play.Click(kHeroinOkX, kHeroinOkY);
+          return;
+        }
+        if (play.PassDetourScreens()) return;
+        if (mode == kTitle) {
+          if (!chosen && play.FramesInMode() == 25) play.Click(kStartButtonX, kStartButtonY);
+          if (chosen && !ended) {
+            ended = true;
+            play.Stop();
+          }
+          return;
+        }
+        if (mode == kChoice) {
+          if (play.FramesInMode() == 8) {
+            play.Click(kAnswerX, route.answerY);
+            chosen = true;
+          }
+          return;
+        }
+        const std::string& page = play.UpdateWaitingPage();
+        if (page.empty()) return;
+        if (play.Waited() == 0) play.Point(400, 300);
+        if (play.Waited() != 2) return;
+        if (chosen && (pages.empty() || pages.back().text != page))
+          pages.push_back({page, g.GetVar(kDateVar), play.Layer(0).active ? play.LayerPicture(0) : std::string()});
+        play.Click(400, 300);
+      },
+      6000);
+
+  ASSERT_TRUE(ended) << ::testing::PrintToString(modes);
+  std::vector<std::string> texts;
+  for (const SRoutePage& p : pages) texts.push_back(p.text);
+  EXPECT_EQ(texts, route.pages);
+  // Who speaks: the girl who came, and nobody when the hero went alone.
+  for (const std::string& text : texts) {
+    const size_t nl = text.find('\n');
+    if (nl == std::string::npos) continue;
+    EXPECT_TRUE(route.speaker && text.substr(0, nl) == route.speaker) << text;
+  }
+  // Who is in the party.
+  const bool partyShown = std::count(modes.begin(), modes.end(), kPartyScreen) > 0;
+  EXPECT_EQ(partyShown, route.leader != 0);
+  EXPECT_EQ(std::count(modes.begin(), modes.end(), kStatusScreen) > 0, route.leader != 0);
+  if (route.leader) {
+    EXPECT_EQ(leader, route.leader);
+    EXPECT_GT(leaderFace, 1000) << "her face on the first plate";
+    if (route.face != kHikariFace) {
+      EXPECT_EQ(hikariFace, 0) << "hikari is not in the party";
+    }
+  }
+  // Out in the town on the map: the girls who did not come.
+  for (uint32_t coat : route.onMap) EXPECT_GT(mapCoats[coat], 20) << std::hex << coat;
+  if (route.notOnMap) {
+    EXPECT_EQ(mapCoats[route.notOnMap], 0) << "the one who came stands on the map";
+  }
+  // The day under the pages.
+  ASSERT_FALSE(pages.empty());
+  const bool detour = route.answerY == 538;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const SRoutePage& p = pages[i];
+    if (p.text == kEvening) {
+      EXPECT_EQ(p.date, detour ? 402 : 401) << "the evening's day";
+      EXPECT_EQ(p.sky, "bg\\bg02");
+    }
+    if (p.text == kDayPassed) {
+      EXPECT_EQ(p.date, 402);
+      EXPECT_EQ(p.sky, "") << "night over the screen";
+      ASSERT_LT(i + 1, pages.size());
+      EXPECT_EQ(pages[i + 1].date, 402);
+      EXPECT_EQ(pages[i + 1].sky, "bg\\bg01") << "the next morning";
+    }
+    if (i + 1 < pages.size() && pages[i + 1].text == kDayPassed) {
+      EXPECT_EQ(p.date, 401) << "the detour's own day";
+      EXPECT_EQ(p.sky, "bg\\bg01");
+    }
+  }
+  EXPECT_EQ(pages.back().date, detour ? 402 : 401);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoStoryRoutes, ::testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tsumugi

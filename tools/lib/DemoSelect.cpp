@@ -186,7 +186,7 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
     return false;
   }
 
-  // Place selection: the map, its four places and the two walkers.
+  // Place selection: the map, its four places and the walkers.
   if (!sysPicture("place_map", Map())) return false;
   const struct {
     const char* file;
@@ -199,8 +199,10 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
   for (const auto& pl : places) {
     if (!sysPicture(pl.file, ButtonSheet(120, 44, pl.colour, pl.label))) return false;
   }
+  // The figures of hikari, shizuku and akane, in their coats and hair.
   if (!sysPicture("ta_chara1", Walker(Rgb(235, 150, 120), Rgb(120, 80, 50))) ||
-      !sysPicture("ta_chara2", Walker(Rgb(80, 120, 210), Rgb(30, 30, 60)))) {
+      !sysPicture("ta_chara2", Walker(Rgb(80, 120, 210), Rgb(30, 30, 60))) ||
+      !sysPicture("ta_chara3", Walker(Rgb(200, 60, 70), Rgb(60, 30, 30)))) {
     return false;
   }
 
@@ -251,6 +253,8 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
                {"ta_bouquet", Rgb(200, 90, 140), "花束", false}, {"ta_map", Rgb(70, 110, 170), "地図", false},
                {"ta_charm", Rgb(170, 60, 60), "お守り", false},  {"ta_charm_2", Rgb(170, 60, 60), "お守り", true},
                {"ta_letter", Rgb(150, 130, 100), "手紙", false}, {"ta_letter_2", Rgb(150, 130, 100), "手紙", true},
+               // The desk's key and flower, once taken.
+               {"ta_key", Rgb(170, 140, 50), "鍵", false},       {"ta_flower", Rgb(220, 120, 170), "花", false},
                {"ta_noshopitem", Rgb(70, 70, 70), "？", false},
                {"ta_noitem", Rgb(60, 60, 60), "―", false}};
   for (const auto& c : cells) {

@@ -190,8 +190,11 @@ bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::strin
   levelLabel.colour = Rgb(200, 210, 255);
   DrawLabelLeft(plate, 92, 40, 20, "Lv", levelLabel);
   if (!Write(sys / "pt_plate.dwq", plate, error)) return false;
-  const uint32_t faces[3] = {Rgb(250, 200, 150), Rgb(200, 220, 250), Rgb(220, 250, 190)};
-  for (int k = 0; k < 3; ++k) {
+  // Hikari, yu, sora, and the girls who may lead the party in hikari's place:
+  // akane and shizuku ("faceStatusList": characters 1 to 5).
+  const uint32_t faces[5] = {Rgb(250, 200, 150), Rgb(200, 220, 250), Rgb(220, 250, 190), Rgb(250, 170, 160),
+                             Rgb(200, 190, 250)};
+  for (int k = 0; k < 5; ++k) {
     if (!Write(sys / ("pt_face" + std::to_string(k + 1) + ".dwq"), Face(faces[k]), error)) return false;
   }
   if (!Write(sys / "pt_digits.dwq", Digits(14, 20), error)) return false;

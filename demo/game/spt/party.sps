@@ -3,7 +3,11 @@
 ; the status screen and the party screen, and plays its first card. The
 ; party's plates stand over the message screen from the party screen to the
 ; end of the stretch ("partyShow"), showing what the player switched on there.
+; The girl who came along (start.sps: "partner") speaks and leads the party,
+; on its first plate (init\faceStatusList.xtx: hikari 1, akane 4, shizuku 5,
+; with the first plate's level and hit points); yu and sora follow her.
 .var kindness = 101
+.var partner = 105      ; 2 hikari, 3 akane, 4 shizuku
 .var courage = 150
 .var wisdom = 151
 .var bond = 152
@@ -24,6 +28,10 @@
   wisdom = 30 + kindness * 2  ; the friendly answer counts
   bond = 25
   plate1 = 1
+  if partner == 3
+    plate1 = 4
+  if partner == 4
+    plate1 = 5
   plate2 = 2
   plate3 = 3
   hpmax = 100
@@ -34,12 +42,30 @@
   level2 = 3
   level3 = 7
   gold = 120
-  msg "ひかり\r\n「ねえ、今の私たちの様子を見てみようよ」"
+  if partner == 3 {
+    msg "あかね\r\n「ねえねえ、今のわたしたちの様子を見てみようよ」"
+  } elsif partner == 4 {
+    msg "しずく\r\n「……今のわたしたちの様子、見てみる？」"
+  } else {
+    msg "ひかり\r\n「ねえ、今の私たちの様子を見てみようよ」"
+  }
   usercmd 7                   ; "printstatus": the status screen
-  msg "ひかり\r\n「次は、みんなの顔ぶれだね」"
+  if partner == 3 {
+    msg "あかね\r\n「次は、みんなの顔ぶれね」"
+  } elsif partner == 4 {
+    msg "しずく\r\n「……次は、みんなの顔ぶれ」"
+  } else {
+    msg "ひかり\r\n「次は、みんなの顔ぶれだね」"
+  }
   partyShow = 1               ; the party's plates are shown, on the party screen and over the story
   usercmd 8                   ; "printparty": the party screen
-  msg "ひかり\r\n「みんなの様子は、しばらく画面に出しておくね」"
+  if partner == 3 {
+    msg "あかね\r\n「みんなの様子、しばらく画面に出しておくね！」"
+  } elsif partner == 4 {
+    msg "しずく\r\n「……みんなの様子、しばらく出しておくね」"
+  } else {
+    msg "ひかり\r\n「みんなの様子は、しばらく画面に出しておくね」"
+  }
   userfn 8 1                  ; "appearcard": card 1 appears
   userfn 9 1                  ; "enablecard": and may be played
   userfn 10 1                 ; "onokcard": it is placed

@@ -3,7 +3,10 @@
 ; opened by its user command (spt\command.xtx) and the script waits until the
 ; player has chosen; the results come back in the variables the screens'
 ; lists name (init\SelectHeroin.xtx, SelectPlace.xtx, SelectObject.xtx,
-; shop.xtx, PrintItem.xtx).
+; shop.xtx, PrintItem.xtx). What the player takes or buys is kept in the
+; variables of the owned items (zuq\haveItem.xtx). The detour fills the day:
+; the day passes, and the story goes on the next morning, under the morning sky
+; again, with the one who came; the evening (spt\start.sps) ends that day.
 .var date = 103         ; the game date: month x 100 + day (a story variable)
 ; The circle's heroine 0 (init\SelectHeroin.xtx) is nobody: her variable,
 ; heroinAlone, stays 0, so she never stands on the circle. "ひとりで" writes 1,
@@ -18,7 +21,7 @@
 .var placeResult = 115  ; the place chosen + 1
 .var placeOpen = 116    ; the park, the street and the station may be chosen
 .var placeSea = 117     ; the sea may be chosen
-.var charaPark = 118    ; the figure standing at the park
+.var charaPark = 118    ; the figure standing at the park (1 hikari, 2 shizuku, 3 akane)
 .var charaStreet = 119  ; the figure standing in the street
 .var objectType = 121   ; the object set on the desk
 .var objectResult = 122 ; the object chosen + 1
@@ -30,6 +33,8 @@
 .var mapSale = 130
 .var charmSale = 132
 .var letterLevel = 135  ; the letter among the owned items
+.var keyOwned = 136     ; the key taken from the desk
+.var flowerOwned = 137  ; the flower taken from the desk
 
 detour:
   capture
@@ -43,7 +48,7 @@ detour:
   heroinNext = 1
   usercmd 2               ; selectheroin
   if heroinResult == 1 {
-    msg "今日は誰も誘わずに、ひとりで歩くことにした。"
+    msg "ひかりと別れて、ひとりで歩くことにした。"
     msg "たまには、足の向くままに歩くのも悪くない。"
   } elsif heroinResult == 3 {
     msg "あかね\r\n「わたし？　いいよ、行こう」"
@@ -54,14 +59,21 @@ detour:
   }
   placeOpen = 1
   placeSea = 0
+  ; The figures out in the town are girls who did not come along: hikari at
+  ; the park and shizuku in the street, akane in the place of the one who came
+  ; (sys\ta_chara1 hikari, ta_chara2 shizuku, ta_chara3 akane).
   charaPark = 1
   charaStreet = 2
+  if heroinResult == 2
+    charaPark = 3
+  if heroinResult == 4
+    charaStreet = 3
   msg "地図を広げた。海辺へは、今日は行けないようだ。"
   usercmd 3               ; selectplace
   if placeResult == 1 {
     msg "公園のベンチで、ひと休みした。"
   } elsif placeResult == 2 {
-    msg "商店街は、夕方の買い物客でにぎわっていた。"
+    msg "商店街は、買い物客でにぎわっていた。"
   } else {
     msg "駅前の広場に出た。"
   }
@@ -73,8 +85,10 @@ detour:
     letterLevel = 1
     msg "手紙を手に取った。"
   } elsif objectResult == 2 {
+    keyOwned = 1
     msg "古い鍵を手に取った。"
   } else {
+    flowerOwned = 1
     msg "リボンの結ばれた花を手に取った。"
   }
   points = 100
@@ -86,6 +100,22 @@ detour:
   usercmd 5               ; shop
   msg "買い物を終えて、店を出た。"
   usercmd 6               ; printitem
+  ; Night falls over the screen and the date moves on; then the next morning.
+  capture
+  clearlayer 0
+  transition 0, 30
   date += 1
   msg "そうして、一日が過ぎた。"
+  capture
+  loaddwq 0, "bg01"       ; the morning sky again
+  transition 1, 30
+  if heroinResult == 1 {
+    msg "次の日も、ひとりで出かけた。"
+  } elsif heroinResult == 3 {
+    msg "次の日も、あかねと出かけた。"
+  } elsif heroinResult == 4 {
+    msg "次の日も、しずくと出かけた。"
+  } else {
+    msg "次の日も、ひかりと出かけた。"
+  }
   endcall

@@ -5,6 +5,9 @@
 .var answer = 102       ; the last answer chosen
 .var date = 103         ; the game date the message screen shows: month x 100 + day,
 .var year = 104         ; and its year: story variables, so that a save keeps them
+.var partner = 105      ; who walks with the hero after the choice: 1 nobody, 2 hikari,
+                        ; 3 akane, 4 shizuku (the heroine selection's results)
+.var heroinResult = 114 ; the heroine selection's result (spt\select.sps)
 .var chartslot = 140    ; the route chart's current block
 .var chartwork = 141    ; the block the story came from
 .var chartshow = 143    ; 1 while the story plays from the title (not in a scene replay)
@@ -52,18 +55,21 @@ ask:
   {
     case 1 {
       answer = 1
+      partner = 2
       kindness += 10
       msg "ひかり\r\n「でしょう？　散歩に行こうよ」"
       cgflag 1, 2         ; the variant: she turns to the sun
     }
     case 2 {
       answer = 2
+      partner = 2
       msg "ひかり\r\n「じゃあ、上着を取ってこよう」"
       gosub chilly
     }
     case 3 {
       answer = 3
       call "select"       ; the detour through the game-system screens
+      partner = heroinResult  ; whoever came along, or nobody
     }
   }
   ; The route chart (init\selectchart.xtx, chart\chart1.xtx): the morning
@@ -99,12 +105,25 @@ again:
     transition 2, 20
     effect 0, 126, 4
   }
-  if kindness >= 10 {
-    msg "二人は並んで歩き出した。"
+  ; The way home, with the one who came: her name in the line, and the party's
+  ; stretch, where she speaks and leads the party. Going alone has neither.
+  if partner == 1 {
+    msg "ひとりで、家路についた。"
+    msg "夕焼けの道に、自分の影だけが長く伸びていた。"
   } else {
-    msg "少し遅れて、後を追った。"
+    if kindness >= 10 {
+      msg "二人は並んで歩き出した。"
+    } elsif answer == 2 {
+      msg "少し遅れて、ひかりの後を追った。"
+    } elsif partner == 3 {
+      msg "あかねと並んで歩き出した。"
+    } elsif partner == 4 {
+      msg "しずくと並んで歩き出した。"
+    } else {
+      msg "ひかりと並んで歩き出した。"
+    }
+    call "party"          ; the party's stats, the status and party screens, a card
   }
-  call "party"            ; the party's stats, the status and party screens, a card
   wait 30
   music -1, 30            ; the music fades out
   endcall
@@ -140,14 +159,16 @@ chilly:
   return
 
 ; A scene replay starts with every story variable at 0 and with the layers
-; the last story left (her sprite, its tint): each scene begins by clearing
-; every layer and setting the day its scenes stand on, so that it shows only
-; what it sets itself. 0 also shows each set of the status screen's overlay
-; (init\PrintStatus.xtx) over the messages: the replay switches the pie, the
-; radar and the line off as a new game does (spt\sys.sps). The story itself
-; keeps its layers, its date and the player's choice.
+; the last story left (her sprite, its tint): the scene it starts at begins by
+; clearing every layer and setting the day its scenes stand on, so that it
+; shows only what it sets itself. 0 also shows each set of the status screen's
+; overlay (init\PrintStatus.xtx) over the messages: the replay switches the
+; pie, the radar and the line off as a new game does (spt\sys.sps). A scene
+; the replay goes on into (the morning's evening, after the detour's next day)
+; finds the date set and keeps it, as the story itself keeps its layers, its
+; date and the player's choice.
 replaystart:
-  if chartshow == 0 {
+  if chartshow == 0 && date == 0 {
     resetlayers
     year = 2025
     date = 401
