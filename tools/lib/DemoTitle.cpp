@@ -50,7 +50,7 @@ bool WriteDemoTitlePictures(const std::string& gameFolder, std::string* error) {
   SLabelStyle line;
   line.pixelSize = 20;
   line.colour = Rgb(230, 220, 245);
-  DrawLabel(title, 0, 210, kScreenW, 30, "朝の空から夕方まで、小さな一日の物語", line);
+  DrawLabel(title, 0, 210, kScreenW, 30, "朝の空から夕焼けまで、小さな春の物語", line);
   if (!Write(sys / "title_bg.dwq", title, error)) return false;
   // The title's five buttons: start, load, configuration, extras, quit.
   const struct {
