@@ -489,7 +489,13 @@ void CCommonSystemFile::KeepDamagedFile() {
   keepDamagedFile_ = false;
   const std::string name = FileName(), kept = name + ".bad";
   int64_t size = -1;
-  UniqueFile f(OpenFile(name.c_str(), "rb", &size));
+  std::string outside;
+  UniqueFile f(OpenFileToCopy(name.c_str(), &size, &outside));
+  if (!outside.empty()) {
+    // The save renames the new file over the link, so its target stays as it is.
+    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it is kept: %s\n",
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), outside.c_str());
+  }
   if (!f) return;
   const std::vector<uint8_t> bytes = ReadFileBytes(f.get(), size);
   f.reset();
