@@ -521,9 +521,10 @@ int CCommonSystemFile::Save(int showError) {
   if (unreadable_.LeaveOutSave()) return 0;
   if (keepDamagedFile_) KeepDamagedFile();
   // A failure that shows only once the file is synced to the disk is reported
-  // as this one is.
+  // as this one is. A player told at start that the save folder leads out of
+  // the game folder knows that nothing is saved, and is not told at each save.
   auto lateFailure = [showError](const std::string& = {}) {
-    if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
+    if (showError != 0 && !SaveFolderLeadsOutside()) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
   };
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size(), lateFailure)) {
     lateFailure();
