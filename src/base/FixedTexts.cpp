@@ -119,6 +119,7 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "音声ファイル(%s)がみつかりません。\nボイスキャラ番号=%d\nボイス番号%d",
     "ボイス制御変数(%s)がみつかりません。\nボイスキャラ番号=%d\nボイス番号%d",
     "%sを読み込めませんでした(%s)\nこのファイルには書き込まず、そのまま残します",
+    "セーブフォルダ%sはゲームフォルダの外を指しています\nこのフォルダには何も保存しません",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -116,6 +116,7 @@ enum class EFixedText {
   kVoiceFileNotFound,  // voice library: a voice file not in the voice flag table ("%s", "%d", "%d")
   kVoiceControlVarNotFound,  // voice library: an unknown control variable ("%s", "%d", "%d")
   kPlayerFileUnreadable,  // a file stands there but could not be read and is left as it is ("%s" name, "%s" why)
+  kSaveFolderLeadsOutside,  // the save folder in the game folder is a link leading out of it ("%s" its name)
   kCount
 };
 

@@ -15,10 +15,14 @@ namespace {
 
 bool g_background = false;
 
-bool Fail(const char* nameCp932, const char* step, int error, std::string* cause) {
-  CPendingWrites::SayFailed(nameCp932, step, error);
-  if (cause) *cause = CPendingWrites::FailureText(step, error);
+bool Fail(const char* nameCp932, const char* step, const std::string& reason, std::string* cause) {
+  CPendingWrites::SayFailed(nameCp932, step, reason);
+  if (cause) *cause = CPendingWrites::FailureText(step, reason);
   return false;
+}
+
+bool Fail(const char* nameCp932, const char* step, int error, std::string* cause) {
+  return Fail(nameCp932, step, std::strerror(error), cause);
 }
 
 }  // namespace
@@ -29,8 +33,12 @@ bool BackgroundWrites() { return g_background; }
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
                          std::string* cause) {
   if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
-  std::optional<std::string> target = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kCreate);
-  if (!target) return Fail(nameCp932, "resolving the name", ENOENT, cause);
+  std::string outside;
+  std::optional<std::string> target = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kCreate, &outside);
+  if (!target) {
+    return outside.empty() ? Fail(nameCp932, "resolving the name", ENOENT, cause)
+                           : Fail(nameCp932, "resolving the name", LeadsOutsideText(outside), cause);
+  }
   CPendingWrites& pending = CPendingWrites::Instance();
   // A later write of a file waits for the earlier one: they share the temporary file.
   pending.WaitFor(*target);

@@ -12,7 +12,10 @@
 // Nothing is ever written through a symbolic link: the temporary file is made
 // anew as a regular file (a link or anything else left at its name is removed
 // first), and the rename puts it in place of whatever has the target's name,
-// a link there included, whose target stays untouched.
+// a link there included, whose target stays untouched. Nor does a write in the
+// game folder go out of it through a folder that is a link leading elsewhere:
+// it fails, naming the link (the save folder under the player's own documents
+// or data folder is the player's and is not looked at so).
 #pragma once
 
 #include <cstddef>

@@ -232,7 +232,12 @@ std::string CChartData::BackupName(int32_t chartIndex, const SLocalTime& now) {
 
 bool CChartData::Backup(const SLocalTime& now) const {
   int64_t size = 0;
-  UniqueFile file(OpenFile(LayoutName(chartIndex_, 0).c_str(), "rb", &size));
+  std::string outside;
+  const std::string layout = LayoutName(chartIndex_, 0);
+  UniqueFile file(OpenFileToCopy(layout.c_str(), &size, &outside));
+  if (!outside.empty()) {
+    std::fprintf(stderr, "chart layout %s is not backed up: %s\n", Cp932ToUtf8Lossy(layout).c_str(), outside.c_str());
+  }
   if (!file || size < 0 || size > CNameList::kMaxFileSize) return false;
   std::string bytes(static_cast<size_t>(size), '\0');
   if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;

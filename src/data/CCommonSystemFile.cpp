@@ -489,7 +489,13 @@ void CCommonSystemFile::KeepDamagedFile() {
   keepDamagedFile_ = false;
   const std::string name = FileName(), kept = name + ".bad";
   int64_t size = -1;
-  UniqueFile f(OpenFile(name.c_str(), "rb", &size));
+  std::string outside;
+  UniqueFile f(OpenFileToCopy(name.c_str(), &size, &outside));
+  if (!outside.empty()) {
+    // The save renames the new file over the link, so its target stays as it is.
+    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it is kept: %s\n",
+                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), outside.c_str());
+  }
   if (!f) return;
   const std::vector<uint8_t> bytes = ReadFileBytes(f.get(), size);
   f.reset();
@@ -515,9 +521,10 @@ int CCommonSystemFile::Save(int showError) {
   if (unreadable_.LeaveOutSave()) return 0;
   if (keepDamagedFile_) KeepDamagedFile();
   // A failure that shows only once the file is synced to the disk is reported
-  // as this one is.
+  // as this one is. A player told at start that the save folder leads out of
+  // the game folder knows that nothing is saved, and is not told at each save.
   auto lateFailure = [showError](const std::string& = {}) {
-    if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
+    if (showError != 0 && !SaveFolderLeadsOutside()) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
   };
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size(), lateFailure)) {
     lateFailure();

@@ -41,13 +41,19 @@ std::atomic<CPendingWrites::WriterHook>& WriterHookSlot() {
 
 }  // namespace
 
-std::string CPendingWrites::FailureText(const char* step, int error) {
-  return std::string(step) + " failed: " + std::strerror(error);
+std::string CPendingWrites::FailureText(const char* step, const std::string& reason) {
+  return std::string(step) + " failed: " + reason;
+}
+
+std::string CPendingWrites::FailureText(const char* step, int error) { return FailureText(step, std::strerror(error)); }
+
+void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, const std::string& reason) {
+  std::fprintf(stderr, "cannot write %s: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(),
+               FailureText(step, reason).c_str());
 }
 
 void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, int error) {
-  std::fprintf(stderr, "cannot write %s: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(),
-               FailureText(step, error).c_str());
+  SayFailed(nameCp932, step, std::strerror(error));
 }
 
 std::string CPendingWrites::TempPathOf(const std::string& target) { return target + ".tmp"; }

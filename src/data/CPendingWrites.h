@@ -36,10 +36,13 @@ class CPendingWrites {
 
   // The one set of the process.
   static CPendingWrites& Instance();
-  // The line on stderr that names a failed step.
+  // The line on stderr that names a failed step, with the system's reason
+  // for the errno or a reason of the writer's own.
   static void SayFailed(const std::string& nameCp932, const char* step, int error);
+  static void SayFailed(const std::string& nameCp932, const char* step, const std::string& reason);
   // The cause of a failed step as the game tells it: "<step> failed: <reason>".
   static std::string FailureText(const char* step, int error);
+  static std::string FailureText(const char* step, const std::string& reason);
   // The temporary file of a target: "<target>.tmp" in the same folder.
   static std::string TempPathOf(const std::string& target);
   ~CPendingWrites();

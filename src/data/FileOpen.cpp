@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/Cp932.h"
@@ -95,6 +96,17 @@ FILE* OpenFile(const char* name, const char* mode, int64_t* size, int* error) {
   if (!f) std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
   if (error) *error = openError;
   return f;
+}
+
+FILE* OpenFileToCopy(const char* name, int64_t* size, std::string* outside) {
+  if (std::optional<std::string> path = ResolveHostPath(name, EPathUse::kPlayerData, EPathMode::kExisting)) {
+    if (std::optional<std::string> link = LinkLeadingOutside(*path)) {
+      *outside = LeadsOutsideText(*link);
+      errno = EXDEV;
+      return nullptr;
+    }
+  }
+  return OpenFile(name, "rb", size);
 }
 
 bool IsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace tsumugi {
 
@@ -17,6 +18,13 @@ namespace tsumugi {
 // opened (no permission, a folder, a FIFO or a device, a loop of links ...).
 FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size = nullptr, int* error = nullptr);
 FILE* OpenFile(const char* name, const char* mode, int64_t* size = nullptr, int* error = nullptr);
+
+// OpenFile for reading a file whose bytes go into another file of the
+// player's (a damaged file kept aside, a backup): a file of the game folder
+// opens only when it and every folder on its way lie inside the game folder,
+// so that no copy takes in a file from elsewhere through a symbolic link.
+// One that leads out gives null, errno EXDEV, and the reason in *outside.
+FILE* OpenFileToCopy(const char* name, int64_t* size, std::string* outside);
 
 // True for the errno of an open that found no file there (ENOENT, ENOTDIR):
 // only such a file is one the game may start anew.

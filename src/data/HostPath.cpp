@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -129,6 +130,21 @@ bool SplitComponents(std::string_view name, std::vector<std::string_view>* parts
   return take(name.size());
 }
 
+// The path with every link resolved, or nullopt when it leads to nothing.
+std::optional<std::string> RealPath(const char* path) {
+  char* real = realpath(path, nullptr);
+  if (!real) return std::nullopt;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+// True when the real path is the folder or lies below it.
+bool Within(const std::string& path, const std::string& folder) {
+  if (folder == "/") return true;
+  return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
 bool IsDriveName(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -136,7 +152,8 @@ bool IsDriveName(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode) {
+std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode,
+                                           std::string* outside) {
   // A refused name names no file the game can have.
   const auto refused = [] {
     errno = ENOENT;
@@ -181,7 +198,42 @@ std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, 
       return std::nullopt;
     }
   }
+  // A write never goes out of the game folder through a folder link. A link
+  // at the file's own name is the writer's to replace or refuse.
+  if (mode == EPathMode::kCreate) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash != 0) {
+      if (std::optional<std::string> link = LinkLeadingOutside(path.substr(0, slash))) {
+        if (outside) *outside = *link;
+        errno = EXDEV;
+        return std::nullopt;
+      }
+    }
+  }
   return path;
+}
+
+std::optional<std::string> LinkLeadingOutside(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] == '/') return std::nullopt;
+  std::optional<std::string> gameFolder;
+  for (size_t end = hostPath.find('/');; end = hostPath.find('/', end + 1)) {
+    const std::string entry = hostPath.substr(0, end);
+    struct stat st {};
+    // What does not exist leads nowhere: a write there fails by itself.
+    if (lstat(entry.c_str(), &st) != 0) return std::nullopt;
+    if (S_ISLNK(st.st_mode)) {
+      if (!gameFolder) gameFolder = RealPath(".");
+      // A link whose end cannot be found counts as leading out: nothing
+      // shows where a folder made at its end would lie.
+      const std::optional<std::string> target = RealPath(entry.c_str());
+      if (!gameFolder || !target || !Within(*target, *gameFolder)) return entry;
+    }
+    if (end == std::string::npos) return std::nullopt;
+  }
+}
+
+std::string LeadsOutsideText(const std::string& link) {
+  return link + " is a link that leads out of the game folder";
 }
 
 FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
@@ -212,6 +264,10 @@ bool MakeGameFolder(std::string_view name, EPathUse use, unsigned permissions) {
   if (!path) return false;
   if (mkdir(path->c_str(), static_cast<mode_t>(permissions)) == 0) return true;
   if (errno != EEXIST) return false;
+  if (LinkLeadingOutside(*path)) {
+    errno = EXDEV;
+    return false;
+  }
   struct stat st {};
   return stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -29,8 +29,25 @@ enum class EPathMode {
 // is absolute; nullopt when the name is refused or (kExisting) not found, with
 // errno telling why: ENOENT for a refused name or no such entry, ENOTDIR for a
 // file where a folder belongs, another errno (EACCES, ELOOP, ...) for a folder
-// that could not be searched.
-std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode);
+// that could not be searched. kCreate names a file the game writes: one in the
+// game folder whose way there leads out of it through a folder that is a
+// symbolic link is refused with EXDEV, and *outside (when given) names that
+// link (see LinkLeadingOutside).
+std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode,
+                                           std::string* outside = nullptr);
+
+// The working folder is the game folder. For a host path in it (a relative
+// one): the first entry on the way from the game folder down to the path, the
+// path itself included, that is a symbolic link leading out of the game
+// folder (or to nothing that can be resolved), as a host path; nullopt when
+// every entry stays inside. Links between folders of the game folder are
+// fine. An absolute path (the save folder under the player's own documents or
+// data folder) is the player's own and is never refused here.
+std::optional<std::string> LinkLeadingOutside(const std::string& hostPath);
+
+// The reason a write refused for such a link gives: "<link> is a link that
+// leads out of the game folder", the link as its host path.
+std::string LeadsOutsideText(const std::string& link);
 
 // Opens a resolved host path with a C mode. Only a regular file opens, and the
 // open never waits: a folder (errno EISDIR), a FIFO, a device or a socket
@@ -42,7 +59,9 @@ FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 bool GamePathExists(std::string_view name, EPathUse use = EPathUse::kGameData);
 
 // Creates one folder (its parent must exist) with the given permission bits.
-// True when it exists afterwards.
+// True when it exists afterwards. A folder of the game folder that is (or lies
+// behind) a symbolic link leading out of it does not count: false with errno
+// EXDEV, and nothing is made there.
 bool MakeGameFolder(std::string_view name, EPathUse use = EPathUse::kPlayerData, unsigned permissions = 0755);
 
 // A file or folder name as messages show it: a name that starts with a host

@@ -1,6 +1,7 @@
 #include "data/SaveFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <string_view>
 
 #include "base/Cp932.h"
+#include "base/ErrorReport.h"
+#include "base/FixedTexts.h"
 #include "base/Text.h"
 #include "base/TextCut.h"
 #include "data/CNameList.h"
@@ -31,6 +34,7 @@ struct SSaveFolderState {
   std::string second;
   std::string name = kLeaf;
   bool composed = false;
+  bool leadsOutside = false;  // the last CreateSaveFolders refused it so
 };
 
 SSaveFolderState& State() {
@@ -147,12 +151,20 @@ const char* GetSaveSecondPath() { return State().second.c_str(); }
 
 void CreateSaveFolders() {
   MakeSaveFolderName();
-  const SSaveFolderState& s = State();
-  if (!s.base.empty() && !MakeBaseFolders(s.base)) return;
-  if (!s.company.empty() && !MakeGameFolder(s.first, EPathUse::kPlayerData)) return;
-  if (!s.game.empty() && !MakeGameFolder(s.second, EPathUse::kPlayerData)) return;
-  MakeGameFolder(s.name, EPathUse::kPlayerData);
+  SSaveFolderState& s = State();
+  const bool made = (s.base.empty() || MakeBaseFolders(s.base)) &&
+                    (s.company.empty() || MakeGameFolder(s.first, EPathUse::kPlayerData)) &&
+                    (s.game.empty() || MakeGameFolder(s.second, EPathUse::kPlayerData)) &&
+                    MakeGameFolder(s.name, EPathUse::kPlayerData);
+  s.leadsOutside = !made && errno == EXDEV;
+  if (s.leadsOutside) {
+    std::string text = FixedText(EFixedText::kSaveFolderLeadsOutside);
+    text.replace(text.find("%s"), 2, NameForMessages(s.name));
+    ReportError(text, "Error", EErrorReportIcon::kWarning);
+  }
 }
+
+bool SaveFolderLeadsOutside() { return State().leadsOutside; }
 
 void ResetSaveFolder() { State() = SSaveFolderState{}; }
 

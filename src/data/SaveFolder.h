@@ -49,9 +49,15 @@ const char* GetSaveSecondPath();
 // non-empty, the second path when the game part is non-empty, then the save
 // folder. A folder that already exists counts as made; when the base, the
 // first or the second path can be neither made nor found, the later ones are
-// not attempted. Failures are not reported here: the writers of player data
-// report their own.
+// not attempted. A folder in the game folder that leads out of it through a
+// symbolic link is no save folder: the player is told in a box that nothing
+// will be saved there. Other failures are not reported here: the writers of
+// player data report their own.
 void CreateSaveFolders();
+
+// Whether the last CreateSaveFolders found the save folder leading out of the
+// game folder (and told the player so).
+bool SaveFolderLeadsOutside();
 
 // Back to the state at process start (type 0, no parts, "sav"). For tests.
 void ResetSaveFolder();

@@ -5,7 +5,8 @@
 // game writes is neither waited on nor written through. Every open runs in a
 // child process with a deadline, so an open that blocks fails its case instead
 // of hanging the tests. A symbolic link at the name of a file the game writes,
-// or at its temporary file's name, never sends a write out of the game folder.
+// or at its temporary file's name, never sends a write out of the game folder,
+// nor does a folder on its way that is a link leading out of it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,9 +17,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "data/CResultData.h"
 #include "data/CSaveSlotFile.h"
 #include "data/FileOpen.h"
+#include "data/HostPath.h"
 #include "data/PackArchive.h"
 #include "host/Host.h"
 #include "lib/PackWriter.h"
@@ -292,20 +294,23 @@ class COutside {
   COutside& operator=(const COutside&) = delete;
 
   static constexpr const char* kKept = "the player's own file";
+  const std::string& Path() const { return path_; }
   std::string Kept() const { return path_ + "/kept"; }
   std::string Missing() const { return path_ + "/made"; }
-  // The names in the folder and the kept file's bytes.
+  // The names in the folder and in the folders below it, each file's with its bytes.
   std::string State() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename().string());
-    std::string state;
-    for (const std::string& name : names) state += name + " ";
-    std::FILE* f = std::fopen(Kept().c_str(), "rb");
-    char buffer[64] = {};
-    if (f) {
-      state += std::string(buffer, std::fread(buffer, 1, sizeof buffer, f));
-      std::fclose(f);
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+      std::string& bytes = entries[entry.path().lexically_relative(path_).string()];
+      std::FILE* f = entry.is_regular_file() ? std::fopen(entry.path().c_str(), "rb") : nullptr;
+      char buffer[64] = {};
+      if (f) {
+        bytes = std::string(buffer, std::fread(buffer, 1, sizeof buffer, f));
+        std::fclose(f);
+      }
     }
+    std::string state;
+    for (const auto& [name, bytes] : entries) state += name + (bytes.empty() ? " " : " (" + bytes + ") ");
     return state;
   }
 
@@ -320,23 +325,24 @@ std::string EntryKind(const std::string& path) {
   return S_ISREG(st.st_mode) ? "a file" : "something else";
 }
 
-TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
-  SLocalTime backupTime;
-  backupTime.year = 2025, backupTime.month = 3, backupTime.day = 4, backupTime.hour = 5;
+// The files the game writes, each with the write that makes it.
+struct SWriter {
+  const char* what;
+  const char* path;  // the host path of the file written
+  std::function<bool()> write;
+  // An atomic write replaces a link at its name with the new file; a log,
+  // which keeps what it held, refuses to write through one.
+  bool replacesLink;
+};
+
+std::vector<SWriter> Writers() {
   const auto saveProgress = [] {
     CChartData chart;
     CChartProgress progress;
     progress.Create({&chart}, 1000);
     return progress.SaveProgressFiles();
   };
-  struct SWriter {
-    const char* what;
-    const char* path;  // the host path of the file written
-    std::function<bool()> write;
-    // An atomic write replaces a link at its name with the new file; a log,
-    // which keeps what it held, refuses to write through one.
-    bool replacesLink;
-  } writers[] = {
+  return {
       {"the system file", "sav/sysfile2.sav",
        [] {
          auto systemFile = MakeSystemFile();
@@ -367,7 +373,9 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
        },
        true},
       {"a chart layout's backup", "chart/bak/chart1_20250304_050000.bak",
-       [&] {
+       [] {
+         SLocalTime backupTime;
+         backupTime.year = 2025, backupTime.month = 3, backupTime.day = 4, backupTime.hour = 5;
          CChartData chart;
          chart.Load(0, 0, 3);
          return chart.Backup(backupTime);
@@ -384,6 +392,9 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
       {"the display error log", "dxerrorlog.txt",
        [] { return UniqueFile(OpenFile("dxerrorlog.txt", "ab")) != nullptr; }, false},
   };
+}
+
+TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
   struct SPlace {
     const char* what;
     const char* suffix;  // after the file's name
@@ -394,7 +405,7 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
       {"a link to a file outside at the name", "", false},
       {"a dangling link at the name", "", true},
   };
-  for (const SWriter& w : writers) {
+  for (const SWriter& w : Writers()) {
     for (const SPlace& place : places) {
       const std::string link = std::string(w.path) + place.suffix;
       const bool atTemporaryName = *place.suffix != 0;
@@ -414,6 +425,121 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
       EXPECT_EQ(written, w.replacesLink || atTemporaryName) << err;
       EXPECT_EQ(EntryKind(w.path), w.replacesLink ? "a file" : "a link");
       EXPECT_EQ(EntryKind(std::string(w.path) + ".tmp"), "absent");
+    }
+  }
+}
+
+// A folder on the way to the files the game writes, made a symbolic link: one
+// that leads out of the game folder takes no write and no new folder, and the
+// write fails naming the link; one to another folder inside the game folder
+// serves as the folder would.
+TEST(NotRegularFiles, FolderLinksOutOfTheGameFolderTakeNoWrite) {
+  for (const std::string linked : {"sav", "chart", "chart/bak", "sav/chart1"}) {
+    for (const bool leadsOut : {true, false}) {
+      const auto setUp = [&](COutside& outside, CTempGameFolder& folder) {
+        for (const char* made : {"sav/chart1", "chart/bak"}) folder.MakeFolder(made);
+        folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
+        // The folder itself moves to where its link leads, all it holds with it;
+        // a link inside the game folder leads there by a relative path.
+        const std::string moved = leadsOut ? outside.Path() + "/moved" : "moved";
+        std::string target = moved;
+        if (!leadsOut) {
+          for (char c : linked) target = c == '/' ? "../" + target : target;
+        }
+        fs::rename(linked, moved);
+        return symlink(target.c_str(), linked.c_str()) == 0;
+      };
+      const std::string why = linked + " is a link that leads out of the game folder";
+      {
+        SCOPED_TRACE(linked + (leadsOut ? " leading out" : " leading inside") + ", folders made");
+        COutside outside;
+        CTempGameFolder folder;
+        ASSERT_TRUE(setUp(outside, folder));
+        const std::string before = outside.State();
+        errno = 0;
+        EXPECT_EQ(MakeGameFolder(linked), !leadsOut);
+        if (leadsOut) {
+          EXPECT_EQ(errno, EXDEV);
+        }
+        EXPECT_EQ(MakeGameFolder(linked + "/new"), !leadsOut);
+        EXPECT_EQ(outside.State(), before);
+      }
+      for (const SWriter& w : Writers()) {
+        if (std::string_view(w.path).substr(0, linked.size() + 1) != linked + "/") continue;
+        SCOPED_TRACE(std::string(w.what) + " with " + linked + (leadsOut ? " leading out" : " leading inside"));
+        COutside outside;
+        CTempGameFolder folder;
+        ASSERT_TRUE(setUp(outside, folder));
+        const std::string before = outside.State();
+        ::testing::internal::CaptureStderr();
+        const bool written = w.write();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(outside.State(), before) << "written outside the game folder";
+        EXPECT_EQ(written, !leadsOut) << err;
+        EXPECT_EQ(err.find(why) != std::string::npos, leadsOut) << err;
+        if (!leadsOut) {
+          EXPECT_EQ(EntryKind(w.path), "a file");
+        }
+      }
+    }
+  }
+}
+
+// A player's file whose bytes are kept aside before it is written over (a
+// damaged system file, a chart layout backed up), made a symbolic link to a
+// file outside the game folder: no copy of that file is made, and that is
+// said; the write then replaces the link, and the file outside stays as it
+// was. A link to a file inside the game folder is copied as the file would be.
+TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
+  const std::string damaged(100, 'x');
+  struct SCase {
+    const char* what;
+    const char* path;  // the file copied
+    const char* copy;  // where its copy goes
+    std::function<bool()> write;  // reads the file, copies it and writes it anew
+    const char* saidOutside;      // on stderr, when no copy is made
+  } cases[] = {
+      {"a damaged system file", "sav/sysfile2.sav", "sav/sysfile2.sav.bad",
+       [] {
+         auto f = MakeSystemFile();
+         return f->Load(0) == 1 && f->Save(0) == 1;
+       },
+       "system file sav\\sysfile2.sav could not be read whole, and no copy of it is kept: sav/sysfile2.sav is a link "
+       "that leads out of the game folder"},
+      {"a chart layout backed up", "chart/chart1.xtx", "chart/bak/chart1_20250304_050000.bak",
+       [] {
+         SLocalTime backupTime;
+         backupTime.year = 2025, backupTime.month = 3, backupTime.day = 4, backupTime.hour = 5;
+         CChartData chart;
+         chart.Load(0, 0, 3);
+         chart.Backup(backupTime);
+         return chart.Save();
+       },
+       "chart layout chart\\chart1.xtx is not backed up: chart/chart1.xtx is a link that leads out of the game folder"},
+  };
+  for (const SCase& c : cases) {
+    for (const bool leadsOut : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (leadsOut ? ", a link leading out" : ", a link leading inside"));
+      COutside outside;
+      CTempGameFolder folder;
+      for (const char* made : {"sav", "chart/bak"}) folder.MakeFolder(made);
+      const std::string file = leadsOut ? outside.Path() + "/damaged" : folder.Path() + "/damaged";
+      std::FILE* f = std::fopen(file.c_str(), "wb");
+      ASSERT_TRUE(f && std::fputs(damaged.c_str(), f) >= 0 && std::fclose(f) == 0);
+      ASSERT_EQ(symlink(file.c_str(), c.path), 0);
+      const std::string before = outside.State();
+      ::testing::internal::CaptureStderr();
+      const bool written = c.write();
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(outside.State(), before);
+      EXPECT_TRUE(written) << err;
+      if (leadsOut) {
+        EXPECT_FALSE(folder.Exists(c.copy));
+        EXPECT_NE(err.find(c.saidOutside), std::string::npos) << err;
+        EXPECT_EQ(EntryKind(c.path), "a file");
+      } else {
+        EXPECT_EQ(folder.Read(c.copy), damaged) << err;
+      }
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -168,6 +170,49 @@ TEST_F(SaveFolder, StopsAfterAFailedIntermediate) {
   Compose(1, "Other", "Game");
   CreateSaveFolders();
   EXPECT_FALSE(folder.Exists("docs/Other/sav"));
+}
+
+// A save folder in the game folder that is a symbolic link leading out of it
+// (or lies behind one) is no save folder: nothing is made there, and the
+// player is told once. One leading to another folder of the game folder is
+// fine, and so is any link under the player's own documents folder.
+TEST_F(SaveFolder, ALinkOutOfTheGameFolderIsNoSaveFolder) {
+  const std::string outside = folder.Path() + "-outside";
+  std::filesystem::create_directory(outside);
+  struct SCase {
+    const char* what;
+    int type;
+    const char* company;
+    const char* link;    // host path of the link
+    std::string target;  // where it leads
+    bool refused;
+  } cases[] = {
+      {"the save folder", 0, nullptr, "sav", outside, true},
+      {"a company folder above it", 0, "Maker", "Maker", outside, true},
+      {"the save folder, inside", 0, nullptr, "sav", "elsewhere", false},
+      {"the player's documents", 1, "Maker", "docs/Maker", outside, false},
+  };
+  folder.MakeFolder("docs");
+  folder.MakeFolder("elsewhere");
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(symlink(c.target.c_str(), c.link), 0);
+    const size_t shownBefore = folder.host.messageBoxes.Shown().size();
+    Compose(c.type, c.company, nullptr);
+    CreateSaveFolders();
+    EXPECT_EQ(SaveFolderLeadsOutside(), c.refused);
+    std::string boxes;
+    for (size_t i = shownBefore; i < folder.host.messageBoxes.Shown().size(); ++i) {
+      boxes += Cp932ToUtf8Lossy(folder.host.messageBoxes.Shown()[i].text);
+    }
+    const std::string name = c.type == 0 && c.company ? std::string(c.company) + "\\sav" : "sav";
+    EXPECT_EQ(boxes, c.refused ? "セーブフォルダ" + name + "はゲームフォルダの外を指しています\nこのフォルダには何も保存しません" : "");
+    // Only the player's own folder takes the save folder made there.
+    EXPECT_EQ(std::filesystem::is_empty(outside), c.type == 0);
+    std::filesystem::remove_all(outside + "/sav");
+    std::filesystem::remove(c.link);
+  }
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// The demo game (loose files) whose save folder "sav" is a symbolic link to a
+// folder outside the game folder (holding a copy of the demo's own save folder
+// and a file of the player's) starts on the headless host and reaches its
+// title: one box tells the player that the save folder leads outside the game
+// folder and that nothing will be saved there, and the folder outside is
+// exactly as it was afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "base/Cp932.h"
+#include "support/TempGameFolder.h"
+#include "unit/app/GameRun.h"
+
+namespace tsumugi {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry of the folder, each file's with its size and a hash of its bytes.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string& shown = contents[entry.path().lexically_relative(folder).string()];
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    shown = std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return contents;
+}
+
+TEST(LinkedSaveFolder, TheDemoSavesNothingOutsideItsFolder) {
+  testing::CTempGameFolder f;
+  const std::string game = f.Path() + "/game", outside = f.Path() + "/outside";
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / "demo", game, fs::copy_options::recursive);
+  fs::rename(game + "/sav", outside);
+  std::ofstream(outside + "/kept", std::ios::binary) << "the player's own file";
+  ASSERT_EQ(symlink(outside.c_str(), (game + "/sav").c_str()), 0);
+  const auto before = Contents(outside);
+
+  int titleFrames = 0;
+  EXPECT_EQ(testing::RunGameToTitle(game.c_str(), &titleFrames), 0);
+  EXPECT_GE(titleFrames, 5);
+
+  EXPECT_EQ(Contents(outside), before);
+  std::string boxes;
+  for (const auto& box : f.host.messageBoxes.Shown()) boxes += Cp932ToUtf8Lossy(box.text) + "|";
+  EXPECT_EQ(boxes, "セーブフォルダsavはゲームフォルダの外を指しています\nこのフォルダには何も保存しません|");
+}
+
+}  // namespace
+}  // namespace tsumugi
