@@ -53,7 +53,7 @@ using namespace testing;
 constexpr int32_t kExtras = 15, kMiniGame = 40;
 // "title": the extras button; "omake": its back button; "miniGame": the start
 // buttons (the title's at (560, 530), the extras menu's from (560, 90) 48 apart,
-// 220 x 40) and the exit button, 96 x 28 at (702, 568), or (702, 4) over the
+// 220 x 40) and the exit button, 88 x 28 at (704, 566), or (704, 6) over the
 // pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
@@ -230,14 +230,24 @@ std::vector<SRect> PiecePlaces(CMiniGameBase* game) {
   return places;
 }
 
-// What is wrong with where the exit button stands over the game: a piece's
-// place under it, or, on the grid puzzles, whose cells tile the whole screen
+// The least gap between the exit button and the screen's edges, so that its
+// rounded ends show whole and clear of the window's frame.
+constexpr int32_t kExitEdgeGap = 6;
+
+// What is wrong with where the exit button stands over the game: it reaches
+// nearer the screen's edges than kExitEdgeGap, a piece's place lies under
+// it, or, on the grid puzzles, whose cells tile the whole screen
 // so that the button must lie over one, more than the edge of a single cell:
 // it lies inside one cell and leaves the cell's middle and the greater part of
 // it to be seen and clicked (the ring puzzle's cell a corner one, which never
 // moves and takes no click).
 std::vector<std::string> ExitFaults(CMiniGameBase* game, const SRect& exit, int32_t screenW, int32_t screenH) {
   std::vector<std::string> faults;
+  if (exit.left < kExitEdgeGap || exit.top < kExitEdgeGap || exit.right > screenW - kExitEdgeGap ||
+      exit.bottom > screenH - kExitEdgeGap) {
+    faults.push_back("the exit " + Text(exit) + " reaches within " + std::to_string(kExitEdgeGap) +
+                     " pixels of the screen's edge");
+  }
   for (const SRect& place : PiecePlaces(game)) {
     if (Meet(place, exit)) faults.push_back("the exit " + Text(exit) + " covers the piece at " + Text(place));
   }

@@ -336,14 +336,16 @@ SDwqPicture DescriptionPage(const SGame& game) {
   return p;
 }
 
-// The exit button ("miniGame": 96 x 28 at (702, 568), or at (702, 4) over the
-// pyramid) and the congratulation banner's clear band above and below it.
-constexpr int kExitWidth = 96, kExitHeight = 28, kBannerMargin = 40;
+// The exit button ("miniGame": 88 x 28 at (704, 566), or at (704, 6) over the
+// pyramid, its rounded ends a few pixels clear of the screen's edges, inside
+// the grid puzzles' corner cell) and the congratulation banner's clear band
+// above and below it.
+constexpr int kExitWidth = 88, kExitHeight = 28, kBannerMargin = 40;
 
 // The banner bounces with its picture's edges on the screen's edges; its plate
 // stands kBannerMargin pixels inside the picture at the top and the bottom, so
 // wherever it bounces it stays clear of the exit button in the bottom band
-// (from y 568) and in the top band (to y 32).
+// (from y 566) and in the top band (to y 34).
 SDwqPicture Congratulation() {
   constexpr int m = kBannerMargin;
   SDwqPicture p = Blank(280, 90 + 2 * m);
