@@ -266,9 +266,10 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
       kChoice,  kMenu,       kChoice,       kMenu,      kChoice,      kMessage, kSceneGrid};
   EXPECT_EQ(modes, expected);
 
-  // The story left four of the five CGs of the first list and both of the
-  // second seen; the grid shows the seen ones and the cover of the night.
-  EXPECT_EQ(cgTotalPercent, 85);
+  // The story left four of the five CGs of the first list and both skies of
+  // the second seen (whose other two, the mini-games' pictures, are open from
+  // the start); the grid shows the seen ones and the cover of the night.
+  EXPECT_EQ(cgTotalPercent, 88);
   EXPECT_EQ(cgCharaPercent, 80);
   EXPECT_EQ(cgStates, (std::vector<int32_t>{CCommonSelectCG::kSeen, CCommonSelectCG::kSeen, CCommonSelectCG::kSeen,
                                             CCommonSelectCG::kCoverOnly}));

@@ -430,6 +430,13 @@ bool WriteJpeg(const fs::path& path, const SPixels& p, std::string* error) {
 
 }  // namespace
 
+SDwqPicture GalleryThumbnail(const SDwqPicture& picture) {
+  if (picture.width != kScreenW || picture.height != kScreenH || picture.pixels.size() != size_t(kScreenW) * kScreenH) {
+    return Blank(kThumbW, kThumbH);
+  }
+  return Thumbnail(SPixels{kScreenW, kScreenH, picture.pixels});
+}
+
 bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;
   const fs::path dwq = gameFolder / "dwq";
