@@ -32,6 +32,9 @@ constexpr uint32_t kCursorColour = 0xFFE65A;  // the cursor frame over the curre
 constexpr uint32_t kNextLink = 0xBFD9FF;       // a link from the current block to a next one
 constexpr uint32_t kNextDot = 0x4894FF;        // a next block's dot on the mini map
 constexpr uint32_t kMorningFill = 0x4678C8;    // the morning's cell, Rgb(70, 120, 200)
+constexpr uint32_t kSeenMark = 0xFFD750;       // "ta_compmark", Rgb(255, 215, 80)
+// A seen block's mark: 12 x 12 at (8, 18) in its cell ("compPrintX", "compPrintY").
+SRect SeenMark(int32_t block) { return {kBlockX[block] - 80 + 8, kBlockY[block] - 24 + 18, kBlockX[block] - 80 + 20, kBlockY[block] - 24 + 30}; }
 constexpr int32_t kScrollSpeed = 20;           // "scrollSpeed": map pixels a wheel step
 constexpr int32_t kYesX = 236 + 40 + 60, kYesY = 160 + 95 + 18;  // the dialog's "はい"
 // The description window ("ta_chart_meswin1", 520 x 76 at (140, 516)): its
@@ -49,6 +52,9 @@ struct SChartVisit {
   int32_t entry = -1, slot = -1, work = -1, next = -1;
   int32_t route1 = -1, state2 = -99, state3 = -99;
   int cursorPixels = 0, nextLinkPixels = 0, dotPixels = 0;
+  // The current block's seen mark, and the light pixels of its name within
+  // three pixels of the mark.
+  int markPixels = 0, nameByMark = -1;
   int nextDotShown = 0, nextDotHidden = 0;            // frames of the first visit
   int32_t scrollDown = -1, scrollBack = -1;           // after a wheel step towards the player, then away
   int morningAlone = 0, morningBesideDescription = 0;  // the morning's cell, then with the walk described
@@ -132,6 +138,9 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
             v.dotPixels = Near(shown, 30 + (kBlockX[e] - 200) * 120 / 600, 180 + kBlockY[e] * 180 / 1860, 2, kCursorColour);
             v.morningAlone = CountColour(shown, SRect{kBlockX[1] - 80, kBlockY[1] - 24, kBlockX[1] + 80, kBlockY[1] + 24},
                                          kMorningFill);
+            const SRect mark = SeenMark(e);
+            v.markPixels = CountColour(shown, mark, kSeenMark);
+            v.nameByMark = CountPixels(shown, SRect{mark.left - 3, mark.top - 3, mark.right + 3, mark.bottom + 3}, Light);
           }
           if (visits.size() == 1) {
             // The walk's dot blinks on the mini map.
@@ -196,6 +205,8 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
   EXPECT_GT(a.cursorPixels, 100) << "the cursor frame over the current block";
   EXPECT_GT(a.nextLinkPixels, 0) << "the link to the walk in the next-link colour";
   EXPECT_GT(a.dotPixels, 0) << "the current block's dot on the mini map";
+  EXPECT_GT(a.markPixels, 30) << "the morning's seen mark";
+  EXPECT_EQ(a.nameByMark, 0) << "its name keeps clear of the mark";
   EXPECT_EQ(a.slotAfter, 2) << "the chosen block, for the script";
   EXPECT_EQ(a.workAfter, 1);
   EXPECT_GT(a.nextDotShown, 5) << "the walk's dot in its blink's lit frames";
@@ -233,6 +244,8 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
   EXPECT_EQ(d.route1, 2) << "the morning's second link taken this time";
   EXPECT_EQ(d.next, 4);
   EXPECT_EQ(d.slotAfter, 4);
+  EXPECT_GT(d.markPixels, 30) << "the coat's seen mark";
+  EXPECT_EQ(d.nameByMark, 0) << "「上着を取りに」 keeps clear of the mark";
   EXPECT_TRUE(storyEnded);
   // On disk: every block's save point (the way home's from the return to the
   // title), the seen blocks and the passed links.

@@ -1,5 +1,5 @@
-// At the story's choice the button bar above the window answers as on a
-// message page: the menu button (and its key M) opens the system menu, the
+// At the story's choice the button bar above the window, clear of the
+// choice's window as of the message window, answers as on a message page: the menu button (and its key M) opens the system menu, the
 // quick-save key Q writes the quick slot, and the choice comes back after. The
 // menu's "hide window" hides the choice, and on a page the page and its date.
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 
 #include "e2e/DemoPlay.h"
 #include "modes/story/CCommonSelectMessage.h"
+#include "ui/CCommonButton.h"
+#include "ui/CSceneOptionButton.h"
 
 namespace tsumugi {
 namespace {
@@ -28,13 +30,20 @@ TEST(DemoChoiceMenu, TheMenuButtonAndQuickSaveWorkAtTheChoice) {
   CDemoPlay play;
   int titleFrames = 0, choiceFrames = 0, menuFrames = 0, waiting = 0;
   bool menuOpened = false, backAtChoice = false, quickSaved = false;
+  SRect menuButton{}, choiceWindow{};
   play.Run(
       [&](CGameCallBack& g, int) {
         if (PlayToTheChoice(play, g, &titleFrames, &waiting)) return;
         const int32_t mode = g.CurrentModeNumber();
         if (mode == kChoice) {
           ++choiceFrames;
-          if (!menuOpened && choiceFrames == 30) play.Click(740, 407);  // "optionButton": メニュー
+          if (!menuOpened && choiceFrames == 30) {
+            const CCommonButton* b = g.GetGameButton(CGameCallBack::kOptionButton)->button.get();
+            const SSelectMessageSettings::SWindow& w = g.GetSelectMessageMode()->settings.window;
+            menuButton = {b->printX, b->printY, b->printX + b->sizeX, b->printY + b->sizeY};
+            choiceWindow = {w.printX, w.printY, w.printX + w.sizeX, w.printY + w.sizeY};
+            play.Click(740, 407);  // "optionButton": メニュー
+          }
           if (menuOpened && choiceFrames == 10) {
             backAtChoice = true;
             play.Key('Q');
@@ -52,6 +61,8 @@ TEST(DemoChoiceMenu, TheMenuButtonAndQuickSaveWorkAtTheChoice) {
       },
       3000);
   EXPECT_TRUE(menuOpened) << "the menu button at the choice opened nothing";
+  EXPECT_GT(menuButton.right, menuButton.left);
+  EXPECT_LE(menuButton.bottom, choiceWindow.top) << "the menu button on the choice's window";
   EXPECT_TRUE(backAtChoice);
   EXPECT_TRUE(quickSaved) << "Q at the choice wrote no quick slot";
 }

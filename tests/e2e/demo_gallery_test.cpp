@@ -47,6 +47,10 @@ int32_t CGCellY(int32_t cell) { return 150 + 140 * (cell / 4) + 50; }
 // "SelectScene": three cells from (120, 220), 200 apart.
 int32_t SceneCellX(int32_t cell) { return 120 + 200 * cell + 66; }
 constexpr int32_t kSceneCellY = 270;
+// The first cell's caption (a line of 16 pixels at (2, 2) in the cell) and the
+// band it stands in; the thumbnails' light frame (tools/lib/DemoGallery.cpp).
+constexpr SRect kSceneCaption{120, 220, 120 + 133, 220 + 22};
+constexpr uint32_t kThumbFrame = 0xF0F0F0;
 // "PrintStatus": the line of the party's levels, the fourth set of the status
 // overlay, stands here over the message screen when it is shown.
 constexpr SRect kStatusLineArea{440, 330, 700, 395};
@@ -262,9 +266,10 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
       kChoice,  kMenu,       kChoice,       kMenu,      kChoice,      kMessage, kSceneGrid};
   EXPECT_EQ(modes, expected);
 
-  // The story left four of the five CGs of the first list and both of the
-  // second seen; the grid shows the seen ones and the cover of the night.
-  EXPECT_EQ(cgTotalPercent, 85);
+  // The story left four of the five CGs of the first list and both skies of
+  // the second seen (whose other two, the mini-games' pictures, are open from
+  // the start); the grid shows the seen ones and the cover of the night.
+  EXPECT_EQ(cgTotalPercent, 88);
   EXPECT_EQ(cgCharaPercent, 80);
   EXPECT_EQ(cgStates, (std::vector<int32_t>{CCommonSelectCG::kSeen, CCommonSelectCG::kSeen, CCommonSelectCG::kSeen,
                                             CCommonSelectCG::kCoverOnly}));
@@ -310,6 +315,11 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   EXPECT_EQ(sceneTotalPercent, 66);
   EXPECT_EQ(scenePercent, 66);
   EXPECT_EQ(sceneSeen, (std::vector<int32_t>{1, 1, 0}));
+  // The first scene's caption on its thumbnail's dark band, the frame clear of it.
+  ASSERT_GT(sceneGrid.width, 0);
+  EXPECT_GT(CountPixels(sceneGrid, kSceneCaption, [](uint32_t c) { return (c & 0xE0E0E0) == 0xE0E0E0 && (c & 0xFFFFFF) != kThumbFrame; }), 20)
+      << "the caption";
+  EXPECT_EQ(CountColour(sceneGrid, kSceneCaption, kThumbFrame), 0) << "the thumbnail's frame under the caption";
   ASSERT_GE(sceneVoiceStart, 0);
   EXPECT_NEAR(sceneVoiceStart - hoverFrame, 17, 1);
   const std::vector<std::string> replayed = {"#名さん、紬デモへようこそ。",

@@ -53,7 +53,7 @@ using namespace testing;
 constexpr int32_t kExtras = 15, kMiniGame = 40;
 // "title": the extras button; "omake": its back button; "miniGame": the start
 // buttons (the title's at (560, 530), the extras menu's from (560, 90) 48 apart,
-// 220 x 40) and the exit button, 96 x 28 at (702, 568), or (702, 4) over the
+// 220 x 40) and the exit button, 88 x 28 at (704, 566), or (704, 6) over the
 // pyramid.
 constexpr int32_t kTitleExtrasX = 400, kTitleExtrasY = 485, kExtrasBackY = 520;
 constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has no clear
@@ -63,7 +63,7 @@ constexpr int32_t kColouring = 7;  // the area of the colouring toy, which has n
 constexpr int32_t kFastStrokeFrom = 60, kFastStrokeTo = 760, kFastStrokeStep = 140, kFastStrokeY = 450;
 constexpr int32_t kFastStrokeFirst = 13, kFastStrokeLast = kFastStrokeFirst + 5;
 constexpr int32_t kColouringFrames = kFastStrokeLast + 6;
-constexpr int32_t kCrossFlip = 5;
+constexpr int32_t kCrossFlip = 5, kJigsaw = 6;
 constexpr int32_t kVariable = 201;  // "miniGamesCleared"
 // "omake": the scene gallery's button; "SelectSceneChara": the character's
 // cell; "SelectScene": three cells of 133 x 100 from (120, 220), 200 apart.
@@ -119,19 +119,23 @@ std::vector<std::pair<int32_t, int32_t>> LookAlikePieces(const CPicture& p) {
   return alike;
 }
 
-// The jigsaw's nine true pieces (an eighth of the screen each, round the 4 x 4
-// grid's inner corners) that show only a plain run of colour, which drifting
-// at half strength over the picture cannot be read: fewer than 8 % of their
-// pixels stand clearly apart from the piece's middle colour (its pixel of
-// median brightness).
-std::vector<int32_t> BlankJigsawPieces(const CPicture& p) {
+// The jigsaw's pieces (an eighth of the screen each) that show only a plain
+// run of colour, which drifting at half strength over the picture cannot be
+// read: fewer than 8 % of their pixels stand clearly apart from the piece's
+// middle colour (its pixel of median brightness). The true pieces stand round
+// the 4 x 4 grid's inner corners, the decoys (cut from the second picture)
+// round the cells' middles.
+enum class EJigsawPieces { kTrue, kDecoys };
+std::vector<int32_t> BlankJigsawPieces(const CPicture& p, EJigsawPieces kind = EJigsawPieces::kTrue) {
   std::vector<int32_t> blank;
   const int32_t u = p.width / 8, v = p.height / 8;
   const uint32_t* px = p.Pixels32();
   if (!px || p.indexed) return {-1};
   auto brightness = [](uint32_t c) { return 2 * (c >> 16 & 0xFF) + 5 * (c >> 8 & 0xFF) + (c & 0xFF); };
-  for (int32_t cell = 0; cell < 9; ++cell) {
-    const int32_t x0 = u + u / 2 + 2 * u * (cell % 3), y0 = v + v / 2 + 2 * v * (cell / 3);
+  const bool decoys = kind == EJigsawPieces::kDecoys;
+  for (int32_t cell = 0; cell < (decoys ? 16 : 9); ++cell) {
+    const int32_t x0 = decoys ? u / 2 + 2 * u * (cell % 4) : u + u / 2 + 2 * u * (cell % 3);
+    const int32_t y0 = decoys ? v / 2 + 2 * v * (cell / 4) : v + v / 2 + 2 * v * (cell / 3);
     std::vector<uint32_t> piece;
     for (int32_t y = y0; y < y0 + v; ++y) piece.insert(piece.end(), px + size_t(y) * p.width + x0, px + size_t(y) * p.width + x0 + u);
     std::vector<uint32_t> sorted = piece;
@@ -230,14 +234,24 @@ std::vector<SRect> PiecePlaces(CMiniGameBase* game) {
   return places;
 }
 
-// What is wrong with where the exit button stands over the game: a piece's
-// place under it, or, on the grid puzzles, whose cells tile the whole screen
+// The least gap between the exit button and the screen's edges, so that its
+// rounded ends show whole and clear of the window's frame.
+constexpr int32_t kExitEdgeGap = 6;
+
+// What is wrong with where the exit button stands over the game: it reaches
+// nearer the screen's edges than kExitEdgeGap, a piece's place lies under
+// it, or, on the grid puzzles, whose cells tile the whole screen
 // so that the button must lie over one, more than the edge of a single cell:
 // it lies inside one cell and leaves the cell's middle and the greater part of
 // it to be seen and clicked (the ring puzzle's cell a corner one, which never
 // moves and takes no click).
 std::vector<std::string> ExitFaults(CMiniGameBase* game, const SRect& exit, int32_t screenW, int32_t screenH) {
   std::vector<std::string> faults;
+  if (exit.left < kExitEdgeGap || exit.top < kExitEdgeGap || exit.right > screenW - kExitEdgeGap ||
+      exit.bottom > screenH - kExitEdgeGap) {
+    faults.push_back("the exit " + Text(exit) + " reaches within " + std::to_string(kExitEdgeGap) +
+                     " pixels of the screen's edge");
+  }
   for (const SRect& place : PiecePlaces(game)) {
     if (Meet(place, exit)) faults.push_back("the exit " + Text(exit) + " covers the piece at " + Text(place));
   }
@@ -600,6 +614,12 @@ class CLooks {
     WatchExit(*screen, game, area);
     if (dynamic_cast<CMiniGameChange*>(game) && !swapLookAlike) swapLookAlike = LookAlikePieces(*first);
     if (dynamic_cast<CMiniGamePuzzle9*>(game) && !jigsawBlank) jigsawBlank = BlankJigsawPieces(*first);
+    // The second picture, the cross-flip's other side and the jigsaw's
+    // decoys: its pieces round the cells' middles show something.
+    if ((dynamic_cast<CMiniGameCross*>(game) || dynamic_cast<CMiniGamePuzzle9*>(game)) && second &&
+        !secondBlank.count(area)) {
+      secondBlank[area] = BlankJigsawPieces(*second, EJigsawPieces::kDecoys);
+    }
     if (auto* tiles = dynamic_cast<CMiniGameNikaku*>(game); tiles && !removedPlaceShowsPicture) {
       // A removed pair's place, once a whole frame of play has drawn it.
       const int32_t* mark = std::find(tiles->board, tiles->board + CMiniGameNikaku::kCells, -1);
@@ -620,12 +640,15 @@ class CLooks {
     }
     if (auto* nurie = dynamic_cast<CMiniGameNurie*>(game); nurie && second && screen->Set()->workPicture &&
                                                              nurie->lastMouseX == kFastStrokeTo && !unpaintedOnStroke) {
-      // The canvas along the fast stroke still shows the second picture nowhere.
+      // The canvas along the fast stroke still shows the second picture
+      // nowhere the first differs from it.
       const CPicture* canvas = screen->Set()->workPicture;
       int32_t unpainted = 0;
       for (int32_t x = kFastStrokeFrom; x <= kFastStrokeTo; x += 4) {
         const size_t i = size_t(kFastStrokeY) * canvas->width + x;
-        unpainted += canvas->Pixels32()[i] == second->Pixels32()[size_t(kFastStrokeY) * second->width + x] ? 1 : 0;
+        const uint32_t under = second->Pixels32()[size_t(kFastStrokeY) * second->width + x];
+        const uint32_t over = first->Pixels32()[size_t(kFastStrokeY) * first->width + x];
+        unpainted += canvas->Pixels32()[i] == under && over != under ? 1 : 0;
       }
       unpaintedOnStroke = unpainted;
     }
@@ -634,6 +657,7 @@ class CLooks {
   std::map<int32_t, int32_t> pageLines;  // text lines of each area's description page
   std::optional<std::vector<std::pair<int32_t, int32_t>>> swapLookAlike;
   std::optional<std::vector<int32_t>> jigsawBlank;
+  std::map<int32_t, std::vector<int32_t>> secondBlank;  // per area, the second picture's blank decoy pieces
   std::optional<int32_t> removedPlaceShowsPicture;  // percent of its pixels
   std::optional<int32_t> unpaintedOnStroke;
   // The areas whose exit button was looked at, and what stood wrong with it.
@@ -808,8 +832,10 @@ int32_t Distance(uint32_t a, uint32_t b) {
   return d;
 }
 
-// Before any CG is seen the puzzles cut the demo's own picture: its sixteen
-// pieces can be told apart and each jigsaw piece shows a motif. The colouring
+// Before the story shows a CG the puzzles cut the games' own two pictures
+// (open from the start in the scenery gallery): the sixteen pieces of each can
+// be told apart and each jigsaw piece shows a motif; the second picture, the
+// cross-flip's other side and the jigsaw's decoys, is a picture too. The colouring
 // toy, dragged across with the button held: every point of the slow stroke
 // shows a colour gone from the second picture towards the first, the screen
 // away from the strokes still shows the second picture, and a fast stroke of
@@ -823,6 +849,11 @@ TEST(DemoMiniGames, ThePicturePuzzlesAndTheColouringToy) {
   EXPECT_TRUE(looks.swapLookAlike->empty()) << looks.swapLookAlike->size() << " pairs of pieces look alike";
   ASSERT_TRUE(looks.jigsawBlank);
   EXPECT_TRUE(looks.jigsawBlank->empty()) << looks.jigsawBlank->size() << " jigsaw pieces show nothing";
+  for (const int32_t area : {kCrossFlip, kJigsaw}) {
+    ASSERT_TRUE(looks.secondBlank.count(area)) << area;
+    EXPECT_TRUE(looks.secondBlank[area].empty()) << "area " << area << ": " << looks.secondBlank[area].size()
+                                                 << " pieces of the second picture show nothing";
+  }
   ASSERT_TRUE(looks.unpaintedOnStroke);
   EXPECT_EQ(*looks.unpaintedOnStroke, 0);
   ASSERT_EQ(run.colouring.size(), size_t(kStrokeDabs) + std::size(kAwayFromStroke));
@@ -854,9 +885,8 @@ TEST(DemoMiniGames, TheTilePairingGames) {
 // With every CG seen, the games pick their pictures from the seen CGs, but
 // never the story's plain skies nor the dark fireflies (marked "!" in the CG
 // list, "allOkFlag 0"): the swap puzzle entered again and again shows each of
-// the three others, and
-// every picture it is given has sixteen pieces to tell apart and jigsaw pieces
-// that show something.
+// the five others, and every picture it is given has sixteen pieces to tell
+// apart and jigsaw pieces that show something.
 TEST(DemoMiniGames, EveryPictureThePuzzlesMayShowHasPiecesToTellApartAndEdgesThatDoNotJoin) {
   constexpr int32_t kSwap = 3, kEntries = 8;
   CDemoPlay play;
@@ -924,11 +954,12 @@ TEST(DemoMiniGames, EveryPictureThePuzzlesMayShowHasPiecesToTellApartAndEdgesTha
   EXPECT_EQ(code, 0);
   EXPECT_EQ(entries, kEntries);
   EXPECT_TRUE(faults.empty()) << faults.front();
-  // cg01a, cg02 and cg04 of the first character; never the variant cg01b
-  // ("@", "sabunOkFlag" 0), nor the dark fireflies' animation cg03 and the
-  // second character's skies ("!", "allOkFlag" 0).
-  EXPECT_EQ(candidates, (std::vector<int32_t>{0, 2, 4}));
-  EXPECT_EQ(names, (std::set<std::string>{"cg01a", "cg02", "cg04"}));
+  // cg01a, cg02 and cg04 of the first character and the games' own two
+  // pictures of the second; never the variant cg01b ("@", "sabunOkFlag" 0),
+  // nor the dark fireflies' animation cg03 and the second character's skies
+  // ("!", "allOkFlag" 0).
+  EXPECT_EQ(candidates, (std::vector<int32_t>{0, 2, 4, 100002, 100003}));
+  EXPECT_EQ(names, (std::set<std::string>{"cg01a", "cg02", "cg04", "mg_picture", "mg_picture2"}));
 }
 
 }  // namespace

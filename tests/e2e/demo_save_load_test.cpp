@@ -30,10 +30,11 @@ constexpr int32_t kCell1X = 285 + 116, kCell1Y = 70 + 75;              // "save"
 constexpr int32_t kBackX = 700, kBackY = 574;                          // their back button
 constexpr int32_t kAnswerX = 300, kAnswer1Y = 450, kAnswer2Y = 492;    // "SelectMessage": rows 0 and 1
 // What tells the player a save or a load is done: the notices of a quick save
-// and a quick load ("notice", 200 x 40 at (20, 20)) and the mark of the slot
+// and a quick load ("notice", 200 x 40 at (250, 386), above the message
+// window between the name window and the date) and the mark of the slot
 // saved last ("dataFile": 88 x 22 at (140, 92) in the cell), each on a tag
 // with an opaque border (tools/lib/DemoScreens.cpp).
-constexpr SRect kNotice{20, 20, 220, 60};
+constexpr SRect kNotice{250, 386, 450, 426};
 constexpr SRect kCell1Mark{285 + 140, 70 + 92, 285 + 140 + 88, 70 + 92 + 22};
 constexpr uint32_t kSavedBorder = 0x44CC88, kLoadedBorder = 0x4477EE;
 

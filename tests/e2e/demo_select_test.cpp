@@ -8,9 +8,10 @@
 // leaving); the game date on the message screen moves on a day at its end.
 // What is taken at the desk or bought in the shop is among the owned items,
 // each with its picture and its text.
-// The メニュー button stands clear of the heroines. The captured frames and
-// the script variables are checked after each screen. Going alone ("ひとりで")
-// gets its own passage and joins the detour again at the map.
+// The メニュー button stands clear of the heroines, also while the circle
+// turns. The captured frames and the script variables are checked after each
+// screen. Going alone ("ひとりで") gets its own passage and joins the detour
+// again at the map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "e2e/DemoPlay.h"
+#include "graphics/CPicture.h"
 #include "modes/gamesystem/CCommonPrintItem.h"
 #include "modes/gamesystem/CCommonShop.h"
 #include "modes/gamesystem/CItemList.h"
@@ -42,7 +44,8 @@ constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the d
 constexpr SRect kUnderLetter{160, 276, 256, 304};  // "PrintItem": under the letter's cell, not held
 constexpr SRect kItemsBack{24, 540, 144, 580};     // "PrintItem": the back button
 constexpr int32_t kNextX = 694, kNextY = 38;       // "SelectHeroin": "ひとりで"
-constexpr SRect kBesideMenuButton{696, 386, 800, 430};  // "optionButton" at (704, 394), 72 x 28
+constexpr SRect kMenuButton{704, 394, 776, 422};        // "optionButton": 72 x 28 at (704, 394)
+constexpr SRect kBesideMenuButton{696, 386, 800, 430};  // the button and a band of 8 pixels round it
 constexpr uint32_t kHikariCoat = 0xEB9678, kShizukuCoat = 0x5078D2;
 constexpr uint32_t kShizukuName = 0x96BEFF;  // spt\namecol.xtx: 150 190 255
 
@@ -67,8 +70,22 @@ int32_t StandsOut(const SCapturedFrame& f, const SRect& b) {
   }
   return all ? apart * 100 / all : 0;
 }
-// A heroine's coat over the pink backdrop: green well under two thirds of red.
-bool Coat(uint32_t c) { return (c >> 8 & 0xFF) * 100 < (c >> 16 & 0xFF) * 65; }
+// The pixels of the band round the メニュー button that show something over
+// the heroine screen's backdrop (a heroine, at any opacity the circle gives her).
+int OverBackdropBesideMenuButton(const SCapturedFrame& f, const CPicture& backdrop) {
+  const uint32_t* px = backdrop.Pixels32();
+  if (!px || backdrop.indexed || backdrop.width < kBesideMenuButton.right || backdrop.height < kBesideMenuButton.bottom) {
+    return -1;
+  }
+  int over = 0;
+  for (int32_t y = kBesideMenuButton.top; y < kBesideMenuButton.bottom; ++y) {
+    for (int32_t x = kBesideMenuButton.left; x < kBesideMenuButton.right; ++x) {
+      const bool button = x >= kMenuButton.left && x < kMenuButton.right && y >= kMenuButton.top && y < kMenuButton.bottom;
+      if (!button && Distance(f.At(x, y) & 0xFFFFFF, px[size_t(y) * backdrop.width + x] & 0xFFFFFF) > 30) ++over;
+    }
+  }
+  return over;
+}
 
 struct SScreenVisit {
   int32_t mode = 0;
@@ -85,9 +102,10 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   // What the frames showed on each screen.
   int frontBefore = 0, frontAfter = 0, mapDatePixels = 0, platePixels = 0;
   int firstDatePixels = 0, lastDatePixels = 0, itemPlatePixels = 0, shizukuNamePixels = -1;
-  int coatBesideMenuButton = -1, letterNamePixels = -1, itemsBackStandsOut = -1, platePixelsAfterBack = -1;
+  int heroineBesideMenuButton = -1, letterNamePixels = -1, itemsBackStandsOut = -1, platePixelsAfterBack = -1;
   int32_t modeAfterBack = -1;
   SCapturedFrame firstDate, lastDate;
+  CPicture backdrop;
   int32_t okEnabledForMap = -1, pointsAfterTea = -1, pointsAfterMap = -1, mapOwnedAfterTry = -1;
   int32_t resultBeforeSea = -1, placeAfterSea = -1, placeResult = -1, heroinResult = -1;
   int32_t objectResult = -1, objectAdd = -1, date = -1, year = -1;
@@ -123,9 +141,11 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           return;
         }
         if (mode == kHeroin) {
-          if (inMode == 6) {
-            frontBefore = CountColour(play.Shown(), kFrontCoat, kHikariCoat);
-            coatBesideMenuButton = CountPixels(play.Shown(), kBesideMenuButton, Coat);
+          if (inMode == 6) frontBefore = CountColour(play.Shown(), kFrontCoat, kHikariCoat);
+          // Standing and through the turn, when she in front sweeps to the right.
+          if (inMode == 1) backdrop.LoadDWQ("sys\\hs_bg");
+          if (inMode >= 6 && inMode <= 30) {
+            heroineBesideMenuButton = std::max(heroineBesideMenuButton, OverBackdropBesideMenuButton(play.Shown(), backdrop));
           }
           if (inMode == 8) play.Click(744, 300);  // the right arrow: the circle turns
           if (inMode == 30) frontAfter = CountColour(play.Shown(), kFrontCoat, kShizukuCoat);
@@ -234,7 +254,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_GT(frontBefore, 1000) << "hikari's coat in front";
   EXPECT_GT(frontAfter, 1000) << "shizuku's coat in front after the turn";
   EXPECT_EQ(heroinResult, 4);
-  EXPECT_EQ(coatBesideMenuButton, 0) << "the heroine at the back right keeps clear of the メニュー button";
+  EXPECT_EQ(heroineBesideMenuButton, 0) << "the heroines keep clear of the メニュー button, also while the circle turns";
   // Her answer under her name in the name window, as every speaker's.
   EXPECT_GT(shizukuNamePixels, 30);
   // Place: the date on the map; the first frames and the sea chose nothing.

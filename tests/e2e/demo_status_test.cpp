@@ -1,19 +1,24 @@
 // The demo's party stretch played on the headless host through the real entry
 // point: the status screen with its four graphs, a set switched on for the
 // overlay and the second layout chosen, the stats drawn over the message
-// screen, the party screen with its plates, a face switch and a slot moved,
-// the plates over the message screen showing what was switched on, and the
-// card functions' bits, all written back into the story's variables, then the
-// card on the table. Both screens draw everything they hold and say on their
+// screen, the party screen with its plates, a face switch, a level switch and
+// a slot moved, the plates over the message screen showing what was switched
+// on (a plate's "Lv" label goes with its level), the quick save's notice
+// standing clear of the plates, and the card functions' bits, all written back
+// into the story's variables, then the card on the table. Both screens draw everything they hold and say on their
 // backdrops that their switches govern what shows over the story.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/DemoPlay.h"
+#include "modes/gamesystem/CCommonPrintParty.h"
+#include "ui/CNotice.h"
 
 namespace tsumugi {
 namespace {
@@ -23,7 +28,8 @@ using namespace testing;
 constexpr int32_t kStatus = kStatusScreen, kParty = kPartyScreen;
 // The story's variables (demo/game/spt/party.sps and var2.fxf).
 constexpr int32_t kCourage = 150, kWisdom = 151, kStatusSet2 = 154, kStatusLayout = 157, kPartySlot1 = 170,
-                  kPartySlot2 = 171, kFaceOff = 174, kCardAppear = 179, kCardEnable = 180, kCardOnOk = 181;
+                  kPartySlot2 = 171, kFaceOff = 174, kLevelOff = 176, kCardAppear = 179, kCardEnable = 180,
+                  kCardOnOk = 181;
 constexpr uint32_t kCourageColour = 0xF07850;  // set 1's first bar (240, 120, 80)
 constexpr uint32_t kFirstFace = 0xFAC896;      // pt_face1 (250, 200, 150)
 // Set 1's first bar in layout 1 (slot 1 at (30, 70), bar at (16, 40) in it) and in layout 2 (slot 1 at (420, 70)).
@@ -33,9 +39,14 @@ constexpr SRect kPie{120, 106, 241, 227};  // set 2 in slot 2 of layout 2, at (3
 // the plates' rim (pt_plate, 250 x 100) along their top edge.
 constexpr SRect kFace1{27, 24, 91, 88}, kFace2{287, 24, 351, 88};
 constexpr SRect kPlateTops{23, 6, 777, 8}, kPlate2Top{283, 6, 517, 8}, kName2{365, 16, 445, 40};
+constexpr SRect kName1{105, 16, 265, 40};  // the first plate's name
 constexpr uint32_t kPlateRim = 0x36366C;  // (54, 54, 108)
-// Slot 1's down arrow (+ (208, 40) in its plate) and the faces' switch.
+// Her plate's "Lv" label (a text of the plates at + (92, 42)) and level digits
+// (at + (120, 40), 14 x 20 cells), on the second plate.
+constexpr SRect kLabel2{275 + 88, 6 + 38, 275 + 118, 6 + 62}, kDigits2{275 + 120, 6 + 40, 275 + 148, 6 + 60};
+// Slot 1's down arrow (+ (208, 40) in its plate), the faces' and the levels' switches.
 constexpr int32_t kSlot1DownX = 15 + 208 + 15, kSlot1DownY = 6 + 40 + 12, kFacesX = 40 + 35, kFacesY = 330 + 14;
+constexpr int32_t kLevelsX = 200 + 35, kLevelsY = 330 + 14;
 // What the backdrops say of the switches: the status screen's foot, the party screen's left.
 constexpr SRect kStatusWords{0, 484, 800, 528}, kPartyWords{40, 254, 520, 320};
 constexpr uint32_t kWordsColour = 0xE6EBFF;  // (230, 235, 255)
@@ -48,13 +59,52 @@ struct SStatusVisit {
   int32_t set2 = 0, layout = -1;
 };
 
+bool Meet(const SRect& a, const SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Light ink: the plates' "Lv" label and digits, which the plate under them never is.
+bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 150 && (c >> 8 & 0xFF) > 150 && (c & 0xFF) > 150; }
+
+// While a notice shows: every rectangle its kind passes through ("notice":
+// start, wait and end, one cell of the sheet each) that meets a party plate
+// (pt_plate, 250 x 100, at each slot's place) or the gold's plate (180 x 40)
+// is noted in *faults. True while one shows.
+bool WatchNotice(CGameCallBack& g, std::set<std::string>* faults) {
+  const CNotice* notice = g.GetNotice();
+  const auto* party = dynamic_cast<CCommonPrintParty*>(g.GetModeObject(kPartyScreen));
+  if (!notice || !party || notice->Queued(0) < 0) return false;
+  const CNotice::SKind& k = notice->kinds[static_cast<size_t>(notice->Queued(0))];
+  std::vector<SRect> plates;
+  for (int32_t i = 0; i < party->SlotCount(); ++i) {
+    const CPrintPlayerStatus::SPoint p = party->SlotPosition(i);
+    plates.push_back({p.x, p.y, p.x + 250, p.y + 100});
+  }
+  const CPrintPlayerStatus::SPoint gold = party->EtcPosition(0);
+  plates.push_back({gold.x, gold.y, gold.x + 180, gold.y + 40});
+  for (const auto& [x, y] : {std::pair{k.startX, k.startY}, {k.waitX, k.waitY}, {k.endX, k.endY}}) {
+    const SRect at{x, y, x + notice->sizeX, y + notice->sizeY};
+    for (const SRect& plate : plates) {
+      if (Meet(at, plate)) {
+        faults->insert("the notice at (" + std::to_string(x) + ", " + std::to_string(y) + ") meets the plate at (" +
+                       std::to_string(plate.left) + ", " + std::to_string(plate.top) + ")");
+      }
+    }
+  }
+  return true;
+}
+
 TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   CDemoPlay play;
   std::vector<int32_t> modes;
   int titleFrames = 0, modeFrames = 0, waited = 0;
   std::string lastPage;
-  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved, partySwitched, platesPage, cardPage;
-  int32_t courage = -1, wisdom = -1, set2 = 0, layout = -1, slot1 = 0, slot2 = 0, faceOff = -1;
+  SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved, partySwitched, partyLevelOff,
+      platesPage, noticePage, cardPage;
+  int32_t courage = -1, wisdom = -1, set2 = 0, layout = -1, slot1 = 0, slot2 = 0, faceOff = -1, levelOff = -1;
+  // The frames the quick save's notice showed, and where it met a plate.
+  int noticeFrames = 0;
+  std::set<std::string> noticeOverPlates;
   int32_t appear = -1, enable = -1, onOk = -1;
   bool endedAtTitle = false;
 
@@ -98,7 +148,8 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           return;
         }
         if (mode == kParty) {
-          // The plates as entered; slot 1 one down; the faces' switch; back.
+          // The plates as entered; slot 1 one down; the faces' switch; the
+          // levels' switch; back.
           if (modeFrames == 12) {
             partyFirst = play.Shown();
             play.Click(kSlot1DownX, kSlot1DownY);
@@ -112,6 +163,11 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           if (modeFrames == 48) {
             partySwitched = play.Shown();
             faceOff = g.GetVar(kFaceOff);
+            play.Click(kLevelsX, kLevelsY);
+          }
+          if (modeFrames == 66) {
+            partyLevelOff = play.Shown();
+            levelOff = g.GetVar(kLevelOff);
             play.Click(kStatusBackX, kStatusBackY);
           }
           return;
@@ -121,6 +177,15 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
         lastPage = page;
         if (page.empty()) return;
         if (waited == 0) play.Point(400, 300);
+        if (page.find("様子は") != std::string::npos) {
+          // The plates over the story; then a quick save, whose notice, while
+          // it shows, stands clear of them.
+          if (waited == 3) platesPage = play.Shown();
+          if (waited == 4) play.Key('Q');
+          if (waited > 4 && WatchNotice(g, &noticeOverPlates) && ++noticeFrames == 10) noticePage = play.Shown();
+          if (waited == 60) play.Click(400, 300);
+          return;
+        }
         if (waited != 3) return;
         if (page.find("カード") != std::string::npos) {
           appear = g.GetVar(kCardAppear);
@@ -129,7 +194,6 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           cardPage = play.Shown();
         }
         if (page.find("顔ぶれ") != std::string::npos) overlayPage = play.Shown();
-        if (page.find("様子は") != std::string::npos) platesPage = play.Shown();
         play.Click(400, 300);
       },
       4000);
@@ -176,6 +240,19 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   EXPECT_GT(CountColour(platesPage, kPlate2Top, kPlateRim), 400) << "her plate over the story";
   EXPECT_GT(CountColour(platesPage, kName2, 0xFFFFFF), 3 * 250) << "her name on it";
   EXPECT_EQ(CountColour(platesPage, kFace2, kFirstFace), 0) << "no face";
+  // The levels' switch: the party screen still shows her label and level, the
+  // plates over the story neither.
+  EXPECT_EQ(levelOff, 1);
+  ASSERT_GT(partyLevelOff.width, 0);
+  EXPECT_GT(CountPixels(partyLevelOff, kLabel2, Light), 20) << "the label on the party screen";
+  EXPECT_GT(CountPixels(partyLevelOff, kDigits2, Light), 20) << "the level on the party screen";
+  EXPECT_EQ(CountPixels(platesPage, kLabel2, Light), 0) << "a label with no level";
+  EXPECT_EQ(CountPixels(platesPage, kDigits2, Light), 0);
+  // The quick save over the plates: its notice showed, clear of every plate.
+  EXPECT_GT(noticeFrames, 30);
+  ASSERT_GT(noticePage.width, 0);
+  EXPECT_EQ(CountPixels(noticePage, kName1, Light), CountPixels(platesPage, kName1, Light)) << "the first name as before";
+  for (const std::string& fault : noticeOverPlates) ADD_FAILURE() << fault;
   // The cards: card 1 appeared, is allowed and placed.
   EXPECT_EQ(appear, 1);
   EXPECT_EQ(enable, 1);

@@ -127,8 +127,9 @@ TEST_P(DemoGame, RunsInItsWindowUntilClosed) {
 }
 
 // The shipped default is byte for byte the fresh system file the engine
-// writes when it finds none (the save time aside) with the extras' starting
-// data put in, and without it the first start says so in its box.
+// writes when it finds none (the save time aside) with the extras' and the
+// galleries' starting data put in, and without it the first start says so in
+// its box.
 TEST(DemoSystemFile, ShippedDefaultIsTheFreshFile) {
   CTempGameFolder f;
   fs::copy(fs::path(TSUMUGI_BUILD_DIR) / "demo", f.Path() + "/game", fs::copy_options::recursive);
@@ -148,8 +149,11 @@ TEST(DemoSystemFile, ShippedDefaultIsTheFreshFile) {
   {
     CCommonSystemFile seeded("sysfile2");
     seeded.SetDefault();
+    seeded.SetFlagSizes(64, 2, 2);  // the demo's two CG lists
     tools::SeedDemoExtras(seeded);
-    for (auto s : {CCommonSystemFile::kSystemVar, CCommonSystemFile::kAchievement, CCommonSystemFile::kTerm}) {
+    tools::SeedDemoGalleries(seeded);
+    for (auto s : {CCommonSystemFile::kSystemVar, CCommonSystemFile::kAchievement, CCommonSystemFile::kTerm,
+                   CCommonSystemFile::kCgFlag}) {
       const auto& layout = CCommonSystemFile::kLayout[s];
       const auto body = static_cast<size_t>(layout.offset + CCommonSystemFile::kHeaderSize);
       const auto bytes = static_cast<size_t>(layout.size - CCommonSystemFile::kHeaderSize);

@@ -53,7 +53,7 @@ class StillMiniGames : public ::testing::TestWithParam<SStillCase> {};
 
 TEST_P(StillMiniGames, DrawnByTheirChangesShowWhatWholeFramesShow) { ExpectDrawnByChanges(GetParam()); }
 
-constexpr SStillSpot kExit{750, 582};  // "miniGame": the exit button, 96 x 28 at (702, 568)
+constexpr SStillSpot kExit{750, 582};  // "miniGame": the exit button, 88 x 28 at (704, 566)
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, StillMiniGames,

@@ -35,11 +35,16 @@ SLabelStyle Sized(int pixelSize) {
   return style;
 }
 
-// A rounded cell at (x, y) of w x h with its name in the middle.
+// A block's seen mark stands at the left end of its cell ("selectchart":
+// "compPrintX", "compPrintY"; "ta_compmark" is 12 x 12), and the cell's name
+// is centred in the rest, so that the longest name keeps clear of the mark.
+constexpr int kMarkX = 8, kMarkY = 18, kMarkSize = 12, kNameLeft = kMarkX + kMarkSize + 2;
+
+// A rounded cell at (x, y) of w x h with its name in the part right of the mark.
 void NamedCell(SDwqPicture& p, int x, int y, int w, int h, uint32_t fill, uint32_t border, int alpha,
                const char* name, const SLabelStyle& style) {
   RoundBox(p, x + 2, y + 2, w - 4, h - 4, fill, border, alpha);
-  DrawLabel(p, x, y, w, h, name, style);
+  DrawLabel(p, x + kNameLeft, y, w - kNameLeft - 4, h, name, style);
 }
 
 // A night sky from top to bottom colour, with a few stars.
@@ -103,9 +108,9 @@ SDwqPicture UnseenCell() {
 }
 
 SDwqPicture PartMark() {
-  SDwqPicture p = Blank(12, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x)
+  SDwqPicture p = Blank(kMarkSize, kMarkSize);
+  for (int y = 0; y < kMarkSize; ++y)
+    for (int x = 0; x < kMarkSize; ++x)
       if (std::abs(x - 6) + std::abs(y - 6) <= 5) Set(p, x, y, Rgb(255, 215, 80));
   return p;
 }

@@ -316,18 +316,31 @@ SDwqPicture Jpeg(const SPixels& p, int x0, int w) {
 }
 
 // A thumbnail of a kThumbW x kThumbH cell: the picture's left screen scaled
-// down, in a thin light frame.
-SDwqPicture Thumbnail(const SPixels& p) {
+// down, in a thin light frame. With a band, the top band rows are a dark strip
+// and the frame and the picture stand below it, the picture a little flatter
+// and its top and bottom 40 rows left out.
+SDwqPicture Thumbnail(const SPixels& p, int band = 0) {
+  const int from = band > 0 ? 40 : 0, rows = kScreenH - 2 * from;
   SDwqPicture t = Blank(kThumbW, kThumbH);
   for (int y = 0; y < kThumbH; ++y) {
     for (int x = 0; x < kThumbW; ++x) {
-      const bool frame = x < 2 || y < 2 || x >= kThumbW - 2 || y >= kThumbH - 2;
-      const uint32_t c = p.px[static_cast<size_t>(y * kScreenH / kThumbH) * p.w + x * kScreenW / kThumbW];
+      if (y < band) {
+        Set(t, x, y, Rgb(25, 35, 60));
+        continue;
+      }
+      const bool frame = x < 2 || y < band + 2 || x >= kThumbW - 2 || y >= kThumbH - 2;
+      const int sourceY = from + (y - band) * rows / (kThumbH - band);
+      const uint32_t c = p.px[static_cast<size_t>(sourceY) * p.w + x * kScreenW / kThumbW];
       Set(t, x, y, frame ? Rgb(240, 240, 240) : c);
     }
   }
   return t;
 }
+
+// A scene's thumbnail: the band takes the caption the scene grid prints there
+// ("SelectScene": one line of 16 pixels at (2, 2) in the cell), so the frame
+// runs clear of it.
+SDwqPicture SceneThumbnail(const SPixels& p) { return Thumbnail(p, 22); }
 
 // The cover of every cell that holds an item: a dark card with a keyhole,
 // which a seen item's thumbnail hides.
@@ -417,6 +430,13 @@ bool WriteJpeg(const fs::path& path, const SPixels& p, std::string* error) {
 
 }  // namespace
 
+SDwqPicture GalleryThumbnail(const SDwqPicture& picture) {
+  if (picture.width != kScreenW || picture.height != kScreenH || picture.pixels.size() != size_t(kScreenW) * kScreenH) {
+    return Blank(kThumbW, kThumbH);
+  }
+  return Thumbnail(SPixels{kScreenW, kScreenH, picture.pixels});
+}
+
 bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;
   const fs::path dwq = gameFolder / "dwq";
@@ -474,9 +494,11 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
   for (const SThumb& t : {SThumb{"sys/sm/smcg01a", &morning}, SThumb{"sys/sm/smcg01b", &turned},
                           SThumb{"sys/sm/smcg02", &walk}, SThumb{"sys/sm/smcg03", &firefly},
                           SThumb{"sys/sm/smcg04", &night}, SThumb{"sys/sm/smbg01", &sky1},
-                          SThumb{"sys/sm/smbg02", &sky2}, SThumb{"sys/sc/sc01", &sky1},
-                          SThumb{"sys/sc/sc02", &sky2}, SThumb{"sys/sc/sc03", &chilly}}) {
+                          SThumb{"sys/sm/smbg02", &sky2}}) {
     if (!Write(dwq / (std::string(t.file) + ".dwq"), Thumbnail(*t.pixels), error)) return false;
+  }
+  for (const SThumb& t : {SThumb{"sys/sc/sc01", &sky1}, SThumb{"sys/sc/sc02", &sky2}, SThumb{"sys/sc/sc03", &chilly}}) {
+    if (!Write(dwq / (std::string(t.file) + ".dwq"), SceneThumbnail(*t.pixels), error)) return false;
   }
 
   const fs::path sys = dwq / "sys";

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "lib/DemoDrawing.h"
+#include "lib/DemoGallery.h"
 #include "lib/DemoLabels.h"
 #include "lib/ToolFiles.h"
 #include "lib/VawWriter.h"
@@ -211,13 +214,18 @@ void MotifAt(SDwqPicture& p, int cx, int cy, int w, int h, uint32_t colour, cons
   Shape(p, cx - w / 2 - rim, cy - h / 2 - rim, w + 2 * rim, h + 2 * rim, colour, local(inside, 0, 0));
 }
 
-// The picture the games show while no CG has been seen. The puzzles cut it
-// into a 4 x 4 grid (the swap and ring puzzles) and into nine pieces centred
-// on the grid's inner corners (the jigsaw): a bold motif of its own sits on
-// every inner corner and a small token in the middle of every cell, so that no
-// two pieces look alike and every jigsaw piece shows something.
-SDwqPicture GamePicture() {
-  SDwqPicture p = RingBackdrop(Rgb(250, 170, 60), Rgb(60, 120, 220), 200, 450);
+// The games' own two pictures, which the scenery gallery holds open from the
+// start, so that even before the story shows a CG the games have two to pick
+// from (the second is the cross-flip's other side, the jigsaw's decoys and the
+// colouring toy's canvas). The puzzles cut them into a 4 x 4 grid (the swap and
+// ring puzzles) and into nine pieces centred on the grid's inner corners (the
+// jigsaw), and the jigsaw's decoys are cut round the cells' middles: a bold
+// motif of its own sits on every inner corner and a small token in the middle
+// of every cell, so that no two pieces look alike and every piece shows
+// something. Picture 0 is also the one the games show when no CG qualifies.
+SDwqPicture GamePicture(int which) {
+  SDwqPicture p = which == 0 ? RingBackdrop(Rgb(250, 170, 60), Rgb(60, 120, 220), 200, 450)
+                             : RingBackdrop(Rgb(90, 200, 140), Rgb(170, 60, 150), 600, 150);
   const double pi = std::numbers::pi;
   const Motif star = [pi](double u, double v) {
     const double a = std::atan2(v, u) + pi / 2, r = std::hypot(u, v);
@@ -251,21 +259,28 @@ SDwqPicture GamePicture() {
                  {600, 150, Rgb(250, 240, 170), &moon},  {200, 300, Rgb(240, 120, 200), &flower},
                  {600, 300, Rgb(60, 150, 240), &fish},   {200, 450, Rgb(70, 190, 90), &leaf},
                  {400, 450, Rgb(250, 140, 40), &triangle}, {600, 450, Rgb(160, 90, 220), &diamond}};
+  constexpr int kCorners = static_cast<int>(std::size(corners));
+  // The second picture: each corner's motif in another corner's colour, turned
+  // round the middle, and the cells' tokens diamonds, their hues half a turn on.
+  const int shapeShift = which == 0 ? 0 : 3, colourShift = which == 0 ? 0 : 5;
   for (int cell = 0; cell < 16; ++cell) {
-    const int hue = cell * 360 / 16;
+    const int hue = (cell * 360 / 16 + (which == 0 ? 0 : 180)) % 360;
     const double h = hue / 60.0;
     const int x = static_cast<int>(255 * (1 - std::abs(std::fmod(h, 2.0) - 1)));
     const int sector = hue / 60;
     const int r = sector == 0 || sector == 5 ? 255 : sector == 1 || sector == 4 ? x : 0;
     const int g = sector == 1 || sector == 2 ? 255 : sector == 0 || sector == 3 ? x : 0;
     const int b = sector == 3 || sector == 4 ? 255 : sector == 2 || sector == 5 ? x : 0;
-    MotifAt(p, 100 + cell % 4 * 200, 75 + cell / 4 * 150, 30, 30, Rgb(r, g, b), disc);
+    MotifAt(p, 100 + cell % 4 * 200, 75 + cell / 4 * 150, 30, 30, Rgb(r, g, b), which == 0 ? disc : diamond);
   }
-  for (const auto& c : corners) MotifAt(p, c.cx, c.cy, 90, 66, c.colour, *c.shape);
+  for (int k = 0; k < kCorners; ++k) {
+    const auto& c = corners[k];
+    MotifAt(p, c.cx, c.cy, 90, 66, corners[(k + colourShift) % kCorners].colour, *corners[(k + shapeShift) % kCorners].shape);
+  }
   SLabelStyle title;
   title.pixelSize = 64;
   title.bold = true;
-  DrawLabel(p, 0, 255, 800, 90, "つむぎ", title);
+  DrawLabel(p, 0, 255, 800, 90, which == 0 ? "つむぎ" : "あそび", title);
   return p;
 }
 
@@ -336,14 +351,16 @@ SDwqPicture DescriptionPage(const SGame& game) {
   return p;
 }
 
-// The exit button ("miniGame": 96 x 28 at (702, 568), or at (702, 4) over the
-// pyramid) and the congratulation banner's clear band above and below it.
-constexpr int kExitWidth = 96, kExitHeight = 28, kBannerMargin = 40;
+// The exit button ("miniGame": 88 x 28 at (704, 566), or at (704, 6) over the
+// pyramid, its rounded ends a few pixels clear of the screen's edges, inside
+// the grid puzzles' corner cell) and the congratulation banner's clear band
+// above and below it.
+constexpr int kExitWidth = 88, kExitHeight = 28, kBannerMargin = 40;
 
 // The banner bounces with its picture's edges on the screen's edges; its plate
 // stands kBannerMargin pixels inside the picture at the top and the bottom, so
 // wherever it bounces it stays clear of the exit button in the bottom band
-// (from y 568) and in the top band (to y 32).
+// (from y 566) and in the top band (to y 34).
 SDwqPicture Congratulation() {
   constexpr int m = kBannerMargin;
   SDwqPicture p = Blank(280, 90 + 2 * m);
@@ -381,9 +398,20 @@ bool WriteDemoMiniGames(const std::filesystem::path& gameFolder, std::string* er
   if (!LabelFontReady(error)) return false;
   const std::filesystem::path sys = gameFolder / "dwq" / "sys";
   if (!Write(sys / "mg_trump.dwq", CardSheet(), error) || !Write(sys / "mg_mahjong.dwq", TileSheet(), error) ||
-      !Write(sys / "mg_picture.dwq", GamePicture(), error) || !Write(sys / "mg_congra.dwq", Congratulation(), error) ||
+      !Write(sys / "mg_congra.dwq", Congratulation(), error) ||
       !Write(sys / "mg_exit.dwq", ButtonSheet(kExitWidth, kExitHeight, Rgb(150, 60, 60), "やめる", false, 18), error)) {
     return false;
+  }
+  // The games' two pictures ("noCGFileName" names the first), and for the
+  // scenery gallery (spt\cglist02.xtx) their copies where the viewer reads
+  // them ("mg\%s", by the names' first two letters) and their thumbnails.
+  for (int which = 0; which < 2; ++which) {
+    const std::string name = which == 0 ? "mg_picture" : "mg_picture2";
+    const SDwqPicture picture = GamePicture(which);
+    if (!Write(sys / (name + ".dwq"), picture, error) || !Write(gameFolder / "dwq" / "mg" / (name + ".dwq"), picture, error) ||
+        !Write(sys / "sm" / ("sm" + name + ".dwq"), GalleryThumbnail(picture), error)) {
+      return false;
+    }
   }
   for (const SGame& game : kGames) {
     if (!Write(sys / (std::string(game.page) + ".dwq"), DescriptionPage(game), error) ||

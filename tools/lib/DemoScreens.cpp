@@ -192,7 +192,9 @@ bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
       {"mes_cur", WaitCursor()},
       {"demo_mouse", MouseArrow()},
       {"opt_button", ButtonSheet(72, 28, Rgb(70, 90, 150), "メニュー", false, 15)},
-      {"sel_win", Panel(760, 180, Rgb(20, 40, 70), 190)},
+      // The choice window stands where the message window does ("SelectMessage",
+      // "messageWindow": 760 x 160 at (20, 428)), under the button bar above it.
+      {"sel_win", Panel(760, 160, Rgb(20, 40, 70), 190)},
       {"sel_cursor", ChoiceCursor()},
       {"save_bg", Headed(Backdrop(Rgb(30, 60, 50), Rgb(90, 150, 120)), "セーブ")},
       {"load_bg", Headed(Backdrop(Rgb(30, 40, 80), Rgb(100, 120, 180)), "ロード")},

@@ -181,15 +181,12 @@ bool WriteDemoStatusPictures(const std::filesystem::path& gameFolder, std::strin
       return false;
   }
   if (!Write(sys / "st_dot.dwq", Disc(11, Rgb(255, 240, 120)), error)) return false;
-  // The member plate carries the "Lv" label left of the level digits
-  // ("faceStatusList": suuji1 at 120, 40, 14 x 20 cells). Its top right is
-  // left free for the party screen's switch and arrows ("PrintParty").
-  SDwqPicture plate = Plate(250, 100, Rgb(30, 30, 60), 200);
-  SLabelStyle levelLabel;
-  levelLabel.pixelSize = 16;
-  levelLabel.colour = Rgb(200, 210, 255);
-  DrawLabelLeft(plate, 92, 40, 20, "Lv", levelLabel);
-  if (!Write(sys / "pt_plate.dwq", plate, error)) return false;
+  // The member plate is bare: the "Lv" label left of the level digits is a
+  // text of the plates ("faceStatusList": text 2 at 92, 42; suuji1 at 120,
+  // 40), switched with the digits, so that a plate with its level switched off
+  // shows neither. Its top right is left free for the party screen's switch
+  // and arrows ("PrintParty").
+  if (!Write(sys / "pt_plate.dwq", Plate(250, 100, Rgb(30, 30, 60), 200), error)) return false;
   // Hikari, yu, sora, and the girls who may lead the party in hikari's place:
   // akane and shizuku ("faceStatusList": characters 1 to 5).
   const uint32_t faces[5] = {Rgb(250, 200, 150), Rgb(200, 220, 250), Rgb(220, 250, 190), Rgb(250, 170, 160),

@@ -1,6 +1,7 @@
 #include "lib/DemoSystemFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "base/ByteOrder.h"
@@ -25,10 +26,35 @@ void SeedDemoExtras(CCommonSystemFile& file) {
   file.SetTermFlag(1, 1);
 }
 
+namespace {
+
+// The rows of the system file's CG flags, as the engine counts them at start:
+// one a CG list, spt\cglist01.xtx on without a gap, 20 when there is none.
+int CgFlagRows(const std::filesystem::path& gameFolder) {
+  int found = 0;
+  for (int n = 1; n <= 99; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "cglist%02d.xtx", n);
+    if (!std::filesystem::exists(gameFolder / "spt" / name)) break;
+    found = n;
+  }
+  return found > 0 ? found : 20;
+}
+
+}  // namespace
+
+void SeedDemoGalleries(CCommonSystemFile& file) {
+  file.SetCGFlag(kDemoOpenSceneryList, kDemoOpenSceneryFirst);
+  file.SetCGFlag(kDemoOpenSceneryList, kDemoOpenSceneryFirst + 1);
+}
+
 bool WriteDemoSystemFile(const std::filesystem::path& gameFolder, std::string* error) {
   CCommonSystemFile file("sysfile2");
   file.SetDefault();
+  const int cgRows = CgFlagRows(gameFolder);
+  file.SetFlagSizes(1, cgRows, cgRows);
   SeedDemoExtras(file);
+  SeedDemoGalleries(file);
   file.PrepareSave();
   const std::vector<uint8_t> bytes(file.Image(), file.Image() + CCommonSystemFile::kFileSize);
   const std::filesystem::path target = gameFolder / "sav" / "sysfile2.org";

@@ -424,10 +424,11 @@ TEST(DemoTables, SceneTableAndListsAgree) {
   EXPECT_GT(holidays.Load(), 0);
   CCommonSystemFile systemFile("sysfile2");
   systemFile.SetFlagSizes(64, 20, 20);
-  // Her pictures (with a variant, tiles and an animation) and the story's skies.
+  // Her pictures (with a variant, tiles and an animation), and the story's
+  // skies and the mini-games' two pictures.
   CCGList cgList(&systemFile, 2);
   EXPECT_EQ(cgList.CellCount(0), 5);
-  EXPECT_EQ(cgList.CellCount(1), 2);
+  EXPECT_EQ(cgList.CellCount(1), 4);
   EXPECT_EQ(cgList.GetPrintParam(2, 0, 2), 2) << "the panorama's two tiles";
   EXPECT_EQ(cgList.IsAnime(0, 3), 1);
   EXPECT_STREQ(cgList.GetName(0, 3, 1), "cg03");
