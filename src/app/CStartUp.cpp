@@ -8,6 +8,7 @@
 #include "base/FixedTexts.h"
 #include "base/SystemRandom.h"
 #include "base/Text.h"
+#include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CNameList.h"
 #include "data/FileOpen.h"
@@ -164,27 +165,15 @@ void CStartUp::SetUpSaveFolders() {
 void CStartUp::CountCgLists() {
   SStartUpCounts& counts = StartUpCounts();
   int32_t found = 0;
-  for (int n = 1; n <= 256; ++n) {
-    char name[64];
-    if (n < 100) {
-      std::snprintf(name, sizeof name, "spt\\cglist%d%d.xtx", n / 10, n % 10);
-    } else {
-      // spt\cglistA0.xtx for 100, spt\cglistB3.xtx for 113 ... spt\cglistP6.xtx for 256
-      std::snprintf(name, sizeof name, "spt\\cglist%c%d.xtx", 'A' + (n - 100) / 10, n % 10);
-    }
-    FILE* f = OpenPackedFile(name, "rb");
+  for (int32_t n = 1; n <= CCGList::kMaxListCount; ++n) {
+    FILE* f = OpenPackedFile(CCGList::ListFileName(n).c_str(), "rb");
     if (!f) break;
     std::fclose(f);
     found = n;
   }
   counts.cgListCount = found;
-  if (found != 0 && found != 20) {
-    counts.cgFlagRowCount = Clamp(found, 1, 256);
-    counts.movieFlagRowCount = Clamp(found, 1, 256);
-  } else {
-    counts.cgFlagRowCount = 20;
-    counts.movieFlagRowCount = 20;
-  }
+  counts.cgFlagRowCount = CCGList::FlagRowsFor(found);
+  counts.movieFlagRowCount = CCGList::FlagRowsFor(found);
 }
 
 void CStartUp::CountScripts() {

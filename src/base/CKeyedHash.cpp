@@ -1,61 +1,29 @@
 #include "base/CKeyedHash.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "base/RandomBytes.h"
 
 namespace tsumugi {
 namespace {
 
-uint64_t RotateLeft(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
-
 void SipRound(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3) {
   v0 += v1;
-  v1 = RotateLeft(v1, 13);
+  v1 = std::rotl(v1, 13);
   v1 ^= v0;
-  v0 = RotateLeft(v0, 32);
+  v0 = std::rotl(v0, 32);
   v2 += v3;
-  v3 = RotateLeft(v3, 16);
+  v3 = std::rotl(v3, 16);
   v3 ^= v2;
   v0 += v3;
-  v3 = RotateLeft(v3, 21);
+  v3 = std::rotl(v3, 21);
   v3 ^= v0;
   v2 += v1;
-  v1 = RotateLeft(v1, 17);
+  v1 = std::rotl(v1, 17);
   v1 ^= v2;
-  v2 = RotateLeft(v2, 32);
-}
-
-// Fills bytes from getrandom, else from /dev/urandom; false when neither gives them all.
-bool ReadRandomBytes(uint8_t* bytes, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t n = getrandom(bytes + got, size - got, 0);
-    if (n > 0) {
-      got += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (got == size) return true;
-  const int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  got = 0;
-  while (got < size) {
-    const ssize_t n = read(fd, bytes + got, size - got);
-    if (n > 0) {
-      got += static_cast<size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(fd);
-  return got == size;
+  v2 = std::rotl(v2, 32);
 }
 
 SHashKey DrawKey() {

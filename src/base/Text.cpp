@@ -74,4 +74,18 @@ std::string FormatNumbers(std::string_view format, std::initializer_list<int32_t
   return out;
 }
 
+std::string FillTexts(std::string_view format, std::initializer_list<std::string_view> texts) {
+  std::string out;
+  size_t from = 0;
+  for (std::string_view text : texts) {
+    const size_t at = format.find("%s", from);
+    if (at == std::string_view::npos) break;
+    out.append(format, from, at - from);
+    out += text;
+    from = at + 2;
+  }
+  out.append(format, from, std::string_view::npos);
+  return out;
+}
+
 }  // namespace tsumugi

@@ -28,4 +28,9 @@ int32_t SetupTextToInt(std::string_view text);
 // make the formatter read arguments that are not there.
 std::string FormatNumbers(std::string_view format, std::initializer_list<int32_t> numbers);
 
+// Puts the texts in place of the "%s" fields of a message, in order, as they
+// stand (a text is never read as a format). Fields past the last text, and
+// texts past the last field, are left as they are.
+std::string FillTexts(std::string_view format, std::initializer_list<std::string_view> texts);
+
 }  // namespace tsumugi

@@ -1,5 +1,6 @@
 #include "data/CCGList.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Cp932.h"
@@ -53,6 +54,10 @@ std::string CCGList::ListFileName(int32_t n) {
     std::snprintf(name, sizeof name, "spt\\cglist%c%d.xtx", static_cast<char>('A' + (n - 100) / 10), n % 10);
   }
   return name;
+}
+
+int32_t CCGList::FlagRowsFor(int32_t listCount) {
+  return listCount > 0 ? std::min(listCount, kMaxListCount) : 20;
 }
 
 int CCGList::Load(int32_t listCount) {

@@ -45,6 +45,10 @@ class CCGList {
   // The file name of list n (from 1): spt\cglist01.xtx ... spt\cglist99.xtx,
   // then spt\cglistA0.xtx for 100 ... spt\cglistP6.xtx for 256.
   static std::string ListFileName(int32_t n);
+  // The rows of the system file's CG flags, and of its movie flags, for a game
+  // of listCount CG lists: one a list (at most kMaxListCount), or 20 when the
+  // game has none.
+  static int32_t FlagRowsFor(int32_t listCount);
 
   // The cell's text, null when list or cell is out of range; with strip not 0
   // the text after its prefixes.

@@ -1,7 +1,5 @@
 #include "data/CCommonSystemFile.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "base/Cp932.h"
 #include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
+#include "base/RandomBytes.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
@@ -289,7 +288,7 @@ int CCommonSystemFile::CreateGUID(int onlyIfUnset) {
   // that players pass around. Stored as a GUID lies in memory: the 32-bit first
   // part and the two 16-bit parts little-endian, then the last 8 bytes.
   uint8_t u[16];
-  if (getrandom(u, sizeof u, 0) == static_cast<ssize_t>(sizeof u)) {
+  if (ReadRandomBytes(u, sizeof u)) {
     u[6] = static_cast<uint8_t>((u[6] & 0x0F) | 0x40);  // version 4
     u[8] = static_cast<uint8_t>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
     const uint8_t order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};

@@ -57,7 +57,6 @@ bool SplitPackName(std::string_view lookupForm, std::string_view* folder, std::s
 // Sets *error (when given) and returns false.
 bool PackFail(std::string* error, std::string reason);
 
-
 // "256 MiB", for the reason that names the limit.
 std::string PackIndexLimitText();
 

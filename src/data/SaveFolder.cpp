@@ -158,9 +158,8 @@ void CreateSaveFolders() {
                     MakeGameFolder(s.name, EPathUse::kPlayerData);
   s.leadsOutside = !made && errno == EXDEV;
   if (s.leadsOutside) {
-    std::string text = FixedText(EFixedText::kSaveFolderLeadsOutside);
-    text.replace(text.find("%s"), 2, NameForMessages(s.name));
-    ReportError(text, "Error", EErrorReportIcon::kWarning);
+    ReportError(FillTexts(FixedText(EFixedText::kSaveFolderLeadsOutside), {NameForMessages(s.name)}), "Error",
+                EErrorReportIcon::kWarning);
   }
 }
 

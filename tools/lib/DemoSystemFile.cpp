@@ -1,10 +1,12 @@
 #include "lib/DemoSystemFile.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "data/CCGList.h"
 #include "data/CCommonSystemFile.h"
 #include "lib/DemoExtrasScreens.h"
 #include "lib/ToolFiles.h"
@@ -29,16 +31,16 @@ void SeedDemoExtras(CCommonSystemFile& file) {
 namespace {
 
 // The rows of the system file's CG flags, as the engine counts them at start:
-// one a CG list, spt\cglist01.xtx on without a gap, 20 when there is none.
+// the CG lists spt\cglist01.xtx on without a gap.
 int CgFlagRows(const std::filesystem::path& gameFolder) {
   int found = 0;
-  for (int n = 1; n <= 99; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "cglist%02d.xtx", n);
-    if (!std::filesystem::exists(gameFolder / "spt" / name)) break;
+  for (int n = 1; n <= CCGList::kMaxListCount; ++n) {
+    std::string name = CCGList::ListFileName(n);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (!std::filesystem::exists(gameFolder / name)) break;
     found = n;
   }
-  return found > 0 ? found : 20;
+  return CCGList::FlagRowsFor(found);
 }
 
 }  // namespace
