@@ -41,6 +41,7 @@
 #include "lib/PackWriter.h"
 #include "lib/ToolFiles.h"
 #include "support/RunWithDeadline.h"
+#include "support/StandingEntries.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi {
@@ -48,6 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CTempGameFolder;
+using testing::EntrySnapshot;
 using testing::RunWithDeadline;
 using testing::WithOutput;
 
@@ -95,12 +97,8 @@ bool Place(EKind kind, const std::string& path) {
       return fs::create_directory(path, ignored) && fs::create_directory(path + "/inside", ignored);
     case EKind::kLinkLoop:
       return symlink(fs::path(path).filename().c_str(), path.c_str()) == 0;
-    case EKind::kNoPermission: {
-      FILE* f = std::fopen(path.c_str(), "wb");
-      const bool written = f && std::fputs("the player's bytes", f) >= 0;
-      if (f) std::fclose(f);
-      return written && chmod(path.c_str(), 0) == 0;
-    }
+    case EKind::kNoPermission:
+      return testing::WriteFileWithoutReadPermission(path);
   }
   return false;
 }
@@ -544,20 +542,6 @@ TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
   }
 }
 
-// What stands at the path, as far as a write over it would change it: its
-// inode, type, size and time of change, a link's target.
-std::string Snapshot(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return "absent";
-  std::string shot = std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " +
-                     std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                     std::to_string(st.st_mtim.tv_nsec);
-  std::error_code ignored;
-  if (S_ISLNK(st.st_mode)) shot += " -> " + fs::read_symlink(path, ignored).string();
-  if (S_ISDIR(st.st_mode)) shot += fs::exists(path + "/inside") ? " with its entry" : " emptied";
-  return shot;
-}
-
 // Each player's file the game reads and writes again, with something in its
 // place that stands there but cannot be read: a start that reads it and a
 // save afterwards leave it exactly as it was, the player is told which file
@@ -641,7 +625,7 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
       folder.MakeFolder("sav");
       folder.MakeFolder("chart");
       ASSERT_TRUE(Place(kind, c.path));
-      const std::string before = Snapshot(c.path);
+      const std::string before = EntrySnapshot(c.path);
       std::optional<std::string> outcome = RunWithDeadline([&] {
         ::testing::internal::CaptureStderr();
         std::string result = c.startAndSave();
@@ -660,7 +644,7 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
       if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" + why +
                              ")\nこのファイルには書き込まず、そのまま残します";
       EXPECT_EQ(*outcome, expected);
-      EXPECT_EQ(Snapshot(c.path), before);
+      EXPECT_EQ(EntrySnapshot(c.path), before);
       EXPECT_FALSE(folder.Exists(std::string(c.path) + ".bad"));
     }
   }
