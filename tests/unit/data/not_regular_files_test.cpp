@@ -133,9 +133,9 @@ struct SReadCase {
   const char* path;  // the host path the FIFO or device takes
   std::function<void(CTempGameFolder&)> prepare;
   std::function<std::string(CTempGameFolder&)> open;
-  // Null: a FIFO or a device reads as a missing file. Else a player's file that
-  // stands there but cannot be read, which is no missing one: what every kind
-  // gives instead.
+  // Null: a FIFO or a device reads as a missing file. Else what every kind
+  // gives instead: a player's file that stands there but cannot be read is no
+  // missing one, and a pack that stands there is named.
   const char* unreadable = nullptr;
 };
 
@@ -162,7 +162,10 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          UniqueFile f(OpenPackedFile("spt\\sys.spt", "rb", &size));
          return std::string(pack ? "pack" : "no pack") + ", the script " + Opened(f != nullptr) + ", size " +
                 std::to_string(size);
-       }},
+       },
+       // Unlike a missing pack, the one that stands there is named.
+       "no pack, the script opened, size 5 | stdout:  | stderr: iospack.zuq: the pack cannot be read (it is not a "
+       "regular file); the game runs without the pack\n"},
       {"the pack at a lookup", "iospack.zuq",
        [](CTempGameFolder& folder) {
          folder.Write("iospack.zuq", tools::BuildPackArchive({{"spt", "sys.spt", Bytes("packed")}}));
