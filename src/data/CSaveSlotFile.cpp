@@ -475,8 +475,9 @@ bool CSaveSlotFile::Parse(const uint8_t* data, size_t size, const SSaveSlotGameF
 }
 
 bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts, std::string* problem,
-                         std::vector<SSaveSlotChunkPlace>* places, bool* absent) {
+                         std::vector<SSaveSlotChunkPlace>* places, bool* absent, int* error) {
   if (absent) *absent = false;
+  if (error) *error = 0;
   if (places) places->clear();
   auto refuse = [&](std::string text) {
     if (problem) *problem = std::move(text);
@@ -489,21 +490,27 @@ bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts,
   UniqueFile f(path ? OpenHostFile(*path, "rb") : nullptr);
   if (!f) {
     // A file that stands there but cannot be read is no empty slot.
-    const int error = errno;
-    if (!IsMissingFileError(error))
-      return refuse(Describe("%s could not be read: %s", shown.c_str(), OpenErrorText(error)));
+    const int openError = errno;
+    if (error) *error = openError;
+    if (!IsMissingFileError(openError))
+      return refuse(Describe("%s could not be read: %s", shown.c_str(), OpenErrorText(openError)));
     if (absent) *absent = true;
     return refuse(Describe("there is no save file %s", shown.c_str()));
   }
   std::vector<uint8_t> bytes;
   uint8_t block[65536];
   size_t got = 0;
+  errno = 0;
   while ((got = std::fread(block, 1, sizeof block, f.get())) > 0) {
     if (bytes.size() + got > static_cast<size_t>(kMaxFileSize))
       return refuse(Describe("%s is larger than a save slot can be", shown.c_str()));
     bytes.insert(bytes.end(), block, block + got);
   }
-  if (std::ferror(f.get())) return refuse(Describe("%s could not be read: %s", shown.c_str(), OpenErrorText(errno)));
+  if (std::ferror(f.get())) {
+    const int readError = errno != 0 ? errno : EIO;
+    if (error) *error = readError;
+    return refuse(Describe("%s could not be read: %s", shown.c_str(), OpenErrorText(readError)));
+  }
   std::string why;
   if (!Parse(bytes.data(), bytes.size(), facts, &why, places))
     return refuse(Describe("%s is not a sound save slot: %s", shown.c_str(), why.c_str()));
@@ -511,9 +518,10 @@ bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts,
   return true;
 }
 
-bool CSaveSlotFile::ReadSlot(int slot, const SSaveSlotGameFacts* facts, std::string* problem, bool* absent) {
+bool CSaveSlotFile::ReadSlot(int slot, const SSaveSlotGameFacts* facts, std::string* problem, bool* absent,
+                             int* error) {
   MakeSaveFolderName();
-  return Read(SaveSlotFileName(slot).c_str(), facts, problem, nullptr, absent);
+  return Read(SaveSlotFileName(slot).c_str(), facts, problem, nullptr, absent, error);
 }
 
 }  // namespace tsumugi

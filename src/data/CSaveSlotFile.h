@@ -210,10 +210,13 @@ class CSaveSlotFile {
   // The same for a file (player data, never from the pack). An absent file is
   // refused with a message too; *absent (optional) tells that case apart. A
   // file that stands there but cannot be read (no permission, a folder, a FIFO
-  // ...) is not absent: it is refused with the reason, as a damaged slot is.
+  // ...) is not absent: it is refused with the reason, as a damaged slot is,
+  // and *error (optional) gets the errno of the open or read that failed (0
+  // when the file was read, sound or not; ENOENT or ENOTDIR when absent).
   bool Read(const char* nameCp932, const SSaveSlotGameFacts* facts, std::string* problem,
-            std::vector<SSaveSlotChunkPlace>* places = nullptr, bool* absent = nullptr);
-  bool ReadSlot(int slot, const SSaveSlotGameFacts* facts, std::string* problem, bool* absent = nullptr);
+            std::vector<SSaveSlotChunkPlace>* places = nullptr, bool* absent = nullptr, int* error = nullptr);
+  bool ReadSlot(int slot, const SSaveSlotGameFacts* facts, std::string* problem, bool* absent = nullptr,
+                int* error = nullptr);
 
   // The largest slot file a read accepts.
   static constexpr int64_t kMaxFileSize = 64 * 1024 * 1024;

@@ -1,7 +1,10 @@
 #include "data/PackArchive.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 
+#include "base/RegularFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
 
@@ -24,10 +27,18 @@ SPackState& PackState() {
 
 bool LoadPackIndex() {
   ReleasePackIndex();
+  // A game without the pack is a loose one: no word of it. Something that
+  // stands at the pack's name but cannot be read is named, with why.
+  auto unread = [](int error) {
+    if (error != 0 && !IsMissingFileError(error))
+      std::fprintf(stderr, "%s: the pack cannot be read (%s); the game runs without the pack\n", kPackFileName,
+                   OpenErrorText(error));
+    return false;
+  };
   auto path = ResolveHostPath(kPackFileName, EPathUse::kGameData, EPathMode::kExisting);
-  if (!path) return false;
+  if (!path) return unread(errno);
   UniqueFile stream(OpenHostFile(*path, "rb"));
-  if (!stream) return false;
+  if (!stream) return unread(errno);
   auto index = std::make_unique<CPackIndex>();
   std::string error;
   if (!index->Read(stream.get(), &error)) {

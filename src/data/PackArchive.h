@@ -11,8 +11,10 @@ namespace tsumugi {
 
 // The process-wide pack: decided once at start-up and kept for the whole run.
 // Reads "iospack.zuq" from the working folder. True when the pack is in use.
-// Without the file, or when its index is damaged (a message goes to stderr),
-// the pack stays off and the game reads loose files.
+// Without the file, when something other than a regular file stands at its
+// name or it cannot be read, or when its index is damaged (in these last
+// cases a message naming the pack and why goes to stderr), the pack stays off
+// and the game reads loose files.
 bool LoadPackIndex();
 void ReleasePackIndex();
 bool IsPackMode();

@@ -5,15 +5,20 @@
 // other answer and quick-loaded. Each time the variables, the layers with
 // their effects, the page, the music and the looping brook are as at the save,
 // and the script goes on from there. The slot files on disk hold their chunks
-// and fields where the slot layout puts them.
+// and fields where the slot layout puts them. A quick slot that cannot be read
+// is left as it is.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "base/Cp932.h"
 #include "data/GameStatusLayout.h"
 #include "e2e/DemoPlay.h"
 #include "lib/SaveSlotDump.h"
@@ -412,6 +417,54 @@ TEST(DemoSaveLoad, QuickSlotLoadsFromTheLoadScreen) {
   EXPECT_NE(secondPage, savedPage);
   EXPECT_EQ(modeAfterClick, kMessage);
   EXPECT_EQ(loadedPage, savedPage);
+}
+
+// A FIFO in the quick slot's place: the quick-save key leaves it as it is and
+// says so in the box every unreadable file of the player's gets, and the story
+// goes on.
+TEST(DemoSaveLoad, AQuickSaveLeavesAQuickSlotThatCannotBeRead) {
+  CDemoPlay play;
+  const std::string quick = play.folder.Path() + "/sav/data0.sav";
+  std::filesystem::create_directories(play.folder.Path() + "/sav");
+  ASSERT_EQ(mkfifo(quick.c_str(), 0644), 0);
+  int waited = 0, pagesAfter = 0;
+  bool pressed = false;
+  std::string lastPage;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry() || play.AnswerChart()) return;
+        if (g.CurrentModeNumber() == kTitle) {
+          if (play.FramesInMode() == 25) play.Click(kStartButtonX, kStartButtonY);
+          return;
+        }
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        if (!page.empty() && page != lastPage && pressed) ++pagesAfter;
+        lastPage = page;
+        if (page.empty()) return;
+        if (!pressed) {
+          if (waited != 3) return;
+          play.Key('Q');
+          pressed = true;
+        } else if (waited == 8) {
+          if (pagesAfter < 2) {
+            play.Click(400, 300);
+          } else {
+            play.Stop();
+          }
+        }
+      },
+      1500);
+  EXPECT_TRUE(pressed);
+  EXPECT_GE(pagesAfter, 2) << "the story went on";
+  struct stat st {};
+  ASSERT_EQ(lstat(quick.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(play.folder.Exists("sav/data0.sav.tmp"));
+  const auto& boxes = play.folder.host.messageBoxes.Shown();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes[0].text),
+            "sav\\data0.savを読み込めませんでした(it is not a regular file)\nこのファイルには書き込まず、そのまま残します");
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
+
+#include "base/CKeyedHash.h"
 
 namespace tsumugi {
 namespace {
@@ -43,17 +47,37 @@ class CFileLock final : public IInstanceLock {
 std::string CFileInstanceLocks::LockFilePath(std::string_view name) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string folder = (runtime && *runtime == '/') ? runtime : "/tmp";
-  std::string file = "tsumugi-";
+  constexpr std::string_view kPrefix = "tsumugi-", kSuffix = ".lock";
+  constexpr size_t kEntryLimit = 255;  // NAME_MAX
+  constexpr size_t kHashDigits = 16;
+  std::string escaped;
+  // Where each byte's escaped form starts, so a cut never splits one.
+  std::vector<size_t> starts;
   for (unsigned char c : name) {
+    starts.push_back(escaped.size());
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.') {
-      file += static_cast<char>(c);
+      escaped += static_cast<char>(c);
     } else {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%%%02X", c);
-      file += hex;
+      escaped += hex;
     }
   }
-  return folder + "/" + file + ".lock";
+  if (kPrefix.size() + escaped.size() + kSuffix.size() > kEntryLimit) {
+    // The hash's key is fixed: the name must give the same file in every run.
+    CKeyedHash hash(SHashKey{});
+    hash.Add(name);
+    const size_t room = kEntryLimit - kPrefix.size() - kSuffix.size() - 1 - kHashDigits;
+    size_t cut = 0;
+    for (size_t start : starts) {
+      if (start > room) break;
+      cut = start;
+    }
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash.Finish()));
+    escaped = escaped.substr(0, cut) + "~" + digits;
+  }
+  return folder + "/" + std::string(kPrefix) + escaped + std::string(kSuffix);
 }
 
 std::unique_ptr<IInstanceLock> CFileInstanceLocks::Acquire(std::string_view name, ELockResult* result) {
@@ -63,18 +87,29 @@ std::unique_ptr<IInstanceLock> CFileInstanceLocks::Acquire(std::string_view name
     *result = ELockResult::kAlreadyHeld;
     return nullptr;
   }
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  // Without the lock a second copy of the game is not kept from running; the
+  // player is told so, and why.
+  auto failed = [&](const char* step, int error) {
+    std::fprintf(stderr,
+                 "lock: the single-instance lock file %s could not be %s (%s); the game runs without it, and a "
+                 "second copy is not kept from running\n",
+                 path.c_str(), step, std::strerror(error));
     *result = ELockResult::kFailed;
     return nullptr;
-  }
+  };
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return failed("opened", errno);
   struct flock whole = {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   if (fcntl(fd, F_SETLK, &whole) != 0) {
-    *result = (errno == EACCES || errno == EAGAIN) ? ELockResult::kAlreadyHeld : ELockResult::kFailed;
+    const int error = errno;
     close(fd);
-    return nullptr;
+    if (error == EACCES || error == EAGAIN) {
+      *result = ELockResult::kAlreadyHeld;
+      return nullptr;
+    }
+    return failed("locked", error);
   }
   Held().insert(path);
   *result = ELockResult::kAcquired;

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "base/ByteOrder.h"
+#include "base/RegularFile.h"
 #include "core/CGameCallBack.h"
 #include "data/CSaveSlotFile.h"
+#include "data/CUnreadableFile.h"
 #include "data/GameStatusLayout.h"
 #include "graphics/CAllGeo.h"
 #include "graphics/CPicture.h"
@@ -123,14 +125,17 @@ int CCommonDataFile::LoadHeader(int32_t slot) {
   slotNumber = slot;
   exists = 0;
   refused = 0;
+  readError = 0;
   problem_.clear();
   CSaveSlotFile file;
   SSaveSlotGameFacts facts;
   if (game_ && game_->GetSaveHeaderName()) facts.headerName = game_->GetSaveHeaderName();
   bool absent = false;
+  int error = 0;
   if (slot < 0) return 0;
-  if (!file.ReadSlot(slot, &facts, &problem_, &absent)) {
+  if (!file.ReadSlot(slot, &facts, &problem_, &absent, &error)) {
     refused = absent ? 0 : 1;
+    readError = absent ? 0 : error;
     return 0;
   }
   if (const uint8_t* c = file.Chunk(CSaveSlotFile::kInfo)) std::memcpy(info, c, kInfoSize);
@@ -161,15 +166,32 @@ int CCommonDataFile::Save(int32_t slot, SaveFailure onLateFailure) {
     problem_ = cause_ = "no save slot to write";
     return -1;
   }
+  // The counter goes on from the one the slot's file holds now. A file that
+  // stands there but cannot be read is the player's and stays as it is; a
+  // damaged one that was read is written over, its counter starting anew.
+  CSaveSlotFile old;
+  std::string why;
+  int error = 0;
+  const bool readOld = old.ReadSlot(slot, nullptr, &why, nullptr, &error);
+  if (!readOld && TellKeptUnreadable(slot, error)) {
+    problem_ = why + "; it is left as it is and nothing is saved";
+    cause_ = OpenErrorText(error);
+    return kKeptUnreadable;
+  }
   SSaveSlotShape shape;
   game_->FillSaveSlotShape(&shape);
   CSaveSlotFile file(shape);
   game_->SaveToSlot(&file);
-  // The counter goes on from the one the slot's file holds now.
-  CSaveSlotFile old;
-  std::string ignored;
-  if (old.ReadSlot(slot, nullptr, &ignored)) file.SetGameStatusInt(gs::kSaveCounter, old.GameStatusInt(gs::kSaveCounter));
+  if (readOld) file.SetGameStatusInt(gs::kSaveCounter, old.GameStatusInt(gs::kSaveCounter));
   return file.WriteSlot(slot, &problem_, std::move(onLateFailure), &cause_) ? 0 : -1;
+}
+
+bool CCommonDataFile::TellKeptUnreadable(int32_t slot, int error) {
+  if (slot < 0) return false;
+  CUnreadableFile kept;
+  if (!kept.Note(SaveSlotFileName(slot), error)) return false;
+  kept.LeaveOutSave();
+  return true;
 }
 
 int CCommonDataFile::Load(int32_t slot) {
@@ -263,6 +285,10 @@ void CCommonDataFile::Print(int32_t kind, int32_t blink, int32_t slot, int32_t s
           break;
         default: break;
       }
+    } else if (readError) {
+      // A file the slot cannot be read from, kept as it is: marked as a slot
+      // that cannot be loaded, not shown as an empty one.
+      if (L->badMark) PutPart(L->badMark, x + L->badPrintX, y + L->badPrintY, 0, 0, L->badMark->width, L->badMark->height, 1);
     }
     // The cursor.
     if (kind > 0) PrintCursor(kind, blink);

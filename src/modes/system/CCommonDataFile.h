@@ -37,9 +37,16 @@ class CCommonDataFile {
   // Writes slot n from the game's current state: 0 written, -1 not written (the
   // old file, if any, is kept; LastProblem and LastCause tell why). A failure
   // that shows only once the file goes to the disk, after 0 was returned, goes
-  // to onLateFailure with the same two texts.
+  // to onLateFailure with the same two texts. kKeptUnreadable: a file stands
+  // in the slot's place but cannot be read; it is left as it is, nothing is
+  // written, and the player has been told (TellKeptUnreadable).
+  static constexpr int kKeptUnreadable = -2;
   using SaveFailure = std::function<void(const std::string& problem, const std::string& cause)>;
   int Save(int32_t slot, SaveFailure onLateFailure = {});
+  // Tells the player with the box of every player's file that stands but
+  // cannot be read that slot n's file (error: why) is left as it is. False,
+  // telling nothing, for error 0 and that of a missing file.
+  bool TellKeptUnreadable(int32_t slot, int error);
   // Reads slot n whole, checks it against the running game and only then puts
   // every chunk into the game: the saved mode number, or -1 with the running
   // game untouched.
@@ -63,6 +70,7 @@ class CCommonDataFile {
   int32_t x = 0, y = 0, w = 132, h = 100;
   int32_t exists = 0;        // the last LoadHeader found a sound save
   int32_t refused = 0;       // it found a file it could not take (the reason in LastProblem)
+  int32_t readError = 0;     // that file stands there but could not be read: the errno, else 0
   int32_t slotNumber = -1;   // of the last LoadHeader
   int32_t animeCount[3][2] = {};  // by cursor kind - 1 and column
   int32_t picPrintType = 0;

@@ -274,6 +274,12 @@ int CCommonSave::OnDataSlotClicked(int32_t cell) {
 }
 
 int CCommonSave::OnOtherSlotClicked(int32_t cell) {
+  // A slot whose file stands there but cannot be read is not written: the
+  // player is told so at once, and the screen goes on browsing.
+  if (CCommonDataFile* slot = Cell(cell); slot && slot->readError) {
+    slot->TellKeptUnreadable(SlotOfCell(cell), slot->readError);
+    return -1;
+  }
   overwrite_ = 0;
   chosen_ = cell;
   if (commentInputFlag_) {
@@ -385,7 +391,8 @@ int CCommonSave::SaveToChosenSlot() {
   const auto tell = [game = game_](const std::string& problem, const std::string& cause) {
     TellSaveFailed(game, problem, cause);
   };
-  const bool written = cell->Save(s, tell) == 0;
+  const int saved = cell->Save(s, tell);
+  const bool written = saved == 0;
   // The header read next forgets why the save failed.
   const std::string problem = cell->LastProblem(), cause = cell->LastCause();
   cell->LoadHeader(s);
@@ -394,7 +401,8 @@ int CCommonSave::SaveToChosenSlot() {
   // system file is written, so the file holds it.
   if (written) SetLastSavedSlot(s + 1);
   game_->SaveSystemData();
-  if (!written) TellSaveFailed(game_, problem, cause);
+  // A file kept because it cannot be read has been told of already.
+  if (!written && saved != CCommonDataFile::kKeptUnreadable) TellSaveFailed(game_, problem, cause);
   return written ? 1 : 0;
 }
 
@@ -406,12 +414,13 @@ int CCommonSave::QuickSave() {
   const auto tell = [game = game_](const std::string& problem, const std::string& cause) {
     TellSaveFailed(game, problem, cause);
   };
-  const bool written = quickSlot_->Save(q, tell) == 0;
+  const int saved = quickSlot_->Save(q, tell);
+  const bool written = saved == 0;
   const std::string problem = quickSlot_->LastProblem(), cause = quickSlot_->LastCause();
   quickSlot_->LoadHeader(q);
   lastSaveFailed_ = written ? 0 : 1;
   if (!written) {
-    TellSaveFailed(game_, problem, cause);
+    if (saved != CCommonDataFile::kKeptUnreadable) TellSaveFailed(game_, problem, cause);
     return 0;
   }
   if (quickSetLastFlag_ == -1) SetLastSavedSlot(0);

@@ -1,8 +1,10 @@
 // Mode 6 "save": the player stores the running game into a slot. A click on a
 // slot runs an optional comment entry, an optional overwrite warning and a
 // short click-wait with sound and voice, then the write. A write that fails
-// keeps the old file and the last-saved slot, and says so. Also the quick save
-// that the game core triggers by key, button or menu command.
+// keeps the old file and the last-saved slot, and says so. A slot whose file
+// stands there but cannot be read is never written: a click on it, or a save
+// that finds it so, tells the player the file is left as it is. Also the quick
+// save that the game core triggers by key, button or menu command.
 #pragma once
 
 #include <string>
@@ -28,7 +30,8 @@ class CCommonSave : public CCommonLoadSave {
   void PrintCommentBox() override;
 
   // Writes the quick slot through the hidden slot object: 1 written, 0 not
-  // written (the old quick save, if any, stays).
+  // written (the old quick save, if any, stays; so does a file there that
+  // cannot be read).
   virtual int QuickSave();
   // Writes the chosen cell's slot: 1 written, 0 not.
   virtual int SaveToChosenSlot();

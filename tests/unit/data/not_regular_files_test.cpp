@@ -41,6 +41,7 @@
 #include "lib/PackWriter.h"
 #include "lib/ToolFiles.h"
 #include "support/RunWithDeadline.h"
+#include "support/StandingEntries.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi {
@@ -48,6 +49,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CTempGameFolder;
+using testing::EntrySnapshot;
 using testing::RunWithDeadline;
 using testing::WithOutput;
 
@@ -95,12 +97,8 @@ bool Place(EKind kind, const std::string& path) {
       return fs::create_directory(path, ignored) && fs::create_directory(path + "/inside", ignored);
     case EKind::kLinkLoop:
       return symlink(fs::path(path).filename().c_str(), path.c_str()) == 0;
-    case EKind::kNoPermission: {
-      FILE* f = std::fopen(path.c_str(), "wb");
-      const bool written = f && std::fputs("the player's bytes", f) >= 0;
-      if (f) std::fclose(f);
-      return written && chmod(path.c_str(), 0) == 0;
-    }
+    case EKind::kNoPermission:
+      return testing::WriteFileWithoutReadPermission(path);
   }
   return false;
 }
@@ -135,9 +133,9 @@ struct SReadCase {
   const char* path;  // the host path the FIFO or device takes
   std::function<void(CTempGameFolder&)> prepare;
   std::function<std::string(CTempGameFolder&)> open;
-  // Null: a FIFO or a device reads as a missing file. Else a player's file that
-  // stands there but cannot be read, which is no missing one: what every kind
-  // gives instead.
+  // Null: a FIFO or a device reads as a missing file. Else what every kind
+  // gives instead: a player's file that stands there but cannot be read is no
+  // missing one, and a pack that stands there is named.
   const char* unreadable = nullptr;
 };
 
@@ -164,7 +162,10 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          UniqueFile f(OpenPackedFile("spt\\sys.spt", "rb", &size));
          return std::string(pack ? "pack" : "no pack") + ", the script " + Opened(f != nullptr) + ", size " +
                 std::to_string(size);
-       }},
+       },
+       // Unlike a missing pack, the one that stands there is named.
+       "no pack, the script opened, size 5 | stdout:  | stderr: iospack.zuq: the pack cannot be read (it is not a "
+       "regular file); the game runs without the pack\n"},
       {"the pack at a lookup", "iospack.zuq",
        [](CTempGameFolder& folder) {
          folder.Write("iospack.zuq", tools::BuildPackArchive({{"spt", "sys.spt", Bytes("packed")}}));
@@ -544,20 +545,6 @@ TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
   }
 }
 
-// What stands at the path, as far as a write over it would change it: its
-// inode, type, size and time of change, a link's target.
-std::string Snapshot(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return "absent";
-  std::string shot = std::to_string(st.st_ino) + " " + std::to_string(st.st_mode) + " " +
-                     std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                     std::to_string(st.st_mtim.tv_nsec);
-  std::error_code ignored;
-  if (S_ISLNK(st.st_mode)) shot += " -> " + fs::read_symlink(path, ignored).string();
-  if (S_ISDIR(st.st_mode)) shot += fs::exists(path + "/inside") ? " with its entry" : " emptied";
-  return shot;
-}
-
 // Each player's file the game reads and writes again, with something in its
 // place that stands there but cannot be read: a start that reads it and a
 // save afterwards leave it exactly as it was, the player is told which file
@@ -641,7 +628,7 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
       folder.MakeFolder("sav");
       folder.MakeFolder("chart");
       ASSERT_TRUE(Place(kind, c.path));
-      const std::string before = Snapshot(c.path);
+      const std::string before = EntrySnapshot(c.path);
       std::optional<std::string> outcome = RunWithDeadline([&] {
         ::testing::internal::CaptureStderr();
         std::string result = c.startAndSave();
@@ -660,7 +647,7 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
       if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" + why +
                              ")\nこのファイルには書き込まず、そのまま残します";
       EXPECT_EQ(*outcome, expected);
-      EXPECT_EQ(Snapshot(c.path), before);
+      EXPECT_EQ(EntrySnapshot(c.path), before);
       EXPECT_FALSE(folder.Exists(std::string(c.path) + ".bad"));
     }
   }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -426,6 +428,32 @@ bool WriteSpread(const char* path, std::vector<uint8_t> pack, size_t chunk, int6
 // that are mostly holes: the reader takes only what the lookups use, and
 // counts beyond what the format and the index limit allow are refused before
 // anything of that size is allocated or read.
+// Something other than a regular file at the pack's name is no pack, and the
+// player is told which file and why; a game without any pack says nothing.
+TEST(PackArchive, NamesAPackThatIsNotARegularFile) {
+  struct {
+    const char* what;
+    std::function<bool(const char*)> place;
+    const char* told;
+  } cases[] = {
+      {"nothing", [](const char*) { return true; }, ""},
+      {"a FIFO", [](const char* path) { return mkfifo(path, 0644) == 0; },
+       "iospack.zuq: the pack cannot be read (it is not a regular file); the game runs without the pack\n"},
+      {"a folder", [](const char* path) { return std::filesystem::create_directories(std::string(path) + "/spt"); },
+       "iospack.zuq: the pack cannot be read (Is a directory); the game runs without the pack\n"},
+  };
+  for (const auto& c : cases) {
+    CTempGameFolder folder;
+    folder.Write("spt/sys.spt", "loose");
+    ASSERT_TRUE(c.place("iospack.zuq")) << c.what;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadPackIndex()) << c.what;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.told) << c.what;
+    EXPECT_FALSE(IsPackMode()) << c.what;
+    EXPECT_EQ(OpenAndRead("spt\\sys.spt"), "loose") << c.what;
+  }
+}
+
 TEST(PackArchive, ReadsOnlyWhatTheIndexUses) {
   CTempGameFolder folder;
   const std::vector<uint8_t> good = BuildPackArchive({{"f", "a", Bytes("A")}, {"f", "b", Bytes("B")}});

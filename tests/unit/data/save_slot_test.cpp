@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <cstdio>
@@ -388,14 +390,24 @@ TEST_F(SaveSlot, ReadingAFileNamesWhatIsWrong) {
   C slot;
   std::string problem;
   bool absent = false;
-  EXPECT_FALSE(slot.ReadSlot(7, nullptr, &problem, &absent));
+  int error = -1;
+  EXPECT_FALSE(slot.ReadSlot(7, nullptr, &problem, &absent, &error));
   EXPECT_TRUE(absent);
+  EXPECT_EQ(error, ENOENT);
   EXPECT_EQ(problem, "there is no save file sav\\data7.sav");
 
+  // A damaged file was read: no error, unlike one that cannot be read at all.
   folder.Write("sav/data7.sav", std::string(100, 'x'));
-  EXPECT_FALSE(slot.ReadSlot(7, nullptr, &problem, &absent));
+  EXPECT_FALSE(slot.ReadSlot(7, nullptr, &problem, &absent, &error));
   EXPECT_FALSE(absent);
+  EXPECT_EQ(error, 0);
   EXPECT_EQ(problem.rfind("sav\\data7.sav is not a sound save slot: byte 0 holds chunk", 0), 0u) << problem;
+
+  folder.MakeFolder("sav/data8.sav");
+  EXPECT_FALSE(slot.ReadSlot(8, nullptr, &problem, &absent, &error));
+  EXPECT_FALSE(absent);
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_EQ(problem, "sav\\data8.sav could not be read: Is a directory");
 }
 
 TEST_F(SaveSlot, AFailedWriteKeepsTheOldFile) {

@@ -1,7 +1,8 @@
 // The single-instance lock of the program: one holder per name across
 // processes and inside one, released with its object, and never kept by a
 // child: a process forked by the holder (a library's helper, left behind when
-// the game is killed) does not keep a later start from running.
+// the game is killed) does not keep a later start from running. Names too long
+// for a file of their own still lock, and a lock that cannot be taken is told.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,7 +12,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/CKeyedHash.h"
 #include "host/posix/FileInstanceLocks.h"
 
 namespace tsumugi {
@@ -74,6 +77,90 @@ TEST(InstanceLocks, OneHolderAcrossProcessesAndInsideOne) {
   EXPECT_EQ(AcquireInAnotherProcess("game one"), ELockResult::kAcquired);
   held = locks.Acquire("game one", &r);
   EXPECT_EQ(r, ELockResult::kAcquired);
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+TEST(InstanceLocks, LongNamesGetShortFilesThatStillExcludeEachOther) {
+  CRuntimeFolder runtime;
+  // A name of 45 kana in code page 932 ("あ" is 0x82 0xA0, six bytes escaped).
+  std::string kana;
+  for (int i = 0; i < 45; ++i) kana += "\x82\xA0";
+  const std::string first = kana + "\x88\xEA", second = kana + "\x93\xF1";  // ... "一", ... "二"
+  // Names whose file fits keep it as ever; a longer one keeps the start of
+  // its escaped form that fits (225 bytes, never half of an escape), then '~',
+  // 16 hex digits of a hash and ".lock".
+  std::string keptKana;
+  for (int i = 0; i < 37; ++i) keptKana += "%82%A0";
+  keptKana += "%82";
+  struct {
+    std::string name;
+    std::string file;  // the whole file name, or its start up to the '~'
+    bool shortened;
+  } cases[] = {
+      {"game one", "tsumugi-game%20one.lock", false},
+      {"a~b", "tsumugi-a%7Eb.lock", false},
+      {std::string(242, 'a'), "tsumugi-" + std::string(242, 'a') + ".lock", false},
+      {std::string(243, 'a'), "tsumugi-" + std::string(225, 'a') + "~", true},
+      {first, "tsumugi-" + keptKana + "~", true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = FileName(CFileInstanceLocks::LockFilePath(c.name));
+    SCOPED_TRACE(file);
+    EXPECT_LE(file.size(), 255u);
+    if (!c.shortened) {
+      EXPECT_EQ(file, c.file);
+      continue;
+    }
+    ASSERT_EQ(file.size(), c.file.size() + 16 + 5);
+    EXPECT_EQ(file.substr(0, c.file.size()), c.file);
+    EXPECT_EQ(file.substr(c.file.size() + 16), ".lock");
+    EXPECT_EQ(file.find_first_not_of("0123456789abcdef", c.file.size()), c.file.size() + 16);
+  }
+  // The same name gives the same file in another process (the hash is no
+  // per-process key), so two copies exclude each other; a name that differs
+  // only past the kept start gets a file of its own.
+  EXPECT_NE(CFileInstanceLocks::LockFilePath(first), CFileInstanceLocks::LockFilePath(second));
+  {
+    const std::string path = CFileInstanceLocks::LockFilePath(first);
+    const SHashKey processKey = CKeyedHash::ProcessKey();
+    CKeyedHash::SetProcessKey({processKey.k0 + 1, ~processKey.k1});
+    EXPECT_EQ(CFileInstanceLocks::LockFilePath(first), path) << "the file follows the process's hash key";
+    CKeyedHash::SetProcessKey(processKey);
+  }
+  ELockResult r = ELockResult::kFailed;
+  CFileInstanceLocks locks;
+  ::testing::internal::CaptureStderr();
+  auto held = locks.Acquire(first, &r);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_EQ(r, ELockResult::kAcquired);
+  EXPECT_EQ(AcquireInAnotherProcess(first.c_str()), ELockResult::kAlreadyHeld);
+  EXPECT_EQ(AcquireInAnotherProcess(second.c_str()), ELockResult::kAcquired);
+  held.reset();
+  EXPECT_EQ(AcquireInAnotherProcess(first.c_str()), ELockResult::kAcquired);
+}
+
+TEST(InstanceLocks, ALockThatCannotBeTakenIsToldAndAHeldOneIsNot) {
+  CRuntimeFolder runtime;
+  // A folder at the lock file's name: the file cannot be opened, whoever runs.
+  const std::string path = CFileInstanceLocks::LockFilePath("game");
+  ASSERT_TRUE(std::filesystem::create_directory(path));
+  CFileInstanceLocks locks;
+  ELockResult r = ELockResult::kAcquired;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(locks.Acquire("game", &r), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "lock: the single-instance lock file " + path +
+                " could not be opened (Is a directory); the game runs without it, and a second copy is not kept "
+                "from running\n");
+  EXPECT_EQ(r, ELockResult::kFailed);
+  // Another copy holding the lock is no failure to tell of here.
+  auto held = locks.Acquire("other game", &r);
+  ASSERT_EQ(r, ELockResult::kAcquired);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(locks.Acquire("other game", &r), nullptr);
+  EXPECT_EQ(r, ELockResult::kAlreadyHeld);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(InstanceLocks, AChildOfTheHolderDoesNotKeepTheLock) {

@@ -1,9 +1,12 @@
 // The save and load screens on a headless game: a click on a slot writes it
 // after the click-wait, the overwrite warning, page clamping, the quick slot,
 // loading (the story's variables come back, the persistent ones stay),
-// version marks, damaged and refused slots, quick save and quick load, and a
-// write that fails.
+// version marks, damaged and refused slots, slot files that cannot be read,
+// quick save and quick load, and a write that fails.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "core/CCommonGeneral.h"
 #include "data/AtomicFile.h"
@@ -35,6 +39,7 @@
 #include "lib/DwqWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/SolidPicture.h"
+#include "support/StandingEntries.h"
 #include "support/VarNames.h"
 #include "unit/core/ScriptGameRig.h"
 
@@ -44,6 +49,7 @@ namespace {
 namespace gs = game_status;
 using testing::CScriptGameRig;
 using testing::CTempGameFolder;
+using testing::EntrySnapshot;
 
 class CStoryMode : public CCommonGeneral {
  public:
@@ -315,6 +321,119 @@ TEST_F(SaveLoadScreens, ADamagedOrForeignSlotIsRefusedAndTheGameIsUntouched) {
   EXPECT_EQ(Load().DecidedFlag(), 0) << "back to browsing";
 }
 
+// What stands in a slot file's place but cannot be read.
+enum class EUnreadable { kFifo, kFolder, kNoPermission };
+
+bool PlaceUnreadable(EUnreadable kind, const std::string& path) {
+  switch (kind) {
+    case EUnreadable::kFifo:
+      return mkfifo(path.c_str(), 0644) == 0;
+    case EUnreadable::kFolder:
+      return std::filesystem::create_directories(path + "/inside");
+    case EUnreadable::kNoPermission:
+      return testing::WriteFileWithoutReadPermission(path);
+  }
+  return false;
+}
+
+// A slot whose file stands there but cannot be read is the player's: the save
+// screen marks it as a slot that cannot be loaded (not as an empty one), and
+// neither a click on it, nor a save that finds it so at the end of its
+// click-wait, nor a quick save writes over it. Each tells the player with the
+// box every such file of the player's gets, and another slot still saves.
+TEST_F(SaveLoadScreens, ASlotFileThatCannotBeReadIsNeverWrittenOver) {
+  struct {
+    EUnreadable kind;
+    const char* why;
+  } cases[] = {{EUnreadable::kFifo, "it is not a regular file"}, {EUnreadable::kFolder, "Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    constexpr uint32_t kBad = 0xD03050;
+    Open("quickSaveEnable 1\r\nnoticeFlag 1\r\n", "", "", "fileNameBad bad\r\nbadPrintX 4\r\nbadPrintY 6\r\n",
+         [](CTempGameFolder& f) { testing::WriteSolidSystemPicture(f, "bad", 20, 10, kBad); });
+    for (int slot : {0, 1}) ASSERT_TRUE(PlaceUnreadable(c.kind, "sav/data" + std::to_string(slot) + ".sav"));
+    const std::string quickBefore = EntrySnapshot("sav/data0.sav"), slotBefore = EntrySnapshot("sav/data1.sav");
+    const auto& boxes = Folder().host.messageBoxes.Shown();
+    auto toldOf = [&](int slot) {
+      return "sav\\data" + std::to_string(slot) + ".savを読み込めませんでした(" + c.why +
+             ")\nこのファイルには書き込まず、そのまま残します";
+    };
+    auto lastBox = [&] { return boxes.empty() ? std::string() : Cp932ToUtf8Lossy(boxes.back().text); };
+    auto pixel = [](int32_t x, int32_t y) { return ScreenPixels.pixels[size_t(y) * ScreenPixels.width + x] & 0xFFFFFF; };
+
+    Enter(Save());
+    Frame(Save(), 0, 0);
+    EXPECT_EQ(Save().Cell(1)->exists, 0);
+    EXPECT_EQ(pixel(85 + 166 + 5, 113 + 7), kBad) << "the unreadable slot carries the bad mark";
+    EXPECT_NE(pixel(85 + 2 * 166 + 5, 113 + 7), kBad) << "an empty slot does not";
+
+    // A click on it: told at once, nothing chosen, nothing written.
+    size_t shown = boxes.size();
+    ClickAndWait(Save(), 1);
+    EXPECT_EQ(Save().DecidedFlag(), 0);
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_EQ(lastBox(), toldOf(1));
+    EXPECT_EQ(EntrySnapshot("sav/data1.sav"), slotBefore);
+    EXPECT_EQ(LastSaved(), 0);
+
+    // An empty slot that turns unreadable during its click-wait.
+    Frame(Save(), CellX(3), CellY(3), true);
+    ASSERT_TRUE(PlaceUnreadable(c.kind, "sav/data3.sav"));
+    const std::string lateBefore = EntrySnapshot("sav/data3.sav");
+    shown = boxes.size();
+    for (int f = 0; f < 8; ++f) Frame(Save(), CellX(3), CellY(3));
+    EXPECT_EQ(Save().LastSaveFailed(), 1);
+    ASSERT_EQ(boxes.size(), shown + 1) << "one box, not a second one for a failed write";
+    EXPECT_EQ(lastBox(), toldOf(3));
+    EXPECT_EQ(EntrySnapshot("sav/data3.sav"), lateBefore);
+    EXPECT_FALSE(Folder().Exists("sav/data3.sav.tmp"));
+    EXPECT_EQ(LastSaved(), 0);
+    EXPECT_NE(Save().Cell(3)->readError, 0) << "the cell now shows what stands there";
+
+    // A quick save: not written, no saved notice, the same box.
+    CNotice* notice = Game().GetNotice();
+    const int32_t queued = notice ? notice->length : 0;
+    shown = boxes.size();
+    EXPECT_EQ(Game().QuickSaveLoad(6), -2);
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_EQ(lastBox(), toldOf(0));
+    EXPECT_EQ(EntrySnapshot("sav/data0.sav"), quickBefore);
+    EXPECT_FALSE(Folder().Exists("sav/data0.sav.tmp"));
+    if (notice) {
+      EXPECT_EQ(notice->length, queued) << "no saved notice";
+    }
+
+    // Another slot saves as ever, also over a damaged file that was read.
+    ClickAndWait(Save(), 2);
+    EXPECT_TRUE(SlotExists(2));
+    EXPECT_EQ(LastSaved(), 3);
+    Folder().Write("sav/data4.sav", std::string(100, 'x'));
+    Enter(Save());
+    ClickAndWait(Save(), 4);
+    EXPECT_EQ(WordAt(SlotBytes(4), kStatus + gs::kSaveCounter), 1);
+  }
+}
+
+TEST_F(SaveLoadScreens, ASlotFileWithoutReadPermissionIsNeverWrittenOver) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads a file without read permission";
+  Open("quickSaveEnable 1\r\n");
+  ASSERT_TRUE(PlaceUnreadable(EUnreadable::kNoPermission, "sav/data0.sav"));
+  ASSERT_TRUE(PlaceUnreadable(EUnreadable::kNoPermission, "sav/data1.sav"));
+  const std::string quickBefore = EntrySnapshot("sav/data0.sav"), slotBefore = EntrySnapshot("sav/data1.sav");
+  const auto& boxes = Folder().host.messageBoxes.Shown();
+  Enter(Save());
+  const size_t shown = boxes.size();
+  ClickAndWait(Save(), 1);
+  EXPECT_EQ(Game().QuickSaveLoad(6), -2);
+  ASSERT_EQ(boxes.size(), shown + 2);
+  for (int slot : {1, 0})
+    EXPECT_EQ(Cp932ToUtf8Lossy(boxes[shown + 1 - slot].text),
+              "sav\\data" + std::to_string(slot) +
+                  ".savを読み込めませんでした(Permission denied)\nこのファイルには書き込まず、そのまま残します");
+  EXPECT_EQ(EntrySnapshot("sav/data1.sav"), slotBefore);
+  EXPECT_EQ(EntrySnapshot("sav/data0.sav"), quickBefore);
+}
+
 TEST_F(SaveLoadScreens, QuickSaveAndQuickLoad) {
   Open("quickSaveEnable 1\r\nquickSetLastFlag 0\r\n", "quickSetLastFlag 0\r\n");
   rig_->SystemFile().SetInt(CCommonSystemFile::kLastSavedSlotOffset, 5);
@@ -402,19 +521,30 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   EXPECT_EQ(boxes.back().caption, "Error");
 }
 
+// The slot name a folder with something inside is made at on the writer
+// thread, after the save found no file there and handed its file on: only the
+// rename over it fails.
+std::string& FolderBeforeRename() {
+  static std::string name;
+  return name;
+}
+void MakeFolderBeforeRename() {
+  std::error_code ignored;
+  std::filesystem::create_directories(FolderBeforeRename() + "/inside", ignored);
+}
+
 TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   Open("quickSaveEnable 1\r\nquickSaveSelectOk 1\r\n");
   struct SBackgroundWrites {
     SBackgroundWrites() { SetBackgroundWrites(true); }
     ~SBackgroundWrites() {
       FinishPendingWrites();
+      CPendingWrites::SetWriterHook(nullptr);
       SetBackgroundWrites(false);
     }
   } background;
-  // The slots' names are folders with something inside: the files are written
-  // and handed on, and only the rename over the old entry fails.
-  Folder().MakeFolder("sav/data1.sav/inside");
-  Folder().MakeFolder("sav/data0.sav/inside");
+  CPendingWrites::SetWriterHook(MakeFolderBeforeRename);
+  FolderBeforeRename() = "sav/data1.sav";
   const auto& boxes = Folder().host.messageBoxes.Shown();
   const std::string cause = "renaming over the old file failed: Is a directory";
   auto told = [&](int slot) {
@@ -432,6 +562,7 @@ TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
   EXPECT_EQ(LastErrorLine(), told(1));
   // A quick save: the same line and box, as for a quick save that fails at once.
+  FolderBeforeRename() = "sav/data0.sav";
   ASSERT_EQ(Game().QuickSaveLoad(6), -1) << "written, as far as is known yet";
   CPendingWrites::Instance().WaitForAll();
   ReportFinishedWrites();
@@ -442,7 +573,11 @@ TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   EXPECT_FALSE(Folder().Exists("sav/data1.sav.tmp"));
   // A game that ends while such a write is still on its way waits for it and
   // tells of it before it is gone.
-  CPendingWrites::SetWriterHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+  std::filesystem::remove_all(Folder().Path() + "/sav/data0.sav");
+  CPendingWrites::SetWriterHook([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MakeFolderBeforeRename();
+  });
   ASSERT_EQ(Game().QuickSaveLoad(6), -1);
   ::testing::internal::CaptureStderr();
   story_ = nullptr;
