@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/HeadlessHost.h"
+#include "BenchGameFolder.h"
 #include "script/CScript.h"
 #include "script/CScriptCallBack.h"
 #include "script/ScriptFormat.h"
@@ -75,12 +75,6 @@ std::vector<uint32_t> LoopScript() {
 class CBenchFolder {
  public:
   CBenchFolder() {
-    char pattern[] = "/tmp/tsumugi-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    host_.Install();
     mkdir("spt", 0755);
     std::vector<uint32_t> words = LoopScript();
     spt::ScrambleWords(words.data(), words.size());
@@ -88,16 +82,9 @@ class CBenchFolder {
     if (!f || std::fwrite(words.data(), 4, words.size(), f) != words.size()) std::abort();
     std::fclose(f);
   }
-  ~CBenchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
 
  private:
-  CHeadlessHost host_;
-  std::string path_;
-  std::filesystem::path previous_;
+  bench::CBenchGameFolder folder_;
 };
 
 // The same rounds in plain C++, with the machine's wrapping arithmetic.

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchGameFolder.h"
 #include "ScalingGoal.h"
 #include "base/CKeyedHash.h"
 #include "graphics/CSystemPictureCache.h"
@@ -61,25 +62,11 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // An empty game folder made the working folder, with the headless host.
 class CEmptyGameFolder {
  public:
-  CEmptyGameFolder() {
-    char pattern[] = "/tmp/tsumugi-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    path_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-    host_.Install();
-    OpenPicturePacks();
-  }
-  ~CEmptyGameFolder() {
-    ResetPictureLoading();
-    fs::current_path(previous_);
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
+  CEmptyGameFolder() { OpenPicturePacks(); }
+  ~CEmptyGameFolder() { ResetPictureLoading(); }
 
  private:
-  fs::path path_, previous_;
-  CHeadlessHost host_;
+  bench::CBenchGameFolder folder_;
 };
 
 struct SResult {

@@ -26,20 +26,6 @@ Tokens TokensOf(const CNameList& list) {
   return out;
 }
 
-// Every byte of every slot past its text is zero, in the slots from count on too.
-bool ZeroPastTexts(const CNameList& list) {
-  if (list.Count() == 0) return true;
-  const char* slots = list.GetName(0);
-  for (int i = 0; i < list.Capacity(); ++i) {
-    const char* slot = slots + static_cast<size_t>(i) * CNameList::kSlotSize;
-    const size_t text = i < list.Count() ? std::char_traits<char>::length(slot) : 0;
-    for (size_t b = text; b < CNameList::kSlotSize; ++b) {
-      if (slot[b] != '\0') return false;
-    }
-  }
-  return true;
-}
-
 class NameList : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -93,10 +79,19 @@ TEST_F(NameList, CutsTokensByTheOneCommaRule) {
       // 表 ends in 0x5C and a full-width space (0x81 0x40) is part of a token.
       {"\x95\x5C\x81\x40x y", {"\x95\x5C\x81\x40x", "y"}},
   };
+  // From a file, whose texts are mostly ended where they lie in the bytes
+  // read; from plain bytes in memory, copied; from scrambled ones, ended in
+  // the unscrambled copy.
   for (auto& c : cases) {
-    CNameList list;
-    EXPECT_EQ(Load(list, c.bytes), 1) << c.bytes;
-    EXPECT_EQ(TokensOf(list), c.tokens) << c.bytes;
+    CNameList fromFile, copied, unscrambled;
+    EXPECT_EQ(Load(fromFile, c.bytes), 1) << c.bytes;
+    EXPECT_EQ(TokensOf(fromFile), c.tokens) << c.bytes;
+    EXPECT_EQ(copied.LoadBytes(c.bytes.data(), c.bytes.size(), 0), 1);
+    EXPECT_EQ(TokensOf(copied), c.tokens) << c.bytes;
+    std::string scrambled = c.bytes;
+    ScrambleListBytes(reinterpret_cast<uint8_t*>(scrambled.data()), scrambled.size());
+    EXPECT_EQ(unscrambled.LoadBytes(scrambled.data(), scrambled.size(), 1), 1);
+    EXPECT_EQ(TokensOf(unscrambled), c.tokens) << c.bytes;
   }
   EXPECT_TRUE(Boxes().empty());
 }
@@ -298,8 +293,8 @@ TEST_F(NameList, KeysChosenToMeetInTheIndexUnderOneHashKeySpreadUnderTheListsOwn
 
 TEST_F(NameList, LoadsGrowTheListGeometrically) {
   // Tokens appended one load at a time to a list of the default size. Every
-  // growth zero-fills a new buffer and copies the old one into it, so the slots
-  // of all the buffers the growths made, added up, are the work of the loads:
+  // growth makes a new slot table and copies the old one into it, so the slots
+  // of all the tables the growths made, added up, are the work of the loads:
   // within a small factor of the tokens stored, where growing by a fixed step
   // would make it grow with the square of the tokens.
   constexpr int kTokens = 50000;
@@ -336,11 +331,68 @@ TEST_F(NameList, LoadsGrowTheListGeometrically) {
   ASSERT_EQ(cut.LoadBytes(ended.data(), ended.size(), 0), 1);
   EXPECT_EQ(TokensOf(cut), TokensOf(oneByOne));
   EXPECT_EQ(Boxes().size(), 1u);
-  for (const CNameList* list : {&oneByOne, &oneLoad, &cut}) EXPECT_TRUE(ZeroPastTexts(*list));
+}
+
+TEST_F(NameList, AListHoldsAFewBytesATokenBeyondItsFile) {
+  // Lists of two-byte and of 100-byte tokens, one a line, and of two-byte
+  // tokens padded with blanks to 16 bytes a line, plain and scrambled, read
+  // from their files into lists of the default size. After the load the list
+  // holds its texts and its slot table, and at its peak also the file's bytes
+  // read and the slot table of 1,000 slots outgrown: both within the file's
+  // size and 16 bytes a token. With the key index that the first lookup builds,
+  // within the file's size and 32 bytes a token. (A fixed slot of 128 bytes a
+  // token is over every bound.) What the process holds from the heap is
+  // measured by bench_name_list_memory.
+  struct {
+    size_t length, padding;
+    int tokens;
+  } cases[] = {{2, 0, 200000}, {100, 0, 20000}, {2, 13, 50000}};
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (int t = 0; t < c.tokens; ++t) {
+      std::string token = std::to_string(t % 1000);
+      token.resize(c.length, 'x');
+      bytes += token + std::string(c.padding, ' ') + "\n";
+    }
+    std::vector<uint8_t> scrambled(bytes.begin(), bytes.end());
+    ScrambleListBytes(scrambled.data(), scrambled.size());
+    folder.Write("list.xtx", bytes);
+    folder.Write("list.fxf", scrambled);
+    for (const int isScrambled : {0, 1}) {
+      CNameList list;
+      ASSERT_EQ(list.LoadFile(isScrambled ? "list.fxf" : "list.xtx", isScrambled, 0), 1);
+      ASSERT_EQ(list.Count(), c.tokens);
+      const std::string last = bytes.substr(bytes.size() - c.length - c.padding - 1, c.length);
+      ASSERT_EQ(std::string(list.GetName(c.tokens - 1)), last);
+      const size_t file = bytes.size(), tokens = static_cast<size_t>(c.tokens);
+      EXPECT_LE(list.BytesHeld(), file + 16 * tokens) << c.length << " " << isScrambled;
+      EXPECT_LE(list.PeakBytesHeld(), file + 16 * tokens) << c.length << " " << isScrambled;
+      EXPECT_EQ(list.SearchName(list.GetName(0)), 0);
+      EXPECT_LE(list.BytesHeld(), file + 32 * tokens) << c.length << " " << isScrambled;
+      EXPECT_LE(list.PeakBytesHeld(), file + 32 * tokens) << c.length << " " << isScrambled;
+    }
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(NameList, TextsStayWhereTheyAreWhileLaterLoadsGrowTheList) {
+  // A setup list hands out its values as pointers into the list, valid while
+  // the list lives: loads that append to it, growing it, leave them in place.
+  CNameList list(2);
+  ASSERT_EQ(list.LoadBytes("key value", 9, 0), 1);
+  const char* key = list.GetName(0);
+  const char* value = list.GetName(1);
+  const std::string more = NumberedTokens(10000);
+  for (int load = 0; load < 3; ++load) ASSERT_EQ(list.LoadBytes(more.data(), more.size(), 0), 1);
+  ASSERT_EQ(list.Count(), 2 + 3 * 10000);
+  EXPECT_EQ(list.GetName(0), key);
+  EXPECT_EQ(list.GetName(list.SearchName("KEY") + 1), value);
+  EXPECT_STREQ(key, "key");
+  EXPECT_STREQ(value, "value");
 }
 
 TEST_F(NameList, ShortMemoryGrowsTheListBySmallerStepsThenStopsTheLoadWithTheBox) {
-  // Slot buffers of more than 44,000 slots fail, as under a memory limit. A
+  // Slot tables of more than 44,000 slots fail, as under a memory limit. A
   // default list loading 60,000 tokens, in one load and a token a load, doubles
   // to 32,000 slots, then grows by a quarter to 40,000 and by a sixteenth to
   // 42,500, where the smallest growth fails: the load keeps the tokens that fit
@@ -349,7 +401,7 @@ TEST_F(NameList, ShortMemoryGrowsTheListBySmallerStepsThenStopsTheLoadWithTheBox
   // the list a hundred times over.
   constexpr int kTokens = 60000;
   const std::string all = NumberedTokens(kTokens);
-  CNameList::SetAllocationLimit(size_t{44000} * CNameList::kSlotSize);
+  CNameList::SetAllocationLimit(size_t{44000} * CNameList::kSlotBytes);
   for (const bool aTokenALoad : {false, true}) {
     CNameList list;
     if (aTokenALoad) {
@@ -364,12 +416,27 @@ TEST_F(NameList, ShortMemoryGrowsTheListBySmallerStepsThenStopsTheLoadWithTheBox
     EXPECT_EQ(list.Count(), 42500) << aTokenALoad;
     EXPECT_LE(list.SlotsCopied(), 3 * list.Count()) << aTokenALoad;
     EXPECT_STREQ(list.GetName(list.Count() - 1), "t42499");
-    EXPECT_TRUE(ZeroPastTexts(list));
     ASSERT_EQ(Boxes().size(), 1u) << aTokenALoad;
     EXPECT_EQ(Boxes()[0].text, FixedText(EFixedText::kOutOfMemory));
     EXPECT_EQ(Boxes()[0].caption, "ERROR");
     folder.host.messageBoxes.Clear();
   }
+
+  // Texts: a list whose slots were all made before the memory ran short finds
+  // room for its texts in ever smaller blocks of at most 16 kB, down to a
+  // sixteenth of the texts held; past 256 kB of texts (about 41,000 tokens)
+  // even that fails, and the load keeps the tokens that fit, with the box.
+  CNameList::SetAllocationLimit(CNameList::kNoAllocationLimit);
+  CNameList made(kTokens + 1);
+  CNameList::SetAllocationLimit(16 * 1024);
+  ASSERT_EQ(made.LoadBytes(all.data(), all.size(), 0), 1);
+  EXPECT_EQ(made.Capacity(), kTokens + 1);
+  EXPECT_GT(made.Count(), 38000);
+  EXPECT_LT(made.Count(), 44000);
+  EXPECT_EQ(made.GetName(made.Count() - 1), "t" + std::to_string(made.Count() - 1));
+  EXPECT_STREQ(made.GetName(0), "t0");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, FixedText(EFixedText::kOutOfMemory));
 }
 
 TEST_F(NameList, ARequestToEndTheProgramStopsALongLoad) {
@@ -385,7 +452,6 @@ TEST_F(NameList, ARequestToEndTheProgramStopsALongLoad) {
   EXPECT_EQ(stopped.Count(), CNameList::kClosePollTokens);
   EXPECT_STREQ(stopped.GetName(stopped.Count() - 1), ("t" + std::to_string(stopped.Count() - 1)).c_str());
   EXPECT_LE(stopped.Capacity(), 2 * CNameList::kClosePollTokens);
-  EXPECT_TRUE(ZeroPastTexts(stopped));
   EXPECT_EQ(whole.LoadBytes(shortList.data(), shortList.size(), 0), 1);
   EXPECT_EQ(whole.Count(), kShort);
   EXPECT_TRUE(Boxes().empty());
@@ -452,7 +518,6 @@ TEST_F(NameList, GrowsByAtLeastHundredSlotsAndStopsStoringWhenGrowthFails) {
     EXPECT_EQ(full.Capacity(), c.stored) << c.limit;
     EXPECT_EQ(full.GetName(c.stored - 1), "t" + std::to_string(c.stored - 1)) << c.limit;
     EXPECT_EQ(full.ExpandWork(1), 0);
-    EXPECT_TRUE(ZeroPastTexts(full));
     ASSERT_EQ(Boxes().size(), c.boxes) << c.limit;
     for (const SRecordedMessageBox& box : Boxes()) EXPECT_EQ(box.text, FixedText(EFixedText::kOutOfMemory));
   }
