@@ -44,6 +44,11 @@ constexpr int32_t kCGCharaX = 130 + 120, kCharaY = 210 + 90, kSceneCharaX = 280 
 // "SelectCG": cells of 133 x 100 from (85, 150), 166 x 140 apart, four a row.
 int32_t CGCellX(int32_t cell) { return 85 + 166 * (cell % 4) + 66; }
 int32_t CGCellY(int32_t cell) { return 150 + 140 * (cell / 4) + 50; }
+// "SelectCG": the first cell's count of its pictures seen, "2/2" in digit
+// cells of 14 x 18 from (73, 78) in the cell (the first digit's cell stays
+// empty), on the dark ground of its digit strip (tools/lib/DemoGallery.cpp).
+constexpr SRect kFirstCount{85 + 73 + 14, 150 + 78, 85 + 73 + 14 * 3 + 14, 150 + 78 + 18};
+constexpr uint32_t kCountGround = 0x181C30, kCountInk = 0xFFFFFF;
 // "SelectScene": three cells from (120, 220), 200 apart.
 int32_t SceneCellX(int32_t cell) { return 120 + 200 * cell + 66; }
 constexpr int32_t kSceneCellY = 270;
@@ -276,6 +281,11 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   ASSERT_GT(grid.width, 0);
   EXPECT_TRUE(Near(grid.At(CGCellX(3), CGCellY(3) - 8), Rgb(20, 20, 30), 12)) << "the cover's keyhole";
   EXPECT_FALSE(Near(grid.At(CGCellX(0), CGCellY(0) - 8), Rgb(20, 20, 30), 12));
+  // The morning's count stands on its own ground: nothing of the thumbnail
+  // shows between its strokes.
+  EXPECT_GT(CountColour(grid, kFirstCount, kCountInk), 60) << "the strokes of 2/2";
+  EXPECT_EQ(CountPixels(grid, kFirstCount, [](uint32_t c) { return c != kCountGround && c != kCountInk; }), 0)
+      << "the thumbnail between the strokes";
 
   // The viewer: the morning, then its variant after the wipe (she turns to
   // the sun), the panorama scrolling from its origin to its far edge, the

@@ -1,11 +1,12 @@
 // The demo's system menu and the メニュー button that opens it, as a player
 // meets them on the headless host through the real entry point: the button
 // stands with the message window only (not over the wipes into a scene), the
-// menu takes a click as soon as its items stand in place, and the yes/no
-// dialog before the title stands beside the menu, dims it and shows its panel
-// round its two buttons.
+// menu takes a click as soon as its items stand in place, its base covers the
+// party's plates under it, and the yes/no dialog before the title stands
+// beside the menu, dims it and shows its panel round its two buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "e2e/DemoPlay.h"
@@ -23,6 +24,12 @@ constexpr int32_t kMenuTitleX = 650, kMenuTitleY = 285;
 constexpr SRect kMenuSave{560, 32, 740, 58};
 constexpr SRect kYes{190 + 50, 160 + 95, 190 + 150, 160 + 125};
 constexpr SRect kNo{190 + 190, 160 + 95, 190 + 290, 160 + 125};
+// The menu's base (ta_menulistbase, 205 x 300 at (548, 20)) in its own
+// colours, inside and on its rim, round the column of its nine items.
+constexpr SRect kMenuBase{548, 20, 753, 320}, kMenuItems{560, 32, 740, 32 + 8 * 30 + 26};
+constexpr uint32_t kBaseInside = 0x141E3C, kBaseRim = 0x203060;
+// The party's plates over the story (pt_plate's rim); the third stands under the menu.
+constexpr uint32_t kPlateRim = 0x36366C;
 // "optionButton": the メニュー button above the message window.
 constexpr SRect kOptionButton{704, 394, 776, 422};
 constexpr uint32_t kOptionButtonColour = 0x465A96;  // Rgb(70, 90, 150)
@@ -78,6 +85,58 @@ TEST(DemoMenuDialog, TheYesNoDialogStandsBesideTheMenuAndDimsIt) {
       2000);
   EXPECT_TRUE(checked);
   EXPECT_LT(itemDimmed * 10, itemBefore * 8) << "the menu's first item under the dialog's veil";
+}
+
+// The pixels of the menu base's place, round its items' column, that the test accepts.
+int BasePixels(const SCapturedFrame& f, const std::function<bool(uint32_t)>& accept) {
+  int n = 0;
+  for (int32_t y = kMenuBase.top; y < kMenuBase.bottom; ++y)
+    for (int32_t x = kMenuBase.left; x < kMenuBase.right; ++x) {
+      if (x >= kMenuItems.left && x < kMenuItems.right && y >= kMenuItems.top && y < kMenuItems.bottom) continue;
+      n += accept(f.At(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+  return n;
+}
+
+// The menu opened over the party's stretch, where the third plate stands
+// under its base: nothing of the plate shows through the base.
+TEST(DemoMenuDialog, TheMenuBaseCoversThePartysPlateUnderIt) {
+  CDemoPlay play;
+  int titleFrames = 0, menuFrames = 0;
+  bool asked = false;
+  SCapturedFrame before, menu;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry() || play.AnswerChart() || play.LeaveStatusScreens()) return;
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode == kTitle && ++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+        if (mode == kChoice && play.FramesInMode() == 8) play.Click(300, 450);  // the first answer
+        if (mode == kMenu && ++menuFrames == 28) {
+          menu = play.Shown();
+          play.Stop();
+        }
+        if (mode != kMessage || asked) return;
+        const std::string& page = play.UpdateWaitingPage();
+        if (page.empty()) return;
+        if (play.Waited() == 0) play.Point(400, 300);
+        if (page.find("様子は") != std::string::npos) {
+          // The plates stand over the story: the menu is opened over them.
+          if (play.Waited() == 3) before = play.Shown();
+          if (play.Waited() == 4) {
+            play.Key('M');
+            asked = true;
+          }
+          return;
+        }
+        if (play.Waited() == 2) play.Click(400, 300);
+      },
+      4000);
+  ASSERT_GT(before.width, 0);
+  ASSERT_GT(menu.width, 0);
+  EXPECT_GT(BasePixels(before, [](uint32_t c) { return c == kPlateRim; }), 40)
+      << "the third plate's rim where the base will stand";
+  EXPECT_EQ(BasePixels(menu, [](uint32_t c) { return c != kBaseInside && c != kBaseRim; }), 0)
+      << "what lies under the menu's base shows through it";
 }
 
 // Clicks on "閉じる" at 0.5 s, 1.0 s and 1.4 s after the menu opened (frames

@@ -3,9 +3,11 @@
 // heroine selection (one turn of the circle, then "ok"), the map (a place that
 // cannot be chosen, then the street), the desk (the ribbon on the flower), the
 // shop (its four items on one page: a purchase, one the points cannot pay,
-// another purchase, leaving) and the owned items (the plate of the tea,
-// closed with the back button that stands out from the backdrop, then
-// leaving); the game date on the message screen moves on a day at its end.
+// whose disabled buy button says the points are short, another purchase,
+// leaving, and the story's line on what was bought) and the owned items (the
+// plate of the tea, closed with the back button that stands out from the
+// backdrop, then leaving); the game date on the message screen moves on a day
+// at its end.
 // What is taken at the desk or bought in the shop is among the owned items,
 // each with its picture and its text.
 // The メニュー button stands clear of the heroines, also while the circle
@@ -43,6 +45,7 @@ constexpr SRect kFrontCoat{380, 400, 420, 440};    // the heroine in front of th
 constexpr SRect kPlate{110, 300, 240, 400};        // "shop", "PrintItem": the detail plate's left part
 constexpr SRect kUnderLetter{160, 276, 256, 304};  // "PrintItem": under the letter's cell, not held
 constexpr SRect kItemsBack{24, 540, 144, 580};     // "PrintItem": the back button
+constexpr SRect kShopOk{290, 430, 440, 470};       // "shop": the buy button on the plate
 constexpr int32_t kNextX = 694, kNextY = 38;       // "SelectHeroin": "ひとりで"
 constexpr SRect kMenuButton{704, 394, 776, 422};        // "optionButton": 72 x 28 at (704, 394)
 constexpr SRect kBesideMenuButton{696, 386, 800, 430};  // the button and a band of 8 pixels round it
@@ -57,6 +60,22 @@ int32_t Distance(uint32_t a, uint32_t b) {
 }
 // The detail plate's colour ("ta_shopitem_plate", "ta_haveitem_plate").
 bool PlateColour(uint32_t c) { return Distance(c, 0x283246) < 40; }
+// The width of the light words on a button: from the first column to the last
+// that holds some (the labels are light on every state of the demo's buttons).
+int32_t WordsWidth(const SCapturedFrame& f, const SRect& b) {
+  int32_t first = -1, last = -1;
+  for (int32_t x = b.left; x < b.right; ++x) {
+    for (int32_t y = b.top; y < b.bottom; ++y) {
+      const uint32_t c = f.At(x, y);
+      if ((c >> 16 & 0xFF) > 160 && (c >> 8 & 0xFF) > 160 && (c & 0xFF) > 160) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
 // The percentage of a button's middle (its rectangle less the round ends) that
 // stands clearly apart from the backdrop a few pixels above it.
 int32_t StandsOut(const SCapturedFrame& f, const SRect& b) {
@@ -105,6 +124,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   int heroineBesideMenuButton = -1, letterNamePixels = -1, itemsBackStandsOut = -1, platePixelsAfterBack = -1;
   int32_t modeAfterBack = -1;
   SCapturedFrame firstDate, lastDate;
+  int32_t buyWords = -1, shortWords = -1;  // the buy button's words: for the tea, for the map
   CPicture backdrop;
   int32_t okEnabledForMap = -1, pointsAfterTea = -1, pointsAfterMap = -1, mapOwnedAfterTry = -1;
   int32_t resultBeforeSea = -1, placeAfterSea = -1, placeResult = -1, heroinResult = -1;
@@ -173,6 +193,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           if (inMode == 10) play.Click(208, 156);  // the tea
           if (inMode == 20) {
             platePixels = CountPixels(play.Shown(), kPlate, PlateColour);
+            buyWords = WordsWidth(play.Shown(), kShopOk);
             play.Click(380, 450);  // buy
           }
           if (inMode == 40) {
@@ -182,6 +203,7 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
           if (inMode == 50) {
             auto* shop = dynamic_cast<CCommonShop*>(g.GetModeObject(kShop));
             okEnabledForMap = shop && shop->Chosen() >= 0 ? shop->OkButton()->enabled : -1;
+            shortWords = WordsWidth(play.Shown(), kShopOk);
             play.Click(380, 450);  // buy: refused
           }
           if (inMode == 70) {
@@ -271,9 +293,17 @@ TEST(DemoSelect, TheDetourPlaysEveryScreenAndWritesItsVariables) {
   EXPECT_EQ(pointsAfterMap, 70);
   EXPECT_EQ(mapOwnedAfterTry, 0) << "a purchase the points cannot pay";
   EXPECT_EQ(okEnabledForMap, 0) << "its plate shows, its buy button disabled";
+  // The disabled button says why: "ポイント不足", a line over twice as wide as "買う".
+  EXPECT_GT(buyWords, 30);
+  EXPECT_GT(shortWords, 2 * buyWords) << "the words on the disabled buy button";
   EXPECT_EQ(teaOwned, 1);
   EXPECT_EQ(charmOwned, 1);
   EXPECT_EQ(pointsAtEnd, 50);
+  // What the story says on leaving: something was bought.
+  const auto shopLine = std::find(pages.begin(), pages.end(), "小さなお店に入った。店のポイントカードには100ポイント。");
+  ASSERT_NE(shopLine, pages.end()) << ::testing::PrintToString(pages);
+  ASSERT_NE(shopLine + 1, pages.end());
+  EXPECT_EQ(*(shopLine + 1), "買い物を終えて、店を出た。");
   EXPECT_GT(itemPlatePixels, 5000) << "the owned tea's plate";
   EXPECT_GT(itemsBackStandsOut, 80) << "the owned items' back button stands out from the backdrop";
   EXPECT_EQ(platePixelsAfterBack, 0) << "the back button closed the plate";

@@ -5,8 +5,10 @@
 // a slot moved, the plates over the message screen showing what was switched
 // on (a plate's "Lv" label goes with its level), the quick save's notice
 // standing clear of the plates, and the card functions' bits, all written back
-// into the story's variables, then the card on the table. Both screens draw everything they hold and say on their
-// backdrops that their switches govern what shows over the story.
+// into the story's variables, then the card on the table, clear of every place
+// a status set or a plate can take over the story. Both screens draw everything
+// they hold and say on their backdrops that their switches govern what shows
+// over the story.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 
 #include "e2e/DemoPlay.h"
 #include "modes/gamesystem/CCommonPrintParty.h"
+#include "modes/gamesystem/CCommonPrintStatus.h"
+#include "modes/gamesystem/CStatusGraph.h"
 #include "ui/CNotice.h"
 
 namespace tsumugi {
@@ -50,8 +54,8 @@ constexpr int32_t kLevelsX = 200 + 35, kLevelsY = 330 + 14;
 // What the backdrops say of the switches: the status screen's foot, the party screen's left.
 constexpr SRect kStatusWords{0, 484, 800, 528}, kPartyWords{40, 254, 520, 320};
 constexpr uint32_t kWordsColour = 0xE6EBFF;  // (230, 235, 255)
-// The card the story puts on the table (ta_card1 at (340, 200)): its cream face.
-constexpr SRect kCardFace{350, 240, 450, 370};
+// The card the story puts on the table (ta_card1, layer 6): its cream face.
+constexpr int32_t kCardLayer = 6;
 constexpr uint32_t kCardCream = 0xFAF4E4;
 
 struct SStatusVisit {
@@ -66,22 +70,64 @@ bool Meet(const SRect& a, const SRect& b) {
 // Light ink: the plates' "Lv" label and digits, which the plate under them never is.
 bool Light(uint32_t c) { return (c >> 16 & 0xFF) > 150 && (c >> 8 & 0xFF) > 150 && (c & 0xFF) > 150; }
 
-// While a notice shows: every rectangle its kind passes through ("notice":
-// start, wait and end, one cell of the sheet each) that meets a party plate
-// (pt_plate, 250 x 100, at each slot's place) or the gold's plate (180 x 40)
-// is noted in *faults. True while one shows.
-bool WatchNotice(CGameCallBack& g, std::set<std::string>* faults) {
-  const CNotice* notice = g.GetNotice();
-  const auto* party = dynamic_cast<CCommonPrintParty*>(g.GetModeObject(kPartyScreen));
-  if (!notice || !party || notice->Queued(0) < 0) return false;
-  const CNotice::SKind& k = notice->kinds[static_cast<size_t>(notice->Queued(0))];
+// The party's plates over the story: a plate (pt_plate, 250 x 100) at each
+// slot's place and the gold's plate (180 x 40).
+std::vector<SRect> PartyPlates(CGameCallBack& g) {
   std::vector<SRect> plates;
+  const auto* party = dynamic_cast<CCommonPrintParty*>(g.GetModeObject(kPartyScreen));
+  if (!party) return plates;
   for (int32_t i = 0; i < party->SlotCount(); ++i) {
     const CPrintPlayerStatus::SPoint p = party->SlotPosition(i);
     plates.push_back({p.x, p.y, p.x + 250, p.y + 100});
   }
   const CPrintPlayerStatus::SPoint gold = party->EtcPosition(0);
   plates.push_back({gold.x, gold.y, gold.x + 180, gold.y + 40});
+  return plates;
+}
+
+// Every rectangle a status set can draw in over the story, with the values as
+// they stand: each set at each place of either layout (the places where the
+// sets stand in it), as the player's arrows and radio buttons can put it.
+std::vector<SRect> StatusSetAreas(CGameCallBack& g) {
+  std::vector<SRect> areas;
+  auto* status = dynamic_cast<CCommonPrintStatus*>(g.GetModeObject(kStatus));
+  if (!status) return areas;
+  const int32_t layout = g.GetVar(kStatusLayout);
+  std::vector<std::pair<int32_t, int32_t>> places;
+  for (int32_t l : {0, 1}) {
+    g.SetVar(kStatusLayout, l);
+    for (int32_t i = 0; i < status->SetCount(); ++i) {
+      int32_t x = 0, y = 0;
+      status->SetPosition(i, &x, &y);
+      places.emplace_back(x, y);
+    }
+  }
+  g.SetVar(kStatusLayout, layout);
+  status->ReadValues();
+  for (int32_t i = 0; i < status->SetCount(); ++i) {
+    CStatusGraph* set = status->Set(i);
+    const int32_t keepX = set->originX, keepY = set->originY;
+    for (const auto& [x, y] : places) {
+      set->originX = x;
+      set->originY = y;
+      int32_t ax = 0, ay = 0, aw = 0, ah = 0;
+      if (set->Area(100, &ax, &ay, &aw, &ah)) areas.push_back({ax, ay, ax + aw, ay + ah});
+    }
+    set->originX = keepX;
+    set->originY = keepY;
+  }
+  return areas;
+}
+
+// While a notice shows: every rectangle its kind passes through ("notice":
+// start, wait and end, one cell of the sheet each) that meets one of the
+// party's plates is noted in *faults. True while one shows.
+bool WatchNotice(CGameCallBack& g, std::set<std::string>* faults) {
+  const CNotice* notice = g.GetNotice();
+  if (!notice || notice->Queued(0) < 0) return false;
+  const CNotice::SKind& k = notice->kinds[static_cast<size_t>(notice->Queued(0))];
+  const std::vector<SRect> plates = PartyPlates(g);
+  if (plates.empty()) return false;
   for (const auto& [x, y] : {std::pair{k.startX, k.startY}, {k.waitX, k.waitY}, {k.endX, k.endY}}) {
     const SRect at{x, y, x + notice->sizeX, y + notice->sizeY};
     for (const SRect& plate : plates) {
@@ -101,6 +147,8 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   std::string lastPage;
   SCapturedFrame statusFirst, statusSecond, overlayPage, partyFirst, partyMoved, partySwitched, partyLevelOff,
       platesPage, noticePage, cardPage;
+  SRect card{};
+  std::vector<SRect> statusAreas, plateAreas;  // what stands over the story with the card
   int32_t courage = -1, wisdom = -1, set2 = 0, layout = -1, slot1 = 0, slot2 = 0, faceOff = -1, levelOff = -1;
   // The frames the quick save's notice showed, and where it met a plate.
   int noticeFrames = 0;
@@ -192,6 +240,10 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
           enable = g.GetVar(kCardEnable);
           onOk = g.GetVar(kCardOnOk);
           cardPage = play.Shown();
+          const SLayerRect d = play.Layer(kCardLayer).currentDest;
+          card = {d.x, d.y, d.x + d.w, d.y + d.h};
+          statusAreas = StatusSetAreas(g);
+          plateAreas = PartyPlates(g);
         }
         if (page.find("顔ぶれ") != std::string::npos) overlayPage = play.Shown();
         play.Click(400, 300);
@@ -258,7 +310,17 @@ TEST(DemoStatus, StatusAndPartyScreensWriteBackAndDrawOverTheStory) {
   EXPECT_EQ(enable, 1);
   EXPECT_EQ(onOk, 1);
   ASSERT_GT(cardPage.width, 0);
-  EXPECT_GT(CountColour(cardPage, kCardFace, kCardCream), 8000) << "the card on the table";
+  const SRect face{card.left + 10, card.top + 40, card.right - 10, card.bottom - 10};
+  EXPECT_GT(CountColour(cardPage, face, kCardCream), 8000) << "the card on the table";
+  // The card stands clear of every place a status set can take (the line of
+  // levels in layout 1 included) and of the plates.
+  EXPECT_EQ(statusAreas.size(), 4u * 8u) << "four sets, four places in each of two layouts";
+  for (const SRect& a : statusAreas) {
+    EXPECT_FALSE(Meet(card, a)) << "a status set at (" << a.left << ", " << a.top << ")-(" << a.right << ", "
+                                << a.bottom << ") meets the card";
+  }
+  EXPECT_EQ(plateAreas.size(), 4u);
+  for (const SRect& a : plateAreas) EXPECT_FALSE(Meet(card, a)) << "a plate at (" << a.left << ", " << a.top << ")";
 }
 
 }  // namespace

@@ -311,14 +311,16 @@ constexpr const char* kDayPassed = "そうして、一日が過ぎた。";
 
 // The detour's pages, the girl's (or going alone's) lines after the circle
 // and on the next day, as PassDetourScreens plays it: the street, the flower
-// through its ribbon, out of the shop and the owned items.
+// through its ribbon, out of the shop without buying (and the story says so)
+// and out of the owned items.
 std::vector<std::string> Detour(std::vector<std::string> company, const char* nextDay) {
   std::vector<std::string> pages = {"少し寄り道をしていくことにした。"};
   pages.insert(pages.end(), company.begin(), company.end());
   for (const char* page :
        {"地図を広げた。海辺へは、今日は行けないようだ。", "商店街は、買い物客でにぎわっていた。",
         "机の上に、いくつかの品物が並んでいる。", "リボンの結ばれた花を手に取った。",
-        "小さなお店に入った。持っているのは100ポイント。", "買い物を終えて、店を出た。", kDayPassed, nextDay, kEvening})
+        "小さなお店に入った。店のポイントカードには100ポイント。", "何も買わずに、店を出た。", kDayPassed, nextDay,
+        kEvening})
     pages.push_back(page);
   return pages;
 }

@@ -428,6 +428,18 @@ bool WriteJpeg(const fs::path& path, const SPixels& p, std::string* error) {
   return Write(path, picture, error);
 }
 
+// The digit strip on an opaque dark ground: the CG grid draws its variant
+// counts ("2/2") over the thumbnails' bright corner, where white strokes alone
+// sink into the sky. The cells abut, so the drawn cells make one plate.
+SDwqPicture OnDarkGround(SDwqPicture strip) {
+  for (size_t i = 0; i < strip.pixels.size(); ++i) {
+    if (strip.mask[i] == 255) continue;
+    strip.pixels[i] = Rgb(24, 28, 48);
+    strip.mask[i] = 255;
+  }
+  return strip;
+}
+
 }  // namespace
 
 SDwqPicture GalleryThumbnail(const SDwqPicture& picture) {
@@ -513,7 +525,7 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
       {"ta_scenem_bt", CharacterSheet({{Rgb(200, 90, 120), "ひかり"}}, 240, 180)},
       {"ta_font_cg1", DigitStrip(16, 22, true)},
       {"ta_font_cgm1", DigitStrip(16, 22, true)},
-      {"ta_sl_font3", DigitStrip(14, 18)},
+      {"ta_sl_font3", OnDarkGround(DigitStrip(14, 18))},
   };
   return WriteNamed(sys, screens, error);
 }

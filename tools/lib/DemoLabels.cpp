@@ -155,7 +155,8 @@ void DrawLabelLeft(SDwqPicture& p, int x, int y, int h, std::string_view utf8, c
   Put(p, x, y + (h - style.pixelSize) / 2, Render(utf8, style), style);
 }
 
-SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, bool lit, int pixelSize) {
+SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, bool lit, int pixelSize,
+                        std::string_view disabledLabel) {
   SDwqPicture p = Blank(w * 4, h);
   const uint32_t looks[4] = {colour, Scale(colour, 135), Scale(colour, 70), Rgb(110, 110, 110)};
   const double radius = h / 2.0;
@@ -172,8 +173,11 @@ SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, b
     SLabelStyle style;
     style.pixelSize = pixelSize > 0 ? pixelSize : std::clamp(h * 3 / 5, 10, 28);
     style.colour = cell == 3 ? Rgb(190, 190, 190) : Rgb(255, 255, 255);
+    const bool own = cell == 3 && !disabledLabel.empty();
+    // A disabled label of its own is set smaller where it would run into the round ends.
+    while (own && style.pixelSize > 10 && LabelWidth(disabledLabel, style) > w - h / 2) --style.pixelSize;
     style.bold = style.pixelSize >= 18;
-    DrawLabel(p, cell * w, 0, w, h, label, style);
+    DrawLabel(p, cell * w, 0, w, h, own ? disabledLabel : label, style);
   }
   return p;
 }

@@ -40,7 +40,9 @@ void DrawLabelLeft(SDwqPicture& p, int x, int y, int h, std::string_view utf8, c
 // clicked, disabled): a rounded bar in the colour, lighter when pointed at,
 // darker when clicked, grey when disabled, with its label in the middle; a
 // lit button (a switch that is on) has a bright rim. The label's size follows
-// the height unless pixelSize is given.
-SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, bool lit = false, int pixelSize = 0);
+// the height unless pixelSize is given. A disabled label, when given, is what
+// the disabled cell says in place of the label (why the button cannot be used).
+SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, bool lit = false, int pixelSize = 0,
+                        std::string_view disabledLabel = {});
 
 }  // namespace tsumugi::tools::demo

@@ -268,15 +268,19 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
   SDwqPicture newMark = Blank(40, 18);
   Card(newMark, 0, 0, 40, 18, Rgb(240, 170, 30));
   DrawLabel(newMark, 0, 0, 40, 18, "NEW", Style(13));
+  // The shop's points are those of its own points card, apart from the
+  // party's gold: the total at (640, 540) reads as the card's.
   SDwqPicture shopBackdrop = Backdrop(Rgb(60, 40, 30), Rgb(190, 140, 90), "お店");
-  DrawLabelLeft(shopBackdrop, 520, 540, 24, "ポイント", Style(20));
+  DrawLabelLeft(shopBackdrop, 480, 540, 24, "ポイントカード", Style(20));
   if (!sysPicture("shop_bg", shopBackdrop) ||
       !sysPicture("item_bg", Backdrop(Rgb(30, 50, 60), Rgb(90, 150, 160), "持ち物")) ||
       !sysPicture("ta_shopitem_plate", plate) || !sysPicture("ta_haveitem_plate", plate) ||
       !sysPicture("shop_sold", soldOut) || !sysPicture("shop_new", newMark) ||
       !sysPicture("shop_digit", DigitStrip(16, 24)) ||
-      !sysPicture("shop_buy", ButtonSheet(120, 40, Rgb(60, 150, 90), "買う")) ||
-      !sysPicture("shop_cancel", ButtonSheet(120, 40, Rgb(140, 90, 90), "やめる")) ||
+      // The shop disables "buy" only for an item dearer than the points
+      // (an item at its limit cannot be chosen): the disabled button says so.
+      !sysPicture("shop_buy", ButtonSheet(150, 40, Rgb(60, 150, 90), "買う", false, 0, "ポイント不足")) ||
+      !sysPicture("shop_cancel", ButtonSheet(150, 40, Rgb(140, 90, 90), "やめる")) ||
       // The back buttons in the red of every other screen's back button, which
       // stands out from both backdrops (their own colours sank into them).
       !sysPicture("shop_back", ButtonSheet(120, 40, Rgb(150, 60, 60), "店を出る")) ||

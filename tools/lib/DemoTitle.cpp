@@ -17,20 +17,19 @@ using namespace demo;
 
 constexpr int32_t kScreenW = 800;
 
-// A translucent panel with a lighter border.
-SDwqPicture Panel(int w, int h, uint32_t colour, int opacity) {
+// An opaque panel with a lighter border.
+SDwqPicture Panel(int w, int h, uint32_t colour) {
   SDwqPicture p;
   p.kind = '2';
   p.width = w;
   p.height = h;
   p.pixels.resize(static_cast<size_t>(w) * h);
-  p.mask.resize(p.pixels.size());
+  p.mask.assign(p.pixels.size(), 255);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
       const size_t i = static_cast<size_t>(y) * w + x;
       p.pixels[i] = border ? Scale(colour, 160) : colour;
-      p.mask[i] = static_cast<uint8_t>(border ? 255 : opacity);
     }
   }
   return p;
@@ -66,8 +65,10 @@ bool WriteDemoTitlePictures(const std::string& gameFolder, std::string* error) {
     if (!Write(sys / (std::string(b.name) + ".dwq"), ButtonSheet(200, 40, b.colour, b.label), error)) return false;
   }
   // The system menu: its base, nine items and the yes/no dialog that asks
-  // before going back to the title.
-  if (!Write(sys / "ta_menulistbase.dwq", Panel(205, 300, Rgb(20, 30, 60), 190), error)) return false;
+  // before going back to the title. The base is opaque: the party's plates and
+  // the status sets stand under it over the story, and would show between and
+  // beside its items.
+  if (!Write(sys / "ta_menulistbase.dwq", Panel(205, 300, Rgb(20, 30, 60)), error)) return false;
   const char* const items[9] = {"セーブ", "ロード",   "設定",   "ウィンドウを消す", "スキップ",
                                 "履歴",   "オート", "閉じる", "タイトルへ"};
   for (int i = 1; i <= 9; ++i) {
@@ -84,7 +85,7 @@ bool WriteDemoTitlePictures(const std::string& gameFolder, std::string* error) {
   constexpr int kBaseX = 548, kBaseY = 20, kBaseW = 205, kBaseH = 300;
   SDwqPicture dialog = Blank(kBaseX + kBaseW - kDialogX, kBaseY + kBaseH - kDialogY);
   Box(dialog, kBaseX - kDialogX, kBaseY - kDialogY, kBaseW, kBaseH, Rgb(0, 0, 10), 150);
-  const SDwqPicture panel = Panel(kPanelW, kPanelH, Rgb(30, 30, 50), 255);
+  const SDwqPicture panel = Panel(kPanelW, kPanelH, Rgb(30, 30, 50));
   for (int y = 0; y < panel.height; ++y)
     for (int x = 0; x < panel.width; ++x) {
       const size_t i = static_cast<size_t>(y) * panel.width + x;

@@ -71,8 +71,11 @@
   userfn 10 1                 ; "onokcard": it is placed
   gold -= 20
   capture
-  loaddwq 6, "ta_card1"       ; the card on the table, in the middle of the screen
-  rect 6, 340, 200, 120, 180, 340, 200, 120, 180
+  ; The card on the table, in the middle column between the places of the
+  ; status sets (init\PrintStatus.xtx: the sets on the left reach x 296, those
+  ; on the right start at 436, in either layout), below the party's gold.
+  loaddwq 6, "ta_card1"
+  rect 6, 306, 200, 120, 180, 306, 200, 120, 180
   transition 0, 20
   msg "一枚目のカードが場に出た。"
   capture

@@ -96,9 +96,15 @@ detour:
   bouquetSale = 1
   mapSale = 1
   charmSale = 1
-  msg "小さなお店に入った。持っているのは100ポイント。"
+  ; The points are the shop's own, on its points card, not the party's gold
+  ; (spt\party.sps); every item costs some, so fewer means something was bought.
+  msg "小さなお店に入った。店のポイントカードには100ポイント。"
   usercmd 5               ; shop
-  msg "買い物を終えて、店を出た。"
+  if points < 100 {
+    msg "買い物を終えて、店を出た。"
+  } else {
+    msg "何も買わずに、店を出た。"
+  }
   usercmd 6               ; printitem
   ; Night falls over the screen and the date moves on; then the next morning.
   capture
