@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -98,10 +99,11 @@ int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax,
   // A chart number given for a layout of another chart would show every block
   // skipped: the number is named instead.
   if (const std::optional<int32_t> first = named ? FirstBlockOutside(*list, chart) : std::nullopt) {
-    std::fprintf(err, "chartdump: chart number '%d': no block of %s has an id of chart %d (%lld .. %lld)", chart,
-                 hostPath.c_str(), chart, (long long)(chart - 1) * CChartData::kIdSpan,
-                 (long long)(chart - 1) * CChartData::kIdSpan + CChartData::kIdSpan);
-    if (*first >= 0) std::fprintf(err, "; its first block @%d is of chart %d", *first, *first / CChartData::kIdSpan + 1);
+    const int64_t low = int64_t{chart - 1} * CChartData::kIdSpan;
+    std::fprintf(err, "chartdump: chart number '%d': no block of %s has an id of chart %d (%" PRId64 " .. %" PRId64 ")",
+                 chart, hostPath.c_str(), chart, low, low + CChartData::kIdSpan);
+    if (*first >= 0)
+      std::fprintf(err, "; its first block @%d is of chart %d", *first, *first / CChartData::kIdSpan + 1);
     std::fputc('\n', err);
     return 2;
   }

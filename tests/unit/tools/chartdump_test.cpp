@@ -42,7 +42,8 @@ TEST(ChartDumpArguments, BadNumbersAreNamedWithTheirRange) {
       {{"layout", chart, "-5"}, 2, "", numbers + "'-5': out of range (CHART_NUMBER is 1 to 100)\n" + usage},
       {{"layout", chart, "101"}, 2, "", numbers + "'101': out of range (CHART_NUMBER is 1 to 100)\n" + usage},
       {{"layout", chart, "99"}, 2, "",
-       numbers + "'99': no block of " + chart + " has an id of chart 99 (98000 .. 99000); its first block @1 is of chart 1\n"},
+       numbers + "'99': no block of " + chart +
+           " has an id of chart 99 (98000 .. 99000); its first block @1 is of chart 1\n"},
       {{"layout", chart, "1", "xyz"}, 2, "", lines + "'xyz': not a number (LINES is 0 to 100)\n" + usage},
       {{"layout", chart, "1", "-1"}, 2, "", lines + "'-1': out of range (LINES is 0 to 100)\n" + usage},
       {{"layout", chart, "1", "101"}, 2, "", lines + "'101': out of range (LINES is 0 to 100)\n" + usage},

@@ -44,7 +44,8 @@ TEST(ToolCommandLines, HelpGoesToStdoutAndABadLineToStderrWithTheUsage) {
     for (const char* help : {"--help", "-h"}) {
       const testing::SProgramRun run = RunProgram({program, help});
       EXPECT_EQ(run.status, 0) << c.tool << " " << help << "\n" << run.err;
-      EXPECT_EQ(run.out.rfind(std::string("usage: ") + c.tool + " ", 0), 0u) << c.tool << " " << help << "\n" << run.out;
+      EXPECT_EQ(run.out.rfind(std::string("usage: ") + c.tool + " ", 0), 0u) << c.tool << " " << help << "\n"
+                                                                           << run.out;
       EXPECT_EQ(run.err, "") << c.tool << " " << help;
       // The usage lines: everything before the help's first empty line.
       usage = run.out.substr(0, run.out.find("\n\n") + 1);
