@@ -28,6 +28,7 @@
 #include "lib/DemoTitle.h"
 #include "lib/PackWriter.h"
 #include "lib/ScriptAssembler.h"
+#include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
 
 namespace fs = std::filesystem;
@@ -104,10 +105,13 @@ bool CopyGame(const fs::path& source, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT\n");
-    return 2;
-  }
+  const tools::SToolUsage usage{
+      "demobuild", "usage: demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT\n",
+      "Writes the demo game from its sources (demo/game): the loose game folder\n"
+      "LOOSE_OUT and the packed one PACKED_OUT, with everything inside iospack.zuq.\n"
+      "The build runs it; a script that does not assemble fails it.\n"};
+  int status = 0;
+  if (!tools::ReadOperands(argc, argv, usage, 3, &status)) return status;
   fs::path source = argv[1], loose = argv[2], packed = argv[3];
   if (!CopyGame(source, loose)) return 1;
   std::string error;

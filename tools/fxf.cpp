@@ -3,16 +3,23 @@
 //   fxf unscramble IN.fxf OUT.xtx
 // The output is written through a temporary file and renamed into place.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "data/ListScramble.h"
+#include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "scramble") != 0 && std::strcmp(argv[1], "unscramble") != 0)) {
-    std::fprintf(stderr, "usage: fxf scramble IN.xtx OUT.fxf | fxf unscramble IN.fxf OUT.xtx\n");
-    return 2;
-  }
+  using namespace tsumugi;
+  const tools::SToolUsage usage{
+      "fxf", "usage: fxf scramble IN.xtx OUT.fxf\n       fxf unscramble IN.fxf OUT.xtx\n",
+      "Writes the scrambled form of a text list (a setup list \"init2\\NAME.fxf\") or\n"
+      "reads it back; the output is written through a temporary file.\n"};
+  int status = 0;
+  const auto arguments = tools::ReadOperands(argc, argv, usage, 3, &status);
+  if (!arguments) return status;
+  if ((*arguments)[0] != "scramble" && (*arguments)[0] != "unscramble")
+    return tools::RefuseCommandLine(usage, "unknown command '" + (*arguments)[0] + "'", stderr);
   auto bytes = tsumugi::tools::ReadWholeFile(argv[2]);
   if (!bytes) {
     std::fprintf(stderr, "fxf: cannot read %s\n", argv[2]);

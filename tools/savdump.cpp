@@ -4,11 +4,16 @@
 #include <cstdio>
 
 #include "lib/SaveSlotDump.h"
+#include "lib/ToolCommandLine.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: savdump SLOT.sav\n");
-    return 2;
-  }
-  return tsumugi::tools::DumpSaveSlot(argv[1], stdout, stderr);
+  using namespace tsumugi;
+  const tools::SToolUsage usage{
+      "savdump", "usage: savdump SLOT.sav\n",
+      "Prints a save slot's chunks, every GAMESTATUS field by name and what the other\n"
+      "chunks hold. A damaged slot is listed up to the damage, which is named on\n"
+      "stderr (status 1); an unreadable file gives the status 2.\n"};
+  int status = 0;
+  const auto arguments = tools::ReadOperands(argc, argv, usage, 1, &status);
+  return arguments ? tools::DumpSaveSlot((*arguments)[0], stdout, stderr) : status;
 }

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "lib/ScriptAssembler.h"
+#include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: sptasm SOURCE OUT.spt\n");
-    return 2;
-  }
+  const tsumugi::tools::SToolUsage usage{
+      "sptasm", "usage: sptasm SOURCE OUT.spt\n",
+      "Assembles a script from its text form (UTF-8) into a compiled, scrambled\n"
+      "script file. Errors are printed as file:line: message (status 1); a failed run\n"
+      "leaves OUT.spt as it was. tools/README.md describes the text form.\n"};
+  int status = 0;
+  if (!tsumugi::tools::ReadOperands(argc, argv, usage, 2, &status)) return status;
   auto source = tsumugi::tools::ReadWholeFile(argv[1]);
   if (!source) {
     std::fprintf(stderr, "sptasm: cannot read %s\n", argv[1]);

@@ -4,15 +4,19 @@
 // words).
 //   sptdis IN.spt
 #include <cstdio>
+#include <string>
 
 #include "lib/ScriptDisassembler.h"
+#include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: sptdis IN.spt\n");
-    return 2;
-  }
+  const tsumugi::tools::SToolUsage usage{
+      "sptdis", "usage: sptdis IN.spt\n",
+      "Prints a compiled script in the script text form (UTF-8); sptasm makes the\n"
+      "same file bytes of that text, for any file. tools/README.md describes the form.\n"};
+  int status = 0;
+  if (!tsumugi::tools::ReadOperands(argc, argv, usage, 1, &status)) return status;
   auto bytes = tsumugi::tools::ReadWholeFile(argv[1]);
   if (!bytes) {
     std::fprintf(stderr, "sptdis: cannot read %s\n", argv[1]);

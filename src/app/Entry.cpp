@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CStartUp.h"
+#include "app/CommandLine.h"
 #include "app/MessageLoop.h"
 #include "core/CGame.h"
 #include "data/AtomicFile.h"
@@ -25,6 +26,22 @@ std::string g_previousWorkingFolder;
 std::string CurrentFolder() {
   char buffer[4096];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// Whether the working folder holds a game: its setup list "mainControl", loose
+// or scrambled, or its pack archive. A game whose files are damaged past that
+// starts and says what is wrong in its own boxes.
+bool HoldsAGame() {
+  return GamePathExists("init\\mainControl.xtx") || GamePathExists("init2\\mainControl.fxf") ||
+         GamePathExists("iospack.zuq");
+}
+
+void ReturnToPreviousFolder() {
+  if (g_previousWorkingFolder.empty()) return;
+  if (chdir(g_previousWorkingFolder.c_str()) != 0) {
+    std::fprintf(stderr, "tsumugi: cannot return to %s\n", g_previousWorkingFolder.c_str());
+  }
+  ForgetFolderListings();
 }
 
 }  // namespace
@@ -51,6 +68,13 @@ int RunGame(const char* gameFolder) {
     }
   }
   ForgetFolderListings();
+  // A folder without a game is named before anything of a game starts: no
+  // box, no lock, no save folder.
+  if (!HoldsAGame()) {
+    SayNoGameFound(CurrentFolder(), stderr);
+    ReturnToPreviousFolder();
+    return kNoGameStatus;
+  }
 
   // A refused start (a failed start-up check, a second copy, no window, the
   // game's start hook) ends with status 1; a game that ran, or a start ended by
@@ -84,12 +108,7 @@ int RunGame(const char* gameFolder) {
     FinishPendingWrites();
   }
 
-  if (!g_previousWorkingFolder.empty()) {
-    if (chdir(g_previousWorkingFolder.c_str()) != 0) {
-      std::fprintf(stderr, "tsumugi: cannot return to %s\n", g_previousWorkingFolder.c_str());
-    }
-    ForgetFolderListings();
-  }
+  ReturnToPreviousFolder();
   return status;
 }
 

@@ -1,5 +1,10 @@
 // The program: one game, run in the folder given as the only argument (or the
-// executable's own folder).
+// executable's own folder); --help and --version answer without a game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
 #include "app/Entry.h"
 #include "base/ErrorReport.h"
 #include "data/AtomicFile.h"
@@ -7,6 +12,9 @@
 #include "host/sdl/SdlHost.h"
 
 int main(int argc, char** argv) {
+  const tsumugi::SCommandLine line =
+      tsumugi::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+  if (line.status >= 0) return line.status;
   tsumugi::CSdlHost host;
   tsumugi::SetHost(host.Seam());
   // What the lower layers report reaches the player in a box; the program's
@@ -15,7 +23,7 @@ int main(int argc, char** argv) {
   tsumugi::SetErrorReportSink(&errorReports);
   // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
   tsumugi::SetBackgroundWrites(true);
-  const int status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
+  const int status = tsumugi::RunGame(line.gameFolder ? line.gameFolder->c_str() : nullptr);
   tsumugi::SetErrorReportSink(nullptr);
   return status;
 }

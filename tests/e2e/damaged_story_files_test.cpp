@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "base/Cp932.h"
 #include "data/CCommonSystemFile.h"
 #include "e2e/DemoPlay.h"
@@ -79,14 +80,14 @@ constexpr int kFrames = 400;
 // Plays the demo as a player: the start button on the title, a name, every
 // page clicked on once it has waited, the first answer of a choice, the next
 // block on the route chart, back from the status screens. The frames run, and
-// the modes passed through in *modes.
-int PlayStory(CDemoPlay& play, std::vector<int32_t>* modes) {
+// the modes passed through in *modes, the exit status in *status.
+int PlayStory(CDemoPlay& play, std::vector<int32_t>* modes, int* status = nullptr) {
   int frames = 0, titleFrames = 0, waited = 0;
   std::string lastPage;
   play.folder.host.messageBoxes.Clear();
   ResetProcessFileState();
   modes->clear();
-  play.Run(
+  const int code = play.Run(
       [&](CGameCallBack& g, int frame) {
         frames = frame;
         if (frame == 1) play.folder.host.windows.Window()->KeepFrames(1);
@@ -107,6 +108,7 @@ int PlayStory(CDemoPlay& play, std::vector<int32_t>* modes) {
         if (waited == 2 || frame % 40 == 39) play.Click(400, 300);
       },
       kFrames);
+  if (status) *status = code;
   return frames;
 }
 
@@ -145,12 +147,15 @@ TEST_P(DamagedStoryFiles, EveryDamagePlaysClean) {
     } else {
       fs::remove(path);
     }
-    const int frames = PlayStory(play, &modes);
+    int status = 0;
+    const int frames = PlayStory(play, &modes, &status);
     const std::string what = std::string(file.path) + " " + damaged.label;
     for (const SRecordedMessageBox& box : play.folder.host.messageBoxes.Shown()) {
       std::fprintf(stderr, "box: [%s] %s\n", Cp932ToUtf8Lossy(box.caption).c_str(), Cp932ToUtf8Lossy(box.text).c_str());
     }
-    EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty()) << what << ": neither ran nor said why";
+    // A folder left without its pack holds no game, which is said on stderr.
+    EXPECT_TRUE(frames > 0 || !play.folder.host.messageBoxes.Shown().empty() || status == kNoGameStatus)
+        << what << ": neither ran nor said why";
     const std::string after = fs::exists(path) ? play.folder.Read(file.path) : std::string();
     if (file.player) {
       EXPECT_TRUE((fs::exists(path) == damaged.bytes.has_value() && after == damaged.bytes.value_or("")) ||

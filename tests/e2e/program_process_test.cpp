@@ -14,11 +14,13 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/ProgramRun.h"
 #include "support/TempGameFolder.h"
 
 extern char** environ;
@@ -142,6 +144,49 @@ TEST(Program, ASecondCopyIsRefusedWithStatusOneAndTheFirstEndsOnSigtermWithZero)
   first.Terminate();
   EXPECT_EQ(first.WaitForEnd(std::chrono::seconds(60)), 0) << first.Stderr();
   EXPECT_FALSE(LockHeld(f.Path() + "/run"));
+}
+
+// The usage and the version answer on stdout without a game. A folder that
+// holds no game, named or the program's own, is said to be one on stderr with
+// the status 2, before anything of a game starts: no box, no lock, no save
+// folder.
+TEST(Program, AnswersHelpAndVersionAndNamesAFolderWithoutAGame) {
+  CTempGameFolder f;
+  f.MakeFolder("run");
+  f.MakeFolder("home");
+  f.MakeFolder("empty");
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + f.Path() + "/run", "HOME=" + f.Path() + "/home",
+                                        "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+  const std::string program = testing::BuiltProgram("tsumugi");
+
+  const testing::SProgramRun help = testing::RunProgram({program, "--help"}, env);
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("usage: tsumugi [GAME_FOLDER]\n", 0), 0u) << help.out;
+  for (const char* named : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "SDL_AUDIODRIVER", "\"sav\"", "README.md"})
+    EXPECT_NE(help.out.find(named), std::string::npos) << named;
+  EXPECT_EQ(help.err, "");
+  const testing::SProgramRun version = testing::RunProgram({program, "--version"}, env);
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("tsumugi [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+
+  const std::string buildFolder = fs::canonical(TSUMUGI_BUILD_DIR).string();
+  ASSERT_FALSE(fs::exists(buildFolder + "/init")) << "the build folder holds no game";
+  const bool buildHadSav = fs::exists(buildFolder + "/sav");
+  for (const std::string& folder : {f.Path() + "/empty", std::string()}) {
+    std::vector<std::string> argv = {program};
+    if (!folder.empty()) argv.push_back(folder);
+    const testing::SProgramRun run = testing::RunProgram(argv, env);
+    const std::string named = folder.empty() ? buildFolder : folder;
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("tsumugi: no game found in the folder " + named + "\n", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("tsumugi GAME_FOLDER"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[file not found]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_empty(f.Path() + "/run")) << "no lock file";
+    EXPECT_TRUE(fs::is_empty(f.Path() + "/empty")) << "no save folder";
+    EXPECT_EQ(fs::exists(buildFolder + "/sav"), buildHadSav);
+  }
 }
 
 }  // namespace

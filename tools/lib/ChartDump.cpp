@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,10 +11,12 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/Text.h"
 #include "data/CChartData.h"
 #include "data/CChartSlotFile.h"
 #include "data/CNameList.h"
 #include "lib/SaveSlotDump.h"
+#include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
 
 namespace tsumugi::tools {
@@ -47,6 +50,37 @@ std::string Bits(uint8_t v) {
   return out;
 }
 
+// The chart screen takes at most 100 charts and keeps at most 100 lines of
+// each kind per block ("chartDescMax").
+constexpr long kMaxChartNumber = 100;
+constexpr long kMaxKeptLines = 100;
+
+const SToolUsage kUsage{
+    "chartdump",
+    "usage: chartdump layout CHART.xtx|CHART.fxf [CHART_NUMBER [LINES]]\n"
+    "       chartdump slot SLOT.dat\n"
+    "       chartdump marks mita.dat|tsuka.dat\n",
+    "layout prints a route chart layout block by block (a .fxf file is unscrambled):\n"
+    "CHART_NUMBER, 1 to 100, defaults to the number in the file name \"chart<n>\";\n"
+    "LINES, 0 to 100, is how many description and hint lines a block keeps (3).\n"
+    "slot prints a chart slot file; marks the seen-parts or passed-links file by\n"
+    "block id. tools/README.md tells more.\n"};
+
+// The first block id of a layout when none of its blocks lies in chart
+// `chart`'s span of ids, else nothing. Token 0 is the height.
+std::optional<int32_t> FirstBlockOutside(const CNameList& list, int32_t chart) {
+  const int64_t base = int64_t{chart - 1} * CChartData::kIdSpan;
+  std::optional<int32_t> first;
+  for (int32_t t = 1; t < list.Count(); ++t) {
+    const char* token = list.GetName(t);
+    if (token[0] != '@') continue;
+    const int32_t id = TextToInt(token + 1);
+    if (id >= base && id <= base + CChartData::kIdSpan) return std::nullopt;
+    if (!first) first = id;
+  }
+  return first;
+}
+
 std::optional<std::vector<uint8_t>> ReadOrComplain(const std::string& hostPath, FILE* err) {
   auto bytes = ReadWholeFile(hostPath);
   if (!bytes) std::fprintf(err, "chartdump: cannot read %s\n", hostPath.c_str());
@@ -58,9 +92,21 @@ std::optional<std::vector<uint8_t>> ReadOrComplain(const std::string& hostPath, 
 int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax, FILE* out, FILE* err) {
   auto bytes = ReadOrComplain(hostPath, err);
   if (!bytes) return 2;
-  if (chart <= 0) chart = ChartFromName(hostPath);
+  const bool named = chart > 0;
+  if (!named) chart = ChartFromName(hostPath);
   auto list = std::make_unique<CNameList>();
   list->LoadBytes(reinterpret_cast<const char*>(bytes->data()), bytes->size(), EndsWith(hostPath, ".fxf") ? 1 : 0);
+  // A chart number given for a layout of another chart would show every block
+  // skipped: the number is named instead.
+  if (const std::optional<int32_t> first = named ? FirstBlockOutside(*list, chart) : std::nullopt) {
+    const int64_t low = int64_t{chart - 1} * CChartData::kIdSpan;
+    std::fprintf(err, "chartdump: chart number '%d': no block of %s has an id of chart %d (%" PRId64 " .. %" PRId64 ")",
+                 chart, hostPath.c_str(), chart, low, low + CChartData::kIdSpan);
+    if (*first >= 0)
+      std::fprintf(err, "; its first block @%d is of chart %d", *first, *first / CChartData::kIdSpan + 1);
+    std::fputc('\n', err);
+    return 2;
+  }
   CChartData data;
   data.LoadFromList(chart - 1, std::move(list), descMax);
   const int32_t first = (chart - 1) * CChartData::kIdSpan;
@@ -155,6 +201,30 @@ int DumpChartMarks(const std::string& hostPath, FILE* out, FILE* err) {
   }
   if (shown == 0) std::fprintf(out, "  nothing marked\n");
   return 0;
+}
+
+int RunChartDumpTool(const std::vector<std::string>& arguments, FILE* out, FILE* err) {
+  if (AsksForHelp(arguments)) return PrintHelp(kUsage, out);
+  if (arguments.empty()) return RefuseCommandLine(kUsage, "", err);
+  const std::string& command = arguments[0];
+  if (command != "layout" && command != "slot" && command != "marks")
+    return RefuseCommandLine(kUsage, "unknown command '" + command + "'", err);
+  if (arguments.size() < 2 || arguments.size() > (command == "layout" ? 4u : 2u))
+    return RefuseCommandLine(kUsage, "", err);
+  // The numbers are read as numbers: "-5" is a chart number out of range, not an option.
+  const std::string unknown = UnknownOption({arguments[1]});
+  if (!unknown.empty()) return RefuseCommandLine(kUsage, unknown, err);
+  if (command == "slot") return DumpChartSlot(arguments[1], out, err);
+  if (command == "marks") return DumpChartMarks(arguments[1], out, err);
+  long chart = 0, lines = 3;
+  std::string complaint;
+  if (arguments.size() >= 3 &&
+      !ReadRangedNumber("chart number", "CHART_NUMBER", arguments[2], 1, kMaxChartNumber, &chart, &complaint))
+    return RefuseCommandLine(kUsage, complaint, err);
+  if (arguments.size() == 4 &&
+      !ReadRangedNumber("line count", "LINES", arguments[3], 0, kMaxKeptLines, &lines, &complaint))
+    return RefuseCommandLine(kUsage, complaint, err);
+  return DumpChartLayout(arguments[1], static_cast<int32_t>(chart), static_cast<int32_t>(lines), out, err);
 }
 
 }  // namespace tsumugi::tools

@@ -38,7 +38,7 @@ SLabelStyle Sized(int pixelSize) {
 // A block's seen mark stands at the left end of its cell ("selectchart":
 // "compPrintX", "compPrintY"; "ta_compmark" is 12 x 12), and the cell's name
 // is centred in the rest, so that the longest name keeps clear of the mark.
-constexpr int kMarkX = 8, kMarkY = 18, kMarkSize = 12, kNameLeft = kMarkX + kMarkSize + 2;
+constexpr int kMarkX = 8, kMarkSize = 12, kNameLeft = kMarkX + kMarkSize + 2;
 
 // A rounded cell at (x, y) of w x h with its name in the part right of the mark.
 void NamedCell(SDwqPicture& p, int x, int y, int w, int h, uint32_t fill, uint32_t border, int alpha,

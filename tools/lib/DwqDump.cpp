@@ -22,6 +22,7 @@
 #include "graphics/PicturePath.h"
 #include "graphics/PictureSettings.h"
 #include "lib/PngFixtures.h"
+#include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
 
 namespace tsumugi::tools {
@@ -194,6 +195,40 @@ std::string PicturePackFileOf(const std::string& name, int levels) {
   return "a picture pack";
 }
 
+// The picture pack levels from `from` up (which the loader did not search)
+// whose packs hold the name, read the way the loader reads levels; what the
+// engine says meanwhile of the packs it looks for is kept to itself.
+std::vector<int> HigherLevelsHolding(const std::string& name, int from) {
+  std::vector<int> levels;
+  const int slot = PicturePackSlot(name);
+  if (slot < 0 || from >= kMaxDwqPackLevels) return levels;
+  CStreamCapture engineOut(STDOUT_FILENO);
+  CStreamCapture engineErr(STDERR_FILENO);
+  const int searched = DwqPackLevel();
+  ReleasePicturePacks();
+  SetDwqPackLevel(kMaxDwqPackLevels);
+  OpenPicturePacks();
+  const std::string key = PicturePackKey(name);
+  for (int level = from; level < kMaxDwqPackLevels; ++level) {
+    const SPicturePackIndex* index = LoadedPicturePackIndex(level, slot);
+    if (index && FindPicturePackEntry(*index, key) >= 0) levels.push_back(level);
+  }
+  ReleasePicturePacks();
+  SetDwqPackLevel(searched);
+  OpenPicturePacks();
+  return levels;
+}
+
+// "; the picture packs of levels 1 and 3 hold it (--pack-level 4 reads them)".
+std::string HeldAtLevels(const std::vector<int>& levels) {
+  if (levels.empty()) return {};
+  std::string list = std::to_string(levels[0]);
+  for (size_t i = 1; i < levels.size(); ++i)
+    list += (i + 1 == levels.size() ? " and " : ", ") + std::to_string(levels[i]);
+  return std::string("; the picture packs of level") + (levels.size() > 1 ? "s " : " ") + list +
+         " hold it (--pack-level " + std::to_string(levels.back() + 1) + " reads them)";
+}
+
 // Why NAME did not load from the game folder, while its pack and picture
 // packs are still open: "<where>: <why>".
 std::string WhyNotLoaded(const CPicture& picture, const SDwqDumpRequest& r, const std::string& name,
@@ -231,7 +266,7 @@ std::string WhyNotLoaded(const CPicture& picture, const SDwqDumpRequest& r, cons
     why += " (the game looks a script's \"" + Shown(name) + "\" up as " +
            Shown(PicturePath(name.c_str(), "__\\" + name)) + ")";
   }
-  return where + ": " + why;
+  return where + ": " + why + HeldAtLevels(HigherLevelsHolding(name, r.packLevels));
 }
 
 }  // namespace
@@ -250,20 +285,12 @@ bool ReadDwqDumpArguments(const std::vector<std::string>& arguments, SDwqDumpReq
         *complaint = "--pack-level needs N, a number from " + range;
         return false;
       }
-      const std::string& value = arguments[++i];
-      char* end = nullptr;
-      errno = 0;
-      const long levels = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || end != value.c_str() + value.size()) {
-        *complaint = "--pack-level '" + value + "': not a number (N is " + range + ")";
+      long levels = 0;
+      if (!ReadRangedNumber("--pack-level", "N", arguments[++i], 0, kMaxDwqPackLevels, &levels, complaint))
         return false;
-      }
-      if (errno == ERANGE || levels < 0 || levels > kMaxDwqPackLevels) {
-        *complaint = "--pack-level '" + value + "': out of range (N is " + range + ")";
-        return false;
-      }
       request->packLevels = static_cast<int>(levels);
     } else if (a.size() > 1 && a[0] == '-') {
+      *complaint = UnknownOption({a});
       return false;
     } else {
       positional.push_back(a);

@@ -19,7 +19,7 @@ bool CSdlAudioDevice::Open() {
   CQuietAlsaErrors quiet;
   if (!subsystemStarted_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "sound: no audio output (%s)\n", SDL_GetError());
+      SayFailure("no audio output");
       return false;
     }
     subsystemStarted_ = true;
@@ -35,13 +35,19 @@ bool CSdlAudioDevice::Open() {
   // No changes allowed: SDL converts our format to the output's when they differ.
   deviceId_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (deviceId_ == 0) {
-    std::fprintf(stderr, "sound: the audio device did not open (%s)\n", SDL_GetError());
+    SayFailure("the audio device did not open");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemStarted_ = false;
     return false;
   }
   SDL_PauseAudioDevice(deviceId_, 0);
   return true;
+}
+
+void CSdlAudioDevice::SayFailure(const char* what) {
+  if (failureSaid_) return;
+  failureSaid_ = true;
+  std::fprintf(stderr, "sound: %s (%s)\n", what, SDL_GetError());
 }
 
 void CSdlAudioDevice::Close() {

@@ -2,7 +2,9 @@
 // audio callback. Nothing of SDL's audio starts until the game opens the
 // device. The mix runs at 44,100 Hz 16-bit stereo; SDL converts it to whatever
 // the output really takes. SDL's dummy driver (no sound) and disk driver (the
-// output written to a file) work like a sound card.
+// output written to a file) work like a sound card. Every open of a device
+// that is not there tries again (the game's sound and each movie open it), and
+// the first failure of the run is said in one line on stderr.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +33,13 @@ class CSdlAudioDevice final : public IAudioDevice {
 
  private:
   static void Callback(void* user, uint8_t* stream, int length);
+  // "sound: <what> (<SDL's reason>)" on stderr, the first time only.
+  void SayFailure(const char* what);
 
   std::shared_ptr<CSoundMixer> mixer_;
   uint32_t deviceId_ = 0;
   bool subsystemStarted_ = false;
+  bool failureSaid_ = false;
 };
 
 }  // namespace tsumugi

@@ -124,10 +124,11 @@ TEST(ProgramEnd, SigtermWhileAStartUpBoxIsOpenEndsBeforeTheGameBegins) {
 
 TEST(ProgramEnd, SigtermWhileTheStartReadsALongListStopsItAndEndsBeforeTheGameBegins) {
   CTempGameFolder f;
-  // No "mainControl": its box is open when SIGTERM comes. The list "game" read
-  // next is long, its one setting last: the load stops before it, so the
-  // start counts the scripts of "project" (ten) where the setting would say
-  // there are none.
+  // No "mainControl": its box is open when SIGTERM comes (a damaged pack marks
+  // the folder a game's). The list "game" read next is long, its one setting
+  // last: the load stops before it, so the start counts the scripts of
+  // "project" (ten) where the setting would say there are none.
+  f.Write("iospack.zuq", "damaged");
   std::string game;
   for (int i = 0; i < 2000; ++i) game += "filler" + std::to_string(i) + " 0\r\n";
   f.Write("init/game.xtx", game + "noScriptFlag 1\r\n");

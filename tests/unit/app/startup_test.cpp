@@ -193,6 +193,51 @@ TEST(StartUp, RunGameRestoresTheWorkingFolder) {
   EXPECT_EQ(std::filesystem::current_path().string(), f.Path() + "/elsewhere");
 }
 
+// A folder without a game is said to be one on stderr, with the status 2,
+// before anything of a game starts: no box, no save folder, no frame. The
+// setup list "mainControl" (loose or scrambled, in any letter case) or the
+// pack archive marks a game folder, a damaged one too, which starts and tells
+// what is wrong in its own boxes.
+TEST(StartUp, AFolderWithoutAGameEndsWithStatusTwoBeforeTheGameStarts) {
+  struct {
+    const char* file;  // in the folder besides init/game.xtx, or null
+    bool named;        // given as the argument, else the program's own folder
+    int status;
+  } const cases[] = {
+      {nullptr, true, 2},
+      {nullptr, false, 2},
+      {"init/MAINCONTROL.XTX", true, 0},
+      {"init2/mainControl.fxf", false, 0},
+      {"iospack.zuq", true, 0},  // a damaged pack: the game runs on loose files
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.file ? c.file : "no game";
+    CTempGameFolder f;
+    f.Write("game/init/game.xtx", "");
+    if (c.file) f.Write(std::string("game/") + c.file, "not what it should be");
+    f.host.folders.executable = f.Path() + "/game";
+    testing::CFrameProbe probe({}, 2);
+    ::testing::internal::CaptureStderr();
+    const int status = RunGame(c.named ? (f.Path() + "/game").c_str() : nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << what << "\n" << err;
+    EXPECT_EQ(std::filesystem::current_path().string(), f.Path()) << what;
+    if (c.status != 2) {
+      EXPECT_GT(probe.Frames(), 0) << what;
+      continue;
+    }
+    EXPECT_EQ(err,
+              "tsumugi: no game found in the folder " + f.Path() +
+                  "/game\n"
+                  "  (a game folder holds init/mainControl.xtx, init2/mainControl.fxf or iospack.zuq)\n"
+                  "Name the game's folder: tsumugi GAME_FOLDER (tsumugi --help tells more)\n")
+        << what;
+    EXPECT_TRUE(f.host.messageBoxes.Shown().empty()) << what;
+    EXPECT_FALSE(f.Exists("game/sav")) << what;
+    EXPECT_EQ(probe.Frames(), 0) << what;
+  }
+}
+
 // A game screen or a window beyond what a screen buffer can take is refused
 // with the window-size message before anything of that size is made, with an
 // OK box also where the player could go on past a small desktop; the largest

@@ -406,20 +406,36 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriver) {
   device.Close();
 }
 
-// A device that is not there: the player reads one line of ours on stderr,
-// not the ALSA library's own.
-TEST(SdlAudioDevice, AMissingAlsaDeviceGivesOnlyItsOwnLine) {
-  if (!HasAudioDriver("alsa")) GTEST_SKIP() << "SDL has no ALSA audio driver";
-  CScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
-  CScopedEnvironment card("AUDIODEV", "hw:97");
-  CSdlAudioDevice device;
-  ::testing::internal::CaptureStderr();
-  const bool opened = device.Open();
-  device.Close();
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(opened);
-  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
-  EXPECT_EQ(said.rfind("sound: ", 0), 0u) << said;
+// A device that is not there, or a driver that does not start: the player
+// reads one line of ours on stderr, not the ALSA library's own, and only once
+// however often the game (its sound, each movie) tries to open it again.
+TEST(SdlAudioDevice, AMissingDeviceIsSaidInOneLineOnceARun) {
+  struct {
+    const char* driver;
+    const char* device;
+    const char* line;
+  } const cases[] = {
+      {"alsa", "hw:97", "sound: the audio device did not open ("},
+      {"no-such-driver", "", "sound: no audio output ("},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.driver) == "alsa" && !HasAudioDriver("alsa")) continue;
+    CScopedEnvironment driver("SDL_AUDIODRIVER", c.driver);
+    CScopedEnvironment card("AUDIODEV", c.device);
+    CSdlAudioDevice device;
+    ::testing::internal::CaptureStderr();
+    int opened = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      opened += device.Open() ? 1 : 0;
+      EXPECT_FALSE(device.IsOpen()) << c.driver;
+    }
+    device.Close();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, 0) << c.driver;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind(c.line, 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+  }
 }
 
 TEST(SdlAudioDevice, TheDiskDriverWritesWhatWasPlayed) {

@@ -49,8 +49,8 @@ tools::SDwqDumpRequest File(const std::string& path) {
 }
 
 // The same pictures loose ("loose/dwq/bg/...") and packed ("packed/iospack.zuq",
-// with a picture pack "dwq\bg0" inside): a sound one, one shorter than a DWQ
-// header, a text file and one cut inside its rows.
+// with the picture packs "dwq\bg0" and "dwq\bg2" inside): a sound one, one
+// shorter than a DWQ header, a text file and one cut inside its rows.
 class DwqDumpTool : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,6 +74,10 @@ class DwqDumpTool : public ::testing::Test {
     ASSERT_TRUE(tools::BuildPicturePack({{"bg02", cut}, {"bg03", good}}, {}, &pictures));
     packed.push_back({"dwq", "bg0.gtb", pictures.index});
     packed.push_back({"dwq", "bg0.gpk", pictures.data});
+    // Level 2 holds a newer bg03 and a bg05 of its own.
+    ASSERT_TRUE(tools::BuildPicturePack({{"bg03", good}, {"bg05", good}}, {}, &pictures));
+    packed.push_back({"dwq", "bg2.gtb", pictures.index});
+    packed.push_back({"dwq", "bg2.gpk", pictures.data});
     folder.Write("packed/iospack.zuq", tools::BuildPackArchive(packed));
   }
 
@@ -90,6 +94,13 @@ TEST_F(DwqDumpTool, NamesWhatWasLookedForWhereAndWhyInOneLine) {
       {InGame("packed", "bg/missing"), "\"bg\\missing\" " + pack + "dwq\\bg\\missing.dwq is not in the pack"},
       {InGame("packed", "bg\\missing", 1),
        "\"bg\\missing\" " + pack + "dwq\\bg\\missing.dwq is not in the pack, nor in the picture packs of level 0"},
+      // A name the levels searched lack is named with the levels that hold it.
+      {InGame("packed", "bg/bg03"), "\"bg\\bg03\" " + pack +
+                                        "dwq\\bg\\bg03.dwq is not in the pack; the picture packs of levels 0 and 2 "
+                                        "hold it (--pack-level 3 reads them)"},
+      {InGame("packed", "bg/bg05", 1), "\"bg\\bg05\" " + pack +
+                                           "dwq\\bg\\bg05.dwq is not in the pack, nor in the picture packs of level "
+                                           "0; the picture packs of level 2 hold it (--pack-level 3 reads them)"},
       {InGame("loose", "bg/missing"), "\"bg\\missing\" " + loose + "there is no file dwq\\bg\\missing.dwq"},
       {InGame("loose", "bg01"),
        "\"bg01\" " + loose + "there is no file dwq\\bg01.dwq (the game looks a script's \"bg01\" up as bg\\bg01)"},
@@ -163,7 +174,7 @@ TEST(DwqDumpArguments, SayWhatIsWrongWithThePackLevel) {
       {{"--pack-level", "99999999999999999999", "game", "bg/bg01", "out.png"}, false,
        "--pack-level '99999999999999999999': out of range (N is 0 to 100)"},
       {{"game", "bg/bg01", "out.png", "--pack-level"}, false, "--pack-level needs N, a number from 0 to 100"},
-      {{"--colour", "a.dwq", "out.png"}, false, ""},
+      {{"--colour", "a.dwq", "out.png"}, false, "unknown option '--colour'"},
       {{"a.dwq"}, false, ""},
   };
   for (const auto& c : cases) {

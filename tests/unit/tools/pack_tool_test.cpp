@@ -174,8 +174,8 @@ TEST(PackTool, NamesWhatItLeavesOutAndLinksThatLeadOutside) {
                    }));
 }
 
-// The command line: an unknown command is named before the usage, and a
-// folder given to list is said to be one.
+// The command line: an unknown command or option is named before the usage,
+// and a folder given to list is said to be one.
 TEST(PackTool, NamesAnUnknownCommandAndAFolderToList) {
   CTempGameFolder folder;
   folder.Write("game/spt/sys.spt", "script");
@@ -189,7 +189,9 @@ TEST(PackTool, NamesAnUnknownCommandAndAFolderToList) {
       {{"lst", "out.zuq"}, 2, "pack: unknown command 'lst'\n" + usage},
       {{}, 2, usage},
       {{"list"}, 2, usage},
-      {{"create", "--with-player-dat", "game", "out.zuq"}, 2, usage},
+      {{"create", "--with-player-dat", "game", "out.zuq"}, 2, "pack: unknown option '--with-player-dat'\n" + usage},
+      {{"create", "--bogus", "game", "out.zuq"}, 2, "pack: unknown option '--bogus'\n" + usage},
+      {{"list", "--with-player-data", "out.zuq"}, 2, usage},
       {{"list", "game"}, 1, "pack: game: is a folder; pack list takes a pack file (such as iospack.zuq)\n"},
       {{"create", "game", "out.zuq"}, 0, ""},
   };
