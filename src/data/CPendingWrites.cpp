@@ -16,15 +16,6 @@
 namespace tsumugi {
 namespace {
 
-// A path that stays right when the working folder changes before the writer
-// gets to it.
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return path;
-  return std::string(buffer) + "/" + path;
-}
-
 std::atomic<CPendingWrites::WriterHook>& WriterHookSlot() {
   static std::atomic<CPendingWrites::WriterHook> hook{nullptr};
   return hook;
@@ -104,7 +95,7 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget
 }
 
 void CPendingWrites::Add(SWrite write) {
-  write.target = Absolute(write.target);
+  write.target = AbsoluteHostPath(write.target);
   STarget target{write.target, write.folder.Dup(), write.tempName};
   std::unique_lock<std::mutex> hold(mutex_);
   targets_.push_back(std::move(target));
@@ -162,14 +153,14 @@ const CPendingWrites::STarget* CPendingWrites::Find(const std::string& target) c
 
 bool CPendingWrites::Pending(const std::string& target) {
   if (!Any()) return false;
-  const std::string path = Absolute(target);
+  const std::string path = AbsoluteHostPath(target);
   std::lock_guard<std::mutex> hold(mutex_);
   return Find(path) != nullptr;
 }
 
 void CPendingWrites::WaitFor(const std::string& hostPath) {
   if (!Any()) return;
-  const std::string target = hostPath.empty() ? hostPath : Absolute(hostPath);
+  const std::string target = hostPath.empty() ? hostPath : AbsoluteHostPath(hostPath);
   std::unique_lock<std::mutex> hold(mutex_);
   changed_.wait(hold, [&] { return target.empty() ? pending_.load() == 0 : !Find(target); });
 }
@@ -177,7 +168,7 @@ void CPendingWrites::WaitFor(const std::string& hostPath) {
 FILE* CPendingWrites::OpenLatest(const std::string& hostPath, const char* mode, bool* pending) {
   *pending = false;
   if (!Any()) return nullptr;
-  const std::string target = Absolute(hostPath);
+  const std::string target = AbsoluteHostPath(hostPath);
   std::lock_guard<std::mutex> hold(mutex_);
   const STarget* write = Find(target);
   if (!write) return nullptr;

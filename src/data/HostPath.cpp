@@ -144,7 +144,6 @@ bool IsDriveName(std::string_view name) {
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
-
 bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The game folder (the working folder), held for one open below it, and what
@@ -247,25 +246,11 @@ CHeldFolder WalkBeneath(const SGameFolder& game, const std::string& relative, st
   return at;
 }
 
-// Where the kernel's open cannot say (it lacks the call, or a link on the way
-// is absolute or climbs above the game folder, which may still end inside),
-// the walk decides.
-bool WalkDecides(int error) {
-  return error == ENOSYS || error == EPERM || error == EXDEV || error == EAGAIN || error == EINVAL ||
-         error == E2BIG || error == EACCES;
-}
-
 // The files already said to have other names, by absolute host path.
 struct STold {
   std::mutex mutex;
   std::set<std::string> paths;
 };
-
-std::string AbsoluteHostPath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" + path : path;
-}
 
 // The file's folder and name in a host path.
 void SplitHostPath(const std::string& hostPath, std::string* folder, std::string* leaf) {
@@ -333,8 +318,12 @@ CHeldFolder OpenHeldFolder(const std::string& hostFolder, std::string* outside) 
   std::optional<SGameFolder> game = OpenGameFolder();
   if (!game) return CHeldFolder();
   if (hostFolder.empty()) return Readable(std::move(game->folder));
+  // The kernel's open is the quick way. Where it fails (it lacks the call, a
+  // filter forbids it, a link on the way is absolute or climbs above the game
+  // folder and may still end inside it, or there is no such folder), the
+  // walk decides, and names the link that leads out.
   CHeldFolder folder = OpenBeneath(*game, hostFolder);
-  if (folder.IsOpen() || !WalkDecides(errno)) return folder;
+  if (folder.IsOpen()) return folder;
   return Readable(WalkBeneath(*game, hostFolder, outside));
 }
 
@@ -365,6 +354,12 @@ bool IsReadOnlyFile(const SHeldName& held) {
 }
 
 void SetKernelBeneathOpen(bool on) { g_kernelBeneath.store(on); }
+
+std::string AbsoluteHostPath(const std::string& hostPath) {
+  if (!hostPath.empty() && hostPath[0] == '/') return hostPath;
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" + hostPath : hostPath;
+}
 
 std::string LeadsOutsideText(const std::string& link) {
   return link + " is a link that leads out of the game folder";
@@ -423,7 +418,11 @@ FILE* OpenHostFileToCopy(const std::string& hostPath, bool linksInside, std::str
     CHeldFolder next(linkFolder.empty() ? folder.Dup()
                                         : CHeldFolder(openat(folder.Fd(), linkFolder.c_str(),
                                                              O_PATH | O_DIRECTORY | O_CLOEXEC)));
-    if (leaf.empty() || leaf == "." || leaf == ".." || !next.IsOpen() || !LiesWithin(next.Fd(), *game)) {
+    if (leaf.empty() || leaf == "." || leaf == "..") {
+      errno = EISDIR;
+      return nullptr;
+    }
+    if (!next.IsOpen() || !LiesWithin(next.Fd(), *game)) {
       if (outside) *outside = hostPath;
       errno = EXDEV;
       return nullptr;

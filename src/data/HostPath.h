@@ -71,6 +71,10 @@ bool IsReadOnlyFile(const SHeldName& held);
 // default; the walk also serves a kernel without it). For tests.
 void SetKernelBeneathOpen(bool on);
 
+// A host path that stays right when the working folder changes: a relative
+// one joined to the working folder.
+std::string AbsoluteHostPath(const std::string& hostPath);
+
 // The reason a write refused for such a link gives: "<link> is a link that
 // leads out of the game folder", the link as its host path.
 std::string LeadsOutsideText(const std::string& link);
