@@ -160,6 +160,8 @@ CCloseSignals::CCloseSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &oldInt_);
   sigaction(SIGTERM, &action, &oldTerm_);
+  // A write past the file-size limit then fails (EFBIG) as one on a full disk does, instead of ending the game.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 CCloseSignals::~CCloseSignals() {

@@ -120,6 +120,7 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "ボイス制御変数(%s)がみつかりません。\nボイスキャラ番号=%d\nボイス番号%d",
     "%sを読み込めませんでした(%s)\nこのファイルには書き込まず、そのまま残します",
     "セーブフォルダ%sはゲームフォルダの外を指しています\nこのフォルダには何も保存しません",
+    "%sは読み取り専用です\nこのファイルには書き込まず、そのまま残します",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -117,6 +117,7 @@ enum class EFixedText {
   kVoiceControlVarNotFound,  // voice library: an unknown control variable ("%s", "%d", "%d")
   kPlayerFileUnreadable,  // a file stands there but could not be read and is left as it is ("%s" name, "%s" why)
   kSaveFolderLeadsOutside,  // the save folder in the game folder is a link leading out of it ("%s" its name)
+  kPlayerFileReadOnly,  // a file the player made read-only is left as it is ("%s" name)
   kCount
 };
 

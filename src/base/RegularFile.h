@@ -14,6 +14,28 @@
 
 namespace tsumugi {
 
+// An open folder, closed when its holder goes. Files named relative to it
+// stay in that very folder whatever is renamed, removed or made a link on
+// the way to it meanwhile.
+class CHeldFolder {
+ public:
+  CHeldFolder() = default;
+  explicit CHeldFolder(int fd) : fd_(fd) {}
+  ~CHeldFolder();
+  CHeldFolder(CHeldFolder&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  CHeldFolder& operator=(CHeldFolder&& other) noexcept;
+  CHeldFolder(const CHeldFolder&) = delete;
+  CHeldFolder& operator=(const CHeldFolder&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  // A second descriptor of the same folder (not open when none is to be had).
+  CHeldFolder Dup() const;
+
+ private:
+  int fd_ = -1;
+};
+
 // A file descriptor opened with open(2) flags (O_NONBLOCK, O_NOCTTY and
 // O_CLOEXEC are added; O_NONBLOCK is taken off again once the file proved
 // regular), or -1 with errno set. Only a regular file is accepted: a folder is
@@ -22,11 +44,18 @@ namespace tsumugi {
 // file before the open is not opened at all; one put in its place between
 // that look and the open is closed again.
 int OpenRegularFileDescriptor(const char* path, int flags, mode_t permissions = 0666);
+// The same for a name relative to an open folder (AT_FDCWD: the working
+// folder). With onlyName, a file that has other names (hard links, which may
+// stand anywhere on the disk) is refused with EMLINK before anything of it is
+// cut: a write in place would reach every one of them.
+int OpenRegularFileDescriptorAt(int folder, const char* name, int flags, mode_t permissions = 0666,
+                                bool onlyName = false);
 
 // The same with a C mode ("rb", "wb", "ab", "r+b", ...), as a stream; null with
 // errno set on failure (EINVAL for a mode that is not one). Every mode that
 // writes adds O_NOFOLLOW.
 FILE* OpenRegularFile(const char* path, const char* mode);
+FILE* OpenRegularFileAt(int folder, const char* name, const char* mode, bool onlyName = false);
 
 // A new, empty regular file made at the path and opened for writing ("wb"),
 // as the temporary file of an atomic write needs it: whatever entry is left
@@ -36,6 +65,7 @@ FILE* OpenRegularFile(const char* path, const char* mode);
 // either. A folder at the name stays (errno EISDIR). Null with errno set on
 // failure.
 FILE* CreateNewRegularFile(const char* path);
+FILE* CreateNewRegularFileAt(int folder, const char* name);
 
 // Why an open failed, for messages: "it is not a regular file" for the EINVAL
 // these opens give a FIFO, a device or a socket, else the system's text.

@@ -64,15 +64,20 @@ bool AppendFileAtomically(const char* nameCp932, const std::string& bytes) {
   // A missing file is a new, empty log; an existing one that cannot be read
   // whole is kept as it is rather than replaced by a shorter one. A link at
   // the name is never read through: what it points to is no log of the game's
-  // and must not be copied into the folder.
+  // and must not be copied into the folder. Nor is a file with other names
+  // (hard links), which may be anyone's file anywhere on the disk.
   if (std::optional<std::string> path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting)) {
-    struct stat st {};
-    if (lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-      CPendingWrites::SayFailed(nameCp932, "reading the old contents", ELOOP);
+    FILE* f = OpenHostFileToCopy(*path, false);
+    if (!f) {
+      if (errno == ELOOP) CPendingWrites::SayFailed(nameCp932, "reading the old contents", ELOOP);
       return false;
     }
-    FILE* f = OpenHostFile(*path, "rb");
-    if (!f) return false;
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || st.st_nlink > 1) {
+      std::fclose(f);
+      SayHasOtherNames(*path);
+      return false;
+    }
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, got);

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "base/RegularFile.h"
+#include "data/HostPath.h"
 
 namespace tsumugi {
 
 void AppendWindowLog(const char* text) {
-  if (FILE* f = OpenRegularFile("wmlog.txt", "ab")) {
+  if (FILE* f = OpenHostFile("wmlog.txt", "ab")) {
     std::fputs(text, f);
     std::fclose(f);
   }

@@ -1,5 +1,7 @@
 #include "data/AtomicFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,21 +32,31 @@ bool Fail(const char* nameCp932, const char* step, int error, std::string* cause
 void SetBackgroundWrites(bool on) { g_background = on; }
 bool BackgroundWrites() { return g_background; }
 
+bool IsReadOnlyPlayerFile(const char* nameCp932) {
+  std::optional<SHeldName> held = nameCp932 ? HoldGameName(nameCp932, EPathUse::kPlayerData) : std::nullopt;
+  return held && IsReadOnlyFile(*held);
+}
+
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
                          std::string* cause) {
   if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
+  // Every step from here on is made in this one folder, as it was found now.
   std::string outside;
-  std::optional<std::string> target = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kCreate, &outside);
-  if (!target) {
-    return outside.empty() ? Fail(nameCp932, "resolving the name", ENOENT, cause)
+  std::optional<SHeldName> held = HoldGameName(nameCp932, EPathUse::kPlayerData, &outside);
+  if (!held) {
+    return outside.empty() ? Fail(nameCp932, "resolving the name", errno, cause)
                            : Fail(nameCp932, "resolving the name", LeadsOutsideText(outside), cause);
   }
   CPendingWrites& pending = CPendingWrites::Instance();
   // A later write of a file waits for the earlier one: they share the temporary file.
-  pending.WaitFor(*target);
-  const std::string temp = CPendingWrites::TempPathOf(*target);
-
-  FILE* f = CreateNewRegularFile(temp.c_str());
+  pending.WaitFor(held->hostPath);
+  // A file the player made read-only is the player's to keep as it is.
+  if (IsReadOnlyFile(*held)) {
+    return Fail(nameCp932, "replacing the old file", "the file is read-only", cause);
+  }
+  const std::string temp = CPendingWrites::TempNameOf(held->leaf);
+  const int folder = held->folder.Fd();
+  FILE* f = CreateNewRegularFileAt(folder, temp.c_str());
   if (!f) return Fail(nameCp932, "creating the temporary file", errno, cause);
 
   const char* step = nullptr;
@@ -57,11 +69,12 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, W
   if (step) {
     error = errno;
     std::fclose(f);
-    std::remove(temp.c_str());
+    unlinkat(folder, temp.c_str(), 0);
     return Fail(nameCp932, step, error, cause);
   }
-  CPendingWrites::SWrite write{f, temp, *target, nameCp932, std::move(onLateFailure)};
-  if (!g_background) return CPendingWrites::Finish(write, nullptr, nullptr, cause);
+  CPendingWrites::SWrite write{f,      std::move(held->folder), temp, held->leaf, held->hostPath, nameCp932,
+                               std::move(onLateFailure)};
+  if (!g_background) return CPendingWrites::Finish(write, cause);
   pending.Add(std::move(write));
   return true;
 }

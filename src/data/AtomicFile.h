@@ -15,7 +15,14 @@
 // a link there included, whose target stays untouched. Nor does a write in the
 // game folder go out of it through a folder that is a link leading elsewhere:
 // it fails, naming the link (the save folder under the player's own documents
-// or data folder is the player's and is not looked at so).
+// or data folder is the player's and is not looked at so). The folder that
+// holds the target is opened and checked once, and every step of the write,
+// the rename on the writer thread included, is made in that folder, so a
+// folder on the way swapped for a link meanwhile takes none of them.
+//
+// A regular file at the target's name that its owner may not write (the
+// owner's write bit off: the player made it read-only) is never replaced: the
+// write fails with the cause "the file is read-only", whoever runs the game.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +44,10 @@ using WriteFailure = std::function<void(const std::string& cause)>;
 // ReportFinishedWrites).
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure = {},
                          std::string* cause = nullptr);
+
+// Whether the player's file with this name (code page 932) is a regular file
+// without its owner's write bit, one that WriteFileAtomically keeps.
+bool IsReadOnlyPlayerFile(const char* nameCp932);
 
 // Whether the last steps of a write run on the writer thread (the program
 // switches it on); off (the default), every write is whole when

@@ -1,6 +1,7 @@
 #include "data/CPendingWrites.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,25 +15,6 @@
 
 namespace tsumugi {
 namespace {
-
-// A path that stays right when the working folder changes before the writer
-// gets to it.
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return path;
-  return std::string(buffer) + "/" + path;
-}
-
-// Makes the rename itself durable. Best effort: the file is already in place.
-void SyncFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
 
 std::atomic<CPendingWrites::WriterHook>& WriterHookSlot() {
   static std::atomic<CPendingWrites::WriterHook> hook{nullptr};
@@ -56,7 +38,7 @@ void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, i
   SayFailed(nameCp932, step, std::strerror(error));
 }
 
-std::string CPendingWrites::TempPathOf(const std::string& target) { return target + ".tmp"; }
+std::string CPendingWrites::TempNameOf(const std::string& targetName) { return targetName + ".tmp"; }
 
 CPendingWrites& CPendingWrites::Instance() {
   static CPendingWrites writes;
@@ -72,7 +54,7 @@ CPendingWrites::~CPendingWrites() {
   }
 }
 
-bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::string>* targets, std::string* cause) {
+bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, std::string* cause) {
   const char* step = nullptr;
   int error = 0;
   if (fsync(fileno(write.file)) != 0) {
@@ -84,18 +66,20 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::st
     error = errno;
   }
   write.file = nullptr;
+  const int folder = write.folder.Fd();
   {
     std::unique_lock<std::mutex> hold;
     if (lock) hold = std::unique_lock<std::mutex>(*lock);
-    // rename(2) replaces the target's name itself: a link that stood there is
-    // gone, and what it pointed to is never written.
-    if (!step && std::rename(write.temp.c_str(), write.target.c_str()) != 0) {
+    // renameat(2) replaces the target's name itself: a link that stood there
+    // is gone, and what it pointed to is never written.
+    if (!step && renameat(folder, write.tempName.c_str(), folder, write.targetName.c_str()) != 0) {
       step = "renaming over the old file";
       error = errno;
     }
-    if (step) std::remove(write.temp.c_str());
+    if (step) unlinkat(folder, write.tempName.c_str(), 0);
     if (targets) {
-      auto at = std::find(targets->begin(), targets->end(), write.target);
+      auto at = std::find_if(targets->begin(), targets->end(),
+                             [&](const STarget& t) { return t.path == write.target; });
       if (at != targets->end()) targets->erase(at);
     }
   }
@@ -104,15 +88,17 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<std::st
     if (cause) *cause = FailureText(step, error);
     return false;
   }
-  SyncFolderOf(write.target);
+  // Makes the rename itself durable. Best effort: the file is already in place.
+  fsync(folder);
+  write.folder = CHeldFolder();
   return true;
 }
 
 void CPendingWrites::Add(SWrite write) {
-  write.target = Absolute(write.target);
-  write.temp = Absolute(write.temp);
+  write.target = AbsoluteHostPath(write.target);
+  STarget target{write.target, write.folder.Dup(), write.tempName};
   std::unique_lock<std::mutex> hold(mutex_);
-  targets_.push_back(write.target);
+  targets_.push_back(std::move(target));
   queue_.push_back(std::move(write));
   ++pending_;
   if (writerRunning_) return;
@@ -160,32 +146,34 @@ void CPendingWrites::Run() {
   writerRunning_ = false;
 }
 
-bool CPendingWrites::Has(const std::string& target) const {
-  return std::find(targets_.begin(), targets_.end(), target) != targets_.end();
+const CPendingWrites::STarget* CPendingWrites::Find(const std::string& target) const {
+  auto at = std::find_if(targets_.begin(), targets_.end(), [&](const STarget& t) { return t.path == target; });
+  return at == targets_.end() ? nullptr : &*at;
 }
 
 bool CPendingWrites::Pending(const std::string& target) {
   if (!Any()) return false;
-  const std::string path = Absolute(target);
+  const std::string path = AbsoluteHostPath(target);
   std::lock_guard<std::mutex> hold(mutex_);
-  return Has(path);
+  return Find(path) != nullptr;
 }
 
 void CPendingWrites::WaitFor(const std::string& hostPath) {
   if (!Any()) return;
-  const std::string target = hostPath.empty() ? hostPath : Absolute(hostPath);
+  const std::string target = hostPath.empty() ? hostPath : AbsoluteHostPath(hostPath);
   std::unique_lock<std::mutex> hold(mutex_);
-  changed_.wait(hold, [&] { return target.empty() ? pending_.load() == 0 : !Has(target); });
+  changed_.wait(hold, [&] { return target.empty() ? pending_.load() == 0 : !Find(target); });
 }
 
 FILE* CPendingWrites::OpenLatest(const std::string& hostPath, const char* mode, bool* pending) {
   *pending = false;
   if (!Any()) return nullptr;
-  const std::string target = Absolute(hostPath);
+  const std::string target = AbsoluteHostPath(hostPath);
   std::lock_guard<std::mutex> hold(mutex_);
-  if (!Has(target)) return nullptr;
+  const STarget* write = Find(target);
+  if (!write) return nullptr;
   *pending = true;
-  return OpenRegularFile(TempPathOf(target).c_str(), mode);
+  return OpenRegularFileAt(write->folder.Fd(), write->tempName.c_str(), mode);
 }
 
 void CPendingWrites::ReportFinished() {

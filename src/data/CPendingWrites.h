@@ -4,10 +4,14 @@
 // writer thread takes the writes in the order they came, so a later write of a
 // file ends after the earlier one.
 //
+// Every step is made relative to the folder that holds the target, opened and
+// checked when the game saved and held by the write, so that no rename or
+// removal goes elsewhere when a folder on the way changes meanwhile.
+//
 // While a write is pending its target already reads as the new file: the host
-// path layer opens the temporary file instead (under the same lock as the
-// rename, so a reader never falls between the two) and names the target as
-// existing. A failure of the last steps removes the temporary file, leaves the
+// path layer opens the temporary file instead, in the same held folder (under
+// the same lock as the rename, so a reader never falls between the two), and
+// names the target as existing. A failure of the last steps removes the temporary file, leaves the
 // old file as it was, writes the cause to stderr and is reported to the game
 // by the write's own report, run on the frame thread by ReportFinished.
 #pragma once
@@ -22,14 +26,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/RegularFile.h"
+
 namespace tsumugi {
 
 class CPendingWrites {
  public:
   struct SWrite {
     FILE* file = nullptr;     // the temporary file, written and flushed, still open
-    std::string temp;         // its host path
-    std::string target;       // the host path it replaces
+    CHeldFolder folder;       // the folder that holds the target and the temporary file
+    std::string tempName;     // the temporary file's name in the folder
+    std::string targetName;   // the target's name in the folder
+    std::string target;       // the target's host path
     std::string nameCp932;    // the game's name of the target, for messages
     std::function<void(const std::string& cause)> onLateFailure;  // the game's report of a failure (may be empty)
   };
@@ -44,15 +52,14 @@ class CPendingWrites {
   static std::string FailureText(const char* step, int error);
   static std::string FailureText(const char* step, const std::string& reason);
   // The temporary file of a target: "<target>.tmp" in the same folder.
-  static std::string TempPathOf(const std::string& target);
+  static std::string TempNameOf(const std::string& targetName);
   ~CPendingWrites();
 
   // The last steps done here and now: sync, close, rename, sync the folder.
   // False (the temporary file removed, the cause on stderr and in *cause when
   // given) on failure. The rename (or the removal) is made under lock when one
   // is given.
-  static bool Finish(SWrite& write, std::mutex* lock = nullptr, std::vector<std::string>* targets = nullptr,
-                     std::string* cause = nullptr);
+  static bool Finish(SWrite& write, std::string* cause = nullptr) { return Finish(write, nullptr, nullptr, cause); }
 
   // Hands a write to the writer thread.
   void Add(SWrite write);
@@ -75,17 +82,26 @@ class CPendingWrites {
   static void SetWriterHook(WriterHook hook);
 
  private:
+  // A pending write as readers find it: the target's host path (absolute),
+  // and the temporary file in its own descriptor of the held folder.
+  struct STarget {
+    std::string path;
+    CHeldFolder folder;
+    std::string tempName;
+  };
+
+  static bool Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, std::string* cause);
   CPendingWrites() = default;
   void Run();
   // The last steps of a write taken from the queue, made with the lock let go;
   // then its report is kept and the waiters are woken.
   void End(SWrite& write, std::unique_lock<std::mutex>& hold);
-  bool Has(const std::string& target) const;
+  const STarget* Find(const std::string& target) const;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<SWrite> queue_;   // waiting for the writer, oldest first
-  std::vector<std::string> targets_;  // of every pending write, the one in the writer's hands included
+  std::vector<STarget> targets_;  // of every pending write, the one in the writer's hands included
   std::vector<std::function<void()>> failed_;
   std::atomic<int> pending_{0};
   std::thread writer_;

@@ -7,6 +7,7 @@
 #include "base/FixedTexts.h"
 #include "base/RegularFile.h"
 #include "base/Text.h"
+#include "data/AtomicFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
 
@@ -15,12 +16,19 @@ namespace tsumugi {
 bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlayer) {
   name_ = NameForMessages(nameCp932);
   error_ = error == 0 || IsMissingFileError(error) ? 0 : error;
-  if (error_ == 0) return false;
-  // The system's text is ASCII in the C locale; another locale's text that
-  // has no code page 932 form is shown as the errno.
-  std::optional<std::string> why = Utf8ToCp932(OpenErrorText(error_));
-  const std::string reason = why ? *why : "errno " + std::to_string(error_);
-  const std::string text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, reason});
+  readOnly_ = error == 0 && IsReadOnlyPlayerFile(std::string(nameCp932).c_str());
+  std::string text;
+  if (readOnly_) {
+    text = FillTexts(FixedText(EFixedText::kPlayerFileReadOnly), {name_});
+  } else if (error_ != 0) {
+    // The system's text is ASCII in the C locale; another locale's text that
+    // has no code page 932 form is shown as the errno.
+    std::optional<std::string> why = Utf8ToCp932(OpenErrorText(error_));
+    const std::string reason = why ? *why : "errno " + std::to_string(error_);
+    text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, reason});
+  } else {
+    return false;
+  }
   if (tellPlayer) {
     ReportError(text, "Error", EErrorReportIcon::kWarning);
   } else {
@@ -30,6 +38,11 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
 }
 
 bool CUnreadableFile::LeaveOutSave() const {
+  if (readOnly_) {
+    std::fprintf(stderr, "%s is not saved: it is read-only, and it is left as it is\n",
+                 Cp932ToUtf8Lossy(name_).c_str());
+    return true;
+  }
   if (error_ == 0) return false;
   std::fprintf(stderr, "%s is not saved: it could not be read (%s), and it is left as it is\n",
                Cp932ToUtf8Lossy(name_).c_str(), OpenErrorText(error_));

@@ -3,6 +3,9 @@
 // disk that gave an I/O error. Its owner goes on with defaults in memory, and
 // no save of the session writes over it, so the file stays byte for byte as
 // the player has it. Only a missing file is one the game starts anew.
+//
+// A file that was read but that its owner may not write (the player made it
+// read-only) is kept in the same way: read as it stands, never written over.
 #pragma once
 
 #include <string>
@@ -13,11 +16,12 @@ namespace tsumugi {
 class CUnreadableFile {
  public:
   // Takes the outcome of a read of the file (code page 932 name): error 0 (it
-  // was read) or that of a missing file clears the mark; any other errno marks
-  // the file and tells the player which file could not be read and why, in a
-  // box when tellPlayer is set (always on stderr). True when marked.
+  // was read) or that of a missing file clears the mark, unless the file read
+  // is read-only; any other errno marks the file. A marked file is told to the
+  // player (which file, and why it is kept), in a box when tellPlayer is set
+  // (always on stderr). True when marked.
   bool Note(std::string_view nameCp932, int error, bool tellPlayer = true);
-  bool IsMarked() const { return error_ != 0; }
+  bool IsMarked() const { return error_ != 0 || readOnly_; }
   // Before a save of the file: true when it is marked, the save is then to be
   // left out; says so on stderr.
   bool LeaveOutSave() const;
@@ -25,6 +29,7 @@ class CUnreadableFile {
  private:
   std::string name_;
   int error_ = 0;
+  bool readOnly_ = false;
 };
 
 }  // namespace tsumugi

@@ -99,14 +99,21 @@ FILE* OpenFile(const char* name, const char* mode, int64_t* size, int* error) {
 }
 
 FILE* OpenFileToCopy(const char* name, int64_t* size, std::string* outside) {
-  if (std::optional<std::string> path = ResolveHostPath(name, EPathUse::kPlayerData, EPathMode::kExisting)) {
-    if (std::optional<std::string> link = LinkLeadingOutside(*path)) {
-      *outside = LeadsOutsideText(*link);
-      errno = EXDEV;
-      return nullptr;
-    }
+  std::optional<std::string> path = ResolveHostPath(name, EPathUse::kPlayerData, EPathMode::kExisting);
+  std::string link;
+  FILE* f = path ? OpenHostFileToCopy(*path, true, &link) : nullptr;
+  if (!link.empty()) {
+    *outside = LeadsOutsideText(link);
+    return nullptr;
   }
-  return OpenFile(name, "rb", size);
+  if (f && !MeasureSize(f, size)) {
+    const int measureError = errno;
+    std::fclose(f);
+    errno = measureError;
+    f = nullptr;
+  }
+  if (!f) std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  return f;
 }
 
 bool IsMissingFileError(int error) { return error == ENOENT || error == ENOTDIR; }

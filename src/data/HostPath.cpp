@@ -1,16 +1,25 @@
 #include "data/HostPath.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#define TSUMUGI_HAS_OPENAT2 1
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "base/Cp932.h"
@@ -130,30 +139,129 @@ bool SplitComponents(std::string_view name, std::vector<std::string_view>* parts
   return take(name.size());
 }
 
-// The path with every link resolved, or nullopt when it leads to nothing.
-std::optional<std::string> RealPath(const char* path) {
-  char* real = realpath(path, nullptr);
-  if (!real) return std::nullopt;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
-}
-
-// True when the real path is the folder or lies below it.
-bool Within(const std::string& path, const std::string& folder) {
-  if (folder == "/") return true;
-  return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 bool IsDriveName(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
+bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The game folder (the working folder), held for one open below it, and what
+// identifies it on the disk.
+struct SGameFolder {
+  CHeldFolder folder;
+  struct stat id {};
+};
+
+std::optional<SGameFolder> OpenGameFolder() {
+  SGameFolder game{CHeldFolder(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))};
+  if (!game.folder.IsOpen() || fstat(game.folder.Fd(), &game.id) != 0) return std::nullopt;
+  return game;
+}
+
+// Whether the open folder is the game folder or lies below it, as the chain
+// of its parents on the disk shows.
+bool LiesWithin(int folder, const SGameFolder& game) {
+  struct stat at {};
+  if (fstat(folder, &at) != 0) return false;
+  CHeldFolder current;
+  int fd = folder;
+  // No chain of folders runs this deep; one that seems to never ends well.
+  for (int depth = 0; depth < 4096; ++depth) {
+    if (SameEntry(at, game.id)) return true;
+    CHeldFolder parent(openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat up {};
+    // The top of the file system is its own parent.
+    if (!parent.IsOpen() || fstat(parent.Fd(), &up) != 0 || SameEntry(up, at)) return false;
+    current = std::move(parent);
+    fd = current.Fd();
+    at = up;
+  }
+  return false;
+}
+
+// The folder an entry of an open folder names, one step down. Without a game
+// folder (a path of the player's own) a link there is simply followed; below
+// the game folder it is followed only to a folder that lies inside the game
+// folder, else EXDEV: a link whose end cannot be opened counts as leading
+// out too, as nothing shows where a folder made at its end would lie.
+CHeldFolder StepInto(int folder, const char* name, const SGameFolder* game) {
+  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  CHeldFolder next(openat(folder, name, flags | (game ? O_NOFOLLOW : 0)));
+  if (next.IsOpen() || !game) return next;
+  const int error = errno;
+  struct stat st {};
+  if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+    errno = error;
+    return next;
+  }
+  next = CHeldFolder(openat(folder, name, flags));
+  if (next.IsOpen() && LiesWithin(next.Fd(), *game)) return next;
+  errno = EXDEV;
+  return CHeldFolder();
+}
+
+// The same folder opened for reading, so that it can be synced to the disk;
+// the folder as it was when that is not allowed.
+CHeldFolder Readable(CHeldFolder folder) {
+  CHeldFolder readable(folder.IsOpen() ? openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+  return readable.IsOpen() ? std::move(readable) : std::move(folder);
+}
+
+std::atomic<bool> g_kernelBeneath{true};
+
+// The kernel's own open beneath the game folder, links inside it followed.
+// Not open, errno ENOSYS (or EPERM where a filter forbids the call), without it.
+CHeldFolder OpenBeneath(const SGameFolder& game, const std::string& relative) {
+#if defined(TSUMUGI_HAS_OPENAT2) && defined(SYS_openat2)
+  if (!g_kernelBeneath.load()) {
+    errno = ENOSYS;
+    return CHeldFolder();
+  }
+  open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  return CHeldFolder(static_cast<int>(syscall(SYS_openat2, game.folder.Fd(), relative.c_str(), &how, sizeof how)));
+#else
+  (void)game;
+  (void)relative;
+  errno = ENOSYS;
+  return CHeldFolder();
+#endif
+}
+
+// The folder at a relative host path, walked to from the game folder one
+// folder at a time (see StepInto).
+CHeldFolder WalkBeneath(const SGameFolder& game, const std::string& relative, std::string* outside) {
+  CHeldFolder at = game.folder.Dup();
+  for (size_t start = 0; at.IsOpen() && start < relative.size();) {
+    size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    if (end > start) {
+      at = StepInto(at.Fd(), relative.substr(start, end - start).c_str(), &game);
+      if (!at.IsOpen() && errno == EXDEV && outside) *outside = relative.substr(0, end);
+    }
+    start = end + 1;
+  }
+  return at;
+}
+
+// The files already said to have other names, by absolute host path.
+struct STold {
+  std::mutex mutex;
+  std::set<std::string> paths;
+};
+
+// The file's folder and name in a host path.
+void SplitHostPath(const std::string& hostPath, std::string* folder, std::string* leaf) {
+  const size_t slash = hostPath.rfind('/');
+  *folder = slash == std::string::npos ? std::string() : (slash == 0 ? std::string("/") : hostPath.substr(0, slash));
+  *leaf = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
 }  // namespace
 
-std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode,
-                                           std::string* outside) {
+std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode) {
   // A refused name names no file the game can have.
   const auto refused = [] {
     errno = ENOENT;
@@ -198,38 +306,59 @@ std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, 
       return std::nullopt;
     }
   }
-  // A write never goes out of the game folder through a folder link. A link
-  // at the file's own name is the writer's to replace or refuse.
-  if (mode == EPathMode::kCreate) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash != 0) {
-      if (std::optional<std::string> link = LinkLeadingOutside(path.substr(0, slash))) {
-        if (outside) *outside = *link;
-        errno = EXDEV;
-        return std::nullopt;
-      }
-    }
-  }
   return path;
 }
 
-std::optional<std::string> LinkLeadingOutside(const std::string& hostPath) {
-  if (hostPath.empty() || hostPath[0] == '/') return std::nullopt;
-  std::optional<std::string> gameFolder;
-  for (size_t end = hostPath.find('/');; end = hostPath.find('/', end + 1)) {
-    const std::string entry = hostPath.substr(0, end);
-    struct stat st {};
-    // What does not exist leads nowhere: a write there fails by itself.
-    if (lstat(entry.c_str(), &st) != 0) return std::nullopt;
-    if (S_ISLNK(st.st_mode)) {
-      if (!gameFolder) gameFolder = RealPath(".");
-      // A link whose end cannot be found counts as leading out: nothing
-      // shows where a folder made at its end would lie.
-      const std::optional<std::string> target = RealPath(entry.c_str());
-      if (!gameFolder || !target || !Within(*target, *gameFolder)) return entry;
-    }
-    if (end == std::string::npos) return std::nullopt;
+CHeldFolder OpenHeldFolder(const std::string& hostFolder, std::string* outside) {
+  if (!hostFolder.empty() && hostFolder[0] == '/') {
+    CHeldFolder folder(open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen() || errno != EACCES) return folder;
+    return CHeldFolder(open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   }
+  std::optional<SGameFolder> game = OpenGameFolder();
+  if (!game) return CHeldFolder();
+  if (hostFolder.empty()) return Readable(std::move(game->folder));
+  // The kernel's open is the quick way. Where it fails (it lacks the call, a
+  // filter forbids it, a link on the way is absolute or climbs above the game
+  // folder and may still end inside it, or there is no such folder), the
+  // walk decides, and names the link that leads out.
+  CHeldFolder folder = OpenBeneath(*game, hostFolder);
+  if (folder.IsOpen()) return folder;
+  return Readable(WalkBeneath(*game, hostFolder, outside));
+}
+
+std::optional<SHeldName> HoldHostPath(const std::string& hostPath, std::string* outside) {
+  SHeldName held;
+  std::string folder;
+  SplitHostPath(hostPath, &folder, &held.leaf);
+  if (held.leaf.empty()) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  held.folder = OpenHeldFolder(folder, outside);
+  if (!held.folder.IsOpen()) return std::nullopt;
+  held.hostPath = hostPath;
+  return held;
+}
+
+std::optional<SHeldName> HoldGameName(std::string_view name, EPathUse use, std::string* outside) {
+  std::optional<std::string> path = ResolveHostPath(name, use, EPathMode::kCreate);
+  if (!path) return std::nullopt;
+  return HoldHostPath(*path, outside);
+}
+
+bool IsReadOnlyFile(const SHeldName& held) {
+  struct stat st {};
+  return fstatat(held.folder.Fd(), held.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         (st.st_mode & S_IWUSR) == 0;
+}
+
+void SetKernelBeneathOpen(bool on) { g_kernelBeneath.store(on); }
+
+std::string AbsoluteHostPath(const std::string& hostPath) {
+  if (!hostPath.empty() && hostPath[0] == '/') return hostPath;
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" + hostPath : hostPath;
 }
 
 std::string LeadsOutsideText(const std::string& link) {
@@ -239,17 +368,79 @@ std::string LeadsOutsideText(const std::string& link) {
 FILE* OpenHostFile(const std::string& hostPath, const char* mode) {
   // A file with a pending write reads as the new file; any other open waits
   // for the write to end.
-  FILE* f = nullptr;
   CPendingWrites& pending = CPendingWrites::Instance();
-  if (pending.Any()) {
+  const bool reads = mode[0] == 'r' && !std::strchr(mode, '+');
+  if (reads) {
     bool isPending = false;
-    if (mode[0] == 'r' && !std::strchr(mode, '+')) {
-      f = pending.OpenLatest(hostPath, mode, &isPending);
-    } else {
-      pending.WaitFor(hostPath);
-    }
+    FILE* f = pending.Any() ? pending.OpenLatest(hostPath, mode, &isPending) : nullptr;
+    return f ? f : OpenRegularFile(hostPath.c_str(), mode);
   }
-  return f ? f : OpenRegularFile(hostPath.c_str(), mode);
+  pending.WaitFor(hostPath);
+  std::optional<SHeldName> held = HoldHostPath(hostPath);
+  if (!held) return nullptr;
+  if (IsReadOnlyFile(*held)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  FILE* f = OpenRegularFileAt(held->folder.Fd(), held->leaf.c_str(), mode, true);
+  if (!f && errno == EMLINK) SayHasOtherNames(hostPath);
+  return f;
+}
+
+FILE* OpenHostFileToCopy(const std::string& hostPath, bool linksInside, std::string* outside) {
+  CPendingWrites& pending = CPendingWrites::Instance();
+  bool isPending = false;
+  if (FILE* f = pending.Any() ? pending.OpenLatest(hostPath, "rb", &isPending) : nullptr) return f;
+  std::optional<SHeldName> held = HoldHostPath(hostPath, outside);
+  if (!held) return nullptr;
+  const bool playersOwn = hostPath[0] == '/';
+  if (playersOwn && linksInside) return OpenRegularFileAt(held->folder.Fd(), held->leaf.c_str(), "rb");
+  std::optional<SGameFolder> game;
+  CHeldFolder folder = std::move(held->folder);
+  std::string leaf = held->leaf;
+  // A link at the name leads to a file in another folder, which must lie
+  // inside the game folder; a chain of links is followed as far as the
+  // system follows one.
+  for (int links = 0;; ++links) {
+    const int fd = OpenRegularFileDescriptorAt(folder.Fd(), leaf.c_str(), O_RDONLY | O_NOFOLLOW);
+    if (fd >= 0 || errno != ELOOP || !linksInside || links == 40) {
+      if (fd < 0) return nullptr;
+      FILE* f = fdopen(fd, "rb");
+      if (!f) close(fd);
+      return f;
+    }
+    char target[4096];
+    const ssize_t length = readlinkat(folder.Fd(), leaf.c_str(), target, sizeof target - 1);
+    if (length <= 0) return nullptr;
+    std::string linkFolder;
+    SplitHostPath(std::string(target, static_cast<size_t>(length)), &linkFolder, &leaf);
+    if (!game && !(game = OpenGameFolder())) return nullptr;
+    CHeldFolder next(linkFolder.empty() ? folder.Dup()
+                                        : CHeldFolder(openat(folder.Fd(), linkFolder.c_str(),
+                                                             O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    if (leaf.empty() || leaf == "." || leaf == "..") {
+      errno = EISDIR;
+      return nullptr;
+    }
+    if (!next.IsOpen() || !LiesWithin(next.Fd(), *game)) {
+      if (outside) *outside = hostPath;
+      errno = EXDEV;
+      return nullptr;
+    }
+    folder = std::move(next);
+  }
+}
+
+void SayHasOtherNames(const std::string& hostPath) {
+  static STold told;
+  {
+    std::lock_guard<std::mutex> hold(told.mutex);
+    if (!told.paths.insert(AbsoluteHostPath(hostPath)).second) return;
+  }
+  std::fprintf(stderr,
+               "%s is not written: the file has other names (hard links) that may stand anywhere, and a write in "
+               "place would change them all; it is left as it is\n",
+               hostPath.c_str());
 }
 
 bool GamePathExists(std::string_view name, EPathUse use) {
@@ -260,16 +451,15 @@ bool GamePathExists(std::string_view name, EPathUse use) {
 }
 
 bool MakeGameFolder(std::string_view name, EPathUse use, unsigned permissions) {
-  auto path = ResolveHostPath(name, use, EPathMode::kCreate);
-  if (!path) return false;
-  if (mkdir(path->c_str(), static_cast<mode_t>(permissions)) == 0) return true;
+  std::optional<SHeldName> held = HoldGameName(name, use);
+  if (!held) return false;
+  if (mkdirat(held->folder.Fd(), held->leaf.c_str(), static_cast<mode_t>(permissions)) == 0) return true;
   if (errno != EEXIST) return false;
-  if (LinkLeadingOutside(*path)) {
-    errno = EXDEV;
-    return false;
-  }
-  struct stat st {};
-  return stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  // What stands there already counts when it is a folder, and (in the game
+  // folder) one that does not lead out of it.
+  std::optional<SGameFolder> game;
+  if (held->hostPath[0] != '/' && !(game = OpenGameFolder())) return false;
+  return StepInto(held->folder.Fd(), held->leaf.c_str(), game ? &*game : nullptr).IsOpen();
 }
 
 std::string NameForMessages(std::string_view nameCp932) {

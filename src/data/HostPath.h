@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/RegularFile.h"
+
 namespace tsumugi {
 
 enum class EPathUse {
@@ -29,21 +31,49 @@ enum class EPathMode {
 // is absolute; nullopt when the name is refused or (kExisting) not found, with
 // errno telling why: ENOENT for a refused name or no such entry, ENOTDIR for a
 // file where a folder belongs, another errno (EACCES, ELOOP, ...) for a folder
-// that could not be searched. kCreate names a file the game writes: one in the
-// game folder whose way there leads out of it through a folder that is a
-// symbolic link is refused with EXDEV, and *outside (when given) names that
-// link (see LinkLeadingOutside).
-std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode,
-                                           std::string* outside = nullptr);
+// that could not be searched. This only names the file: whatever is written
+// there goes through the folder HoldHostPath opens.
+std::optional<std::string> ResolveHostPath(std::string_view name, EPathUse use, EPathMode mode);
 
-// The working folder is the game folder. For a host path in it (a relative
-// one): the first entry on the way from the game folder down to the path, the
-// path itself included, that is a symbolic link leading out of the game
-// folder (or to nothing that can be resolved), as a host path; nullopt when
-// every entry stays inside. Links between folders of the game folder are
-// fine. An absolute path (the save folder under the player's own documents or
-// data folder) is the player's own and is never refused here.
-std::optional<std::string> LinkLeadingOutside(const std::string& hostPath);
+// A file the game writes (or copies), with the folder that holds it opened
+// once and held: every step of the write (the temporary file, the rename, the
+// removal) is made relative to that folder, so a folder on the way that is
+// renamed, removed or swapped for a link meanwhile never sends a step
+// elsewhere.
+struct SHeldName {
+  CHeldFolder folder;
+  std::string leaf;      // the file's name in the folder
+  std::string hostPath;  // the whole host path, as ResolveHostPath gives it
+};
+
+// The working folder is the game folder. Opens the folder of a host path: a
+// relative one beneath the game folder, where a folder on the way that is a
+// symbolic link is taken only when the folder it opens lies inside the game
+// folder (so the folder checked is the folder used; links between folders of
+// the game folder are fine); one that leads out of it (or to nothing that can
+// be opened) is refused with errno EXDEV, and *outside (when given) names
+// that link as a host path. An absolute path (the save folder under the
+// player's own documents or data folder) is the player's own and is opened as
+// it stands. Not open, with errno set, on failure.
+CHeldFolder OpenHeldFolder(const std::string& hostFolder, std::string* outside = nullptr);
+// The file's folder held, as OpenHeldFolder opens it; nullopt with errno set.
+std::optional<SHeldName> HoldHostPath(const std::string& hostPath, std::string* outside = nullptr);
+// The same for a game name (resolved as EPathMode::kCreate).
+std::optional<SHeldName> HoldGameName(std::string_view name, EPathUse use, std::string* outside = nullptr);
+
+// Whether a regular file stands at the name that its owner may not write (the
+// owner's write bit off: the player made it read-only). The mode bit tells,
+// not who asks: the superuser's game keeps such a file too.
+bool IsReadOnlyFile(const SHeldName& held);
+
+// Whether OpenHeldFolder asks the kernel to keep the open beneath the game
+// folder (openat2) before it walks the folders one by one itself (on by
+// default; the walk also serves a kernel without it). For tests.
+void SetKernelBeneathOpen(bool on);
+
+// A host path that stays right when the working folder changes: a relative
+// one joined to the working folder.
+std::string AbsoluteHostPath(const std::string& hostPath);
 
 // The reason a write refused for such a link gives: "<link> is a link that
 // leads out of the game folder", the link as its host path.
@@ -52,16 +82,33 @@ std::string LeadsOutsideText(const std::string& link);
 // Opens a resolved host path with a C mode. Only a regular file opens, and the
 // open never waits: a folder (errno EISDIR), a FIFO, a device or a socket
 // (EINVAL) in the file's place gives null at once, as a missing file (ENOENT)
-// does.
+// does. A mode that writes opens the file in its held folder (see
+// OpenHeldFolder) and never writes in place into a file that has other names
+// (hard links), which could stand anywhere on the disk: such a file is
+// refused (errno EMLINK, said on stderr once), nothing of it cut or written.
+// Nor into a read-only one (see IsReadOnlyFile): errno EACCES.
 FILE* OpenHostFile(const std::string& hostPath, const char* mode);
+
+// Opens a file for reading whose bytes go into another file of the player's
+// (a copy kept aside, a log written anew): the file opens in its held folder
+// (see OpenHeldFolder). A symbolic link at its own name is refused (ELOOP)
+// unless linksInside is set; then, for a file of the game folder, a link is
+// followed only to a file in a folder that lies inside the game folder, and
+// one that leads out gives EXDEV with *outside (when given) naming the file.
+// A file with a pending write reads as the new one.
+FILE* OpenHostFileToCopy(const std::string& hostPath, bool linksInside, std::string* outside = nullptr);
+
+// The line on stderr (once for each file in a run) for a file that is not
+// written in place because it has other names.
+void SayHasOtherNames(const std::string& hostPath);
 
 // True when an entry of any kind (file or folder) has this name.
 bool GamePathExists(std::string_view name, EPathUse use = EPathUse::kGameData);
 
-// Creates one folder (its parent must exist) with the given permission bits.
-// True when it exists afterwards. A folder of the game folder that is (or lies
-// behind) a symbolic link leading out of it does not count: false with errno
-// EXDEV, and nothing is made there.
+// Creates one folder (its parent must exist, and is held as OpenHeldFolder
+// opens it) with the given permission bits. True when it exists afterwards. A
+// folder of the game folder that is (or lies behind) a symbolic link leading
+// out of it does not count: false with errno EXDEV, and nothing is made there.
 bool MakeGameFolder(std::string_view name, EPathUse use = EPathUse::kPlayerData, unsigned permissions = 0755);
 
 // A file or folder name as messages show it: a name that starts with a host

@@ -3,7 +3,9 @@
 // and a file of the player's) starts on the headless host and reaches its
 // title: one box tells the player that the save folder leads outside the game
 // folder and that nothing will be saved there, and the folder outside is
-// exactly as it was afterwards.
+// exactly as it was afterwards. Nor does a save folder swapped again and
+// again for such a link while the game runs and writes at its end ever take
+// a write there.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "base/Cp932.h"
+#include "support/FolderSwapper.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -55,6 +58,37 @@ TEST(LinkedSaveFolder, TheDemoSavesNothingOutsideItsFolder) {
   std::string boxes;
   for (const auto& box : f.host.messageBoxes.Shown()) boxes += Cp932ToUtf8Lossy(box.text) + "|";
   EXPECT_EQ(boxes, "セーブフォルダsavはゲームフォルダの外を指しています\nこのフォルダには何も保存しません|");
+}
+
+// The save folder and a link to a folder outside swap places all the time
+// the demo starts, reaches its title and ends (writing the system file, the
+// result table and the chart's tables there): whatever moment a swap falls on,
+// the folder outside, which holds files of the same names, stays exactly as it
+// was. The runs go on until the swaps have fallen between the writes many
+// times over, however fast either side runs.
+TEST(LinkedSaveFolder, ASaveFolderSwappedForALinkWhileTheDemoSavesTakesNoWriteOutside) {
+  constexpr int kRuns = 8;
+  constexpr long kSwaps = 20000;
+  testing::CTempGameFolder f;
+  const std::string game = f.Path() + "/game", outside = f.Path() + "/outside";
+  fs::copy(fs::path(TSUMUGI_BUILD_DIR) / "demo", game, fs::copy_options::recursive);
+  fs::create_directory(outside);
+  for (const char* name : {"sysfile2.sav", "result.sav", "mita.dat", "tsuka.dat", "kept"}) {
+    std::ofstream(outside + "/" + name, std::ios::binary) << "the player's own file";
+  }
+  ASSERT_EQ(symlink(outside.c_str(), (game + "/swap").c_str()), 0);
+  const auto before = Contents(outside);
+
+  testing::CFolderSwapper swapper(game + "/sav", game + "/swap");
+  int runs = 0;
+  while (runs < kRuns || swapper.Swaps() < kSwaps) {
+    testing::RunGameToTitle(game.c_str());
+    ++runs;
+    if (Contents(outside) != before) break;
+  }
+  swapper.Stop();
+  ASSERT_TRUE(swapper.Works()) << "the file system cannot exchange two names";
+  EXPECT_EQ(Contents(outside), before) << "after " << runs << " runs and " << swapper.Swaps() << " swaps";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The built program as a player starts it (SDL's dummy drivers, where a box
 // only writes its text to stderr): a second copy while the first runs is
 // refused with exit status 1, and the first ends on SIGTERM with status 0.
+// Under a file-size limit the program ends normally too: the system file's
+// write fails as on a full disk, and the old file is kept.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,12 +16,14 @@
 #include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/ProgramRun.h"
 #include "support/TempGameFolder.h"
 
@@ -32,10 +36,13 @@ namespace fs = std::filesystem;
 using testing::CTempGameFolder;
 
 // One run of build/tsumugi on a game folder, with a private runtime folder
-// (for the lock file) and home; its stderr goes to a file.
+// (for the lock file) and home; its stderr goes to a file. With a file-size
+// limit (bytes), the program runs under it, the signal a write past it raises
+// left to its default action, as a shell's limit leaves it.
 class CProgram {
  public:
-  CProgram(const std::string& folder, const std::string& name) : stderrPath_(folder + "/" + name + ".err") {
+  CProgram(const std::string& folder, const std::string& name, size_t fileSizeLimit = 0)
+      : stderrPath_(folder + "/" + name + ".err") {
     std::vector<std::string> env;
     const char* const replaced[] = {"XDG_RUNTIME_DIR=", "HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
                                     "ASAN_OPTIONS="};
@@ -62,7 +69,19 @@ class CProgram {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    {
+      std::optional<testing::CFileSizeLimit> limit;
+      if (fileSizeLimit != 0) limit.emplace(fileSizeLimit);
+      if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, envp.data()) != 0) pid_ = -1;
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~CProgram() {
@@ -119,22 +138,33 @@ bool LockHeld(const std::string& runtime) {
   return false;
 }
 
-TEST(Program, ASecondCopyIsRefusedWithStatusOneAndTheFirstEndsOnSigtermWithZero) {
-  CTempGameFolder f;
+// A game folder with the least a game needs, and the runtime folder and home.
+void MakeSmallGame(const CTempGameFolder& f) {
   f.Write("game/init/mainControl.xtx", "mutexName boxTest\r\n");
   f.Write("game/init/game.xtx", "");
   f.Write("game/spt/project.xtx", "a\r\n");
   f.MakeFolder("run");
   f.MakeFolder("home");
+}
+
+// Waits until the program runs its game (it holds the lock by then); false
+// when it ended or took a minute.
+bool RunsItsGame(CProgram& program, const std::string& runtime) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!LockHeld(runtime) && std::chrono::steady_clock::now() < limit) {
+    if (program.WaitForEnd(std::chrono::seconds(0)) != -1) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return LockHeld(runtime);
+}
+
+TEST(Program, ASecondCopyIsRefusedWithStatusOneAndTheFirstEndsOnSigtermWithZero) {
+  CTempGameFolder f;
+  MakeSmallGame(f);
 
   CProgram first(f.Path(), "first");
   ASSERT_TRUE(first.Started());
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!LockHeld(f.Path() + "/run") && std::chrono::steady_clock::now() < limit) {
-    ASSERT_EQ(first.WaitForEnd(std::chrono::seconds(0)), -1) << first.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(LockHeld(f.Path() + "/run")) << first.Stderr();
+  ASSERT_TRUE(RunsItsGame(first, f.Path() + "/run")) << first.Stderr();
 
   CProgram second(f.Path(), "second");
   ASSERT_TRUE(second.Started());
@@ -187,6 +217,33 @@ TEST(Program, AnswersHelpAndVersionAndNamesAFolderWithoutAGame) {
     EXPECT_TRUE(fs::is_empty(f.Path() + "/empty")) << "no save folder";
     EXPECT_EQ(fs::exists(buildFolder + "/sav"), buildHadSav);
   }
+}
+
+TEST(Program, UnderAFileSizeLimitTheSystemFileIsKeptAndTheProgramEndsNormally) {
+  CTempGameFolder f;
+  MakeSmallGame(f);
+  // A first run makes the system file.
+  {
+    CProgram first(f.Path(), "first");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(RunsItsGame(first, f.Path() + "/run")) << first.Stderr();
+    first.Terminate();
+    ASSERT_EQ(first.WaitForEnd(std::chrono::seconds(60)), 0) << first.Stderr();
+  }
+  const std::string old = f.Read("game/sav/sysfile2.sav");
+  ASSERT_FALSE(old.empty());
+
+  // The system file written at the end is far past the limit.
+  CProgram limited(f.Path(), "limited", 4096);
+  ASSERT_TRUE(limited.Started());
+  ASSERT_TRUE(RunsItsGame(limited, f.Path() + "/run")) << limited.Stderr();
+  limited.Terminate();
+  EXPECT_EQ(limited.WaitForEnd(std::chrono::seconds(60)), 0) << limited.Stderr();
+  EXPECT_TRUE(f.Read("game/sav/sysfile2.sav") == old) << "the system file changed";
+  EXPECT_FALSE(f.Exists("game/sav/sysfile2.sav.tmp"));
+  const std::string err = limited.Stderr();
+  EXPECT_NE(err.find("cannot write sav\\sysfile2.sav: writing failed: File too large"), std::string::npos) << err;
+  EXPECT_NE(err.find("[Error] システムファイル:sav\\sysfile.savがsaveできませんでした"), std::string::npos) << err;
 }
 
 }  // namespace

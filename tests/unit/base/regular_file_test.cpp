@@ -107,5 +107,25 @@ TEST(RegularFile, ANewFileReplacesWhateverWasLeftAtItsName) {
   EXPECT_TRUE(folder.Exists("folder.tmp/inside"));
 }
 
+// A file with another name (a hard link) is neither cut nor written through
+// when the open asks for the file's only name; a file with one name opens in
+// every mode, and a new one is made.
+TEST(RegularFile, AnOpenForTheOnlyNameRefusesAFileWithOthers) {
+  CTempGameFolder folder;
+  for (const char* mode : {"wb", "ab", "r+b", "w+b"}) {
+    SCOPED_TRACE(mode);
+    folder.Write("file.txt", "kept");
+    ASSERT_EQ(link("file.txt", "other.txt"), 0);
+    errno = 0;
+    EXPECT_FALSE(UniqueFile(OpenRegularFileAt(AT_FDCWD, "file.txt", mode, true)));
+    EXPECT_EQ(errno, EMLINK);
+    EXPECT_EQ(folder.Read("other.txt"), "kept");
+    ASSERT_EQ(unlink("other.txt"), 0);
+    UniqueFile alone(OpenRegularFileAt(AT_FDCWD, "file.txt", mode, true));
+    EXPECT_TRUE(alone);
+  }
+  EXPECT_TRUE(UniqueFile(OpenRegularFileAt(AT_FDCWD, "new.txt", "wb", true)));
+}
+
 }  // namespace
 }  // namespace tsumugi

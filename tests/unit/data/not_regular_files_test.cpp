@@ -39,7 +39,9 @@
 #include "data/PackArchive.h"
 #include "host/Host.h"
 #include "lib/PackWriter.h"
+#include "platform/CMyDirectDraw.h"
 #include "lib/ToolFiles.h"
+#include "support/FolderSwapper.h"
 #include "support/RunWithDeadline.h"
 #include "support/StandingEntries.h"
 #include "support/TempGameFolder.h"
@@ -334,6 +336,9 @@ struct SWriter {
   // An atomic write replaces a link at its name with the new file; a log,
   // which keeps what it held, refuses to write through one.
   bool replacesLink;
+  // A file of the game's, which keeps a read-only file at its name (a tool
+  // writes where its user tells it to).
+  bool gamesFile = true;
 };
 
 std::vector<SWriter> Writers() {
@@ -389,7 +394,7 @@ std::vector<SWriter> Writers() {
          return EntryKind("wmlog.txt") == "a file";
        },
        false},
-      {"a tool's output file", "out.bin", [] { return tools::WriteWholeFile("out.bin", {1, 2, 3}); }, true},
+      {"a tool's output file", "out.bin", [] { return tools::WriteWholeFile("out.bin", {1, 2, 3}); }, true, false},
       {"the display error log", "dxerrorlog.txt",
        [] { return UniqueFile(OpenFile("dxerrorlog.txt", "ab")) != nullptr; }, false},
   };
@@ -430,59 +435,158 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
   }
 }
 
+// A log the game appends to (the window trace, the display error log, the
+// choice log), its name a hard link to a file of the player's outside the game
+// folder: nothing is written to that file nor copied from it, the log stays as
+// it was, and stderr tells why once however often the game writes.
+TEST(NotRegularFiles, LogsWithOtherNamesAreNotWritten) {
+  const struct {
+    const char* what;
+    const char* path;
+    std::function<void()> append;
+  } logs[] = {
+      {"the window trace", "wmlog.txt", [] { AppendWindowLog("trace\n"); }},
+      {"the display error log", "dxerrorlog.txt", [] { CMyDirectDraw(nullptr, nullptr, 8, 8, 32).WriteErrorLog("error"); }},
+      {"the choice log", "selectlog.txt", [] { AppendFileAtomically(kChoiceLogName, "SELECT"); }},
+  };
+  for (const auto& log : logs) {
+    SCOPED_TRACE(log.what);
+    COutside outside;
+    const std::string before = outside.State();
+    CTempGameFolder folder;
+    ASSERT_EQ(link(outside.Kept().c_str(), log.path), 0);
+    ::testing::internal::CaptureStderr();
+    log.append();
+    log.append();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outside.State(), before);
+    EXPECT_EQ(folder.Read(log.path), COutside::kKept);
+    const std::string told = std::string(log.path) + " is not written: the file has other names (hard links)";
+    const size_t first = err.find(told);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(told, first + 1), std::string::npos) << "told more than once: " << err;
+  }
+}
+
 // A folder on the way to the files the game writes, made a symbolic link: one
 // that leads out of the game folder takes no write and no new folder, and the
-// write fails naming the link; one to another folder inside the game folder
-// serves as the folder would.
+// write fails naming the link; one to another folder inside the game folder,
+// by a relative path or by an absolute one, serves as the folder would. So it
+// is with the kernel's open beneath the game folder and with the walk that
+// stands in for it where the kernel lacks it.
 TEST(NotRegularFiles, FolderLinksOutOfTheGameFolderTakeNoWrite) {
-  for (const std::string linked : {"sav", "chart", "chart/bak", "sav/chart1"}) {
-    for (const bool leadsOut : {true, false}) {
-      const auto setUp = [&](COutside& outside, CTempGameFolder& folder) {
-        for (const char* made : {"sav/chart1", "chart/bak"}) folder.MakeFolder(made);
-        folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
-        // The folder itself moves to where its link leads, all it holds with it;
-        // a link inside the game folder leads there by a relative path.
-        const std::string moved = leadsOut ? outside.Path() + "/moved" : "moved";
-        std::string target = moved;
-        if (!leadsOut) {
-          for (char c : linked) target = c == '/' ? "../" + target : target;
+  enum class ELink { kOut, kInsideRelative, kInsideAbsolute };
+  struct SRestore {
+    ~SRestore() { SetKernelBeneathOpen(true); }
+  } restore;
+  for (const bool kernel : {true, false}) {
+    SetKernelBeneathOpen(kernel);
+    const std::string how = kernel ? ", the kernel's open" : ", the walk";
+    for (const std::string linked : {"sav", "chart", "chart/bak", "sav/chart1"}) {
+      for (const ELink link : {ELink::kOut, ELink::kInsideRelative, ELink::kInsideAbsolute}) {
+        const bool leadsOut = link == ELink::kOut;
+        const std::string where = (leadsOut                          ? " leading out"
+                                   : link == ELink::kInsideRelative ? " leading inside"
+                                                                    : " leading inside by an absolute path") +
+                                  how;
+        const auto setUp = [&](COutside& outside, CTempGameFolder& folder) {
+          for (const char* made : {"sav/chart1", "chart/bak"}) folder.MakeFolder(made);
+          folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
+          // The folder itself moves to where its link leads, all it holds with it.
+          const std::string moved = leadsOut ? outside.Path() + "/moved" : "moved";
+          std::string target = link == ELink::kInsideAbsolute ? folder.Path() + "/moved" : moved;
+          if (link == ELink::kInsideRelative) {
+            for (char c : linked) target = c == '/' ? "../" + target : target;
+          }
+          fs::rename(linked, moved);
+          return symlink(target.c_str(), linked.c_str()) == 0;
+        };
+        const std::string why = linked + " is a link that leads out of the game folder";
+        {
+          SCOPED_TRACE(linked + where + ", folders made");
+          COutside outside;
+          CTempGameFolder folder;
+          ASSERT_TRUE(setUp(outside, folder));
+          const std::string before = outside.State();
+          errno = 0;
+          EXPECT_EQ(MakeGameFolder(linked), !leadsOut);
+          if (leadsOut) {
+            EXPECT_EQ(errno, EXDEV);
+          }
+          EXPECT_EQ(MakeGameFolder(linked + "/new"), !leadsOut);
+          EXPECT_EQ(outside.State(), before);
         }
-        fs::rename(linked, moved);
-        return symlink(target.c_str(), linked.c_str()) == 0;
-      };
-      const std::string why = linked + " is a link that leads out of the game folder";
-      {
-        SCOPED_TRACE(linked + (leadsOut ? " leading out" : " leading inside") + ", folders made");
-        COutside outside;
-        CTempGameFolder folder;
-        ASSERT_TRUE(setUp(outside, folder));
-        const std::string before = outside.State();
-        errno = 0;
-        EXPECT_EQ(MakeGameFolder(linked), !leadsOut);
-        if (leadsOut) {
-          EXPECT_EQ(errno, EXDEV);
-        }
-        EXPECT_EQ(MakeGameFolder(linked + "/new"), !leadsOut);
-        EXPECT_EQ(outside.State(), before);
-      }
-      for (const SWriter& w : Writers()) {
-        if (std::string_view(w.path).substr(0, linked.size() + 1) != linked + "/") continue;
-        SCOPED_TRACE(std::string(w.what) + " with " + linked + (leadsOut ? " leading out" : " leading inside"));
-        COutside outside;
-        CTempGameFolder folder;
-        ASSERT_TRUE(setUp(outside, folder));
-        const std::string before = outside.State();
-        ::testing::internal::CaptureStderr();
-        const bool written = w.write();
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(outside.State(), before) << "written outside the game folder";
-        EXPECT_EQ(written, !leadsOut) << err;
-        EXPECT_EQ(err.find(why) != std::string::npos, leadsOut) << err;
-        if (!leadsOut) {
-          EXPECT_EQ(EntryKind(w.path), "a file");
+        for (const SWriter& w : Writers()) {
+          if (std::string_view(w.path).substr(0, linked.size() + 1) != linked + "/") continue;
+          SCOPED_TRACE(std::string(w.what) + " with " + linked + where);
+          COutside outside;
+          CTempGameFolder folder;
+          ASSERT_TRUE(setUp(outside, folder));
+          const std::string before = outside.State();
+          ::testing::internal::CaptureStderr();
+          const bool written = w.write();
+          const std::string err = ::testing::internal::GetCapturedStderr();
+          EXPECT_EQ(outside.State(), before) << "written outside the game folder";
+          EXPECT_EQ(written, !leadsOut) << err;
+          EXPECT_EQ(err.find(why) != std::string::npos, leadsOut) << err;
+          if (!leadsOut) {
+            EXPECT_EQ(EntryKind(w.path), "a file");
+          }
         }
       }
     }
+  }
+}
+
+// The save folder swapped again and again with a link to a folder outside the
+// game folder while the game writes in it (each file's last steps on the
+// writer thread) and makes folders there: whatever moment a swap falls on, the
+// folder outside, which holds files of the same names, takes no write, no new
+// entry and no removal. Both ways of opening the folder are tried, the
+// kernel's and the walk. The rounds go on until the swaps have fallen between
+// the writes many times over, however fast either side runs.
+TEST(NotRegularFiles, AFolderSwappedForALinkMidWriteTakesNoWriteOutside) {
+  constexpr int kRounds = 100;
+  constexpr long kSwaps = 20000;
+  struct SBackgroundWrites {
+    SBackgroundWrites() { SetBackgroundWrites(true); }
+    ~SBackgroundWrites() {
+      FinishPendingWrites();
+      SetBackgroundWrites(false);
+      SetKernelBeneathOpen(true);
+    }
+  } background;
+  std::vector<SWriter> writers;
+  for (SWriter& w : Writers()) {
+    if (std::string_view(w.path).substr(0, 4) == "sav/") writers.push_back(std::move(w));
+  }
+  for (const bool kernel : {true, false}) {
+    SCOPED_TRACE(kernel ? "the kernel's open" : "the walk");
+    SetKernelBeneathOpen(kernel);
+    COutside outside;
+    for (const SWriter& w : writers) {
+      const fs::path file = fs::path(outside.Path()) / std::string_view(w.path).substr(4);
+      fs::create_directories(file.parent_path());
+      std::FILE* f = std::fopen(file.c_str(), "wb");
+      ASSERT_TRUE(f && std::fputs(COutside::kKept, f) >= 0 && std::fclose(f) == 0);
+    }
+    const std::string before = outside.State();
+    CTempGameFolder folder;
+    folder.MakeFolder("sav/chart1");
+    ASSERT_EQ(symlink(outside.Path().c_str(), "swap"), 0);
+    testing::CFolderSwapper swapper(folder.Path() + "/sav", folder.Path() + "/swap");
+    ::testing::internal::CaptureStderr();
+    int rounds = 0;
+    for (; rounds < kRounds || swapper.Swaps() < kSwaps; ++rounds) {
+      for (const SWriter& w : writers) w.write();
+      MakeGameFolder("sav\\made" + std::to_string(rounds % 8));
+    }
+    // The renames still on their way face the swaps as well.
+    FinishPendingWrites();
+    swapper.Stop();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(swapper.Works()) << "the file system cannot exchange two names";
+    EXPECT_EQ(outside.State(), before) << "after " << rounds << " rounds and " << swapper.Swaps() << " swaps";
   }
 }
 
@@ -545,6 +649,20 @@ TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
   }
 }
 
+// The chart's progress tables loaded, a part seen and both saved: whether the
+// save went whole, and what then stands at the other table's name (the one of
+// the seen parts, or of the passed links).
+std::string LoadAndSaveProgress(bool seen) {
+  CChartProgress p;
+  p.Create({nullptr}, 1000);
+  p.LoadSeenFile();
+  p.LoadPassedFile();
+  p.MarkSeen(3, 0);
+  const std::string other = seen ? "sav/tsuka.dat" : "sav/mita.dat";
+  const bool saved = p.SaveProgressFiles();
+  return "saved " + std::to_string(saved) + ", " + other + " " + Kind(other);
+}
+
 // Each player's file the game reads and writes again, with something in its
 // place that stands there but cannot be read: a start that reads it and a
 // save afterwards leave it exactly as it was, the player is told which file
@@ -560,16 +678,6 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
     const char* outcome;  // "%s": why the file could not be read
     bool box;
   };
-  const auto progress = [](bool seen) {
-    CChartProgress p;
-    p.Create({nullptr}, 1000);
-    p.LoadSeenFile();
-    p.LoadPassedFile();
-    p.MarkSeen(3, 0);
-    const std::string other = seen ? "sav/tsuka.dat" : "sav/mita.dat";
-    const bool saved = p.SaveProgressFiles();
-    return "saved " + std::to_string(saved) + ", " + other + " " + Kind(other);
-  };
   const SCase cases[] = {
       {"the system file", "sav/sysfile2.sav", "sav\\sysfile2.sav",
        [] {
@@ -580,9 +688,9 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
                 std::to_string(f->GetInt(CCommonSystemFile::kMusicVolumeOffset));
        },
        "load 0, save 0, music volume 11", true},
-      {"the seen parts", "sav/mita.dat", "sav\\mita.dat", [&] { return progress(true); },
+      {"the seen parts", "sav/mita.dat", "sav\\mita.dat", [] { return LoadAndSaveProgress(true); },
        "saved 0, sav/tsuka.dat a file of 1000 bytes", true},
-      {"the passed links", "sav/tsuka.dat", "sav\\tsuka.dat", [&] { return progress(false); },
+      {"the passed links", "sav/tsuka.dat", "sav\\tsuka.dat", [] { return LoadAndSaveProgress(false); },
        "saved 0, sav/mita.dat a file of 1000 bytes", true},
       {"the result table", "sav/result.sav", "sav\\result.sav",
        [] {
@@ -664,6 +772,129 @@ TEST(UnreadablePlayerFiles, AreNeverWrittenOver) {
 TEST(UnreadablePlayerFiles, WithoutReadPermissionAreNeverWrittenOver) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser reads a file without read permission";
   ExpectNeverWrittenOver({EKind::kNoPermission});
+}
+
+// A file at the name of one the game writes that its owner may not write (the
+// player made it read-only, mode 0444): no writer of the game replaces it or
+// writes into it, whoever runs the game (the superuser too), and it keeps its
+// bytes and its mode.
+TEST(ReadOnlyPlayerFiles, NoWriterReplacesOne) {
+  for (const SWriter& w : Writers()) {
+    if (!w.gamesFile) continue;
+    SCOPED_TRACE(w.what);
+    CTempGameFolder folder;
+    for (const char* made : {"sav/chart1", "chart/bak"}) folder.MakeFolder(made);
+    if (std::string(w.path) != "chart/chart1.xtx") folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
+    folder.Write(w.path, COutside::kKept);
+    ASSERT_EQ(chmod(w.path, 0444), 0);
+    ::testing::internal::CaptureStderr();
+    const bool written = w.write();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (w.replacesLink) {
+      EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(folder.Read(w.path), COutside::kKept) << err;
+    struct stat st {};
+    ASSERT_EQ(lstat(w.path, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(EntryKind(std::string(w.path) + ".tmp"), "absent");
+  }
+}
+
+// Each player's file the game reads and writes again, made read-only by the
+// player: it is read as it stands, the player is told once that it is kept
+// as it is (files read at start in a box), no save of the session writes over
+// it, and the owner's other file still saves. A save slot's write fails with
+// the cause, which the save screens show.
+TEST(ReadOnlyPlayerFiles, AreReadToldOnceAndKept) {
+  const auto systemFile = [] {
+    auto f = MakeSystemFile();
+    f->SetDefault();
+    f->SetInt(CCommonSystemFile::kMusicVolumeOffset, 11);
+    f->Save(0);
+  };
+  const struct {
+    const char* what;
+    const char* path;
+    const char* name;  // as boxes name it; null: no box
+    std::function<void(CTempGameFolder&)> prepare;
+    std::function<std::string()> startAndSave;
+    const char* outcome;
+  } cases[] = {
+      {"the system file", "sav/sysfile2.sav", "sav\\sysfile2.sav", [&](CTempGameFolder&) { systemFile(); },
+       [] {
+         auto f = MakeSystemFile();
+         const int load = f->Load(1);
+         const int32_t read = f->GetInt(CCommonSystemFile::kMusicVolumeOffset);
+         f->SetInt(CCommonSystemFile::kMusicVolumeOffset, 12);
+         return "load " + std::to_string(load) + ", music volume " + std::to_string(read) + ", save " +
+                std::to_string(f->Save(1));
+       },
+       "load 1, music volume 11, save 0"},
+      {"the seen parts", "sav/mita.dat", "sav\\mita.dat",
+       [](CTempGameFolder& folder) { folder.Write("sav/mita.dat", std::string(1000, '\1')); },
+       [] { return LoadAndSaveProgress(true); }, "saved 0, sav/tsuka.dat a file of 1000 bytes"},
+      {"the passed links", "sav/tsuka.dat", "sav\\tsuka.dat",
+       [](CTempGameFolder& folder) { folder.Write("sav/tsuka.dat", std::string(1000, '\1')); },
+       [] { return LoadAndSaveProgress(false); }, "saved 0, sav/mita.dat a file of 1000 bytes"},
+      {"the result table", "sav/result.sav", "sav\\result.sav",
+       [](CTempGameFolder& folder) { folder.Write("sav/result.sav", std::string(4096, '\2')); },
+       [] {
+         CResultData r;
+         r.Load();
+         const int32_t read = r.Get(0);
+         r.Set(0, 7);
+         const int saved = r.Save();
+         r.Release();
+         return "result " + std::to_string(read) + ", save " + std::to_string(saved);
+       },
+       "result 33686018, save 0"},
+      {"a chart layout", "chart/chart1.xtx", "chart\\chart1.xtx",
+       [](CTempGameFolder& folder) { folder.Write("chart/chart1.xtx", "1800 @1 1 0 0"); },
+       [] {
+         CChartData chart;
+         chart.Load(0, 0, 3);
+         return "blocks " + std::to_string(chart.BlockCount()) + ", save " + std::to_string(chart.Save());
+       },
+       "blocks 1, save 0"},
+      {"a chart slot", "sav/chart1/slot5.dat", nullptr,
+       [](CTempGameFolder&) {
+         CChartSlotFile::Write(CChartSlotFile::FileName(5, 1000), CChartSlotFile::Build(nullptr, nullptr, {}, {}));
+       },
+       [] {
+         const std::string name = CChartSlotFile::FileName(5, 1000);
+         std::vector<uint8_t> bytes;
+         int error = 0;
+         const bool read = CChartSlotFile::ReadBytes(name, &bytes, &error);
+         const bool written = CChartSlotFile::Write(name, CChartSlotFile::Build(nullptr, nullptr, {}, {}));
+         return "read " + std::to_string(read) + ", write " + std::to_string(written);
+       },
+       "read 1, write 0"},
+      {"a save slot", "sav/data1.sav", nullptr, [](CTempGameFolder&) { CSaveSlotFile().WriteSlot(1); },
+       [] {
+         std::string cause;
+         const bool written = CSaveSlotFile().WriteSlot(1, nullptr, {}, &cause);
+         return "write " + std::to_string(written) + " (" + cause + ")";
+       },
+       "write 0 (replacing the old file failed: the file is read-only)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTempGameFolder folder;
+    for (const char* made : {"sav/chart1", "chart"}) folder.MakeFolder(made);
+    c.prepare(folder);
+    ASSERT_EQ(chmod(c.path, 0444), 0);
+    const std::string before = EntrySnapshot(c.path);
+    ::testing::internal::CaptureStderr();
+    std::string outcome = c.startAndSave();
+    ::testing::internal::GetCapturedStderr();
+    for (const auto& box : folder.host.messageBoxes.Shown()) outcome += ", box " + Cp932ToUtf8Lossy(box.text);
+    std::string expected = c.outcome;
+    if (c.name) expected += ", box " + std::string(c.name) + "は読み取り専用です\nこのファイルには書き込まず、そのまま残します";
+    EXPECT_EQ(outcome, expected);
+    EXPECT_EQ(EntrySnapshot(c.path), before);
+    EXPECT_FALSE(folder.Exists(std::string(c.path) + ".bad"));
+  }
 }
 
 }  // namespace

@@ -521,6 +521,27 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   EXPECT_EQ(boxes.back().caption, "Error");
 }
 
+// The player made the quick slot read-only: a quick save keeps it as it is,
+// whoever runs the game, and says why in the usual line and box.
+TEST_F(SaveLoadScreens, AQuickSaveOverAReadOnlySlotKeepsItAndSaysWhy) {
+  Open("quickSaveEnable 1\r\nquickSaveSelectOk 1\r\n");
+  SetStoryVars(1);
+  ASSERT_EQ(Game().QuickSaveLoad(6), -1);
+  const std::string old = SlotBytes(0);
+  const std::string slot = Folder().Path() + "/sav/data0.sav";
+  ASSERT_EQ(chmod(slot.c_str(), 0444), 0);
+  SetStoryVars(100);
+  EXPECT_EQ(Game().QuickSaveLoad(6), -2);
+  EXPECT_EQ(SlotBytes(0), old);
+  EXPECT_EQ(std::filesystem::status(slot).permissions(), std::filesystem::perms(0444));
+  const std::string cause = "replacing the old file failed: the file is read-only";
+  EXPECT_EQ(LastErrorLine(), "the save file sav\\data0.sav could not be written (" + cause +
+                                 "); the previous file is kept");
+  const auto& boxes = Folder().host.messageBoxes.Shown();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
+}
+
 // The slot name a folder with something inside is made at on the writer
 // thread, after the save found no file there and handed its file on: only the
 // rename over it fails.
