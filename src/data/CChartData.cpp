@@ -40,10 +40,11 @@ void CChartData::Load(int32_t chartIndex, int scrambled, int32_t descMax) {
   int error = 0;
   tokens->LoadFile(name.c_str(), scrambled ? 1 : 0, 1, &error);
   // A layout that stands there but cannot be read is an empty chart, and the
-  // edit mode never saves one over it.
+  // edit mode never saves one over it; a read-only one is read as it stands
+  // and told only when the edit mode would save it.
   const bool unreadable = error != 0 && !IsMissingFileError(error);
   LoadFromList(chartIndex, unreadable ? nullptr : std::move(tokens), descMax);
-  unreadable_.Note(name, error);
+  unreadable_.Note(name, error, true, false);
 }
 
 void CChartData::LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax) {

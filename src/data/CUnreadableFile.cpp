@@ -13,12 +13,14 @@
 
 namespace tsumugi {
 
-bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlayer) {
+bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlayer, bool tellReadOnlyNow) {
   name_ = NameForMessages(nameCp932);
   error_ = error == 0 || IsMissingFileError(error) ? 0 : error;
   readOnly_ = error == 0 && IsReadOnlyPlayerFile(std::string(nameCp932).c_str());
+  readOnlyTold_ = readOnly_ && tellReadOnlyNow;
   std::string text;
   if (readOnly_) {
+    if (!tellReadOnlyNow) return true;
     text = FillTexts(FixedText(EFixedText::kPlayerFileReadOnly), {name_});
   } else if (error_ != 0) {
     // The system's text is ASCII in the C locale; another locale's text that
@@ -39,6 +41,10 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
 
 bool CUnreadableFile::LeaveOutSave() const {
   if (readOnly_) {
+    if (!readOnlyTold_) {
+      readOnlyTold_ = true;
+      ReportError(FillTexts(FixedText(EFixedText::kPlayerFileReadOnly), {name_}), "Error", EErrorReportIcon::kWarning);
+    }
     std::fprintf(stderr, "%s is not saved: it is read-only, and it is left as it is\n",
                  Cp932ToUtf8Lossy(name_).c_str());
     return true;

@@ -19,17 +19,22 @@ class CUnreadableFile {
   // was read) or that of a missing file clears the mark, unless the file read
   // is read-only; any other errno marks the file. A marked file is told to the
   // player (which file, and why it is kept), in a box when tellPlayer is set
-  // (always on stderr). True when marked.
-  bool Note(std::string_view nameCp932, int error, bool tellPlayer = true);
+  // (always on stderr). True when marked. A read-only file that the game
+  // writes only on the player's own request (a chart layout, saved from the
+  // edit mode) is told then, by LeaveOutSave, not when it is read: a game
+  // copied read-only from its disc would otherwise tell every layout it reads.
+  bool Note(std::string_view nameCp932, int error, bool tellPlayer = true, bool tellReadOnlyNow = true);
   bool IsMarked() const { return error_ != 0 || readOnly_; }
   // Before a save of the file: true when it is marked, the save is then to be
-  // left out; says so on stderr.
+  // left out; says so on stderr (and, for a read-only file not yet told,
+  // in the box).
   bool LeaveOutSave() const;
 
  private:
   std::string name_;
   int error_ = 0;
   bool readOnly_ = false;
+  mutable bool readOnlyTold_ = false;  // set by the save that tells it
 };
 
 }  // namespace tsumugi

@@ -897,5 +897,27 @@ TEST(ReadOnlyPlayerFiles, AreReadToldOnceAndKept) {
   }
 }
 
+// A chart layout is written only from the edit mode: a read-only one (a game
+// copied read-only from its disc) is read without a word and told once, when
+// the edit mode would save it.
+TEST(ReadOnlyPlayerFiles, AChartLayoutIsToldWhenTheEditModeWouldSaveIt) {
+  CTempGameFolder folder;
+  folder.MakeFolder("chart");
+  folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
+  ASSERT_EQ(chmod("chart/chart1.xtx", 0444), 0);
+  const auto& boxes = folder.host.messageBoxes.Shown();
+  ::testing::internal::CaptureStderr();
+  CChartData chart;
+  chart.Load(0, 0, 3);
+  EXPECT_EQ(chart.BlockCount(), 1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(chart.Save());
+  EXPECT_FALSE(chart.Save());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes[0].text), "chart\\chart1.xtxは読み取り専用です\nこのファイルには書き込まず、そのまま残します");
+  EXPECT_EQ(folder.Read("chart/chart1.xtx"), "1800 @1 1 0 0");
+}
+
 }  // namespace
 }  // namespace tsumugi
