@@ -6,7 +6,8 @@
 // their effects, the page, the music and the looping brook are as at the save,
 // and the script goes on from there. The slot files on disk hold their chunks
 // and fields where the slot layout puts them. A quick slot that cannot be read
-// is left as it is.
+// is left as it is, and the save and load screens mark a slot that cannot be
+// read as one that cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "base/Cp932.h"
 #include "data/GameStatusLayout.h"
 #include "e2e/DemoPlay.h"
+#include "lib/DemoScreens.h"
 #include "lib/SaveSlotDump.h"
 
 namespace tsumugi {
@@ -465,6 +467,90 @@ TEST(DemoSaveLoad, AQuickSaveLeavesAQuickSlotThatCannotBeRead) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Cp932ToUtf8Lossy(boxes[0].text),
             "sav\\data0.savを読み込めませんでした(it is not a regular file)\nこのファイルには書き込まず、そのまま残します");
+}
+
+// A FIFO and a folder where slots 2 and 3 keep their files: on the load
+// screen (from the title's "つづきから") and on the save screen (from the
+// story's system menu) both cells carry the demo's bad mark, a dark plate with
+// a red border over the thumbnail's place ("dataFile": "slot_bad" at (8, 8)
+// in the cell, tools/lib/DemoScreens.cpp); the empty slot 4 beside them does
+// not.
+TEST(DemoSaveLoad, SlotsThatCannotBeReadCarryTheBadMarkOnBothScreens) {
+  constexpr uint32_t kBadBorder = 0xDC4646;
+  auto markArea = [](int slot) {
+    const int32_t x = 40 + slot % 3 * 245 + 8, y = 70 + slot / 3 * 160 + 8;
+    return SRect{x, y, x + tools::kDemoBadMarkW, y + tools::kDemoBadMarkH};
+  };
+  const struct {
+    const char* what;
+    int slot;
+    bool marked;
+  } cells[] = {{"a FIFO", 2, true}, {"a folder", 3, true}, {"nothing", 4, false}};
+  CDemoPlay play;
+  std::filesystem::create_directories(play.folder.Path() + "/sav/data3.sav/inside");
+  ASSERT_EQ(mkfifo((play.folder.Path() + "/sav/data2.sav").c_str(), 0644), 0);
+  enum EStage { kToLoad, kBackToTitle, kToStory, kInMenu, kDone } stage = kToLoad;
+  std::vector<int> onLoad, onSave;
+  auto measure = [&](std::vector<int>* counts) {
+    for (const auto& c : cells) counts->push_back(CountColour(play.Shown(), markArea(c.slot), kBadBorder));
+  };
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        if (play.AnswerNameEntry()) return;
+        const int32_t mode = g.CurrentModeNumber();
+        const int in = play.FramesInMode();
+        switch (mode) {
+          case kTitle:
+            if (in == 25) play.Click(400, stage == kToLoad ? 375 : kStartButtonY);  // "つづきから", "はじめから"
+            if (in == 25 && stage == kBackToTitle) stage = kToStory;
+            return;
+          case kLoad:
+            if (in == 2) play.Point(400, 560);  // off every cell, so that none shows the cursor
+            if (in == 15) {
+              measure(&onLoad);
+              play.Click(kBackX, kBackY);
+              stage = kBackToTitle;
+            }
+            return;
+          case kMenu:
+            if (in == 30) play.Click(kMenuSaveX, kMenuSaveY);
+            return;
+          case kSave:
+            if (in == 2) play.Point(400, 560);
+            if (in == 15) {
+              measure(&onSave);
+              stage = kDone;
+              play.Stop();
+            }
+            return;
+          default:
+            break;
+        }
+        if (stage == kToStory && !play.UpdateWaitingPage().empty() && play.Waited() == 3) {
+          play.Key('M');
+          stage = kInMenu;
+        }
+      },
+      1500);
+  ASSERT_EQ(stage, kDone);
+  ASSERT_EQ(onLoad.size(), std::size(cells));
+  ASSERT_EQ(onSave.size(), std::size(cells));
+  for (size_t i = 0; i < std::size(cells); ++i) {
+    SCOPED_TRACE(cells[i].what);
+    // Its border, 3 pixels wide all round, and its sign: some 1,800 pixels.
+    if (cells[i].marked) {
+      EXPECT_GT(onLoad[i], 1500) << "the load screen";
+      EXPECT_GT(onSave[i], 1500) << "the save screen";
+    } else {
+      EXPECT_EQ(onLoad[i], 0) << "the load screen";
+      EXPECT_EQ(onSave[i], 0) << "the save screen";
+    }
+  }
+  // Both are left as they are.
+  struct stat st {};
+  ASSERT_EQ(lstat((play.folder.Path() + "/sav/data2.sav").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::exists(play.folder.Path() + "/sav/data3.sav/inside"));
 }
 
 }  // namespace

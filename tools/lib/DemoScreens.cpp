@@ -159,6 +159,37 @@ SDwqPicture LastSaveMark() {
   return p;
 }
 
+// The bad mark ("dataFile", "fileNameBad" at "badPrintX", "badPrintY"): over
+// the thumbnail's place of a slot whose file cannot be loaded (one that stands
+// there but cannot be read, or a save from a program version the game cannot
+// load), a dark plate with a red border, a no-entry sign and the words
+// "読み込めない ファイル", so the slot reads neither as empty nor as a save to
+// load.
+SDwqPicture BadSlotMark() {
+  const int w = kDemoBadMarkW, h = kDemoBadMarkH;
+  const uint32_t red = Rgb(220, 70, 70);
+  SDwqPicture p = Blank(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+      const bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+      if (!corner) Set(p, x, y, border ? red : Rgb(34, 14, 20), border ? 255 : 235);
+    }
+  }
+  // The sign: a ring with a bar from its top left to its bottom right.
+  constexpr double cx = 66, cy = 32, outer = 19, inner = 14.5;
+  SoftShape(p.pixels.data(), p.mask.data(), w, h, 0, 0, w, h, red, 255, [&](double x, double y) {
+    const double dx = x - cx, dy = y - cy, d = std::hypot(dx, dy);
+    return (d <= outer && d >= inner) || (d < inner && std::abs(dx - dy) <= 3.2);
+  });
+  SLabelStyle style;
+  style.pixelSize = 16;
+  style.bold = true;
+  DrawLabel(p, 0, 56, w, 20, "読み込めない", style);
+  DrawLabel(p, 0, 76, w, 20, "ファイル", style);
+  return p;
+}
+
 std::vector<int16_t> Brook(int rate) {
   // One second whose partials all complete whole periods, so the loop joins
   // without a click: a murmur of three soft tones with a slow swell.
@@ -202,6 +233,7 @@ bool WriteDemoScreens(const fs::path& gameFolder, std::string* error) {
       {"slot_quick", QuickSlotFrame()},
       {"ta_sl_font", DigitStrip(kDemoDigitW, kDemoDigitH)},
       {"ta_lastsave", LastSaveMark()},
+      {"slot_bad", BadSlotMark()},
       {"ta_notice", NoticeSheet()},
       {"sl_back", ButtonSheet(120, 36, Rgb(150, 60, 60), "戻る")},
       {"sl_up", ButtonSheet(60, 36, Rgb(60, 110, 150), "前へ", false, 18)},

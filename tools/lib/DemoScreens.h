@@ -2,9 +2,9 @@
 // window, the click-wait cursor strip, the drawn mouse cursor, the in-game
 // option button, the choice window and its cursor, the save and load screens
 // (backgrounds, slot frames, the digit strip of the save time and the slot
-// numbers, the back and page buttons, the mark of the slot saved last), the
-// notices of a quick save and a quick load, and a looping sound effect of a
-// brook.
+// numbers, the back and page buttons, the mark of the slot saved last, the
+// mark of a slot that cannot be loaded), the notices of a quick save and a
+// quick load, and a looping sound effect of a brook.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +25,8 @@ inline constexpr int kDemoNoticeW = 200;          // "notice": one cell of "ta_n
 inline constexpr int kDemoNoticeH = 40;
 inline constexpr int kDemoLastSaveW = 88;         // "dataFile": the last-save marker "ta_lastsave"
 inline constexpr int kDemoLastSaveH = 22;
+inline constexpr int kDemoBadMarkW = 132;         // "dataFile": the bad mark "slot_bad", over the thumbnail
+inline constexpr int kDemoBadMarkH = 100;
 
 // Writes the pictures under gameFolder/dwq/sys and the sound under
 // gameFolder/vaw/se. False, with the reason in *error, when one cannot be
