@@ -1,21 +1,36 @@
 // The program: one game, run in the folder given as the only argument (or the
 // executable's own folder).
+#include <new>
+
 #include "app/Entry.h"
+#include "app/OutOfMemoryEnd.h"
 #include "base/ErrorReport.h"
 #include "data/AtomicFile.h"
 #include "host/MessageBoxErrorReports.h"
 #include "host/sdl/SdlHost.h"
 
 int main(int argc, char** argv) {
-  tsumugi::CSdlHost host;
-  tsumugi::SetHost(host.Seam());
-  // What the lower layers report reaches the player in a box; the program's
-  // boxes write their line to stderr themselves.
-  tsumugi::CMessageBoxErrorReports errorReports(false);
-  tsumugi::SetErrorReportSink(&errorReports);
-  // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
-  tsumugi::SetBackgroundWrites(true);
-  const int status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
-  tsumugi::SetErrorReportSink(nullptr);
+  // The room for the out-of-memory end and for the sound decoder, before
+  // anything else takes it.
+  if (!tsumugi::TakeMemoryReserves()) return tsumugi::OutOfMemoryAtStart();
+  int status = 0;
+  try {
+    tsumugi::CSdlHost host;
+    tsumugi::SetHost(host.Seam());
+    // What the lower layers report reaches the player in a box; the program's
+    // boxes write their line to stderr themselves.
+    tsumugi::CMessageBoxErrorReports errorReports(false);
+    tsumugi::SetErrorReportSink(&errorReports);
+    // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
+    tsumugi::SetBackgroundWrites(true);
+    tsumugi::PrepareOutOfMemoryBoxes();
+    status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
+    tsumugi::SetErrorReportSink(nullptr);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the game could begin (the host or the boxes).
+    tsumugi::SetErrorReportSink(nullptr);
+    tsumugi::SetHost({});
+    status = tsumugi::OutOfMemoryAtStart();
+  }
   return status;
 }
