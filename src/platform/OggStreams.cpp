@@ -8,7 +8,7 @@ namespace tsumugi {
 namespace {
 
 bool ReportShortOfMemory() {
-  ReportOggError("Out of memory for the Vorbis decoder.\n");
+  ReportOggError("Out of memory for the Vorbis decoder.");
   return false;
 }
 
@@ -74,7 +74,7 @@ bool SOggStreams::StartVorbis(const std::function<bool()>& feed) {
           need = headers == 0 ? VorbisCommentNeed(bytes, size) : VorbisSetupNeed(identification, bytes, size);
         }
         if (need && !FitsVorbisReserve(*need)) {
-          ReportOggError("The Vorbis headers ask for more memory than the decoder allows.\n");
+          ReportOggError("The Vorbis headers ask for more memory than the decoder allows.");
           return false;
         }
         if (need && !VorbisCall([&] { result = vorbis_synthesis_headerin(&info, &comment, &packet); })) {
