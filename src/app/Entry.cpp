@@ -17,6 +17,7 @@
 #include "data/HostPath.h"
 #include "host/CloseRequest.h"
 #include "host/Host.h"
+#include "host/MemoryReserve.h"
 
 namespace tsumugi {
 namespace {
@@ -88,6 +89,10 @@ int RunGame(const char* gameFolder) {
       });
       if (window && game) {
         if (MessageLoop(game.get(), startUp.get(), window) != 0) status = 0;
+      } else if (!EndedForShortMemory() && !AddressSpaceHasRoom(kEndReserveBytes)) {
+        // The window system answers memory that ran out only with a window
+        // it cannot make.
+        EndForShortMemory();
       } else if (!EndedForShortMemory()) {
         std::fprintf(stderr, "tsumugi: the game window cannot be created\n");
       }

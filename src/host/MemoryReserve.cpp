@@ -46,6 +46,11 @@ CAddressReserve& EndReserve() {
   return reserve;
 }
 
+bool AddressSpaceHasRoom(size_t bytes) {
+  CAddressReserve probe;
+  return probe.Take(bytes);
+}
+
 void NoteMemoryShort() { g_memoryShort.store(true); }
 bool MemoryShort() { return g_memoryShort.load(); }
 void ClearMemoryShort() { g_memoryShort.store(false); }

@@ -40,6 +40,11 @@ class CAddressReserve {
 // The out-of-memory end's reserve.
 CAddressReserve& EndReserve();
 
+// Whether bytes more of the address space can be had now (nothing is kept).
+// What the libraries answer only as a failure (a window that cannot be made)
+// is taken as memory that ran out when there is not even that much room.
+bool AddressSpaceHasRoom(size_t bytes);
+
 // Memory ran short somewhere an allocation could not be answered on the spot
 // (a music thread, the sound mixer, the decoder's reserve that could not be
 // taken back). Safe from any thread; the message loop ends the game with the
