@@ -99,7 +99,15 @@ int RunGame(const char* gameFolder) {
       // The teardown runs here rather than in the destructor, where memory
       // that runs out could not be answered: the program then only lets the
       // writes on their way finish and ends.
-      if (game && !UnlessMemoryRunsOut([&] { game->GeneralFinal(); })) EndWithoutTeardown();
+      if (game && !UnlessMemoryRunsOut([&] {
+            // What the destructor would do first and last: the writes on their
+            // way end and are told (the teardown's own saves too).
+            FinishPendingWrites();
+            game->GeneralFinal();
+            FinishPendingWrites();
+          })) {
+        EndWithoutTeardown();
+      }
       game.reset();
       // The window outlives the game object, which keeps a pointer to it.
       if (window && Host().windows) Host().windows->DestroyGameWindow();
