@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/MessageLoop.h"
 #include "base/FixedTexts.h"
 #include "host/CloseRequest.h"
 #include "host/Host.h"
@@ -24,7 +25,20 @@ void WriteLine(const char* text) {
 
 }  // namespace
 
-bool TakeMemoryReserves() { return EndReserve().Take(kEndReserveBytes) && TakeVorbisReserve(); }
+bool TakeMemoryReserves() {
+  if (!EndReserve().Take(kEndReserveBytes)) return false;
+  if (TakeVorbisReserve()) return true;
+  EndReserve().Release();
+  return false;
+}
+
+int OutOfMemoryBeforeTheGame() {
+  // SIGINT and SIGTERM close the box, as they do in the game.
+  CCloseSignals signals;
+  BeginMemoryWatch();
+  EndForShortMemory();
+  return kOutOfMemoryStatus;
+}
 
 int OutOfMemoryAtStart() {
   WriteLine("tsumugi: out of memory\n");

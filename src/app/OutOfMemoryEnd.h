@@ -25,13 +25,16 @@ constexpr int kOutOfMemoryStatus = 3;
 // last saves.
 constexpr size_t kEndReserveBytes = size_t{32} << 20;
 
-// Takes the reserves (the end's and the sound decoder's); false when there is
-// not that much room (the program then ends at once with OutOfMemoryAtStart).
-bool TakeMemoryReserves();
-// The line of an end before anything is ready; returns kOutOfMemoryStatus.
-int OutOfMemoryAtStart();
 // Makes the out-of-memory boxes ready on the host's message boxes.
 void PrepareOutOfMemoryBoxes();
+// Takes the reserves (the end's and the sound decoder's); false when there is
+// not that much room (the program then ends with OutOfMemoryBeforeTheGame).
+bool TakeMemoryReserves();
+// The end before the game begins: the out-of-memory box as it was made
+// ready; returns kOutOfMemoryStatus.
+int OutOfMemoryBeforeTheGame();
+// The line of an end before even the host is there; returns kOutOfMemoryStatus.
+int OutOfMemoryAtStart();
 
 // A run of the game starts with memory not short and no end shown.
 void BeginMemoryWatch();

@@ -10,9 +10,6 @@
 #include "host/sdl/SdlHost.h"
 
 int main(int argc, char** argv) {
-  // The room for the out-of-memory end and for the sound decoder, before
-  // anything else takes it.
-  if (!tsumugi::TakeMemoryReserves()) return tsumugi::OutOfMemoryAtStart();
   int status = 0;
   try {
     tsumugi::CSdlHost host;
@@ -23,8 +20,12 @@ int main(int argc, char** argv) {
     tsumugi::SetErrorReportSink(&errorReports);
     // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
     tsumugi::SetBackgroundWrites(true);
+    // The out-of-memory boxes are made first (their fonts are let go once
+    // their glyphs are drawn), then the room kept for the end and for the
+    // sound decoder; without that room the game ends before it begins.
     tsumugi::PrepareOutOfMemoryBoxes();
-    status = tsumugi::RunGame(argc > 1 ? argv[1] : nullptr);
+    status = tsumugi::TakeMemoryReserves() ? tsumugi::RunGame(argc > 1 ? argv[1] : nullptr)
+                                           : tsumugi::OutOfMemoryBeforeTheGame();
     tsumugi::SetErrorReportSink(nullptr);
   } catch (const std::bad_alloc&) {
     // Memory ran out before the game could begin (the host or the boxes).
