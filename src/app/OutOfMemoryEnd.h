@@ -23,7 +23,7 @@ constexpr int kOutOfMemoryStatus = 3;
 
 // The room the end's reserve holds: the box's window, the teardown and the
 // last saves.
-constexpr size_t kEndReserveBytes = size_t{32} << 20;
+constexpr size_t kEndReserveBytes = size_t{16} << 20;
 
 // Makes the out-of-memory boxes ready on the host's message boxes.
 void PrepareOutOfMemoryBoxes();

@@ -14,9 +14,10 @@
 
 namespace tsumugi {
 
-// The room every call is given: 16 MiB, many times what a stream of the
-// usual kind asks for in any one call.
-constexpr size_t kDefaultVorbisReserveBytes = size_t{16} << 20;
+// The room every call is given: 8 MiB, many times what a stream of the usual
+// kind asks for in any one call (under 1 MiB at every setting of the
+// reference encoder).
+constexpr size_t kDefaultVorbisReserveBytes = size_t{8} << 20;
 
 // Takes the reserve of that size (the program does at start); false when there
 // is no such room. Without a reserve taken the calls run as they are, but
