@@ -67,6 +67,16 @@ int CStartUp::GetMainControlText(const char** text, const char* key) const {
 CStartUp::CStartUp() {
   // S1-S2
   g_startUp = this;
+  // A start that runs out of memory half-way lets go of what it made.
+  try {
+    Build();
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+void CStartUp::Build() {
   checksPassed_ = false;
   packToken_ = std::make_unique<SPackToken>();
 
@@ -119,7 +129,11 @@ CStartUp::CStartUp() {
   ReadDesktopMetrics();
 }
 
-CStartUp::~CStartUp() {
+CStartUp::~CStartUp() { Release(); }
+
+void CStartUp::Release() {
+  if (released_) return;
+  released_ = true;
   // T1-T3
   windowSize_.reset();
   if (ownsWheelToken_) {

@@ -35,6 +35,11 @@ class CStartUp {
 
   CStartUp();
   ~CStartUp();
+  // The teardown, T1 to T8 (the system file saved unless the checks failed
+  // or it was saved at the end already); the destructor runs it when it has
+  // not run. The program runs it apart from the destructor, so that memory
+  // that runs out in it can be answered.
+  void Release();
   CStartUp(const CStartUp&) = delete;
   CStartUp& operator=(const CStartUp&) = delete;
 
@@ -103,6 +108,8 @@ class CStartUp {
   // Shows a failed check's box: with mustAbort an OK box and the check fails;
   // otherwise Yes ends the program and No goes on.
   bool AskToGoOn(const char* text, const char* caption, int32_t mustAbort);
+  // S3 to S14.
+  void Build();
   void CountCgLists();
   void CountScripts();
   void SetUpSaveFolders();
@@ -143,6 +150,7 @@ class CStartUp {
   bool checksPassed_ = false;
   bool savedAtEnd_ = false;
   bool listsCut_ = false;
+  bool released_ = false;
 };
 
 }  // namespace tsumugi

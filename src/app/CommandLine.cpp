@@ -38,7 +38,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 when the game ran, 1 when its start was refused (a second copy,\n"
     "a failed start-up check), 2 when no game was found or the command line is\n"
-    "none of the above.\n"
+    "none of the above, 3 when memory ran out (the game said so and ended, its\n"
+    "files kept whole).\n"
     "\n"
     "README.md of the tsumugi sources tells more.\n";
 

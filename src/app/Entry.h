@@ -7,7 +7,8 @@ namespace tsumugi {
 // gameFolder null: the executable's own folder. Returns the exit status: 0 when
 // the game ran (or was asked to end before it began), 1 when its start was
 // refused or the game folder cannot be opened, 2 (kNoGameStatus) when the
-// folder holds no game (said on stderr).
+// folder holds no game (said on stderr), kOutOfMemoryStatus when memory ran
+// out and the game ended with the out-of-memory box.
 int RunGame(const char* gameFolder);
 
 }  // namespace tsumugi

@@ -7,10 +7,12 @@
 #include <cstdio>
 
 #include "app/CStartUp.h"
+#include "app/OutOfMemoryEnd.h"
 #include "app/WindowMessages.h"
 #include "core/CGame.h"
 #include "host/CloseRequest.h"
 #include "host/Host.h"
+#include "host/MemoryReserve.h"
 
 namespace tsumugi {
 namespace {
@@ -171,24 +173,26 @@ CCloseSignals::~CCloseSignals() {
   ClearCloseRequest();
 }
 
-int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
-  // Preparation.
-  g_game = game;
-  g_quitPosted = false;
+namespace {
+
+// Finishes the game's creation; false when its start hook refuses to start.
+bool PrepareGame(CGame* game, CStartUp* startUp, IWindow* window) {
   game->SetStartUp(startUp);
   game->GeneralCreate();
   // The game's pictures can be read from here on.
   if (window) startUp->LoadWindowIcon(window);
   game->CreateAllModes();
   game->SetupAutoExtData();
-  if (game->CanStart() == 0) {
-    g_game = nullptr;
-    return 0;
-  }
+  if (game->CanStart() == 0) return false;
   game->SetStartUp(startUp);
   game->SetDisplaySize(startUp->DesktopWidth(), startUp->DesktopHeight());
   game->SetWindowClipOrigin(startUp->DesktopLeft(), startUp->DesktopTop());
   game->SetWindowClipEnd(startUp->DesktopRight(), startUp->DesktopBottom());
+  return true;
+}
+
+// Messages and frames until the quit message or until memory is short.
+void RunFrames(CGame* game, CStartUp* startUp, IWindow* window) {
   int32_t frameTime = game->GetFrameTime();
   if (window) window->SetVisible(true);
   // The host's sleeps are already as fine as 1 ms: there is no timer period to begin.
@@ -201,12 +205,13 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
     uint32_t now = 0;
     for (;;) {
       if (g_closeSignal.exchange(0) != 0 && !g_quitPosted) WindowProc(window, WM_CLOSE, 0, 0);
+      if (MemoryShort()) return;
       SWindowEvent event;
       if (window && window->PollEvent(&event)) {
         DispatchWindowEvent(window, event);
         continue;
       }
-      if (g_quitPosted) goto quit;
+      if (g_quitPosted) return;
       now = Now();
       // The frame is due frameTime - 5 ms after the period start: until then
       // the loop sleeps, waking early for the window's next event.
@@ -240,9 +245,26 @@ int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
     // A game that cannot keep up still yields to the system once a frame.
     if (!slept) Sleep(1);
   }
+}
 
-quit:
-  startUp->SaveSystemFileAtEnd();
+}  // namespace
+
+int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window) {
+  g_game = game;
+  g_quitPosted = false;
+  bool started = false;
+  // Memory that runs out anywhere on this thread ends the game here, with
+  // the game still whole for its teardown.
+  if (UnlessMemoryRunsOut([&] { started = PrepareGame(game, startUp, window); }) && !started) {
+    g_game = nullptr;
+    return 0;
+  }
+  if (started) {
+    UnlessMemoryRunsOut([&] { RunFrames(game, startUp, window); });
+    if (MemoryShort()) EndForShortMemory();
+  }
+  // The end of every game that ran, the out-of-memory end too.
+  UnlessMemoryRunsOut([&] { startUp->SaveSystemFileAtEnd(); });
   g_game = nullptr;
   return 1;
 }

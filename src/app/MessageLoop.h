@@ -36,8 +36,10 @@ class CCloseSignals {
 
 // Runs the game until its window is destroyed. Returns 1 after the quit, 0
 // when the game's start hook refuses to start. A SIGINT or SIGTERM while it
-// runs closes the game as the close box does. The system file is saved (with
-// error messages) at the end.
+// runs closes the game as the close box does; memory that runs out while the
+// game is made or runs (or that a thread notes short) ends it with the
+// out-of-memory end (OutOfMemoryEnd.h), and 1 is returned then too. The system
+// file is saved (with error messages) at the end.
 int MessageLoop(CGame* game, CStartUp* startUp, IWindow* window);
 
 // The window procedure of the game window: the destroy message hides the

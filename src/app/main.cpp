@@ -1,11 +1,13 @@
 // The program: one game, run in the folder given as the only argument (or the
 // executable's own folder); --help and --version answer without a game.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Entry.h"
+#include "app/OutOfMemoryEnd.h"
 #include "base/ErrorReport.h"
 #include "data/AtomicFile.h"
 #include "host/MessageBoxErrorReports.h"
@@ -15,15 +17,29 @@ int main(int argc, char** argv) {
   const tsumugi::SCommandLine line =
       tsumugi::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   if (line.status >= 0) return line.status;
-  tsumugi::CSdlHost host;
-  tsumugi::SetHost(host.Seam());
-  // What the lower layers report reaches the player in a box; the program's
-  // boxes write their line to stderr themselves.
-  tsumugi::CMessageBoxErrorReports errorReports(false);
-  tsumugi::SetErrorReportSink(&errorReports);
-  // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
-  tsumugi::SetBackgroundWrites(true);
-  const int status = tsumugi::RunGame(line.gameFolder ? line.gameFolder->c_str() : nullptr);
-  tsumugi::SetErrorReportSink(nullptr);
+  int status = 0;
+  try {
+    tsumugi::CSdlHost host;
+    tsumugi::SetHost(host.Seam());
+    // What the lower layers report reaches the player in a box; the program's
+    // boxes write their line to stderr themselves.
+    tsumugi::CMessageBoxErrorReports errorReports(false);
+    tsumugi::SetErrorReportSink(&errorReports);
+    // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
+    tsumugi::SetBackgroundWrites(true);
+    // The out-of-memory boxes are made first (their fonts are let go once
+    // their glyphs are drawn), then the room kept for the end and for the
+    // sound decoder; without that room the game ends before it begins.
+    tsumugi::PrepareOutOfMemoryBoxes();
+    status = tsumugi::TakeMemoryReserves()
+                 ? tsumugi::RunGame(line.gameFolder ? line.gameFolder->c_str() : nullptr)
+                 : tsumugi::OutOfMemoryBeforeTheGame();
+    tsumugi::SetErrorReportSink(nullptr);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out before the game could begin (the host or the boxes).
+    tsumugi::SetErrorReportSink(nullptr);
+    tsumugi::SetHost({});
+    status = tsumugi::OutOfMemoryAtStart();
+  }
   return status;
 }

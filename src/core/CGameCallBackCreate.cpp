@@ -6,6 +6,7 @@
 // step in order.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -104,6 +105,16 @@ void CGameCallBack::ReleaseScreenPictures() {
 
 void CGameCallBack::GeneralCreate() {
   if (created_) return;
+  // A creation that memory cuts short (a std::bad_alloc on its way out) counts
+  // as made, so that GeneralFinal tears down what it made (the music workers
+  // among it): every teardown step skips what is not there.
+  struct SCutShort {
+    int32_t& created;
+    const int exceptions = std::uncaught_exceptions();
+    ~SCutShort() {
+      if (std::uncaught_exceptions() > exceptions) created = 1;
+    }
+  } cutShort{created_};
   // The start-up's window sizes.
   windowSizeInfo_ = startUp_ ? startUp_->WindowSize() : nullptr;
   LifecycleStep(kCreation, 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "base/Cp932.h"
@@ -98,8 +99,18 @@ void CPendingWrites::Add(SWrite write) {
   write.target = AbsoluteHostPath(write.target);
   STarget target{write.target, write.folder.Dup(), write.tempName};
   std::unique_lock<std::mutex> hold(mutex_);
-  targets_.push_back(std::move(target));
   queue_.push_back(std::move(write));
+  try {
+    targets_.push_back(std::move(target));
+  } catch (const std::bad_alloc&) {
+    // No room to list it: the write is given up (its temporary file removed,
+    // the old file kept) and the caller hears of the memory that ran out.
+    SWrite dropped = std::move(queue_.back());
+    queue_.pop_back();
+    std::fclose(dropped.file);
+    unlinkat(dropped.folder.Fd(), dropped.tempName.c_str(), 0);
+    throw;
+  }
   ++pending_;
   if (writerRunning_) return;
   // The writer ends when it runs out of work; a finished one is joined first.
@@ -107,9 +118,10 @@ void CPendingWrites::Add(SWrite write) {
   writerRunning_ = true;
   try {
     writer_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: this write (the only one queued, as the writer
-    // was idle) ends here, as it would with background writes off.
+  } catch (const std::exception&) {
+    // No thread to be had (std::system_error), or no memory for its state
+    // (std::bad_alloc): this write (the only one queued, as the writer was
+    // idle) ends here, as it would with background writes off.
     writerRunning_ = false;
     SWrite here = std::move(queue_.back());
     queue_.pop_back();
@@ -120,10 +132,20 @@ void CPendingWrites::Add(SWrite write) {
 void CPendingWrites::End(SWrite& write, std::unique_lock<std::mutex>& hold) {
   hold.unlock();
   std::string cause;
-  const bool ok = Finish(write, &mutex_, &targets_, &cause);
+  bool ok = false;
+  try {
+    ok = Finish(write, &mutex_, &targets_, &cause);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out while a failure was being told: the write has ended
+    // (its target is off the list), and the waiters must still hear of it.
+  }
   hold.lock();
-  if (!ok && write.onLateFailure) {
-    failed_.push_back([report = std::move(write.onLateFailure), cause = std::move(cause)] { report(cause); });
+  try {
+    if (!ok && write.onLateFailure) {
+      failed_.push_back([report = std::move(write.onLateFailure), cause = std::move(cause)] { report(cause); });
+    }
+  } catch (const std::bad_alloc&) {
+    // The failure was said on stderr; the game's box is the one left out.
   }
   --pending_;
   changed_.notify_all();

@@ -46,29 +46,79 @@ uint32_t NextCode(std::string_view s, size_t* i) {
 
 size_t CodeLength(uint32_t code) { return code > 0xFF ? 2 : 1; }
 
+// The symbol drawn on the icon's disc.
+uint32_t IconSymbol(EMessageBoxIcon icon) {
+  switch (icon) {
+    case EMessageBoxIcon::kError: return 0x817E;  // ×
+    case EMessageBoxIcon::kWarning: return '!';
+    case EMessageBoxIcon::kInformation: return 'i';
+    case EMessageBoxIcon::kNone: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 CMessageBoxDialog::CMessageBoxDialog(IFonts* fonts, std::string_view textCp932, EMessageBoxButtons buttons,
                                      EMessageBoxIcon icon)
     : icon_(icon) {
+  if (buttons == EMessageBoxButtons::kYesNo) {
+    buttons_.push_back({EMessageBoxAnswer::kYes, Cp932("はい"), {}});
+    buttons_.push_back({EMessageBoxAnswer::kNo, Cp932("いいえ"), {}});
+  } else {
+    buttons_.push_back({EMessageBoxAnswer::kOk, "OK", {}});
+  }
   if (fonts) {
     const std::string face = Cp932(kFaceUtf8);
-    face_ = fonts->Open(face, kTextSize, 400, false);
-    if (icon != EMessageBoxIcon::kNone) iconFace_ = fonts->Open(face, kIconSymbolSize, 700, false);
+    // The faces are needed only here: every glyph of the box is rendered now.
+    if (std::unique_ptr<IFontFace> text = fonts->Open(face, kTextSize, 400, false)) {
+      canDraw_ = true;
+      std::string all(textCp932);
+      for (const SButton& b : buttons_) all += b.label;
+      RenderGlyphs(text.get(), all, &glyphs_);
+    }
+    if (canDraw_ && icon != EMessageBoxIcon::kNone) {
+      if (std::unique_ptr<IFontFace> symbol = fonts->Open(face, kIconSymbolSize, 700, false)) {
+        const uint32_t code = IconSymbol(icon);
+        std::string bytes;
+        if (code > 0xFF) bytes += char(code >> 8);
+        bytes += char(code & 0xFF);
+        RenderGlyphs(symbol.get(), bytes, &iconGlyphs_);
+      }
+    }
   }
   WrapText(textCp932);
-  Layout(buttons);
+  Layout();
 }
 
 CMessageBoxDialog::~CMessageBoxDialog() = default;
 
-int32_t CMessageBoxDialog::TextWidth(std::string_view cp932, IFontFace* face) {
-  int32_t width = 0;
-  SGlyph glyph;
+void CMessageBoxDialog::RenderGlyphs(IFontFace* face, std::string_view cp932, Glyphs* glyphs) {
   for (size_t i = 0; i < cp932.size();) {
     const uint32_t code = NextCode(cp932, &i);
-    if (face && face->Render(code, &glyph) && glyph.advance > 0) {
-      width += glyph.advance;
+    auto at = std::lower_bound(glyphs->begin(), glyphs->end(), code,
+                               [](const SCachedGlyph& g, uint32_t c) { return g.code < c; });
+    if (at != glyphs->end() && at->code == code) continue;
+    SCachedGlyph cached;
+    cached.code = code;
+    cached.drawn = face->Render(code, &cached.glyph);
+    glyphs->insert(at, std::move(cached));
+  }
+}
+
+const SGlyph* CMessageBoxDialog::Find(const Glyphs& glyphs, uint32_t code) {
+  auto at = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                             [](const SCachedGlyph& g, uint32_t c) { return g.code < c; });
+  return at != glyphs.end() && at->code == code && at->drawn ? &at->glyph : nullptr;
+}
+
+int32_t CMessageBoxDialog::TextWidth(std::string_view cp932) const {
+  int32_t width = 0;
+  for (size_t i = 0; i < cp932.size();) {
+    const uint32_t code = NextCode(cp932, &i);
+    const SGlyph* glyph = Find(glyphs_, code);
+    if (glyph && glyph->advance > 0) {
+      width += glyph->advance;
     } else {
       // A character the face lacks keeps its place.
       width += code > 0xFF ? kTextSize : kTextSize / 2;
@@ -93,7 +143,7 @@ void CMessageBoxDialog::WrapText(std::string_view text) {
     }
     // Wrap: break before the character that would pass the width, at the
     // last blank of the line when it has one.
-    while (TextWidth(line, face_.get()) > kMaxTextWidth) {
+    while (TextWidth(line) > kMaxTextWidth) {
       size_t i = 0;
       size_t fit = 0;
       size_t blank = std::string::npos;
@@ -101,7 +151,7 @@ void CMessageBoxDialog::WrapText(std::string_view text) {
       while (i < line.size()) {
         size_t at = i;
         const uint32_t code = NextCode(line, &i);
-        width += TextWidth(line.substr(at, CodeLength(code)), face_.get());
+        width += TextWidth(std::string_view(line).substr(at, CodeLength(code)));
         if (width > kMaxTextWidth && fit > 0) break;
         if (code == ' ' && at > 0) blank = at;
         fit = i;
@@ -121,18 +171,11 @@ void CMessageBoxDialog::WrapText(std::string_view text) {
   }
 }
 
-void CMessageBoxDialog::Layout(EMessageBoxButtons buttons) {
-  if (buttons == EMessageBoxButtons::kYesNo) {
-    buttons_.push_back({EMessageBoxAnswer::kYes, Cp932("はい"), {}});
-    buttons_.push_back({EMessageBoxAnswer::kNo, Cp932("いいえ"), {}});
-  } else {
-    buttons_.push_back({EMessageBoxAnswer::kOk, "OK", {}});
-  }
-
+void CMessageBoxDialog::Layout() {
   const bool hasIcon = icon_ != EMessageBoxIcon::kNone;
   const int32_t textX = kMargin + (hasIcon ? kIconSize + kIconGap : 0);
   int32_t textWidth = 0;
-  for (const std::string& line : wrapped_) textWidth = std::max(textWidth, TextWidth(line, face_.get()));
+  for (const std::string& line : wrapped_) textWidth = std::max(textWidth, TextWidth(line));
   const int32_t textHeight = int32_t(wrapped_.size()) * kLineHeight;
   const int32_t contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
   const int32_t textY = kMargin + (contentHeight - textHeight) / 2;
@@ -140,7 +183,7 @@ void CMessageBoxDialog::Layout(EMessageBoxButtons buttons) {
 
   int32_t buttonsWidth = 0;
   for (SButton& b : buttons_) {
-    b.rect.width = std::max(kButtonMinWidth, TextWidth(b.label, face_.get()) + 24);
+    b.rect.width = std::max(kButtonMinWidth, TextWidth(b.label) + 24);
     b.rect.height = kButtonHeight;
     buttonsWidth += b.rect.width;
   }
@@ -162,6 +205,12 @@ void CMessageBoxDialog::Layout(EMessageBoxButtons buttons) {
     lines_.push_back({wrapped_[i], textX, textY + int32_t(i) * kLineHeight + (kLineHeight - kTextSize) / 2});
   }
   pixels_.assign(size_t(width_) * size_t(height_), kBackground);
+  dirty_ = true;
+}
+
+void CMessageBoxDialog::Reset() {
+  focused_ = 0;
+  pressed_ = -1;
   dirty_ = true;
 }
 
@@ -224,27 +273,27 @@ void CMessageBoxDialog::Fill(const SMessageBoxRect& r, uint32_t colour) {
   }
 }
 
-void CMessageBoxDialog::DrawText(std::string_view cp932, int32_t x, int32_t y, uint32_t colour, IFontFace* face) {
-  if (!face) return;
-  SGlyph glyph;
+void CMessageBoxDialog::DrawText(std::string_view cp932, int32_t x, int32_t y, uint32_t colour) {
+  if (!canDraw_) return;
   for (size_t i = 0; i < cp932.size();) {
     size_t at = i;
     const uint32_t code = NextCode(cp932, &i);
-    if (face->Render(code, &glyph) && glyph.advance > 0) {
-      for (int32_t gy = 0; gy < glyph.height; ++gy) {
-        const int32_t py = y + glyph.top + gy;
+    const SGlyph* glyph = Find(glyphs_, code);
+    if (glyph && glyph->advance > 0) {
+      for (int32_t gy = 0; gy < glyph->height; ++gy) {
+        const int32_t py = y + glyph->top + gy;
         if (py < 0 || py >= height_) continue;
-        for (int32_t gx = 0; gx < glyph.width; ++gx) {
-          const int32_t px = x + glyph.left + gx;
+        for (int32_t gx = 0; gx < glyph->width; ++gx) {
+          const int32_t px = x + glyph->left + gx;
           if (px < 0 || px >= width_) continue;
-          if (glyph.coverage[size_t(gy) * size_t(glyph.width) + size_t(gx)] >= 128) {
+          if (glyph->coverage[size_t(gy) * size_t(glyph->width) + size_t(gx)] >= 128) {
             pixels_[size_t(py) * size_t(width_) + size_t(px)] = colour;
           }
         }
       }
-      x += glyph.advance;
+      x += glyph->advance;
     } else {
-      x += TextWidth(cp932.substr(at, CodeLength(code)), nullptr);
+      x += TextWidth(cp932.substr(at, CodeLength(code)));
     }
   }
 }
@@ -252,12 +301,11 @@ void CMessageBoxDialog::DrawText(std::string_view cp932, int32_t x, int32_t y, u
 void CMessageBoxDialog::DrawIcon() {
   uint32_t disc = 0;
   uint32_t mark = 0xFFFFFF;
-  uint32_t symbol = 0;
   switch (icon_) {
     case EMessageBoxIcon::kNone: return;
-    case EMessageBoxIcon::kError: disc = 0xD13438; symbol = 0x817E; break;  // ×
-    case EMessageBoxIcon::kWarning: disc = 0xF7B500; mark = kInk; symbol = '!'; break;
-    case EMessageBoxIcon::kInformation: disc = 0x1A73C8; symbol = 'i'; break;
+    case EMessageBoxIcon::kError: disc = 0xD13438; break;
+    case EMessageBoxIcon::kWarning: disc = 0xF7B500; mark = kInk; break;
+    case EMessageBoxIcon::kInformation: disc = 0x1A73C8; break;
   }
   const int32_t r = kIconSize / 2;
   const int32_t cx = iconRect_.x + r;
@@ -269,13 +317,13 @@ void CMessageBoxDialog::DrawIcon() {
       if (dx * dx + dy * dy <= 4 * r * r) Fill({iconRect_.x + x, iconRect_.y + y, 1, 1}, disc);
     }
   }
-  SGlyph glyph;
-  if (!iconFace_ || !iconFace_->Render(symbol, &glyph)) return;
-  const int32_t left = cx - glyph.width / 2;
-  const int32_t top = cy - glyph.height / 2;
-  for (int32_t gy = 0; gy < glyph.height; ++gy) {
-    for (int32_t gx = 0; gx < glyph.width; ++gx) {
-      if (glyph.coverage[size_t(gy) * size_t(glyph.width) + size_t(gx)] >= 128) {
+  const SGlyph* glyph = Find(iconGlyphs_, IconSymbol(icon_));
+  if (!glyph) return;
+  const int32_t left = cx - glyph->width / 2;
+  const int32_t top = cy - glyph->height / 2;
+  for (int32_t gy = 0; gy < glyph->height; ++gy) {
+    for (int32_t gx = 0; gx < glyph->width; ++gx) {
+      if (glyph->coverage[size_t(gy) * size_t(glyph->width) + size_t(gx)] >= 128) {
         Fill({left + gx, top + gy, 1, 1}, mark);
       }
     }
@@ -290,16 +338,15 @@ void CMessageBoxDialog::DrawButton(int index) {
   Fill(b.rect, border);
   Fill({b.rect.x + thickness, b.rect.y + thickness, b.rect.width - 2 * thickness, b.rect.height - 2 * thickness},
        index == pressed_ ? kButtonPressed : kButtonFace);
-  const int32_t labelWidth = TextWidth(b.label, face_.get());
-  DrawText(b.label, b.rect.x + (b.rect.width - labelWidth) / 2, b.rect.y + (b.rect.height - kTextSize) / 2, kInk,
-           face_.get());
+  const int32_t labelWidth = TextWidth(b.label);
+  DrawText(b.label, b.rect.x + (b.rect.width - labelWidth) / 2, b.rect.y + (b.rect.height - kTextSize) / 2, kInk);
 }
 
 void CMessageBoxDialog::Draw() {
   std::fill(pixels_.begin(), pixels_.end(), kBackground);
   Fill({0, bandTop_, width_, height_ - bandTop_}, kBand);
   DrawIcon();
-  for (const SMessageBoxLine& line : lines_) DrawText(line.text, line.x, line.y, kInk, face_.get());
+  for (const SMessageBoxLine& line : lines_) DrawText(line.text, line.x, line.y, kInk);
   for (int i = 0; i < ButtonCount(); ++i) DrawButton(i);
   dirty_ = false;
 }

@@ -8,10 +8,14 @@
 // Yes/No box, and a click answers when the button is released over the button
 // it was pressed on. The backends give it a window (SDL) or keep its picture
 // (headless).
+//
+// Every glyph the box can show is rendered once, when the box is made, and the
+// fonts are let go then: drawing the box again (a focus that moves, a button
+// held down) allocates nothing, so a box made ready at start can still be
+// shown when memory has run out.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +58,9 @@ class CMessageBoxDialog {
   CMessageBoxDialog& operator=(const CMessageBoxDialog&) = delete;
 
   // False when no Japanese face could be opened.
-  bool CanDraw() const { return face_ != nullptr; }
+  bool CanDraw() const { return canDraw_; }
+  // Back to the state of a new box: the first button focused, none pressed.
+  void Reset();
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   // The picture in its present state: Width() x Height() pixels 0x00RRGGBB, row
@@ -80,17 +86,28 @@ class CMessageBoxDialog {
     SMessageBoxRect rect;
   };
 
-  int32_t TextWidth(std::string_view cp932, IFontFace* face);
+  // The glyphs of one face, by code, rendered when the box was made.
+  struct SCachedGlyph {
+    uint32_t code = 0;
+    bool drawn = false;
+    SGlyph glyph;
+  };
+  using Glyphs = std::vector<SCachedGlyph>;
+  static void RenderGlyphs(IFontFace* face, std::string_view cp932, Glyphs* glyphs);
+  static const SGlyph* Find(const Glyphs& glyphs, uint32_t code);
+
+  int32_t TextWidth(std::string_view cp932) const;
   void WrapText(std::string_view textCp932);
-  void Layout(EMessageBoxButtons buttons);
+  void Layout();
   void Draw();
-  void DrawText(std::string_view cp932, int32_t x, int32_t y, uint32_t colour, IFontFace* face);
+  void DrawText(std::string_view cp932, int32_t x, int32_t y, uint32_t colour);
   void Fill(const SMessageBoxRect& r, uint32_t colour);
   void DrawIcon();
   void DrawButton(int index);
 
-  std::unique_ptr<IFontFace> face_;
-  std::unique_ptr<IFontFace> iconFace_;
+  bool canDraw_ = false;
+  Glyphs glyphs_;      // of the text and the button labels
+  Glyphs iconGlyphs_;  // of the icon's symbol
   EMessageBoxIcon icon_;
   std::vector<std::string> wrapped_;
   std::vector<SMessageBoxLine> lines_;

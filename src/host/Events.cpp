@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 
@@ -71,7 +72,8 @@ bool CHostThread::Start(std::function<void()> body) {
       body();
       ended->Set();
     });
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
+    // No thread to be had, or no memory for its state: not started.
     return false;
   }
   ended_ = std::move(ended);

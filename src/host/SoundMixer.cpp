@@ -391,12 +391,17 @@ void CSoundMixer::Mix(int16_t* out, uint32_t frames) {
 
 void CSoundMixer::FirePending() {
   // Called with notifyLock_ held and lock_ free; a notification may use the
-  // buffers (recursive lock), and what it adds waits for the next round.
+  // buffers (recursive lock), and what it adds waits for the next round. The
+  // list is emptied also when a notification throws (memory that ran out in
+  // it), so no fired entry is left for the next round.
+  struct SEmptied {
+    std::vector<SPendingNotify>& list;
+    ~SEmptied() { list.clear(); }
+  } emptied{pending_};
   for (size_t i = 0; i < pending_.size(); ++i) {
     SPendingNotify entry = std::move(pending_[i]);
     (*entry.notify)(entry.index);
   }
-  pending_.clear();
 }
 
 int CSoundMixer::PlayingCount() const {

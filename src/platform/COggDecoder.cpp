@@ -107,7 +107,11 @@ int32_t COggDecoder::Decode(int32_t offset) {
       const int packetResult = ogg_stream_packetout(&s.stream, &s.packet);
       if (packetResult == 0) break;
       if (packetResult < 0) continue;
-      if (vorbis_synthesis(&s.block, &s.packet) == 0) vorbis_synthesis_blockin(&s.dsp, &s.block);
+      if (s.TakeBlock() == EOggBlock::kShortOfMemory) {
+        // What was decoded stays; nothing more is.
+        endOfStream = true;
+        break;
+      }
       float** pcm = nullptr;
       int frames = 0;
       while ((frames = vorbis_synthesis_pcmout(&s.dsp, &pcm)) > 0) {

@@ -108,9 +108,13 @@ int32_t COggFileDecoder::Decode() {
       if (packetResult < 0) continue;  // a hole in the data: take the next packet
       needPacket_ = false;
     }
-    if (needBlockIn_ && vorbis_synthesis(&s.block, &s.packet) == 0) {
-      vorbis_synthesis_blockin(&s.dsp, &s.block);
-      needBlockIn_ = false;
+    if (needBlockIn_) {
+      const EOggBlock block = s.TakeBlock();
+      if (block == EOggBlock::kShortOfMemory) {
+        ended_ = true;
+        return 0;
+      }
+      if (block == EOggBlock::kTaken) needBlockIn_ = false;
     }
     float** pcm = nullptr;
     const int frames = vorbis_synthesis_pcmout(&s.dsp, &pcm);

@@ -159,6 +159,8 @@ class CWaveMusic {
   };
 
   static std::atomic<WorkerWait>& WorkerWaitHook();
+  // Waits for the next command and carries it out; false on the close command.
+  bool HandleNextCommand(int* index, uint64_t* ticket);
   void Command(int32_t command);
   void Answer(int32_t command, uint64_t ticket);
   void SetPlaying(int32_t playing);

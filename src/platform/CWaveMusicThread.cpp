@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "base/ByteOrder.h"
 #include "host/Host.h"
+#include "host/MemoryReserve.h"
 #include "platform/CWaveMusic.h"
 
 namespace tsumugi {
@@ -51,101 +53,123 @@ void CWaveMusic::ThreadMain() {
   remainder100_ = 0;
   remainder25_ = 0;
   for (;;) {
-    const WorkerWait wait = WorkerWaitHook().load();
-    const int index = wait ? wait(playerIndex_, commandEvents_, kCommandCount, kWaitMilliseconds)
-                           : WaitForEvents(commandEvents_, kCommandCount, kWaitMilliseconds);
+    int index = kWaitTimeout;
     uint64_t ticket = 0;
-    if (index >= kFirstAnsweredCommand && index < kCommandCount) {
-      std::lock_guard<std::mutex> lock(requestLock_);
-      ticket = requests_.asked[index - kFirstAnsweredCommand];
-    }
-    switch (index) {
-      case kCommandHalf0Reached:
-        HandleNotification(1);
-        break;
-      case kCommandHalf1Reached:
-        HandleNotification(0);
-        break;
-      case kCommandStopped:
-      case kCommandUnused:
-        break;
-      case kCommandPlay:
-        HandlePlay();
+    try {
+      if (!HandleNextCommand(&index, &ticket)) return;
+    } catch (const std::bad_alloc&) {
+      // Memory ran out on this thread: the music stops, the request is still
+      // answered, and the game ends with its out-of-memory end.
+      NoteMemoryShort();
+      StopBuffer();
+      CloseMusicFile();
+      SetPlaying(0);
+      if (index >= kFirstAnsweredCommand && index < kCommandCount && index != kCommandClose &&
+          index != kCommandUnused) {
         Answer(index, ticket);
-        break;
-      case kCommandStopNow:
-        StopBuffer();
-        CloseMusicFile();
-        SetPlaying(0);
-        // A plain stop also ends a fade-in and a volume change.
-        fadeInActive_ = 0;
-        changeActive_ = 0;
-        Answer(index, ticket);
-        break;
-      case kCommandClose:
-        StopBuffer();
-        return;
-      case kCommandPlayedHalves: {
-        {
-          std::lock_guard<std::mutex> lock(requestLock_);
-          requests_.playedHalves = halvesPlayed_;
-        }
-        Answer(index, ticket);
-        break;
       }
-      case kCommandPause:
-        StopBuffer();
-        SetPlaying(0);
-        Answer(index, ticket);
-        break;
-      case kCommandResume:
-        if (buffer_) buffer_->Play(true);
-        SetPlaying(1);
-        Answer(index, ticket);
-        break;
-      case kCommandIsPlaying: {
-        {
-          std::lock_guard<std::mutex> lock(requestLock_);
-          requests_.playing = playing_;
-        }
-        Answer(index, ticket);
-        break;
-      }
-      case kCommandSetVolume: {
-        {
-          std::lock_guard<std::mutex> lock(requestLock_);
-          volume_ = requests_.volume;
-        }
-        if (fadeOutActive_) {
-          ApplyFadeOut();
-        } else if (fadeInActive_) {
-          ApplyFadeIn();
-        } else if (changeActive_) {
-          ApplyVolumeChange();
-        } else {
-          ApplyVolume();
-        }
-        Answer(index, ticket);
-        break;
-      }
-      case kCommandFadeOut:
-        StartFadeOut();
-        Answer(index, ticket);
-        break;
-      case kCommandSnapshot:
-        Tick();
-        TakeSnapshot();
-        Answer(index, ticket);
-        break;
-      case kCommandChangeVolume:
-        StartVolumeChange();
-        Answer(index, ticket);
-        break;
-      default:  // the time-out
-        Tick();
-        break;
     }
   }
+}
+
+bool CWaveMusic::HandleNextCommand(int* commandIndex, uint64_t* commandTicket) {
+  const WorkerWait wait = WorkerWaitHook().load();
+  const int index = wait ? wait(playerIndex_, commandEvents_, kCommandCount, kWaitMilliseconds)
+                         : WaitForEvents(commandEvents_, kCommandCount, kWaitMilliseconds);
+  *commandIndex = index;
+  uint64_t ticket = 0;
+  if (index >= kFirstAnsweredCommand && index < kCommandCount) {
+    std::lock_guard<std::mutex> lock(requestLock_);
+    ticket = requests_.asked[index - kFirstAnsweredCommand];
+  }
+  *commandTicket = ticket;
+  switch (index) {
+    case kCommandHalf0Reached:
+      HandleNotification(1);
+      break;
+    case kCommandHalf1Reached:
+      HandleNotification(0);
+      break;
+    case kCommandStopped:
+    case kCommandUnused:
+      break;
+    case kCommandPlay:
+      HandlePlay();
+      Answer(index, ticket);
+      break;
+    case kCommandStopNow:
+      StopBuffer();
+      CloseMusicFile();
+      SetPlaying(0);
+      // A plain stop also ends a fade-in and a volume change.
+      fadeInActive_ = 0;
+      changeActive_ = 0;
+      Answer(index, ticket);
+      break;
+    case kCommandClose:
+      StopBuffer();
+      return false;
+    case kCommandPlayedHalves: {
+      {
+        std::lock_guard<std::mutex> lock(requestLock_);
+        requests_.playedHalves = halvesPlayed_;
+      }
+      Answer(index, ticket);
+      break;
+    }
+    case kCommandPause:
+      StopBuffer();
+      SetPlaying(0);
+      Answer(index, ticket);
+      break;
+    case kCommandResume:
+      if (buffer_) buffer_->Play(true);
+      SetPlaying(1);
+      Answer(index, ticket);
+      break;
+    case kCommandIsPlaying: {
+      {
+        std::lock_guard<std::mutex> lock(requestLock_);
+        requests_.playing = playing_;
+      }
+      Answer(index, ticket);
+      break;
+    }
+    case kCommandSetVolume: {
+      {
+        std::lock_guard<std::mutex> lock(requestLock_);
+        volume_ = requests_.volume;
+      }
+      if (fadeOutActive_) {
+        ApplyFadeOut();
+      } else if (fadeInActive_) {
+        ApplyFadeIn();
+      } else if (changeActive_) {
+        ApplyVolumeChange();
+      } else {
+        ApplyVolume();
+      }
+      Answer(index, ticket);
+      break;
+    }
+    case kCommandFadeOut:
+      StartFadeOut();
+      Answer(index, ticket);
+      break;
+    case kCommandSnapshot:
+      Tick();
+      TakeSnapshot();
+      Answer(index, ticket);
+      break;
+    case kCommandChangeVolume:
+      StartVolumeChange();
+      Answer(index, ticket);
+      break;
+    default:  // the time-out
+      Tick();
+      break;
+  }
+  return true;
 }
 
 void CWaveMusic::HandleNotification(int32_t halfToFill) {

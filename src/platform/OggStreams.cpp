@@ -1,29 +1,42 @@
 #include "platform/OggStreams.h"
 
 #include "platform/COggDecoder.h"
+#include "platform/VorbisCalls.h"
+#include "platform/VorbisSetupNeed.h"
 
 namespace tsumugi {
+namespace {
+
+bool ReportShortOfMemory() {
+  ReportOggError("Out of memory for the Vorbis decoder.");
+  return false;
+}
+
+}  // namespace
 
 void SOggStreams::Clear() {
+  // Clearing only frees: no reserve is needed for it.
   if (streamReady) ogg_stream_clear(&stream);
-  if (synthesisReady) {
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-  }
+  if (synthesisReady) vorbis_block_clear(&block);
+  if (dspReady) vorbis_dsp_clear(&dsp);
   if (headersReady) {
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
   }
   ogg_sync_clear(&sync);
-  streamReady = headersReady = synthesisReady = false;
+  streamReady = headersReady = dspReady = synthesisReady = false;
 }
 
 bool SOggStreams::StartVorbis(const std::function<bool()>& feed) {
-  ogg_stream_init(&stream, ogg_page_serialno(&page));
+  if (ogg_stream_init(&stream, ogg_page_serialno(&page)) != 0) return ReportShortOfMemory();
   streamReady = true;
-  vorbis_info_init(&info);
-  vorbis_comment_init(&comment);
-  headersReady = true;
+  if (!VorbisCall([this] {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+        headersReady = true;
+      })) {
+    return ReportShortOfMemory();
+  }
   if (ogg_stream_pagein(&stream, &page) < 0) {
     ReportOggError("Error reading first page of Ogg bitstream data.\n");
     return false;
@@ -32,7 +45,12 @@ bool SOggStreams::StartVorbis(const std::function<bool()>& feed) {
     ReportOggError("Error reading initial header packet.\n");
     return false;
   }
-  if (vorbis_synthesis_headerin(&info, &comment, &packet) < 0) {
+  int result = -1;
+  if (!VorbisCall([&] { result = vorbis_synthesis_headerin(&info, &comment, &packet); })) {
+    return ReportShortOfMemory();
+  }
+  SVorbisIdentification identification;
+  if (result < 0 || !ReadVorbisIdentification(packet.packet, static_cast<size_t>(packet.bytes), &identification)) {
     ReportOggError("This Ogg bitstream does not contain Vorbis ");
     return false;
   }
@@ -47,7 +65,22 @@ bool SOggStreams::StartVorbis(const std::function<bool()>& feed) {
       while (headers < 2) {
         const int packetResult = ogg_stream_packetout(&stream, &packet);
         if (packetResult == 0) break;
-        if (packetResult < 0 || vorbis_synthesis_headerin(&info, &comment, &packet) < 0) {
+        // What the library would allocate for the header is known before it
+        // sees it: a header that would take more than the reserve is refused.
+        std::optional<size_t> need;
+        if (packetResult > 0) {
+          const auto* bytes = packet.packet;
+          const auto size = static_cast<size_t>(packet.bytes);
+          need = headers == 0 ? VorbisCommentNeed(bytes, size) : VorbisSetupNeed(identification, bytes, size);
+        }
+        if (need && !FitsVorbisReserve(*need)) {
+          ReportOggError("The Vorbis headers ask for more memory than the decoder allows.");
+          return false;
+        }
+        if (need && !VorbisCall([&] { result = vorbis_synthesis_headerin(&info, &comment, &packet); })) {
+          return ReportShortOfMemory();
+        }
+        if (!need || result < 0) {
           ReportOggError("Corrupt secondary header.  Exiting.\n");
           return false;
         }
@@ -60,10 +93,30 @@ bool SOggStreams::StartVorbis(const std::function<bool()>& feed) {
     }
   }
 
-  if (info.channels <= 0 || vorbis_synthesis_init(&dsp, &info) != 0) return false;
-  vorbis_block_init(&dsp, &block);
-  synthesisReady = true;
-  return true;
+  if (info.channels <= 0) return false;
+  result = -1;
+  if (!VorbisCall([&] {
+        result = vorbis_synthesis_init(&dsp, &info);
+        if (result != 0) return;
+        dspReady = true;
+        vorbis_block_init(&dsp, &block);
+        synthesisReady = true;
+      })) {
+    return ReportShortOfMemory();
+  }
+  return result == 0;
+}
+
+EOggBlock SOggStreams::TakeBlock() {
+  int result = -1;
+  if (!VorbisCall([&] {
+        result = vorbis_synthesis(&block, &packet);
+        if (result == 0) vorbis_synthesis_blockin(&dsp, &block);
+      })) {
+    ReportShortOfMemory();
+    return EOggBlock::kShortOfMemory;
+  }
+  return result == 0 ? EOggBlock::kTaken : EOggBlock::kNotAudio;
 }
 
 void InterleaveOggPcm(float* const* pcm, int32_t channels, int32_t frames, int16_t* out) {

@@ -1,7 +1,8 @@
 // The library states both Ogg Vorbis decoders keep, their teardown, the reading
 // of the three Vorbis headers and the interleaving of decoded samples. The
 // decoders differ only in where the compressed bytes come from (memory or an
-// open file) and in how they hand out the PCM.
+// open file) and in how they hand out the PCM. Every call into the Vorbis
+// library that may allocate goes through VorbisCall (VorbisCalls.h).
 #pragma once
 
 #include <ogg/ogg.h>
@@ -11,6 +12,13 @@
 #include <functional>
 
 namespace tsumugi {
+
+// What became of one packet handed to the synthesis.
+enum class EOggBlock {
+  kTaken,          // decoded into the synthesis: its samples can be read out
+  kNotAudio,       // not an audio packet the stream can decode: passed over
+  kShortOfMemory,  // memory is short: the stream ends here
+};
 
 struct SOggStreams {
   ogg_sync_state sync;
@@ -23,15 +31,19 @@ struct SOggStreams {
   vorbis_block block;
   bool streamReady = false;
   bool headersReady = false;
-  bool synthesisReady = false;
+  bool dspReady = false;
+  bool synthesisReady = false;  // the synthesis and its block
 
   // Frees whatever was set up, the sync state always, and marks all unset.
   void Clear();
   // With the stream's first page in `page`: sets up the stream, reads the three
   // Vorbis headers (feed gives the sync layer more bytes and answers whether any
   // came) and starts the synthesis. False after reporting what failed; the
-  // caller then closes.
+  // caller then closes. Headers whose code books would have the library ask
+  // for more than the reserve holds are refused.
   bool StartVorbis(const std::function<bool()>& feed);
+  // Decodes the packet in `packet` into the synthesis.
+  EOggBlock TakeBlock();
 };
 
 // frames samples of each of channels planes as interleaved 16-bit PCM at out.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -90,8 +91,13 @@ bool UsesAvx2() {
 // caller draws band 0 and waits for the rest.
 struct CEffectMovieWarp::SBandPool {
   SBandPool(const CEffectMovieWarp* effect, int32_t n) : effect(effect) {
-    workers.reserve(static_cast<size_t>(n));
-    for (int32_t k = 1; k <= n; ++k) workers.emplace_back([this, k] { Work(k); });
+    try {
+      workers.reserve(static_cast<size_t>(n));
+      for (int32_t k = 1; k <= n; ++k) workers.emplace_back([this, k] { Work(k); });
+    } catch (const std::exception&) {
+      // No more threads to be had (or no memory for one): the pool works with
+      // those it started, and the frame thread draws what they cannot take.
+    }
   }
   ~SBandPool() {
     {

@@ -53,10 +53,17 @@ std::optional<SResolved> Resolve(const std::string& nameUtf8, EFontCharset chars
     if (nameUtf8 == a.name) family = a.family;
   }
   if (family.empty()) return std::nullopt;
+  // fontconfig answers a failed allocation with a null pattern or FcFalse:
+  // such a name resolves to nothing.
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (charset == EFontCharset::kShiftJis) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (!pattern) return std::nullopt;
+  if (!FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())) ||
+      (charset == EFontCharset::kShiftJis &&
+       !FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"))) ||
+      !FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+    FcPatternDestroy(pattern);
+    return std::nullopt;
+  }
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);

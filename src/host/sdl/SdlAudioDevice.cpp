@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 
+#include "host/MemoryReserve.h"
 #include "host/alsa/CQuietAlsaErrors.h"
 
 namespace tsumugi {
@@ -70,7 +73,15 @@ std::unique_ptr<ISoundBuffer> CSdlAudioDevice::CreateBuffer(const SWaveFormat& f
 
 void CSdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
   auto* self = static_cast<CSdlAudioDevice*>(user);
-  self->mixer_->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4);
+  try {
+    self->mixer_->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(length) / 4);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on SDL's audio thread (a notification's list, or what a
+    // notification does): this round is silence and the game ends with its
+    // out-of-memory end.
+    std::memset(stream, 0, static_cast<size_t>(length));
+    NoteMemoryShort();
+  }
 }
 
 }  // namespace tsumugi

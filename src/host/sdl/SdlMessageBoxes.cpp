@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/ErrorReport.h"
 #include "host/CMessageBoxDialog.h"
 #include "host/CloseRequest.h"
+#include "host/MemoryReserve.h"
 #include "host/sdl/SdlGraphics.h"
 
 namespace tsumugi {
@@ -136,14 +138,53 @@ EMessageBoxAnswer RunBox(SDL_Window* window, CMessageBoxDialog& dialog, std::vec
 
 CSdlMessageBoxes::CSdlMessageBoxes(IFonts* fonts) : fonts_(fonts), thread_(std::this_thread::get_id()) {}
 
+CSdlMessageBoxes::~CSdlMessageBoxes() = default;
+
+void CSdlMessageBoxes::Prepare(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
+                               EMessageBoxIcon icon) {
+  if (FindPrepared(text, caption, buttons, icon)) return;
+  SPrepared box{std::string(text), std::string(caption), buttons, icon, {}, Cp932ToUtf8Lossy(caption), {}};
+  box.line = "[" + box.title + "] " + Cp932ToUtf8Lossy(text) + "\n";
+  box.dialog = std::make_unique<CMessageBoxDialog>(fonts_, text, buttons, icon);
+  // The picture is composed now; showing it only copies it.
+  box.dialog->Picture();
+  prepared_.push_back(std::move(box));
+}
+
+CSdlMessageBoxes::SPrepared* CSdlMessageBoxes::FindPrepared(std::string_view text, std::string_view caption,
+                                                            EMessageBoxButtons buttons, EMessageBoxIcon icon) {
+  for (SPrepared& box : prepared_) {
+    if (box.text == text && box.caption == caption && box.buttons == buttons && box.icon == icon) return &box;
+  }
+  return nullptr;
+}
+
 EMessageBoxAnswer CSdlMessageBoxes::Show(std::string_view text, std::string_view caption,
                                          EMessageBoxButtons buttons, EMessageBoxIcon icon) {
+  if (SPrepared* box = FindPrepared(text, caption, buttons, icon)) {
+    std::fputs(box->line.c_str(), stderr);
+    std::fflush(stderr);
+    box->dialog->Reset();
+    if (!box->dialog->CanDraw() || std::this_thread::get_id() != thread_) return box->dialog->CancelAnswer();
+    // The window is the one thing the box still has to make: the end's
+    // reserve gives it room, and is kept again afterwards.
+    CAddressReserve& reserve = EndReserve();
+    const bool held = reserve.Held();
+    reserve.Release();
+    const EMessageBoxAnswer answer = ShowInWindow(*box->dialog, box->title.c_str());
+    if (held && !reserve.TakeBack()) NoteMemoryShort();
+    return answer;
+  }
   WriteErrorReportLine(text, caption);
   std::fflush(stderr);
 
   CMessageBoxDialog dialog(fonts_, text, buttons, icon);
+  if (!dialog.CanDraw() || std::this_thread::get_id() != thread_) return dialog.CancelAnswer();
+  return ShowInWindow(dialog, Cp932ToUtf8Lossy(caption).c_str());
+}
+
+EMessageBoxAnswer CSdlMessageBoxes::ShowInWindow(CMessageBoxDialog& dialog, const char* titleUtf8) {
   const EMessageBoxAnswer unseen = dialog.CancelAnswer();
-  if (!dialog.CanDraw() || std::this_thread::get_id() != thread_) return unseen;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return unseen;
   PreferWindowPixels();
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -151,27 +192,42 @@ EMessageBoxAnswer CSdlMessageBoxes::Show(std::string_view text, std::string_view
   EMessageBoxAnswer answer = unseen;
   SDL_Window* window = nullptr;
   if (!invisible || openWithoutDisplay_) {
-    window = SDL_CreateWindow(Cp932ToUtf8Lossy(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, dialog.Width(),
+    window = SDL_CreateWindow(titleUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, dialog.Width(),
                               dialog.Height(), SDL_WINDOW_ALWAYS_ON_TOP);
   }
   if (window) {
     // The game hides the system pointer over its window; the box needs it.
     const int cursor = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
+    const uint32_t id = SDL_GetWindowID(window);
+    // The window goes, the pointer comes back and the game's events return in
+    // order, also when memory runs out while the box is open.
+    std::vector<SDL_Event> kept;
+    struct SClose {
+      SDL_Window* window;
+      int cursor;
+      uint32_t id;
+      std::vector<SDL_Event>& kept;
+      ~SClose() {
+        SDL_DestroyWindow(window);
+        SDL_ShowCursor(cursor);
+        SDL_Event e;
+        try {
+          while (SDL_PollEvent(&e)) {
+            if (KeepForGame(e, id)) kept.push_back(e);
+          }
+        } catch (const std::bad_alloc&) {
+          // What did not fit is dropped: the game is ending for want of memory.
+        }
+        for (SDL_Event& k : kept) SDL_PushEvent(&k);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      }
+    } close{window, cursor, id, kept};
     SDL_RaiseWindow(window);
     Present(window, dialog);
-    if (opened_) opened_(SDL_GetWindowID(window));
-    const uint32_t id = SDL_GetWindowID(window);
-    std::vector<SDL_Event> kept;
+    if (opened_) opened_(id);
     answer = RunBox(window, dialog, &kept);
-    SDL_DestroyWindow(window);
-    SDL_ShowCursor(cursor);
-    // The box's own leftover events go with it; the game's come back in order.
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (KeepForGame(e, id)) kept.push_back(e);
-    }
-    for (SDL_Event& k : kept) SDL_PushEvent(&k);
+    return answer;
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return answer;

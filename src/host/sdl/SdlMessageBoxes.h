@@ -6,12 +6,21 @@
 // line is all there is where no player could see a box (no display, SDL's
 // dummy and offscreen drivers, no Japanese font) or when the box is asked for
 // on another thread than the one that made the boxes.
+//
+// A box made ready (Prepare) keeps its picture, its window title and its
+// stderr line from then on; it is shown with the out-of-memory end's reserve
+// released for its window (when that reserve is held), which is taken back
+// after; a reserve that cannot be taken back means memory is short.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "host/CMessageBoxDialog.h"
 #include "host/Fonts.h"
 #include "host/MessageBoxes.h"
 
@@ -20,9 +29,12 @@ namespace tsumugi {
 class CSdlMessageBoxes final : public IMessageBoxes {
  public:
   explicit CSdlMessageBoxes(IFonts* fonts);
+  ~CSdlMessageBoxes() override;
 
   EMessageBoxAnswer Show(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
                          EMessageBoxIcon icon) override;
+  void Prepare(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
+               EMessageBoxIcon icon) override;
 
   // For tests: boxes open on SDL's dummy and offscreen drivers too, and
   // opened(windowId) runs once the box's window shows.
@@ -32,7 +44,21 @@ class CSdlMessageBoxes final : public IMessageBoxes {
   }
 
  private:
+  struct SPrepared {
+    std::string text;  // code page 932, as asked
+    std::string caption;
+    EMessageBoxButtons buttons;
+    EMessageBoxIcon icon;
+    std::string line;   // the stderr line, UTF-8
+    std::string title;  // the window's title, UTF-8
+    std::unique_ptr<CMessageBoxDialog> dialog;
+  };
+  SPrepared* FindPrepared(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
+                          EMessageBoxIcon icon);
+  EMessageBoxAnswer ShowInWindow(CMessageBoxDialog& dialog, const char* titleUtf8);
+
   IFonts* fonts_;
+  std::vector<SPrepared> prepared_;
   std::thread::id thread_;
   bool openWithoutDisplay_ = false;
   std::function<void(uint32_t)> opened_;

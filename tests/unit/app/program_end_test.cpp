@@ -6,13 +6,18 @@
 
 #include <signal.h>
 
+#include <functional>
+#include <new>
 #include <string>
 
 #include "app/CStartUp.h"
 #include "app/Entry.h"
+#include "app/OutOfMemoryEnd.h"
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "data/CCommonSystemFile.h"
+#include "host/MemoryReserve.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -144,6 +149,52 @@ TEST(ProgramEnd, SigtermWhileTheStartReadsALongListStopsItAndEndsBeforeTheGameBe
   // What the cut list would say of the save folder is not known: no folder is
   // made and no system file written, here or anywhere else.
   EXPECT_FALSE(f.Exists("sav"));
+}
+
+TEST(ProgramEnd, MemoryThatRunsOutEndsTheGameWithTheOutOfMemoryBoxAndStatusThree) {
+  const struct {
+    const char* what;
+    bool systemFile;                // one stands, so the start shows no box
+    bool failInBox;                 // an allocation fails while the start's first box is open
+    std::function<void()> inFrame;  // at frame 3
+    int frames;
+  } cases[] = {
+      {"an allocation that fails while the start reads the system file", false, true, {}, 0},
+      {"an allocation that fails in a frame", true, false, [] { throw std::bad_alloc(); }, 3},
+      {"a thread that notes memory short", true, false, [] { NoteMemoryShort(); }, 3},
+  };
+  for (const auto& c : cases) {
+    CTempGameFolder f;
+    WriteGame(f, "");
+    if (c.systemFile) f.Write("sav/sysfile2.sav", std::string(142272, '\0'));
+    int boxes = 0;
+    f.host.messageBoxes.whileOpen = [&](const SRecordedMessageBox&) {
+      if (c.failInBox && boxes++ == 0) throw std::bad_alloc();
+    };
+    CFrameProbe probe(
+        [&](CGameCallBack&, int frame) {
+          if (frame == 3 && c.inFrame) c.inFrame();
+        },
+        50);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(nullptr), kOutOfMemoryStatus) << c.what;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(probe.Frames(), c.frames) << c.what;
+    EXPECT_EQ(CStartUp::Current(), nullptr) << c.what;
+    const auto& shown = f.host.messageBoxes.Shown();
+    ASSERT_FALSE(shown.empty()) << c.what;
+    EXPECT_EQ(shown.back().text, FixedText(EFixedText::kOutOfMemory)) << c.what;
+    EXPECT_EQ(shown.back().caption, "ERROR") << c.what;
+    EXPECT_EQ(shown.back().icon, EMessageBoxIcon::kError) << c.what;
+    if (c.systemFile) {
+      // A game that ran keeps what the player has: the system file is saved whole.
+      EXPECT_EQ(SaveCounter(f), 1) << c.what;
+    } else {
+      // A start cut short writes no file of the player's.
+      EXPECT_FALSE(f.Exists("sav/sysfile2.sav")) << c.what;
+    }
+  }
+  ClearMemoryShort();
 }
 
 }  // namespace

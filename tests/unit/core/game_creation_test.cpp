@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,27 @@ TEST_F(GameCreation, EveryPartIsMadeAtItsStepAndFreedAtItsTeardownStep) {
   views.clear();
   game->GeneralFinal();
   EXPECT_TRUE(views.empty());
+}
+
+TEST_F(GameCreation, ACreationThatMemoryCutsShortIsTornDownAsAWholeOne) {
+  // Memory runs out after step 34: the music pair, its workers and the sound
+  // channels exist, the text renderer does not yet.
+  UseSmallGame("");
+  Construct();
+  CGameCallBack::SetLifecycleProbe([this](CGameCallBack& g, int32_t phase, int32_t step) {
+    SStepView view{phase, step, Host().clock->Ticks(), {}};
+    for (const SPart& part : Parts()) view.present.push_back(part.present(static_cast<CCreationGame&>(g)));
+    views.push_back(view);
+    if (phase == 0 && step == 34) throw std::bad_alloc();
+  });
+  EXPECT_THROW(game->GeneralCreate(), std::bad_alloc);
+  ASSERT_NE(game->GetMusicPlayer(), nullptr);
+  game->GeneralFinal();
+  const std::vector<SStepView> teardown = Phase(1);
+  ASSERT_EQ(Numbers(teardown), OneTo(38));
+  EXPECT_EQ(game->GetMusicPlayer(), nullptr);
+  EXPECT_EQ(game->GetDirectSound(), nullptr);
+  for (const bool present : teardown.back().present) EXPECT_FALSE(present);
 }
 
 TEST_F(GameCreation, TeardownWaitsAfterTheMusicStopsAndAfterTheSoundIsFreed) {

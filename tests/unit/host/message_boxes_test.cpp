@@ -15,6 +15,7 @@
 #include "host/Host.h"
 #include "host/freetype/FreeTypeFonts.h"
 #include "host/headless/HeadlessHost.h"
+#include "support/FailingFonts.h"
 
 namespace tsumugi {
 namespace {
@@ -164,6 +165,24 @@ TEST(MessageBoxes, TheBoxHoldsTheGlyphsOfTheJapaneseFonts) {
     }
     EXPECT_TRUE(found) << "character " << i / 2;
   }
+}
+
+TEST(MessageBoxes, ABoxDrawsAgainWithoutItsFontsOnceMade) {
+  // The fonts are let go when the box is made; from then on every allocation
+  // of the font library fails, and the box still draws its text, a focus that
+  // moves and its first state again.
+  testing::CFailingFonts fonts;
+  CMessageBoxDialog dialog(&fonts, Sjis("メモリー不足にゃ"), EMessageBoxButtons::kYesNo, EMessageBoxIcon::kError);
+  ASSERT_TRUE(dialog.CanDraw());
+  EXPECT_EQ(fonts.openFaces, 0);
+  fonts.failing = true;
+  const std::vector<uint32_t> first = dialog.Picture();
+  EXPECT_EQ(TextShapes(dialog.Width(), dialog.Height(), first).size(), 8u);
+  EXPECT_FALSE(dialog.OnKey(EMessageBoxKey::kTab));
+  EXPECT_NE(dialog.Picture(), first);
+  dialog.Reset();
+  EXPECT_EQ(dialog.Focused(), 0);
+  EXPECT_EQ(dialog.Picture(), first);
 }
 
 TEST(MessageBoxes, KeysAndTheMouseAnswerAsASystemBoxDoes) {

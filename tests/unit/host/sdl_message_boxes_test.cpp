@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "app/MessageLoop.h"
+#include "base/Cp932.h"
 #include "host/CMessageBoxDialog.h"
+#include "host/MemoryReserve.h"
 #include "host/headless/HeadlessFonts.h"
 #include "host/sdl/SdlMessageBoxes.h"
+#include "support/FailingFonts.h"
 
 namespace tsumugi {
 namespace {
@@ -135,6 +138,42 @@ TEST(SdlMessageBoxes, SigtermClosesAnOpenBox) {
   ::testing::internal::GetCapturedStderr();
   sender.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(SdlMessageBoxes, ABoxMadeReadyShowsWhenNothingCanBeAllocated) {
+  CVideo video;
+  if (!video.Ok()) GTEST_SKIP() << "no SDL video driver";
+  testing::CFailingFonts fonts;
+  CSdlMessageBoxes boxes(&fonts);
+  const std::string text = *Utf8ToCp932("メモリー不足にゃ");
+  boxes.Prepare(text, "ERROR", EMessageBoxButtons::kOk, EMessageBoxIcon::kError);
+  CMessageBoxDialog expected(&fonts, text, EMessageBoxButtons::kOk, EMessageBoxIcon::kError);
+  const std::vector<uint32_t> picture = expected.Picture();
+  // From here on the font library allocates nothing; the end's reserve makes
+  // room for the box's window.
+  fonts.failing = true;
+  ASSERT_TRUE(EndReserve().Take(size_t{1} << 20));
+  bool reserveHeld = true;
+  std::vector<uint32_t> shown;
+  boxes.SetTestHooks(true, [&](uint32_t window) {
+    reserveHeld = EndReserve().Held();
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(window));
+    if (surface && surface->w == expected.Width() && surface->h == expected.Height()) {
+      shown.resize(picture.size());
+      SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGB888, shown.data(), surface->w * 4);
+      for (uint32_t& p : shown) p &= 0xFFFFFF;
+    }
+    SDL_Event e = Key(window, SDLK_RETURN);
+    SDL_PushEvent(&e);
+  });
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(boxes.Show(text, "ERROR", EMessageBoxButtons::kOk, EMessageBoxIcon::kError), EMessageBoxAnswer::kOk);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[ERROR] メモリー不足にゃ\n");
+  EXPECT_EQ(shown, picture);
+  EXPECT_FALSE(reserveHeld);
+  EXPECT_TRUE(EndReserve().Held());
+  EndReserve().Release();
 }
 
 }  // namespace

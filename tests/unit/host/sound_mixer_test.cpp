@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/Events.h"
+#include "host/MemoryReserve.h"
 #include "host/SoundMixer.h"
 #include "host/headless/CHeadlessAudioDevice.h"
 #include "host/sdl/SdlAudioDevice.h"
@@ -471,6 +472,32 @@ TEST(SdlAudioDevice, TheDiskDriverWritesWhatWasPlayed) {
     EXPECT_TRUE(std::equal(pattern.begin(), pattern.end(), written.begin() + static_cast<ptrdiff_t>(start)));
   }
   std::filesystem::remove(file);
+}
+
+// An allocation that fails on SDL's audio thread (here in what a notification
+// does) leaves the thread mixing: memory is noted short, and the next rounds
+// come as before.
+TEST(SdlAudioDevice, TheAudioThreadOutlivesAnAllocationThatFails) {
+  if (!HasAudioDriver("dummy")) GTEST_SKIP() << "SDL has no dummy audio driver";
+  CScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  ClearMemoryShort();
+  CSdlAudioDevice device;
+  ASSERT_TRUE(device.Open());
+  auto buffer = Loaded(device, Format(2, 16), std::vector<uint8_t>(4000, 0));
+  std::atomic<int> reached{0};
+  CHostEvent again(true);
+  const uint32_t offsets[] = {2000};
+  buffer->SetNotifications(offsets, 1, [&](int) {
+    if (reached++ == 0) throw std::bad_alloc();
+    again.Set();
+  });
+  buffer->Play(true);
+  EXPECT_TRUE(WaitForEvent(again, 10000));
+  EXPECT_TRUE(MemoryShort());
+  buffer->Stop();
+  buffer.reset();
+  device.Close();
+  ClearMemoryShort();
 }
 
 }  // namespace

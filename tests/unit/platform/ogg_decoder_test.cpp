@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <ogg/ogg.h>
+
+#include "host/MemoryReserve.h"
 #include "lib/OggFixtures.h"
 #include "platform/COggDecoder.h"
 #include "platform/COggFileDecoder.h"
+#include "platform/VorbisCalls.h"
 
 namespace tsumugi {
 namespace {
@@ -216,6 +222,150 @@ TEST(OggDecoder, DamagedBodiesGiveNothingOrWhatDecodedWithTheirMessage) {
     EXPECT_EQ(opened, c.someSound) << c.what;
     EXPECT_EQ(streamed > 0, c.someSound) << c.what;
   }
+}
+
+// Bits packed as the Vorbis headers pack them: least significant first.
+class CBitWriter {
+ public:
+  void Put(uint32_t value, int bits) {
+    for (int i = 0; i < bits; ++i, ++at_) {
+      if (at_ % 8 == 0) bytes_.push_back(0);
+      bytes_.back() |= uint8_t(((value >> i) & 1) << (at_ % 8));
+    }
+  }
+  std::vector<uint8_t> Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int64_t at_ = 0;
+};
+
+int ILog(uint32_t v) {
+  int bits = 0;
+  for (; v; v >>= 1) ++bits;
+  return bits;
+}
+
+// A mono stream of the three headers only, whose one code book has `entries`
+// entries (all of length 16 but the last two, of 17, so that the codes fill
+// the tree) and is also the class book of its one residue.
+std::vector<uint8_t> StreamWithOneBook(uint32_t entries) {
+  std::vector<uint8_t> id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 1, 0x44, 0xAC, 0, 0};
+  id.resize(28, 0);
+  id.push_back(0xB8);  // blocks of 256 and 2048 samples
+  id.push_back(1);
+  const std::vector<uint8_t> comment = {3, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  CBitWriter setup;
+  for (char c : std::string("\x05vorbis")) setup.Put(uint8_t(c), 8);
+  // Each field as (value, bits).
+  const auto put = [&setup](std::initializer_list<std::pair<uint32_t, int>> fields) {
+    for (auto [value, bits] : fields) setup.Put(value, bits);
+  };
+  // One book: its sync pattern, 1 dimension, the entries, lengths in order
+  // from 16 on.
+  put({{0, 8}, {0x564342, 24}, {1, 16}, {entries, 24}, {1, 1}, {15, 5}});
+  const uint32_t shorter = entries == 65536 ? entries : entries - 2;
+  setup.Put(shorter, ILog(entries));
+  if (shorter < entries) setup.Put(entries - shorter, ILog(entries - shorter));
+  put({{0, 4},                                       // no values
+       {0, 6}, {0, 16},                              // one time placeholder
+       {0, 6}, {1, 16}, {0, 5}, {0, 2}, {0, 4},      // one floor of type 1 without partitions
+       {0, 6}, {0, 16}, {0, 24}, {0, 24}, {0, 24},   // one residue of type 0 ...
+       {0, 6}, {0, 8}, {0, 3}, {0, 1},               // ... one partition class, the book its class book
+       {0, 6}, {0, 16}, {0, 1}, {0, 1}, {0, 2},      // one mapping ...
+       {0, 8}, {0, 8}, {0, 8},                       // ... of one submap
+       {0, 6}, {0, 1}, {0, 16}, {0, 16}, {0, 8},     // one mode
+       {1, 1}});                                     // the framing bit
+
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 5);
+  std::vector<uint8_t> out;
+  const std::vector<uint8_t> packets[] = {id, comment, setup.Bytes()};
+  for (int i = 0; i < 3; ++i) {
+    ogg_packet packet{};
+    packet.packet = const_cast<unsigned char*>(packets[i].data());
+    packet.bytes = long(packets[i].size());
+    packet.b_o_s = i == 0;
+    packet.e_o_s = i == 2;
+    packet.packetno = i;
+    ogg_stream_packetin(&stream, &packet);
+    for (ogg_page page; ogg_stream_flush(&stream, &page);) {
+      out.insert(out.end(), page.header, page.header + page.header_len);
+      out.insert(out.end(), page.body, page.body + page.body_len);
+    }
+  }
+  ogg_stream_clear(&stream);
+  return out;
+}
+
+TEST(OggDecoder, HeadersThatWouldAskForMoreThanTheReserveAreRefused) {
+  constexpr size_t kSmallReserve = size_t{4} << 20;
+  const struct {
+    const char* what;
+    uint32_t entries;
+    size_t reserve;
+    bool opens;
+  } cases[] = {
+      // The book's tables and its residue's map of 65,536 entries take some
+      // 4 MB: more than a 4 MiB reserve holds with its margin.
+      {"65,536 entries, a 4 MiB reserve", 65536, kSmallReserve, false},
+      {"65,536 entries, the program's reserve", 65536, kDefaultVorbisReserveBytes, true},
+      // More used entries than a thread's stack takes in the library's sort.
+      {"65,537 entries", 65537, kDefaultVorbisReserveBytes, false},
+  };
+  for (const auto& c : cases) {
+    ReleaseVorbisReserve(c.reserve);
+    STempFile file(StreamWithOneBook(c.entries));
+    COggFileDecoder decoder;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(decoder.Open(file.file), c.opens) << c.what;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ask for more memory than the decoder allows") != std::string::npos, !c.opens)
+        << c.what << ": " << err;
+  }
+  ReleaseVorbisReserve();
+
+  // Every stream the encoder makes fits the program's reserve many times over.
+  for (int channels : {1, 2, 3}) {
+    for (float quality : {-0.1f, 0.4f, 1.0f}) {
+      const auto tone = SineTone(4410, channels, 44100, 440.0, 9000);
+      const auto ogg = EncodeOggVorbis(tone, channels, 44100, quality);
+      ASSERT_FALSE(ogg.empty());
+      ReleaseVorbisReserve(kSmallReserve);
+      std::vector<uint8_t> out(tone.size() * 2 + 8192);
+      COggDecoder decoder;
+      EXPECT_EQ(DecodeOggToBuffer(decoder, ogg.data(), int32_t(ogg.size()), out.data(), int32_t(out.size())),
+                int32_t(tone.size() * 2))
+          << channels << " channels, quality " << quality;
+    }
+  }
+  ReleaseVorbisReserve();
+}
+
+TEST(OggDecoder, OnceMemoryIsShortNoStreamStartsOrGoesOn) {
+  const auto tone = SineTone(44100, 2, 44100, 440.0, 9000);
+  const auto ogg = EncodeOggVorbis(tone, 2, 44100);
+  STempFile file(ogg);
+  COggFileDecoder streaming;
+  ASSERT_TRUE(streaming.Open(file.file));
+  EXPECT_GT(streaming.Decode(), 0);
+
+  NoteMemoryShort();
+  ::testing::internal::CaptureStderr();
+  int32_t more = 0;
+  for (int32_t n; (n = streaming.Decode()) > 0;) more += n;
+  std::vector<uint8_t> out(tone.size() * 2 + 8192);
+  COggDecoder decoder;
+  const int32_t decoded = DecodeOggToBuffer(decoder, ogg.data(), int32_t(ogg.size()), out.data(), int32_t(out.size()));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ClearMemoryShort();
+  // What the stream had already handed to the synthesis may still come out;
+  // nothing more is decoded.
+  EXPECT_LE(more, COggFileDecoder::kOutputBytes);
+  EXPECT_EQ(decoded, 0);
+  EXPECT_NE(err.find("Out of memory for the Vorbis decoder."), std::string::npos) << err;
+  EXPECT_EQ(DecodeOggToBuffer(decoder, ogg.data(), int32_t(ogg.size()), out.data(), int32_t(out.size())),
+            int32_t(tone.size() * 2));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/MemoryReserve.h"
 #include "lib/DemoMusic.h"
 #include "platform/CWaveMusic.h"
 #include "unit/platform/MusicTestRig.h"
@@ -146,6 +149,36 @@ TEST_F(WaveMusic, ListsWithoutPlayableMusicEndAndTheWorkerStillAnswers) {
   EXPECT_GT(rig.Rms(0.0, 0.3), CMusicRig::SineRms(8000) * 0.9);
   // Neither a play list nor a music file: refused.
   EXPECT_EQ(music.Play("nothing", 0, 0, 0), 0);
+}
+
+// The stepped wait that, once asked to, fails the worker's next allocation
+// there.
+std::atomic<bool> g_failNextWait{false};
+int FailingOnceMusicWait(int32_t player, CHostEvent* const* events, int count, uint32_t timeout) {
+  if (g_failNextWait.exchange(false)) throw std::bad_alloc();
+  return testing::SteppedMusicWait(player, events, count, timeout);
+}
+
+TEST_F(WaveMusic, AWorkerThatRunsOutOfMemoryStopsItsMusicAndStillAnswers) {
+  ClearMemoryShort();
+  rig.WriteTone("tone", 3.0, 8000);
+  ASSERT_EQ(music.Play("tone", 0, 0, 0), 1);
+  Steps(3);
+  ASSERT_EQ(music.IsPlaying(), 1);
+  CWaveMusic::SetWorkerWait(&FailingOnceMusicWait);
+  g_failNextWait = true;
+  ::testing::internal::CaptureStderr();
+  Steps(2);
+  EXPECT_EQ(music.IsPlaying(), 0);
+  EXPECT_TRUE(MemoryShort());
+  rig.device.ClearRecorded();
+  Steps(3);
+  EXPECT_EQ(rig.Rms(0.0, 0.3), 0.0);
+  // Every request is still answered at once.
+  EXPECT_EQ(music.Stop(0, 0), 1);
+  EXPECT_EQ(music.GetPlayedHalves(), music.GetPlayedHalves());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("did not answer"), std::string::npos);
+  ClearMemoryShort();
 }
 
 TEST_F(WaveMusic, DamagedMusicFilesGiveAClearErrorAndTheNextNamePlays) {
