@@ -7,10 +7,10 @@
 // fails leaves the old file), the system volume is put back, and the program
 // exits with kOutOfMemoryStatus. Nothing dies by a signal or an abort.
 //
-// What the end needs is made ready at start (PrepareOutOfMemoryEnd): the room
-// of the end's reserve, released when the end begins so that the box's window
-// and the teardown have memory, and the out-of-memory boxes themselves, whose
-// pictures and lines are composed then.
+// What the end needs is made ready at start (PrepareOutOfMemoryBoxes, then
+// TakeMemoryReserves): the out-of-memory boxes, whose pictures and lines are
+// composed then, and the room of the end's reserve, released when the end
+// begins so that the box's window and the teardown have memory.
 #pragma once
 
 #include <cstddef>

@@ -22,13 +22,17 @@ void ReportError(std::string_view textCp932, std::string_view captionCp932, EErr
 
 IErrorReportSink* SetErrorReportSink(IErrorReportSink* sink) { return g_sink.exchange(sink); }
 
-void WriteErrorReportLine(std::string_view textCp932, std::string_view captionCp932) {
+std::string ErrorReportLine(std::string_view textCp932, std::string_view captionCp932) {
   std::string line = "[";
   line += Cp932ToUtf8Lossy(captionCp932);
   line += "] ";
   line += Cp932ToUtf8Lossy(textCp932);
   line += '\n';
-  std::fputs(line.c_str(), stderr);
+  return line;
+}
+
+void WriteErrorReportLine(std::string_view textCp932, std::string_view captionCp932) {
+  std::fputs(ErrorReportLine(textCp932, captionCp932).c_str(), stderr);
 }
 
 }  // namespace tsumugi

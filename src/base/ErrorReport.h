@@ -5,6 +5,7 @@
 // a line on stderr.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tsumugi {
@@ -27,7 +28,9 @@ void ReportError(std::string_view textCp932, std::string_view captionCp932,
 // the one connected before.
 IErrorReportSink* SetErrorReportSink(IErrorReportSink* sink);
 
-// The report as one stderr line, "[caption] text" in UTF-8.
+// The report as one stderr line, "[caption] text" and a line end in UTF-8;
+// and that line written to stderr.
+std::string ErrorReportLine(std::string_view textCp932, std::string_view captionCp932);
 void WriteErrorReportLine(std::string_view textCp932, std::string_view captionCp932);
 
 }  // namespace tsumugi

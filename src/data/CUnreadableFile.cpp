@@ -12,6 +12,13 @@
 #include "data/HostPath.h"
 
 namespace tsumugi {
+namespace {
+
+std::string ReadOnlyText(const std::string& name) {
+  return FillTexts(FixedText(EFixedText::kPlayerFileReadOnly), {name});
+}
+
+}  // namespace
 
 bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlayer, bool tellReadOnlyNow) {
   name_ = NameForMessages(nameCp932);
@@ -21,7 +28,7 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
   std::string text;
   if (readOnly_) {
     if (!tellReadOnlyNow) return true;
-    text = FillTexts(FixedText(EFixedText::kPlayerFileReadOnly), {name_});
+    text = ReadOnlyText(name_);
   } else if (error_ != 0) {
     // The system's text is ASCII in the C locale; another locale's text that
     // has no code page 932 form is shown as the errno.
@@ -43,7 +50,7 @@ bool CUnreadableFile::LeaveOutSave() const {
   if (readOnly_) {
     if (!readOnlyTold_) {
       readOnlyTold_ = true;
-      ReportError(FillTexts(FixedText(EFixedText::kPlayerFileReadOnly), {name_}), "Error", EErrorReportIcon::kWarning);
+      ReportError(ReadOnlyText(name_), "Error", EErrorReportIcon::kWarning);
     }
     std::fprintf(stderr, "%s is not saved: it is read-only, and it is left as it is\n",
                  Cp932ToUtf8Lossy(name_).c_str());

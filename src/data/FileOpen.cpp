@@ -79,6 +79,11 @@ FILE* OpenFromPack(const char* name, const char* mode, int64_t* size) {
   return f;
 }
 
+// The line of a player's file that did not open.
+void SayOpenError(const char* name) {
+  std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+}
+
 }  // namespace
 
 FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size, int* error) {
@@ -93,7 +98,7 @@ FILE* OpenFile(const char* name, const char* mode, int64_t* size, int* error) {
   errno = 0;
   FILE* f = OpenLoose(name, mode, size, EPathUse::kPlayerData, false);
   const int openError = f ? 0 : (errno != 0 ? errno : ENOENT);
-  if (!f) std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  if (!f) SayOpenError(name);
   if (error) *error = openError;
   return f;
 }
@@ -112,7 +117,7 @@ FILE* OpenFileToCopy(const char* name, int64_t* size, std::string* outside) {
     errno = measureError;
     f = nullptr;
   }
-  if (!f) std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  if (!f) SayOpenError(name);
   return f;
 }
 

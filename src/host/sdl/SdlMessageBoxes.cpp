@@ -143,8 +143,8 @@ CSdlMessageBoxes::~CSdlMessageBoxes() = default;
 void CSdlMessageBoxes::Prepare(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
                                EMessageBoxIcon icon) {
   if (FindPrepared(text, caption, buttons, icon)) return;
-  SPrepared box{std::string(text), std::string(caption), buttons, icon, {}, Cp932ToUtf8Lossy(caption), {}};
-  box.line = "[" + box.title + "] " + Cp932ToUtf8Lossy(text) + "\n";
+  SPrepared box{std::string(text), std::string(caption), buttons, icon, ErrorReportLine(text, caption),
+                Cp932ToUtf8Lossy(caption), {}};
   box.dialog = std::make_unique<CMessageBoxDialog>(fonts_, text, buttons, icon);
   // The picture is composed now; showing it only copies it.
   box.dialog->Picture();
