@@ -125,13 +125,12 @@ int DumpSystemFile(const std::string& hostPath, FILE* out, FILE* err) {
   }
   uint8_t head[64];
   const size_t headSize = std::fread(head, 1, sizeof head, f);
-  const std::string other =
-      AnotherPlayerFile(hostPath, head, headSize, {EPlayerFile::kSystemFile}, "a system file");
-  if (!other.empty() || fseeko(f, 0, SEEK_SET) != 0) {
-    if (!other.empty()) std::fprintf(err, "sysfiledump: %s\n", other.c_str());
-    else std::fprintf(err, "sysfiledump: cannot read %s: %s\n", hostPath.c_str(), std::strerror(errno));
+  std::rewind(f);
+  const std::string other = AnotherPlayerFile(hostPath, head, headSize, {EPlayerFile::kSystemFile}, "a system file");
+  if (!other.empty()) {
+    std::fprintf(err, "sysfiledump: %s\n", other.c_str());
     std::fclose(f);
-    return other.empty() ? 2 : 1;
+    return 1;
   }
   int result = 0;
   if (size != C::kFileSize) {
