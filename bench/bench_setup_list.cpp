@@ -15,11 +15,15 @@
 // index under a fixed key would take it.
 //
 // Goals: loading and reading are linear in the size of the list. The load time
-// per megabyte at 2 MB is at most 1.5 times that at 0.2 MB, and so is the time
-// per key read; the list of chosen keys takes at most 1.5 times the ordinary
-// 2 MB list's, both per megabyte loaded and per key read. Each figure is the
-// best of many runs, each on a fresh list, the sizes taking turns, so a busy
-// machine slows a run but does not move the figure.
+// per megabyte at 2 MB is at most 1.5 times that at 0.2 MB. The time per key
+// read grows from 0.2 MB to 2 MB by at most 1.5 times the peer's growth in the
+// same run (or 1.5 where the peer's does not grow): a list of 2 MB outgrows a
+// small cache, which costs every hash table more per key, while a lookup that
+// turned superlinear would grow with the size. The list of chosen keys takes
+// at most 1.5 times the ordinary 2 MB list's, both per megabyte loaded and per
+// key read. Each figure is the best of many runs, each on a fresh list, the
+// sizes taking turns, so a busy machine slows a run but does not move the
+// figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,11 +214,14 @@ void PrintTable() {
       CNameList::kDefaultCapacity, kScanSample);
   const auto small = g_results.find(kSmall), large = g_results.find(kLarge);
   const bool ran = small != g_results.end() && large != g_results.end();
-  std::printf("Goals, linear in the size of the list:\n");
+  std::printf("Goal, loading is linear in the size of the list:\n");
   bool met = bench::PrintScalingGoal("load time per MB (ms/MB)", "2 MB", ran ? large->second.LoadMsPerMb() : 0,
                                      "0.2 MB", ran ? small->second.LoadMsPerMb() : 0);
-  met = bench::PrintScalingGoal("time per key read (ns)", "2 MB", ran ? large->second.oursNs : 0, "0.2 MB",
-                                ran ? small->second.oursNs : 0) &&
+  std::printf("Goal, the time per key read grows with the list no more than the peer's does (its growth is the "
+              "caches'):\n");
+  met = bench::PrintGrowthBesidePeerGoal("time per key read (ns)", "2 MB", ran ? large->second.oursNs : 0, "0.2 MB",
+                                         ran ? small->second.oursNs : 0, ran ? large->second.peerNs : 0,
+                                         ran ? small->second.peerNs : 0) &&
         met;
   std::printf("Goals, keys chosen against the index cost what ordinary keys do:\n");
   met = bench::PrintScalingGoal("load time per MB (ms/MB)", "chosen", g_chosen.runs ? g_chosen.LoadMsPerMb() : 0,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# usage: bench/real_window.sh [BUILD_DIR]        (default: build)
+#
 # The program a player runs, in a real X11 window: what it costs while the
 # screen stands still.
-#   bench/real_window.sh [BUILD_DIR]        (default: build)
 # Starts its own virtual X server (1920 x 1080, on a free display, or on
 # WINDOW_BENCH_DISPLAY when that is set) with a window manager, and runs
 # BUILD_DIR/tsumugi on a fresh copy of BUILD_DIR/demo four times: on the still
@@ -13,6 +14,9 @@
 # Goals: under 1 % of one core on every still screen, under 110 MB resident at
 # 800 x 600. WINDOW_BENCH_KEEP=FOLDER keeps a screenshot of each case there.
 set -euo pipefail
+. "$(dirname "$0")/../scripts/lib/command-line.sh"
+answer_help "$@"
+refuse_beyond 1 "$@"
 cd "$(dirname "$0")/.."
 build=${1:-build}
 program="$build/tsumugi"

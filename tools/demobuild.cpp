@@ -102,17 +102,39 @@ bool CopyGame(const fs::path& source, const fs::path& out) {
   return true;
 }
 
-}  // namespace
+// The folder made absolute, with the links that exist resolved.
+fs::path Resolved(const fs::path& folder) {
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(folder, ec), ec).lexically_normal();
+  if (resolved.has_parent_path() && resolved.filename().empty()) resolved = resolved.parent_path();
+  return resolved;
+}
 
-int main(int argc, char** argv) {
-  const tools::SToolUsage usage{
-      "demobuild", "usage: demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT\n",
-      "Writes the demo game from its sources (demo/game): the loose game folder\n"
-      "LOOSE_OUT and the packed one PACKED_OUT, with everything inside iospack.zuq.\n"
-      "The build runs it; a script that does not assemble fails it.\n"};
-  int status = 0;
-  if (!tools::ReadOperands(argc, argv, usage, 3, &status)) return status;
-  fs::path source = argv[1], loose = argv[2], packed = argv[3];
+// Whether the folder a is b or holds it.
+bool HoldsOrIs(const fs::path& a, const fs::path& b) {
+  const fs::path relative = Resolved(b).lexically_relative(Resolved(a));
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// What keeps the folders given from being built, before anything is made:
+// a source that is no folder, an output that is the source, holds it or lies
+// in it (its old contents are removed first), or two outputs in one another.
+std::string RefuseFolders(const fs::path& source, const fs::path& loose, const fs::path& packed) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(source, ec);
+  if (!fs::exists(status)) return source.string() + ": no such folder";
+  if (!fs::is_directory(status)) return source.string() + ": not a folder";
+  for (const fs::path& out : {loose, packed}) {
+    if (HoldsOrIs(out, source) || HoldsOrIs(source, out))
+      return out.string() + ": an output folder must lie outside the source " + source.string() +
+             " and not hold it";
+  }
+  if (HoldsOrIs(loose, packed) || HoldsOrIs(packed, loose))
+    return loose.string() + " and " + packed.string() + ": the two output folders must lie apart";
+  return {};
+}
+
+int Build(const fs::path& source, const fs::path& loose, const fs::path& packed) {
   if (!CopyGame(source, loose)) return 1;
   std::string error;
   if (!tools::WriteDemoPictures(loose.string(), &error) || !tools::WriteDemoMusic(loose, &error) ||
@@ -154,4 +176,29 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tools::SToolUsage usage{
+      "demobuild", "usage: demobuild SOURCE_FOLDER LOOSE_OUT PACKED_OUT\n",
+      "Writes the demo game from its sources (demo/game): the loose game folder\n"
+      "LOOSE_OUT and the packed one PACKED_OUT, with everything inside iospack.zuq.\n"
+      "The build runs it; a script that does not assemble fails it.\n"};
+  int status = 0;
+  if (!tools::ReadOperands(argc, argv, usage, 3, &status)) return status;
+  const fs::path source = argv[1], loose = argv[2], packed = argv[3];
+  const std::string refused = RefuseFolders(source, loose, packed);
+  if (!refused.empty()) {
+    std::fprintf(stderr, "demobuild: %s\n", refused.c_str());
+    return 1;
+  }
+  try {
+    return Build(source, loose, packed);
+  } catch (const fs::filesystem_error& e) {
+    // A folder that cannot be walked or made while the build runs.
+    std::fprintf(stderr, "demobuild: %s\n", e.what());
+    return 1;
+  }
 }

@@ -37,9 +37,9 @@ constexpr const char* kHelp =
     "  AUDIODEV         the sound device SDL's ALSA output opens\n"
     "\n"
     "Exit status: 0 when the game ran, 1 when its start was refused (a second copy,\n"
-    "a failed start-up check), 2 when no game was found or the command line is\n"
-    "none of the above, 3 when memory ran out (the game said so and ended, its\n"
-    "files kept whole).\n"
+    "a failed start-up check), 2 when no game was found (the folder cannot be\n"
+    "opened or holds none) or the command line is none of the above, 3 when\n"
+    "memory ran out (the game said so and ended, its files kept whole).\n"
     "\n"
     "README.md of the tsumugi sources tells more.\n";
 
@@ -49,22 +49,22 @@ const char* ProgramVersion() { return TSUMUGI_VERSION; }
 
 SCommandLine ReadCommandLine(const std::vector<std::string>& arguments, FILE* out, FILE* err) {
   SCommandLine line;
-  for (const std::string& a : arguments) {
-    if (a == "--help" || a == "-h") {
+  auto answers = [](const std::string& a) { return a == "--help" || a == "-h" || a == "--version"; };
+  if (arguments.size() == 1 && answers(arguments[0])) {
+    if (arguments[0] == "--version") {
+      std::fprintf(out, "tsumugi %s\n", ProgramVersion());
+    } else {
       std::fputs(kUsage, out);
       std::fputs(kHelp, out);
-      line.status = 0;
-      return line;
     }
-    if (a == "--version") {
-      std::fprintf(out, "tsumugi %s\n", ProgramVersion());
-      line.status = 0;
-      return line;
-    }
+    line.status = 0;
+    return line;
   }
   for (const std::string& a : arguments) {
     std::string complaint;
-    if (a.size() > 1 && a[0] == '-') {
+    if (answers(a)) {
+      complaint = a + " stands alone, with no other argument";
+    } else if (a.size() > 1 && a[0] == '-') {
       complaint = "unknown option '" + a + "'";
     } else if (line.gameFolder) {
       complaint = "one game folder at most ('" + *line.gameFolder + "', then '" + a + "')";

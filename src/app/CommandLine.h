@@ -9,8 +9,8 @@
 
 namespace tsumugi {
 
-// The exit status of a start without a game and of a command line that is
-// none of the usage's.
+// The exit status of a start without a game (a folder that cannot be opened
+// or holds none) and of a command line that is none of the usage's.
 inline constexpr int kNoGameStatus = 2;
 
 struct SCommandLine {
@@ -21,10 +21,10 @@ struct SCommandLine {
   std::optional<std::string> gameFolder;
 };
 
-// Reads the arguments after the program's name. --help (or -h) prints the
-// usage on out, --version the program's name and version, both with the
-// status 0; an unknown option or a second folder is named before the usage on
-// err, with kNoGameStatus.
+// Reads the arguments after the program's name. --help (or -h) alone prints
+// the usage on out, --version alone the program's name and version, both with
+// the status 0; either beside another argument, an unknown option or a second
+// folder is named before the usage on err, with kNoGameStatus.
 SCommandLine ReadCommandLine(const std::vector<std::string>& arguments, FILE* out, FILE* err);
 
 // The program's version, "MAJOR.MINOR.PATCH".

@@ -70,8 +70,9 @@ int RunGame(const char* gameFolder) {
     std::string previous = CurrentFolder();
     if (chdir(folder.c_str()) != 0) {
       if (gameFolder) {
+        // No game was found there: the status of a folder without one.
         std::fprintf(stderr, "tsumugi: cannot open the game folder %s: %s\n", gameFolder, std::strerror(errno));
-        return 1;
+        return kNoGameStatus;
       }
     } else {
       g_previousWorkingFolder = previous;

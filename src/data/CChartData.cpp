@@ -20,9 +20,8 @@ int32_t HoldCoordinate(int32_t v) {
   return std::clamp(v, -CChartData::kCoordinateLimit, CChartData::kCoordinateLimit);
 }
 
-void SkipLine(int32_t chartIndex, const char* why, const char* token) {
-  std::fprintf(stderr, "chart\\chart%d: %s \"%s\" skipped\n", chartIndex + 1, why,
-               Cp932ToUtf8Lossy(token ? token : "").c_str());
+void SkipLine(const std::string& layout, const char* why, const char* token) {
+  std::fprintf(stderr, "%s: %s \"%s\" skipped\n", layout.c_str(), why, Cp932ToUtf8Lossy(token ? token : "").c_str());
 }
 
 }  // namespace
@@ -47,10 +46,12 @@ void CChartData::Load(int32_t chartIndex, int scrambled, int32_t descMax) {
   unreadable_.Note(name, error, true, false);
 }
 
-void CChartData::LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax) {
+void CChartData::LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax,
+                              const char* layoutName) {
   unreadable_ = CUnreadableFile();
   Release();
   chartIndex_ = chartIndex;
+  layoutName_ = layoutName ? layoutName : "chart\\chart" + std::to_string(chartIndex + 1);
   descMax_ = std::clamp(descMax, 0, 1000);
   tokens_ = tokens ? std::move(tokens) : std::make_unique<CNameList>(1);
   Parse();
@@ -83,7 +84,7 @@ void CChartData::Parse() {
       const int32_t id = TextToInt(token + 1);
       const int64_t local = static_cast<int64_t>(id) - base;
       if (local < 0 || local > kIdSpan) {
-        SkipLine(chartIndex_, "block id outside the chart:", token);
+        SkipLine(layoutName_, "block id outside the chart:", token);
         ++skipped_;
         skipping = true;
         continue;
@@ -105,7 +106,7 @@ void CChartData::Parse() {
       continue;
     }
     if (b < 0) {
-      SkipLine(chartIndex_, "token before the first block:", token);
+      SkipLine(layoutName_, "token before the first block:", token);
       ++skipped_;
       continue;
     }

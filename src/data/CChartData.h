@@ -61,8 +61,10 @@ class CChartData {
   // of height 1800; so does one that stands there but cannot be read, and the
   // player is told of that one (Save then leaves the layout file as it is).
   void Load(int32_t chartIndex, int scrambled, int32_t descMax);
-  // Reads the layout from a list already in memory (takes it over).
-  void LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax);
+  // Reads the layout from a list already in memory (takes it over). The lines
+  // of what is skipped name layoutName (null: "chart\chart<n>").
+  void LoadFromList(int32_t chartIndex, std::unique_ptr<CNameList> tokens, int32_t descMax,
+                    const char* layoutName = nullptr);
   void Release();
 
   // --- lookups by block id ---------------------------------------------------------
@@ -119,6 +121,7 @@ class CChartData {
   void Parse();
 
   int32_t chartIndex_ = 0;
+  std::string layoutName_;  // what the lines of skipped tokens name
   int32_t descMax_ = 3;
   std::unique_ptr<CNameList> tokens_;
   std::vector<SBlock> blocks_;

@@ -200,6 +200,26 @@ TEST(Program, AnswersHelpAndVersionAndNamesAFolderWithoutAGame) {
   EXPECT_EQ(version.status, 0) << version.err;
   EXPECT_TRUE(std::regex_match(version.out, std::regex("tsumugi [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
 
+  // A command line outside the usage starts nothing.
+  for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+           {"--help", "extra"}, {"--version", "extra"}, {f.Path() + "/empty", "--help"}}) {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), line.begin(), line.end());
+    const testing::SProgramRun run = testing::RunProgram(argv, env);
+    EXPECT_EQ(run.status, 2) << line[0] << " " << line[1] << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << line[0] << " " << line[1];
+    EXPECT_NE(run.err.find("usage: tsumugi [GAME_FOLDER]\n"), std::string::npos) << run.err;
+  }
+  // A folder that cannot be opened holds no game either.
+  f.Write("file", "not a folder");
+  for (const std::string& folder : {f.Path() + "/no/such/folder", f.Path() + "/file"}) {
+    const testing::SProgramRun run = testing::RunProgram({program, folder}, env);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("tsumugi: cannot open the game folder " + folder + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_empty(f.Path() + "/run")) << "no lock file";
+  }
+
   const std::string buildFolder = fs::canonical(TSUMUGI_BUILD_DIR).string();
   ASSERT_FALSE(fs::exists(buildFolder + "/init")) << "the build folder holds no game";
   const bool buildHadSav = fs::exists(buildFolder + "/sav");

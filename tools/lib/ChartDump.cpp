@@ -15,6 +15,7 @@
 #include "data/CChartData.h"
 #include "data/CChartSlotFile.h"
 #include "data/CNameList.h"
+#include "lib/PlayerFileKind.h"
 #include "lib/SaveSlotDump.h"
 #include "lib/ToolCommandLine.h"
 #include "lib/ToolFiles.h"
@@ -87,6 +88,15 @@ std::optional<std::vector<uint8_t>> ReadOrComplain(const std::string& hostPath, 
   return bytes;
 }
 
+// A player's file of another kind than the dump reads is named with the tool
+// that reads it, on err: true.
+bool RefuseAnotherKind(const std::string& hostPath, const std::vector<uint8_t>& bytes,
+                       std::initializer_list<EPlayerFile> own, const char* ownName, FILE* err) {
+  const std::string other = AnotherPlayerFile(hostPath, bytes.data(), bytes.size(), own, ownName);
+  if (!other.empty()) std::fprintf(err, "chartdump: %s\n", other.c_str());
+  return !other.empty();
+}
+
 }  // namespace
 
 int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax, FILE* out, FILE* err) {
@@ -96,6 +106,14 @@ int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax,
   if (!named) chart = ChartFromName(hostPath);
   auto list = std::make_unique<CNameList>();
   list->LoadBytes(reinterpret_cast<const char*>(bytes->data()), bytes->size(), EndsWith(hostPath, ".fxf") ? 1 : 0);
+  // Tokens after the height of which none opens a block: some other file.
+  bool opensABlock = false;
+  for (int32_t t = 1; t < list->Count() && !opensABlock; ++t) opensABlock = list->GetName(t)[0] == '@';
+  if (list->Count() > 1 && !opensABlock) {
+    std::fprintf(err, "chartdump: %s is not a chart layout: no token after its height opens a block (\"@ID\")\n",
+                 hostPath.c_str());
+    return 1;
+  }
   // A chart number given for a layout of another chart would show every block
   // skipped: the number is named instead.
   if (const std::optional<int32_t> first = named ? FirstBlockOutside(*list, chart) : std::nullopt) {
@@ -108,7 +126,7 @@ int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax,
     return 2;
   }
   CChartData data;
-  data.LoadFromList(chart - 1, std::move(list), descMax);
+  data.LoadFromList(chart - 1, std::move(list), descMax, hostPath.c_str());
   const int32_t first = (chart - 1) * CChartData::kIdSpan;
   std::fprintf(out, "chart %d: ids %d .. %d, height %d, %d blocks, largest id %d\n", chart, first,
                first + CChartData::kIdSpan, data.Height(), data.BlockCount(), data.MaxId());
@@ -135,6 +153,7 @@ int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax,
 int DumpChartSlot(const std::string& hostPath, FILE* out, FILE* err) {
   auto bytes = ReadOrComplain(hostPath, err);
   if (!bytes) return 2;
+  if (RefuseAnotherKind(hostPath, *bytes, {EPlayerFile::kChartSlot}, "a chart slot file", err)) return 1;
   // Tables larger than any chart list: the codes say how far they reach.
   std::vector<uint8_t> routes(1 << 20, 0);
   std::vector<int32_t> open(1 << 16, -1);
@@ -192,6 +211,9 @@ int DumpChartSlot(const std::string& hostPath, FILE* out, FILE* err) {
 int DumpChartMarks(const std::string& hostPath, FILE* out, FILE* err) {
   auto bytes = ReadOrComplain(hostPath, err);
   if (!bytes) return 2;
+  if (RefuseAnotherKind(hostPath, *bytes, {EPlayerFile::kSeenParts, EPlayerFile::kPassedLinks},
+                        "a seen-parts or passed-links file", err))
+    return 1;
   std::fprintf(out, "%zu ids\n", bytes->size());
   int shown = 0;
   for (size_t id = 0; id < bytes->size(); ++id) {
@@ -207,6 +229,8 @@ int RunChartDumpTool(const std::vector<std::string>& arguments, FILE* out, FILE*
   if (AsksForHelp(arguments)) return PrintHelp(kUsage, out);
   if (arguments.empty()) return RefuseCommandLine(kUsage, "", err);
   const std::string& command = arguments[0];
+  const std::string option = UnknownOption({command});
+  if (!option.empty()) return RefuseCommandLine(kUsage, option, err);
   if (command != "layout" && command != "slot" && command != "marks")
     return RefuseCommandLine(kUsage, "unknown command '" + command + "'", err);
   if (arguments.size() < 2 || arguments.size() > (command == "layout" ? 4u : 2u))

@@ -10,6 +10,7 @@
 #include "base/RegularFile.h"
 #include "data/CSaveSlotFile.h"
 #include "data/GameStatusLayout.h"
+#include "lib/PlayerFileKind.h"
 
 namespace tsumugi::tools {
 namespace {
@@ -267,6 +268,12 @@ int DumpSaveSlot(const std::string& hostPath, FILE* out, FILE* err) {
   if (failed) {
     std::fprintf(err, "savdump: cannot read %s\n", hostPath.c_str());
     return 2;
+  }
+  const std::string other =
+      AnotherPlayerFile(hostPath, bytes.data(), bytes.size(), {EPlayerFile::kSaveSlot}, "a save slot");
+  if (!other.empty()) {
+    std::fprintf(err, "savdump: %s\n", other.c_str());
+    return 1;
   }
   if (tooLarge) {
     std::fprintf(err, "savdump: %s is larger than a save slot can be\n", hostPath.c_str());

@@ -35,8 +35,9 @@ const std::vector<SStatusFieldName>& StatusFieldNames();
 void PrintGameStatus(const uint8_t* status, FILE* out);
 
 // Prints the slot file at hostPath to out, problems to err. 0 for a sound slot,
-// 1 for a damaged one (the chunks found before the damage are still listed), 2
-// when it cannot be read.
+// 1 for a damaged one (the chunks found before the damage are still listed)
+// and for another player's file (named with the tool that reads it, nothing
+// printed), 2 when it cannot be read.
 int DumpSaveSlot(const std::string& hostPath, FILE* out, FILE* err);
 
 }  // namespace tsumugi::tools

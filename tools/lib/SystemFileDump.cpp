@@ -9,6 +9,7 @@
 #include "base/Cp932.h"
 #include "base/RegularFile.h"
 #include "data/CCommonSystemFile.h"
+#include "lib/PlayerFileKind.h"
 
 namespace tsumugi::tools {
 namespace {
@@ -121,6 +122,15 @@ int DumpSystemFile(const std::string& hostPath, FILE* out, FILE* err) {
     std::fprintf(err, "sysfiledump: cannot read %s: %s\n", hostPath.c_str(), std::strerror(errno));
     if (f) std::fclose(f);
     return 2;
+  }
+  uint8_t head[64];
+  const size_t headSize = std::fread(head, 1, sizeof head, f);
+  std::rewind(f);
+  const std::string other = AnotherPlayerFile(hostPath, head, headSize, {EPlayerFile::kSystemFile}, "a system file");
+  if (!other.empty()) {
+    std::fprintf(err, "sysfiledump: %s\n", other.c_str());
+    std::fclose(f);
+    return 1;
   }
   int result = 0;
   if (size != C::kFileSize) {

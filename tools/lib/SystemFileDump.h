@@ -28,7 +28,8 @@ const std::vector<SSystemFieldName>& SystemFieldNames();
 
 // Prints the file at hostPath to out, problems to err. 0 for a sound file, 1 for
 // a file that is not 142,272 bytes or is damaged (what can be read is still
-// printed), 2 when it cannot be opened.
+// printed) and for another player's file (named with the tool that reads it,
+// nothing printed), 2 when it cannot be opened.
 int DumpSystemFile(const std::string& hostPath, FILE* out, FILE* err);
 
 }  // namespace tsumugi::tools

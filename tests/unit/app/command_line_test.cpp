@@ -26,14 +26,20 @@ TEST(CommandLine, ReadsTheFolderAndAnswersHelpVersionAndBadLines) {
       {{"-"}, -1, "-", "", ""},
       {{"--help"}, 0, nullptr, usage + "\nRuns the game in GAME_FOLDER", ""},
       {{"-h"}, 0, nullptr, usage + "\n", ""},
-      {{"game", "--help"}, 0, nullptr, usage, ""},
       {{"--version"}, 0, nullptr, std::string("tsumugi ") + ProgramVersion() + "\n", ""},
+      // --help and --version stand alone.
+      {{"game", "--help"}, 2, nullptr, "", "tsumugi: --help stands alone, with no other argument\n" + usage},
+      {{"--help", "extra"}, 2, nullptr, "", "tsumugi: --help stands alone, with no other argument\n" + usage},
+      {{"-h", "-h"}, 2, nullptr, "", "tsumugi: -h stands alone, with no other argument\n" + usage},
+      {{"--version", "extra"}, 2, nullptr, "", "tsumugi: --version stands alone, with no other argument\n" + usage},
+      {{"--bogus", "--version"}, 2, nullptr, "", "tsumugi: unknown option '--bogus'\n" + usage},
       {{"--bogus"}, 2, nullptr, "", "tsumugi: unknown option '--bogus'\n" + usage},
       {{"game", "-x"}, 2, nullptr, "", "tsumugi: unknown option '-x'\n" + usage},
       {{"one", "two"}, 2, nullptr, "", "tsumugi: one game folder at most ('one', then 'two')\n" + usage},
   };
   for (const auto& c : cases) {
-    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.back();
+    std::string shown = c.arguments.empty() ? "(none)" : "";
+    for (const std::string& a : c.arguments) shown += a + " ";
     std::string err;
     SCommandLine line;
     auto [unused, out] = testing::RunWithStreams(

@@ -19,6 +19,7 @@ TEST(ChartDumpArguments, BadNumbersAreNamedWithTheirRange) {
   CTempGameFolder folder;
   folder.Write("chart1.xtx", "1800 @1 1 30 40 2 first second @2 1 50 60 !hint");
   folder.Write("copy.xtx", "1800 @1001 1 30 40 one");
+  folder.Write("notes.txt", "hello world\nthis is a text\n");
   const std::string usage =
       "usage: chartdump layout CHART.xtx|CHART.fxf [CHART_NUMBER [LINES]]\n"
       "       chartdump slot SLOT.dat\n"
@@ -49,6 +50,12 @@ TEST(ChartDumpArguments, BadNumbersAreNamedWithTheirRange) {
       {{"layout", chart, "1", "101"}, 2, "", lines + "'101': out of range (LINES is 0 to 100)\n" + usage},
       {{"layout", chart, "1", "3", "4"}, 2, "", usage},
       {{"layout", "--all", "1"}, 2, "", "chartdump: unknown option '--all'\n" + usage},
+      {{"--bogus"}, 2, "", "chartdump: unknown option '--bogus'\n" + usage},
+      {{"-x", "chart1.xtx"}, 2, "", "chartdump: unknown option '-x'\n" + usage},
+      // Tokens of which none opens a block: no layout.
+      {{"layout", folder.Path() + "/notes.txt"}, 1, "",
+       "chartdump: " + folder.Path() +
+           "/notes.txt is not a chart layout: no token after its height opens a block (\"@ID\")\n"},
   };
   for (const auto& c : cases) {
     std::string err;
