@@ -121,6 +121,7 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "%sを読み込めませんでした(%s)\nこのファイルには書き込まず、そのまま残します",
     "セーブフォルダ%sはゲームフォルダの外を指しています\nこのフォルダには何も保存しません",
     "%sは読み取り専用です\nこのファイルには書き込まず、そのまま残します",
+    "%sの控えを%sとして残せませんでした\nこのファイルには書き込まず、そのまま残します",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {

@@ -118,6 +118,7 @@ enum class EFixedText {
   kPlayerFileUnreadable,  // a file stands there but could not be read and is left as it is ("%s" name, "%s" why)
   kSaveFolderLeadsOutside,  // the save folder in the game folder is a link leading out of it ("%s" its name)
   kPlayerFileReadOnly,  // a file the player made read-only is left as it is ("%s" name)
+  kPlayerFileNotKept,  // no copy of a file could be kept aside, so it is left as it is ("%s" name, "%s" the copy)
   kCount
 };
 

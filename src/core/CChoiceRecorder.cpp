@@ -1,14 +1,14 @@
 #include "core/CChoiceRecorder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "base/FixedTexts.h"
-#include "data/AtomicFile.h"
 #include "data/CPendingWrites.h"
-#include "data/HostPath.h"
+#include "data/FileOpen.h"
 #include "host/Host.h"
 
 namespace tsumugi {
@@ -17,7 +17,7 @@ CChoiceRecorder::CChoiceRecorder() {
   firstTable = new int32_t[kCapacity]();
   secondTable = new int32_t[kCapacity]();
   // Without a clock there is no time to stamp; the tables are still usable.
-  if (IClock* clock = Host().clock) AppendFileAtomically(kChoiceLogName, ChoiceLogDateLine(clock->LocalTime()));
+  if (IClock* clock = Host().clock) AppendToLog(kChoiceLogName, ChoiceLogDateLine(clock->LocalTime()));
 }
 
 CChoiceRecorder::~CChoiceRecorder() { Release(); }
@@ -47,7 +47,7 @@ bool CChoiceRecorder::WriteChoices() const {
     std::snprintf(item, sizeof item, "-[%d] ", static_cast<int>(static_cast<int64_t>(secondTable[i]) + 1));
     text += item;
   }
-  return AppendFileAtomically(kChoiceLogName, text);
+  return AppendToLog(kChoiceLogName, text);
 }
 
 std::string ChoiceLogDateLine(const SLocalTime& time) {
@@ -58,35 +58,31 @@ std::string ChoiceLogDateLine(const SLocalTime& time) {
                : std::string();
 }
 
-bool AppendFileAtomically(const char* nameCp932, const std::string& bytes) {
+bool AppendToLog(const char* nameCp932, const std::string& bytes) {
   if (!nameCp932) return false;
-  std::string contents;
-  // A missing file is a new, empty log; an existing one that cannot be read
-  // whole is kept as it is rather than replaced by a shorter one. A link at
-  // the name is never read through: what it points to is no log of the game's
-  // and must not be copied into the folder. Nor is a file with other names
-  // (hard links), which may be anyone's file anywhere on the disk.
-  if (std::optional<std::string> path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting)) {
-    FILE* f = OpenHostFileToCopy(*path, false);
-    if (!f) {
-      if (errno == ELOOP) CPendingWrites::SayFailed(nameCp932, "reading the old contents", ELOOP);
+  // Opened in its held folder; a link at the name, a file with other names
+  // (hard links) and a read-only file are refused, and said so.
+  UniqueFile f(OpenFile(nameCp932, "ab"));
+  if (!f) return false;
+  const int fd = fileno(f.get());
+  struct stat st {};
+  const bool measured = fstat(fd, &st) == 0;
+  // Straight to the descriptor: nothing is left in a stream's buffer to be
+  // written after a failure has been taken back.
+  for (size_t at = 0; at < bytes.size();) {
+    const ssize_t wrote = write(fd, bytes.data() + at, bytes.size() - at);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const int error = wrote < 0 ? errno : EIO;
+      // A full disk or a size limit part way: the log is cut back to its old
+      // end rather than left with half a line.
+      if (measured) (void)ftruncate(fd, st.st_size);
+      CPendingWrites::SayFailed(nameCp932, "appending", error);
       return false;
     }
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || st.st_nlink > 1) {
-      std::fclose(f);
-      SayHasOtherNames(*path);
-      return false;
-    }
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, got);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
+    at += static_cast<size_t>(wrote);
   }
-  contents += bytes;
-  return WriteFileAtomically(nameCp932, contents.data(), contents.size());
+  return true;
 }
 
 }  // namespace tsumugi

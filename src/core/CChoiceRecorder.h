@@ -4,8 +4,9 @@
 // recorder appends a line with the local date and time to the log; at the end
 // of a run the script runner appends the choices taken.
 //
-// The log only ever grows, yet a crash while it is written must not leave it
-// cut: every append writes the whole new file through the atomic writer.
+// The log only ever grows: each line is appended at its end, so an append
+// costs its own bytes however long the log has grown, and what the log held
+// is never read nor rewritten.
 #pragma once
 
 #include <cstdint>
@@ -52,12 +53,12 @@ inline constexpr const char* kChoiceLogName = "selectlog.txt";
 // "\n%d年 %d月 %d日 %d:%d:%d\n" of the time, in code page 932.
 std::string ChoiceLogDateLine(const SLocalTime& time);
 
-// Appends bytes to a file of the game folder: the old contents (none when the
-// file is missing) and the new bytes are written as one new file through the
-// atomic writer, so the file is always either the old one or the longer one.
-// False, with the old file kept, when it cannot be read or written, or when
-// a symbolic link stands at its name (a link is neither read nor written
-// through).
-bool AppendFileAtomically(const char* nameCp932, const std::string& bytes);
+// Appends bytes at the end of a file of the game folder (made when missing),
+// as OpenFile opens one with mode "ab": in its held folder, never through a
+// symbolic link at its name, nor into a file with other names (hard links) or
+// a read-only one. An append that fails part way is cut back, so the file
+// ends as it did. False, with the file as it was, when it cannot be opened
+// or written.
+bool AppendToLog(const char* nameCp932, const std::string& bytes);
 
 }  // namespace tsumugi

@@ -10,6 +10,7 @@
 
 #include "base/RegularFile.h"
 #include "data/CPendingWrites.h"
+#include "data/FileOpen.h"
 #include "data/HostPath.h"
 
 namespace tsumugi {
@@ -37,9 +38,17 @@ bool IsReadOnlyPlayerFile(const char* nameCp932) {
   return held && IsReadOnlyFile(*held);
 }
 
-bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
-                         std::string* cause) {
-  if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
+namespace {
+
+// Fills the temporary file: the step that failed (null when none did), its
+// errno in *error.
+using FillStep = std::function<const char*(FILE* to, int* error)>;
+
+// The write of nameCp932 through its temporary file: filled by fill, flushed,
+// then ended here and now, or on the writer thread when background writes are
+// on and mayDefer is set.
+bool WriteThroughTemporaryFile(const char* nameCp932, const FillStep& fill, bool mayDefer, WriteFailure onLateFailure,
+                               std::string* cause) {
   // Every step from here on is made in this one folder, as it was found now.
   std::string outside;
   std::optional<SHeldName> held = HoldGameName(nameCp932, EPathUse::kPlayerData, &outside);
@@ -59,24 +68,55 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, W
   FILE* f = CreateNewRegularFileAt(folder, temp.c_str());
   if (!f) return Fail(nameCp932, "creating the temporary file", errno, cause);
 
-  const char* step = nullptr;
   int error = 0;
-  if (size != 0 && std::fwrite(data, 1, size, f) != size) {
-    step = "writing";
-  } else if (std::fflush(f) != 0) {
+  const char* step = fill(f, &error);
+  if (!step && std::fflush(f) != 0) {
     step = "flushing";
+    error = errno;
   }
   if (step) {
-    error = errno;
     std::fclose(f);
     unlinkat(folder, temp.c_str(), 0);
     return Fail(nameCp932, step, error, cause);
   }
   CPendingWrites::SWrite write{f,      std::move(held->folder), temp, held->leaf, held->hostPath, nameCp932,
                                std::move(onLateFailure)};
-  if (!g_background) return CPendingWrites::Finish(write, cause);
+  if (!g_background || !mayDefer) return CPendingWrites::Finish(write, cause);
   pending.Add(std::move(write));
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
+                         std::string* cause) {
+  if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
+  const FillStep fill = [data, size](FILE* to, int* error) -> const char* {
+    if (size != 0 && std::fwrite(data, 1, size, to) != size) {
+      *error = errno;
+      return "writing";
+    }
+    return nullptr;
+  };
+  return WriteThroughTemporaryFile(nameCp932, fill, true, std::move(onLateFailure), cause);
+}
+
+bool CopyFileAtomically(FILE* from, const char* nameCp932, std::string* cause) {
+  if (!nameCp932 || !from) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
+  // In blocks, so that a file of any size costs no more memory than one.
+  const FillStep fill = [from](FILE* to, int* error) -> const char* {
+    char block[65536];
+    for (;;) {
+      const size_t got = ReadUpTo(from, block, sizeof block, error);
+      if (*error != 0) return "reading the file copied";
+      if (got == 0) return nullptr;
+      if (std::fwrite(block, 1, got, to) != got) {
+        *error = errno;
+        return "writing";
+      }
+    }
+  };
+  return WriteThroughTemporaryFile(nameCp932, fill, false, {}, cause);
 }
 
 void ReportFinishedWrites() { CPendingWrites::Instance().ReportFinished(); }

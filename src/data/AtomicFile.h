@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,15 @@ using WriteFailure = std::function<void(const std::string& cause)>;
 // ReportFinishedWrites).
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure = {},
                          std::string* cause = nullptr);
+
+// Writes the rest of the stream, from where it stands to its end, as the
+// player's file nameCp932, the way WriteFileAtomically writes one, in blocks
+// (a file of any size is copied whole), and with every step made before it
+// returns, never left to the writer thread: true means the whole copy is in
+// place. A failed read of the stream fails the copy. On failure the file at
+// the name stays as it was, the cause goes to stderr and to *cause (when
+// given).
+bool CopyFileAtomically(FILE* from, const char* nameCp932, std::string* cause = nullptr);
 
 // Whether the player's file with this name (code page 932) is a regular file
 // without its owner's write bit, one that WriteFileAtomically keeps.

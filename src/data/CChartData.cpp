@@ -1,10 +1,12 @@
 #include "data/CChartData.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 #include "base/Text.h"
 #include "data/AtomicFile.h"
 #include "data/CNameList.h"
@@ -232,19 +234,24 @@ std::string CChartData::BackupName(int32_t chartIndex, const SLocalTime& now) {
   return name;
 }
 
-bool CChartData::Backup(const SLocalTime& now) const {
-  int64_t size = 0;
+bool CChartData::Backup(const SLocalTime& now) {
   std::string outside;
-  const std::string layout = LayoutName(chartIndex_, 0);
-  UniqueFile file(OpenFileToCopy(layout.c_str(), &size, &outside));
+  const std::string layout = LayoutName(chartIndex_, 0), backup = BackupName(chartIndex_, now);
+  UniqueFile file(OpenFileToCopy(layout.c_str(), nullptr, &outside));
+  const int openError = errno;
   if (!outside.empty()) {
+    // The edit mode's save renames the new layout over the link, so its target stays as it is.
     std::fprintf(stderr, "chart layout %s is not backed up: %s\n", Cp932ToUtf8Lossy(layout).c_str(), outside.c_str());
+    return false;
   }
-  if (!file || size < 0 || size > CNameList::kMaxFileSize) return false;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
-  file.reset();
-  return WriteFileAtomically(BackupName(chartIndex_, now).c_str(), bytes.data(), bytes.size());
+  // Without a layout file there is nothing to lose.
+  if (!file && IsMissingFileError(openError)) return false;
+  std::string cause = file ? std::string() : OpenErrorText(openError);
+  if (file && CopyFileAtomically(file.get(), backup.c_str(), &cause)) return true;
+  // A layout the edit mode never saves (one that could not be read, a
+  // read-only one) loses nothing without its copy; any other stays as it is.
+  if (!unreadable_.IsMarked()) unreadable_.NoteNotKept(layout, backup, cause);
+  return false;
 }
 
 }  // namespace tsumugi

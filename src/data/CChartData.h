@@ -86,14 +86,16 @@ class CChartData {
   // --- the edit mode ----------------------------------------------------------------
   // Writes the chart as "chart\chart<n>.xtx" (always the plain form) through a
   // temporary file and a rename; true when the file is in place. False, with
-  // nothing written, for a chart whose layout file could not be read.
+  // nothing written, for a chart whose layout file could not be read or
+  // could not be backed up (Backup).
   bool Save() const;
   // The layout text Save writes.
   std::string Serialize() const;
   // Copies "chart\chart<n>.xtx" to "chart\bak\chart<n>_YYYYMMDD_hhmmss.bak"
-  // (the fields zero-padded), overwriting a copy of the same second; true when
-  // the copy is in place.
-  bool Backup(const SLocalTime& now) const;
+  // (the fields zero-padded), whole, overwriting a copy of the same second;
+  // true once the copy is in place. When the layout stands there but no whole
+  // copy of it can be made, the player is told, and Save leaves it as it is.
+  bool Backup(const SLocalTime& now);
   static std::string BackupName(int32_t chartIndex, const SLocalTime& now);
   // "chart\chart<n>.xtx" or ".fxf".
   static std::string LayoutName(int32_t chartIndex, int scrambled);

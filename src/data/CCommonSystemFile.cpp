@@ -11,6 +11,7 @@
 #include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "base/RandomBytes.h"
+#include "base/RegularFile.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
@@ -427,10 +428,10 @@ int CCommonSystemFile::ReadSections(FILE* f, int64_t size, SSectionPlace* places
     }
   }
   if (!ended && size >= 0 && at < length) {
-    note(reached == kSectionCount
-             ? Describe("%lld bytes follow the last section", static_cast<long long>(length - at))
-             : Describe("the file gives %d sections and %lld bytes follow them", reached,
-                        static_cast<long long>(length - at)));
+    // A read that stopped at its bound counts what follows from the size.
+    const long long follow = (length == kMaxReadBytes ? size : length) - at;
+    note(reached == kSectionCount ? Describe("%lld bytes follow the last section", follow)
+                                  : Describe("the file gives %d sections and %lld bytes follow them", reached, follow));
   }
   return reached;
 }
@@ -484,27 +485,33 @@ bool CCommonSystemFile::ReadFrom(FILE* f, int64_t size, const std::string& name,
   return true;
 }
 
-void CCommonSystemFile::KeepDamagedFile() {
+bool CCommonSystemFile::KeepDamagedFile() {
   keepDamagedFile_ = false;
   const std::string name = FileName(), kept = name + ".bad";
-  int64_t size = -1;
+  const std::string shown = Cp932ToUtf8Lossy(NameForMessages(name));
   std::string outside;
-  UniqueFile f(OpenFileToCopy(name.c_str(), &size, &outside));
+  UniqueFile f(OpenFileToCopy(name.c_str(), nullptr, &outside));
+  const int openError = errno;
   if (!outside.empty()) {
     // The save renames the new file over the link, so its target stays as it is.
-    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it is kept: %s\n",
-                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), outside.c_str());
+    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it is kept: %s\n", shown.c_str(),
+                 outside.c_str());
+    return true;
   }
-  if (!f) return;
-  const std::vector<uint8_t> bytes = ReadFileBytes(f.get(), size);
-  f.reset();
-  if (WriteFileAtomically(kept.c_str(), bytes.data(), bytes.size())) {
-    std::fprintf(stderr, "system file %s could not be read whole: the old file is kept as %s\n",
-                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str(), Cp932ToUtf8Lossy(NameForMessages(kept)).c_str());
+  std::string cause;
+  if (f) {
+    if (CopyFileAtomically(f.get(), kept.c_str(), &cause)) {
+      std::fprintf(stderr, "system file %s could not be read whole: the old file is kept as %s\n", shown.c_str(),
+                   Cp932ToUtf8Lossy(NameForMessages(kept)).c_str());
+      return true;
+    }
+  } else if (IsMissingFileError(openError)) {
+    return true;  // gone since it was read: nothing is left to write over
   } else {
-    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it could be kept\n",
-                 Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+    cause = OpenErrorText(openError);
   }
+  unreadable_.NoteNotKept(name, kept, cause);
+  return false;
 }
 
 void CCommonSystemFile::PrepareSave() {
@@ -518,7 +525,7 @@ int CCommonSystemFile::Save(int showError) {
   PrepareSave();
   MakeSaveFolderName();
   if (unreadable_.LeaveOutSave()) return 0;
-  if (keepDamagedFile_) KeepDamagedFile();
+  if (keepDamagedFile_ && !KeepDamagedFile()) return 0;
   // A failure that shows only once the file is synced to the disk is reported
   // as this one is. A player told at start that the save folder leads out of
   // the game folder knows that nothing is saved, and is not told at each save.

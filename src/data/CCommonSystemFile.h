@@ -138,13 +138,15 @@ class CCommonSystemFile {
   virtual void Release();
   // 1 when a file was read, 0 when none was found (the defaults are then saved).
   // A player's file that is not read whole is kept as "<name>.bad" by the
-  // first save after it. A player's file that stands there but cannot be read
+  // first save after it; when no whole copy can be made there, the file is
+  // left as it stands and no save of this object writes over it. A player's file that stands there but cannot be read
   // (no permission, a folder, a FIFO, an I/O error ...) is read as a missing
   // one, from the shipped default copy or the defaults, and the player is told
   // (in a box when showError is set); no save of this object writes over it.
   virtual int Load(int showError);
   // 1 when written, 0 when the file could not be written (the old one is kept)
-  // or is left out because Load could not read it.
+  // or is left out because Load could not read it, or because no whole copy
+  // of the damaged file could be kept.
   virtual int Save(int showError);
   // The window position x, y; returns 1.
   virtual int GetDataPair(int out[2]) const;
@@ -228,8 +230,11 @@ class CCommonSystemFile {
   // The canonical header of every section, as SetDefault writes them.
   void WriteHeaders();
   // Keeps the player's file that Load could not read whole beside it, as
-  // "<name>.bad", before the first save writes over it; says so on stderr.
-  void KeepDamagedFile();
+  // "<name>.bad", before the first save writes over it, and says so on
+  // stderr once the whole copy is in place. False when no whole copy could be
+  // made: the file is then marked to be left as it stands (told in the box
+  // and on stderr), and no save writes over it.
+  bool KeepDamagedFile();
   void StampTime();
   std::string FileName() const;
   // Bit k of a bit-array section; the caller has checked k.

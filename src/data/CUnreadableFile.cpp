@@ -22,6 +22,7 @@ std::string ReadOnlyText(const std::string& name) {
 
 bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlayer, bool tellReadOnlyNow) {
   name_ = NameForMessages(nameCp932);
+  notKept_ = false;
   error_ = error == 0 || IsMissingFileError(error) ? 0 : error;
   readOnly_ = error == 0 && IsReadOnlyPlayerFile(std::string(nameCp932).c_str());
   readOnlyTold_ = readOnly_ && tellReadOnlyNow;
@@ -46,6 +47,16 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
   return true;
 }
 
+void CUnreadableFile::NoteNotKept(std::string_view nameCp932, std::string_view copyCp932, const std::string& cause) {
+  name_ = NameForMessages(nameCp932);
+  notKept_ = true;
+  const std::string copy = NameForMessages(copyCp932);
+  std::fprintf(stderr, "no whole copy of %s could be kept as %s (%s): it is left as it is, and not saved\n",
+               Cp932ToUtf8Lossy(name_).c_str(), Cp932ToUtf8Lossy(copy).c_str(), cause.c_str());
+  ReportError(FillTexts(FixedText(EFixedText::kPlayerFileNotKept), {name_, copy}), "Error",
+              EErrorReportIcon::kWarning);
+}
+
 bool CUnreadableFile::LeaveOutSave() const {
   if (readOnly_) {
     if (!readOnlyTold_) {
@@ -53,6 +64,11 @@ bool CUnreadableFile::LeaveOutSave() const {
       ReportError(ReadOnlyText(name_), "Error", EErrorReportIcon::kWarning);
     }
     std::fprintf(stderr, "%s is not saved: it is read-only, and it is left as it is\n",
+                 Cp932ToUtf8Lossy(name_).c_str());
+    return true;
+  }
+  if (notKept_) {
+    std::fprintf(stderr, "%s is not saved: no whole copy of it could be kept, and it is left as it is\n",
                  Cp932ToUtf8Lossy(name_).c_str());
     return true;
   }

@@ -6,6 +6,8 @@
 //
 // A file that was read but that its owner may not write (the player made it
 // read-only) is kept in the same way: read as it stands, never written over.
+// So is one whose copy is to be kept aside before it is written over (a
+// damaged file, a backup) when no whole copy could be made.
 #pragma once
 
 #include <string>
@@ -24,7 +26,11 @@ class CUnreadableFile {
   // edit mode) is told then, by LeaveOutSave, not when it is read: a game
   // copied read-only from its disc would otherwise tell every layout it reads.
   bool Note(std::string_view nameCp932, int error, bool tellPlayer = true, bool tellReadOnlyNow = true);
-  bool IsMarked() const { return error_ != 0 || readOnly_; }
+  // Marks the file (code page 932 name) as one that no whole copy could be
+  // kept of as copyCp932, for the cause given (ASCII): it is told to the
+  // player in the box, and the cause on stderr.
+  void NoteNotKept(std::string_view nameCp932, std::string_view copyCp932, const std::string& cause);
+  bool IsMarked() const { return error_ != 0 || readOnly_ || notKept_; }
   // Before a save of the file: true when it is marked, the save is then to be
   // left out; says so on stderr (and, for a read-only file not yet told,
   // in the box).
@@ -34,6 +40,7 @@ class CUnreadableFile {
   std::string name_;
   int error_ = 0;
   bool readOnly_ = false;
+  bool notKept_ = false;
   mutable bool readOnlyTold_ = false;  // set by the save that tells it
 };
 

@@ -79,9 +79,11 @@ FILE* OpenFromPack(const char* name, const char* mode, int64_t* size) {
   return f;
 }
 
-// The line of a player's file that did not open.
+// The line of a player's file that did not open; errno stays the open's.
 void SayOpenError(const char* name) {
+  const int error = errno;
   std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  errno = error;
 }
 
 }  // namespace

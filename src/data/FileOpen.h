@@ -23,7 +23,8 @@ FILE* OpenFile(const char* name, const char* mode, int64_t* size = nullptr, int*
 // player's (a damaged file kept aside, a backup): a file of the game folder
 // opens only when it and every folder on its way lie inside the game folder,
 // so that no copy takes in a file from elsewhere through a symbolic link.
-// One that leads out gives null, errno EXDEV, and the reason in *outside.
+// One that leads out gives null, errno EXDEV, and the reason in *outside;
+// another failure gives null with errno telling why.
 FILE* OpenFileToCopy(const char* name, int64_t* size, std::string* outside);
 
 // True for the errno of an open that found no file there (ENOENT, ENOTDIR):

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "data/CCommonSystemFile.h"
 #include "host/headless/HeadlessWindowSystem.h"
 #include "platform/CMyKeyStatus.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempGameFolder.h"
 
 namespace tsumugi {
@@ -322,9 +327,60 @@ TEST_F(GameServices, ChoiceRecorderNeverWritesPastItsTables) {
   EXPECT_EQ(recorder.Record(1, 1), 0);
 }
 
+// A long choice log (3 GiB, sparse) takes its date line and its choices at
+// its end: the bytes before stay as they were, nothing of the log is read or
+// written again (it stays sparse), and the append costs its own bytes only.
+TEST_F(GameServices, ChoiceLogIsAppendedAtItsEndHoweverLong) {
+  constexpr off_t kLength = off_t{3} << 30;
+  folder_.Write("selectlog.txt", "first line");
+  ASSERT_EQ(truncate("selectlog.txt", kLength), 0);
+  struct stat st {};
+  ASSERT_EQ(stat("selectlog.txt", &st), 0);
+  if (st.st_blocks * 512 > (off_t{1} << 20)) GTEST_SKIP() << "the file system keeps no sparse files";
+  folder_.host.clock.SetLocalTime(SLocalTime{2026, 12, 19, 6, 8, 5, 3, 0});
+  game_.MakeChoiceRecorder();
+  CChoiceRecorder* recorder = game_.GetChoiceRecorder();
+  ASSERT_NE(recorder, nullptr);
+  recorder->Record(7, 1);
+  ASSERT_TRUE(recorder->WriteChoices());
+  const std::string added = "\n2026\x94\x4E 12\x8C\x8E 19\x93\xFA 8:5:3\n\r\nSELECT:-[2] ";
+
+  ASSERT_EQ(stat("selectlog.txt", &st), 0);
+  EXPECT_EQ(st.st_size, kLength + static_cast<off_t>(added.size()));
+  EXPECT_LT(st.st_blocks * 512, off_t{1} << 20) << "the log was written again";
+  std::FILE* f = std::fopen("selectlog.txt", "rb");
+  ASSERT_NE(f, nullptr);
+  char head[10] = {};
+  std::string tail(added.size() + 4, '?');
+  const bool read = std::fread(head, 1, sizeof head, f) == sizeof head && fseeko(f, kLength - 4, SEEK_SET) == 0 &&
+                    std::fread(tail.data(), 1, tail.size(), f) == tail.size();
+  std::fclose(f);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(head, sizeof head), "first line");
+  EXPECT_EQ(tail, std::string(4, '\0') + added);
+  EXPECT_FALSE(folder_.Exists("selectlog.txt.tmp"));
+}
+
+// An append that the disk takes only in part is taken back: the log ends as
+// it did, with no half line.
+TEST_F(GameServices, ChoiceLogAppendCutShortLeavesTheLogAsItWas) {
+  const std::string old(10000, 'o');
+  folder_.Write("selectlog.txt", old);
+  bool appended = true;
+  ::testing::internal::CaptureStderr();
+  {
+    testing::CFileSizeLimit full(old.size() + 10);
+    appended = AppendToLog(kChoiceLogName, std::string(100, 'n'));
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(folder_.Read("selectlog.txt"), old);
+  EXPECT_NE(err.find("cannot write selectlog.txt: appending failed: File too large"), std::string::npos) << err;
+}
+
 TEST_F(GameServices, ChoiceLogThatCannotBeReadIsLeftAlone) {
   folder_.MakeFolder("selectlog.txt");
-  EXPECT_FALSE(AppendFileAtomically(kChoiceLogName, "x"));
+  EXPECT_FALSE(AppendToLog(kChoiceLogName, "x"));
   CChoiceRecorder recorder;  // the stamp fails quietly; the tables are still there
   EXPECT_EQ(recorder.Record(1, 1), 1);
   EXPECT_FALSE(folder_.Exists("selectlog.txt.tmp"));

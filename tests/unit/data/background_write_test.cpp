@@ -18,6 +18,7 @@
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
 #include "data/AtomicFile.h"
+#include "data/CChartData.h"
 #include "data/CCommonSystemFile.h"
 #include "data/CPendingWrites.h"
 #include "data/CSaveSlotFile.h"
@@ -210,6 +211,56 @@ TEST_F(BackgroundWrites, TheProgramEndsOnlyOnceEveryWriteIsOnTheDisk) {
         << c.what;
     EXPECT_FALSE(game.Exists("sav/sysfile2.sav.tmp")) << c.what;
   }
+}
+
+// A copy kept aside before a file is written over (a damaged system file's,
+// a chart layout's backup) is whole on the disk by the time it is said to be
+// kept, while the writes after it still wait on the writer thread.
+TEST_F(BackgroundWrites, ACopyKeptAsideIsOnTheDiskWhenItIsSaidKept) {
+  SGate::Set(false);
+  CPendingWrites::SetWriterHook(&SGate::Wait);
+  const std::string damaged = std::string(142272, '\0') + "trailing bytes";
+  folder.Write("sav/sysfile2.sav", damaged);
+  folder.Write("chart/chart1.xtx", "1800 @1 1 0 0");
+  folder.MakeFolder("chart/bak");
+  CCommonSystemFile systemFile("sysfile2");
+  ::testing::internal::CaptureStderr();
+  systemFile.Load(0);
+  EXPECT_EQ(systemFile.Save(0), 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the old file is kept as sav\\sysfile2.sav.bad"), std::string::npos) << err;
+  EXPECT_EQ(folder.Read("sav/sysfile2.sav.bad"), damaged);
+  EXPECT_EQ(folder.Read("sav/sysfile2.sav"), damaged);  // its save still waits
+
+  SLocalTime now;
+  now.year = 2025, now.month = 3, now.day = 4, now.hour = 5;
+  CChartData chart;
+  chart.Load(0, 0, 3);
+  EXPECT_TRUE(chart.Backup(now));
+  EXPECT_EQ(folder.Read("chart/bak/chart1_20250304_050000.bak"), "1800 @1 1 0 0");
+  SGate::Set(true);
+  FinishPendingWrites();
+  EXPECT_EQ(folder.Read("sav/sysfile2.sav").size(), 142272u);
+}
+
+// With a folder at the name of a damaged system file's copy, the copy fails
+// before the save: the damaged file is never written over, even once every
+// write has ended.
+TEST_F(BackgroundWrites, ADamagedSystemFileWhoseCopyFailsIsNeverWrittenOver) {
+  const std::string damaged = std::string(142272, '\0') + "trailing bytes";
+  folder.Write("sav/sysfile2.sav", damaged);
+  folder.MakeFolder("sav/sysfile2.sav.bad/inside");
+  CCommonSystemFile systemFile("sysfile2");
+  ::testing::internal::CaptureStderr();
+  systemFile.Load(0);
+  EXPECT_EQ(systemFile.Save(0), 0);
+  EXPECT_EQ(systemFile.Save(1), 0);
+  FinishPendingWrites();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("the old file is kept"), std::string::npos) << err;
+  EXPECT_EQ(folder.Read("sav/sysfile2.sav"), damaged);
+  EXPECT_TRUE(folder.Exists("sav/sysfile2.sav.bad/inside"));
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 }  // namespace

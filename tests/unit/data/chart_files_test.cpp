@@ -3,7 +3,10 @@
 // and the chart slot files byte for byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "base/Cp932.h"
 #include "data/CChartData.h"
 #include "data/CChartProgress.h"
 #include "data/CChartSlotFile.h"
@@ -151,6 +155,53 @@ TEST(ChartData, BackupNamesArePaddedAndOverwriteWithinASecond) {
   CChartData other;
   other.Load(1, 0, 3);
   EXPECT_FALSE(other.Backup(a));
+}
+
+// A layout that no whole backup can be made of (a folder or a read-only file
+// at the backup's name) is told to the player and never saved over by the
+// edit mode; a later layout still is, once its backup is in place.
+TEST(ChartData, ALayoutWithoutAWholeBackupIsNeverSavedOver) {
+  const std::string layout = "1800 @1 1 0 0";
+  const struct {
+    const char* what;
+    std::function<void(CTempGameFolder&)> place;
+  } cases[] = {
+      {"a folder at the backup's name",
+       [](CTempGameFolder& folder) { folder.MakeFolder("chart/bak/chart1_20250304_050000.bak/inside"); }},
+      {"a read-only file at the backup's name",
+       [](CTempGameFolder& folder) {
+         folder.Write("chart/bak/chart1_20250304_050000.bak", "an older backup");
+         ASSERT_EQ(chmod("chart/bak/chart1_20250304_050000.bak", 0444), 0);
+       }},
+  };
+  SLocalTime now;
+  now.year = 2025, now.month = 3, now.day = 4, now.hour = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTempGameFolder folder;
+    folder.Write("chart/chart1.xtx", layout);
+    folder.Write("chart/chart2.xtx", "1800 @1001 1 0 0");
+    folder.MakeFolder("chart/bak");
+    c.place(folder);
+    CChartData chart, other;
+    chart.Load(0, 0, 3);
+    other.Load(1, 0, 3);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(chart.Backup(now));
+    EXPECT_TRUE(other.Backup(now));
+    EXPECT_FALSE(chart.Save());
+    EXPECT_TRUE(other.Save());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(folder.Read("chart/chart1.xtx"), layout);
+    EXPECT_NE(err.find("no whole copy of chart\\chart1.xtx could be kept as chart\\bak\\chart1_20250304_050000.bak"),
+              std::string::npos)
+        << err;
+    const auto& boxes = folder.host.messageBoxes.Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Cp932ToUtf8Lossy(boxes[0].text),
+              "chart\\chart1.xtxの控えをchart\\bak\\chart1_20250304_050000.bakとして残せませんでした\n"
+              "このファイルには書き込まず、そのまま残します");
+  }
 }
 
 // --- progress ------------------------------------------------------------------------------

@@ -387,7 +387,7 @@ std::vector<SWriter> Writers() {
          return chart.Backup(backupTime);
        },
        true},
-      {"the choice log", "selectlog.txt", [] { return AppendFileAtomically(kChoiceLogName, "SELECT"); }, false},
+      {"the choice log", "selectlog.txt", [] { return AppendToLog(kChoiceLogName, "SELECT"); }, false},
       {"the window trace", "wmlog.txt",
        [] {
          AppendWindowLog("trace\n");
@@ -447,7 +447,7 @@ TEST(NotRegularFiles, LogsWithOtherNamesAreNotWritten) {
   } logs[] = {
       {"the window trace", "wmlog.txt", [] { AppendWindowLog("trace\n"); }},
       {"the display error log", "dxerrorlog.txt", [] { CMyDirectDraw(nullptr, nullptr, 8, 8, 32).WriteErrorLog("error"); }},
-      {"the choice log", "selectlog.txt", [] { AppendFileAtomically(kChoiceLogName, "SELECT"); }},
+      {"the choice log", "selectlog.txt", [] { AppendToLog(kChoiceLogName, "SELECT"); }},
   };
   for (const auto& log : logs) {
     SCOPED_TRACE(log.what);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "data/CCommonSystemFile.h"
 #include "data/SaveFolder.h"
 #include "lib/SystemFileDump.h"
+#include "support/FileSizeLimit.h"
+#include "support/StandingEntries.h"
 #include "support/TempGameFolder.h"
 #include "support/ToolStreams.h"
 
@@ -479,6 +484,85 @@ TEST_F(SystemFile, FlippedSizeBitLosesNoLaterSection) {
   EXPECT_EQ(ReadLE32(again->Section(C::kSystemVar) + C::kHeaderSize + 4 * 5), 1234);
   EXPECT_EQ(again->CheckCGFlag(2, 9), 1);
   EXPECT_EQ(folder.Read("sav/sysfile2.sav.bad"), bytes);
+}
+
+// A damaged file whose copy cannot be made whole beside it (a folder or a
+// read-only file at the copy's name, a disk that fills during the copy) is
+// never written over: it stays byte for byte, nothing calls it kept, the
+// player is told once in the box, and no later save of the session writes
+// it. What stood at the copy's name stays too.
+TEST_F(SystemFile, DamagedFileWithoutAWholeCopyIsNeverWrittenOver) {
+  auto source = Make();
+  source->SetDefault();
+  ASSERT_EQ(source->Save(0), 1);
+  const std::string damaged = Saved() + std::string(1000, 'x');
+  const std::string notKept = *Utf8ToCp932(
+      "sav\\sysfile2.savの控えをsav\\sysfile2.sav.badとして残せませんでした\n"
+      "このファイルには書き込まず、そのまま残します");
+  struct SCase {
+    const char* what;
+    std::function<void()> place;  // what stands at the copy's name
+    const char* cause;
+  } cases[] = {
+      {"a folder at the copy's name", [this] { folder.MakeFolder("sav/sysfile2.sav.bad/inside"); },
+       "renaming over the old file failed: Is a directory"},
+      {"a read-only file at the copy's name",
+       [this] {
+         folder.Write("sav/sysfile2.sav.bad", "an older copy");
+         ASSERT_EQ(chmod("sav/sysfile2.sav.bad", 0444), 0);
+       },
+       "replacing the old file failed: the file is read-only"},
+      {"a disk that fills during the copy", [] {}, "writing failed: File too large"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("sav/sysfile2.sav.bad");
+    const size_t boxes = Boxes().size();
+    c.place();
+    const std::string before = testing::EntrySnapshot("sav/sysfile2.sav.bad");
+    ::testing::internal::CaptureStderr();
+    auto f = LoadFrom(damaged);
+    int first = -1, second = -1;
+    {
+      std::optional<testing::CFileSizeLimit> full;
+      if (std::string_view(c.what).find("fills") != std::string_view::npos) full.emplace(64 * 1024);
+      first = f->Save(0);
+    }
+    second = f->Save(1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(Saved(), damaged);
+    EXPECT_EQ(testing::EntrySnapshot("sav/sysfile2.sav.bad"), before);
+    EXPECT_FALSE(folder.Exists("sav/sysfile2.sav.bad.tmp"));
+    EXPECT_EQ(err.find("the old file is kept"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("no whole copy of sav\\sysfile2.sav could be kept as sav\\sysfile2.sav.bad (") +
+                       c.cause + "): it is left as it is, and not saved"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("sav\\sysfile2.sav is not saved: no whole copy of it could be kept"), std::string::npos) << err;
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, notKept);
+  }
+}
+
+// A damaged file far larger than a system file is kept whole, not cut where
+// its read stopped, and what follows its sections is counted whole.
+TEST_F(SystemFile, DamagedFileIsKeptWholeWhateverItsSize) {
+  auto source = Make();
+  source->SetDefault();
+  ASSERT_EQ(source->Save(0), 1);
+  std::string damaged = Saved();
+  for (size_t i = 0; damaged.size() < (size_t{17} << 20); ++i) damaged += static_cast<char>(i * 131 / 7);
+  ::testing::internal::CaptureStderr();
+  auto f = LoadFrom(damaged);
+  ASSERT_EQ(f->Save(0), 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(folder.Read("sav/sysfile2.sav.bad") == damaged) << "the copy has " << folder.Read("sav/sysfile2.sav.bad").size() << " bytes";
+  EXPECT_NE(err.find(std::to_string(damaged.size() - kSize) + " bytes follow the last section"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("the old file is kept as sav\\sysfile2.sav.bad"), std::string::npos) << err;
+  ExpectCanonicalHeaders(Saved());
 }
 
 // A save folder under the user's folders is named in messages in the host's
