@@ -9,7 +9,9 @@
 // screen the window covers the desktop while its client area keeps the size
 // last set: the whole client picture is scaled to the desktop keeping its
 // aspect ratio (as a monitor shows a smaller display mode), and mouse positions
-// stay in client coordinates.
+// stay in client coordinates. The picture always follows the size the window
+// has on the display: where the display does not carry out the switch (no
+// window manager), the window keeps its size and shows the picture at it.
 #pragma once
 
 #include <cstdint>

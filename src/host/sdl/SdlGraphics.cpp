@@ -1,6 +1,7 @@
 #include "host/sdl/SdlGraphics.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <glob.h>
 #include <unistd.h>
 
@@ -27,6 +28,30 @@ bool PreferWindowPixels() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0 || MachineHasGraphicsDevice()) return false;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return true;
+}
+
+bool WindowOnDisplay(SDL_Window* window, SRect* area) {
+  if (!window) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    ::Display* display = info.info.x11.display;
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth) &&
+        XTranslateCoordinates(display, info.info.x11.window, root, 0, 0, &x, &y, &child)) {
+      *area = {x, y, x + int(width), y + int(height)};
+      return true;
+    }
+  }
+#endif
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &width, &height);
+  *area = {x, y, x + width, y + height};
   return true;
 }
 

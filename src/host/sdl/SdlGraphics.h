@@ -1,6 +1,10 @@
-// What the machine offers for drawing windows, and the lightest way SDL can
-// show a window's own pixels there.
+// What the machine offers for drawing windows, the lightest way SDL can show a
+// window's own pixels there, and where a window really is on the display.
 #pragma once
+
+#include "host/Window.h"
+
+struct SDL_Window;
 
 namespace tsumugi {
 
@@ -15,5 +19,12 @@ bool MachineHasGraphicsDevice();
 // than through a renderer that would load a GL stack only to run its software
 // rasteriser; answers whether that is the case.
 bool PreferWindowPixels();
+
+// The window's client area on the desktop as the display shows it (right and
+// bottom exclusive). On X11 the X server is asked: SDL takes a switch to full
+// screen as done at once, with the desktop's size, also where nothing carries
+// it out (no window manager), and the window then keeps its old size and
+// place. Elsewhere SDL's own idea. False for no window.
+bool WindowOnDisplay(SDL_Window* window, SRect* area);
 
 }  // namespace tsumugi

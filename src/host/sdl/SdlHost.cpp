@@ -33,6 +33,8 @@ CSdlHost::CSdlHost() : parts_(std::make_unique<SParts>()) {
   // Video and audio are brought up by the parts that use them (the window
   // system on its first call, a message box for as long as it is open).
   SDL_SetMainReady();
+  parts_->messageBoxes.OpenOver(&parts_->windows);
+  parts_->textInput.MapThrough(&parts_->windows);
   seam_.clock = &parts_->clock;
   seam_.messageBoxes = &parts_->messageBoxes;
   seam_.folders = &parts_->folders;

@@ -16,6 +16,7 @@
 #include "host/CloseRequest.h"
 #include "host/MemoryReserve.h"
 #include "host/sdl/SdlGraphics.h"
+#include "host/sdl/SdlWindowSystem.h"
 
 namespace tsumugi {
 namespace {
@@ -134,7 +135,46 @@ EMessageBoxAnswer RunBox(SDL_Window* window, CMessageBoxDialog& dialog, std::vec
   }
 }
 
+// Along one side: the box's start, centred on [overStart, overEnd), then kept
+// inside [screenStart, screenEnd).
+int32_t PlaceAlong(int32_t size, int32_t overStart, int32_t overEnd, int32_t screenStart, int32_t screenEnd) {
+  int64_t start = (int64_t{overStart} + overEnd - size) / 2;
+  start = std::min<int64_t>(start, int64_t{screenEnd} - size);
+  start = std::max<int64_t>(start, screenStart);
+  return static_cast<int32_t>(start);
+}
+
+// The usable part of the screen nearest to over's middle (the one that shows
+// it, when one does); of the first screen without over.
+SRect ScreenFor(const SRect* over) {
+  const int count = SDL_GetNumVideoDisplays();
+  const int64_t midX = over ? (int64_t{over->left} + over->right) / 2 : 0;
+  const int64_t midY = over ? (int64_t{over->top} + over->bottom) / 2 : 0;
+  SRect best;
+  int64_t bestDistance = -1;
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayUsableBounds(i, &b) != 0 && SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const SRect r{b.x, b.y, b.x + b.w, b.y + b.h};
+    if (!over) return r;
+    const int64_t dx = std::max<int64_t>({r.left - midX, midX - (r.right - 1), 0});
+    const int64_t dy = std::max<int64_t>({r.top - midY, midY - (r.bottom - 1), 0});
+    if (bestDistance < 0 || dx * dx + dy * dy < bestDistance) {
+      best = r;
+      bestDistance = dx * dx + dy * dy;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+SRect PlaceMessageBox(int32_t width, int32_t height, const SRect* over, const SRect& screen) {
+  const SRect& middle = over ? *over : screen;
+  const int32_t x = PlaceAlong(width, middle.left, middle.right, screen.left, screen.right);
+  const int32_t y = PlaceAlong(height, middle.top, middle.bottom, screen.top, screen.bottom);
+  return {x, y, x + width, y + height};
+}
 
 CSdlMessageBoxes::CSdlMessageBoxes(IFonts* fonts) : fonts_(fonts), thread_(std::this_thread::get_id()) {}
 
@@ -192,8 +232,11 @@ EMessageBoxAnswer CSdlMessageBoxes::ShowInWindow(CMessageBoxDialog& dialog, cons
   EMessageBoxAnswer answer = unseen;
   SDL_Window* window = nullptr;
   if (!invisible || openWithoutDisplay_) {
-    window = SDL_CreateWindow(titleUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, dialog.Width(),
-                              dialog.Height(), SDL_WINDOW_ALWAYS_ON_TOP);
+    SRect over;
+    const bool hasOver = windows_ && windows_->GameWindowOnDisplay(&over);
+    const SRect at = PlaceMessageBox(dialog.Width(), dialog.Height(), hasOver ? &over : nullptr,
+                                     ScreenFor(hasOver ? &over : nullptr));
+    window = SDL_CreateWindow(titleUtf8, at.left, at.top, dialog.Width(), dialog.Height(), SDL_WINDOW_ALWAYS_ON_TOP);
   }
   if (window) {
     // The game hides the system pointer over its window; the box needs it.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/sdl/SdlKeyMap.h"
+#include "host/sdl/SdlWindowSystem.h"
 
 #ifdef TSUMUGI_HAVE_ANTHY
 #include "host/anthy/AnthyConverter.h"
@@ -85,12 +86,10 @@ void CSdlTextInput::SetCompositionPoint(int32_t x, int32_t y) {
   if (!VideoUp()) return;
   SDL_Window* window = SDL_GetKeyboardFocus();
   if (!window) return;
-  // Client coordinates are the renderer's logical ones; the input method
-  // wants window coordinates (they differ in full screen).
-  int wx = x, wy = y;
-  if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
-    SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
-  }
+  // The input method wants window coordinates (they differ from the client
+  // area's in full screen).
+  int32_t wx = x, wy = y;
+  if (windows_) windows_->ClientToWindow(window, x, y, &wx, &wy);
   SDL_Rect rect{wx, wy, 1, 1};
   SDL_SetTextInputRect(&rect);
 }

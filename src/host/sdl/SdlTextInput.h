@@ -16,6 +16,7 @@ union SDL_Event;
 namespace tsumugi {
 
 class CAnthyConverter;
+class CSdlWindowSystem;
 
 class CSdlTextInput final : public ITextInput {
  public:
@@ -31,12 +32,15 @@ class CSdlTextInput final : public ITextInput {
   void SetCompositionPoint(int32_t x, int32_t y) override;
   bool CanConvert() override;
   bool Convert(std::string_view readingUtf8, std::vector<std::string>* candidatesUtf8) override;
+  // Composition points of the game window of windows are mapped through it.
+  void MapThrough(const CSdlWindowSystem* windows) { windows_ = windows; }
 
  private:
   // Sees every event as SDL queues it; keeps the text-editing ones.
   static int WatchEvents(void* self, SDL_Event* event);
   void KeepComposition(const char* utf8, int32_t cursorCharacters);
 
+  const CSdlWindowSystem* windows_ = nullptr;
   bool active_ = false;
   bool watching_ = false;
   mutable std::mutex compositionLock_;

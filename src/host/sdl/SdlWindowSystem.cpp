@@ -23,16 +23,17 @@
 namespace tsumugi {
 
 // The game window: an SDL window, its renderer and the frame texture. The
-// renderer's logical size is the client size, so in full screen the client
-// picture is scaled to the desktop and SDL maps mouse events back into client
-// coordinates.
+// client picture is scaled to the window as the display shows it (in full
+// screen, the desktop), and the window maps mouse events back into client
+// coordinates. The window's size is the display's, not SDL's: SDL takes a
+// switch to full screen as done at once, also where nothing carries it out (an
+// X11 display without a window manager), and a picture drawn for the desktop's
+// size would then be cut at the window's right and bottom.
 //
 // On a machine without a graphics device a renderer would draw through the
 // software rasteriser of a GL stack: its libraries, threads and memory cost far
 // more than the frame's own scaling. There the window draws into its own
-// pixels (the window surface) and hands the display only what changed; it
-// places the client picture on the desktop and maps the mouse back itself, as
-// the renderer's logical size does.
+// pixels (the window surface) and hands the display only what changed.
 //
 // The pointer is where the mouse events put it while it is over the window.
 // Asking the desktop for it instead is only a fallback (before the first event,
@@ -48,8 +49,10 @@ class CSdlWindow final : public IWindow {
   ~CSdlWindow() override;
   // Null when SDL cannot make the window or its renderer.
   // onSurface: draw into the window's own pixels instead of a renderer, when
-  // they have the frame's pixel layout.
-  static std::unique_ptr<CSdlWindow> Create(const SWindowSettings& settings, bool onSurface);
+  // they have the frame's pixel layout. onDisplay tells where the window is on
+  // the display.
+  static std::unique_ptr<CSdlWindow> Create(const SWindowSettings& settings, bool onSurface,
+                                            FWindowOnDisplay onDisplay);
 
   void SetTitle(std::string_view titleCp932) override;
   void SetVisible(bool visible) override;
@@ -77,6 +80,7 @@ class CSdlWindow final : public IWindow {
   bool IsKeyDown(int32_t virtualKey) const override;
 
   SDL_Window* Native() const { return window_; }
+  void ClientToWindow(float cx, float cy, int32_t* wx, int32_t* wy) const;
 
  private:
   // Where the client area shows in a window of width x height pixels: scaled
@@ -88,12 +92,15 @@ class CSdlWindow final : public IWindow {
   };
 
   CSdlWindow() = default;
-  SViewport Viewport(int32_t width, int32_t height) const;
+  SViewport Viewport() const;
+  // The fit rectangle (client coordinates) on the window, its edges on the
+  // nearest pixel.
+  SRect OnWindow(const SRect& fit) const;
+  // Asks the display where the window is now.
+  void FollowDisplay();
   void WindowToClient(int32_t wx, int32_t wy, float* cx, float* cy) const;
-  // A mouse event's position in client coordinates (SDL gives them so while
-  // a renderer has the window).
+  // A mouse event's position in client coordinates.
   void EventPoint(int32_t wx, int32_t wy, int32_t* cx, int32_t* cy) const;
-  void ClientToWindow(float cx, float cy, int32_t* wx, int32_t* wy) const;
   void PresentOnRenderer(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
                          uint32_t border, bool hasFrame, bool whole, const SFrameChanges& changes);
   void PresentOnSurface(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, const SRect& fit,
@@ -101,14 +108,19 @@ class CSdlWindow final : public IWindow {
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void PushChar(const char* bytes, size_t length);
-  void ApplyLogicalSize();
   void KeepPointer(int32_t x, int32_t y);
   void FollowMove(int32_t x, int32_t y);
-  void ChooseScaleMode(int32_t width, int32_t height, const SRect& fit);
+  void ChooseScaleMode(int32_t width, int32_t height, const SRect& target);
 
   SDL_Window* window_ = nullptr;
   // Null while the window draws into its surface.
   SDL_Renderer* renderer_ = nullptr;
+  // The renderer draws through GL, whose rows count from the window's bottom.
+  bool bottomUp_ = false;
+  FWindowOnDisplay onDisplay_;
+  // The client area on the desktop as the display showed it last: the size
+  // the picture is drawn for and mouse positions are mapped through.
+  SRect shown_;
   // The window surface drawn last (owned by SDL, new after a size change) and
   // its size then.
   SDL_Surface* surface_ = nullptr;
@@ -175,8 +187,10 @@ bool HasFramePixels(const SDL_Surface* surface) {
 
 }  // namespace
 
-std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, bool onSurface) {
+std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, bool onSurface,
+                                               FWindowOnDisplay onDisplay) {
   std::unique_ptr<CSdlWindow> w(new CSdlWindow());
+  w->onDisplay_ = std::move(onDisplay);
   w->clientWidth_ = std::max<int32_t>(settings.clientWidth, 1);
   w->clientHeight_ = std::max<int32_t>(settings.clientHeight, 1);
   Uint32 flags = settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
@@ -201,8 +215,11 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const SWindowSettings& settings, 
       std::fprintf(stderr, "The game window cannot be drawn: %s\n", SDL_GetError());
       return nullptr;
     }
+    SDL_RendererInfo info;
+    w->bottomUp_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && info.name &&
+                   std::strncmp(info.name, "opengl", 6) == 0;
   }
-  w->ApplyLogicalSize();
+  w->FollowDisplay();
   w->GetClientPosition(&w->clientX_, &w->clientY_);
   const char* driver = SDL_GetCurrentVideoDriver();
   w->displayEvents_ = !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
@@ -223,14 +240,21 @@ CSdlWindow::~CSdlWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void CSdlWindow::ApplyLogicalSize() {
-  if (renderer_) SDL_RenderSetLogicalSize(renderer_, clientWidth_, clientHeight_);
+void CSdlWindow::FollowDisplay() {
+  SRect area;
+  if (!onDisplay_ || !onDisplay_(window_, &area)) return;
+  if (area.right - area.left != shown_.right - shown_.left || area.bottom - area.top != shown_.bottom - shown_.top) {
+    showWhole_ = true;
+  }
+  shown_ = area;
 }
 
-CSdlWindow::SViewport CSdlWindow::Viewport(int32_t width, int32_t height) const {
+CSdlWindow::SViewport CSdlWindow::Viewport() const {
   // As SDL's logical size: the scale of the side that fits, the other side
   // centred (its size rounded down).
   SViewport v;
+  const int32_t width = shown_.right - shown_.left;
+  const int32_t height = shown_.bottom - shown_.top;
   if (width <= 0 || height <= 0) return v;
   const float want = float(clientWidth_) / float(clientHeight_);
   const float real = float(width) / float(height);
@@ -244,42 +268,28 @@ CSdlWindow::SViewport CSdlWindow::Viewport(int32_t width, int32_t height) const 
   return v;
 }
 
+SRect CSdlWindow::OnWindow(const SRect& fit) const {
+  const SViewport v = Viewport();
+  auto place = [&](int32_t at, int32_t origin) { return int32_t(std::floor(float(at) * v.scale + origin + 0.5f)); };
+  return {place(fit.left, v.x), place(fit.top, v.y), place(fit.right, v.x), place(fit.bottom, v.y)};
+}
+
 void CSdlWindow::WindowToClient(int32_t wx, int32_t wy, float* cx, float* cy) const {
-  if (renderer_) {
-    SDL_RenderWindowToLogical(renderer_, wx, wy, cx, cy);
-    return;
-  }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  const SViewport v = Viewport(w, h);
+  const SViewport v = Viewport();
   *cx = float(wx - v.x) / v.scale;
   *cy = float(wy - v.y) / v.scale;
 }
 
 void CSdlWindow::EventPoint(int32_t wx, int32_t wy, int32_t* cx, int32_t* cy) const {
-  if (renderer_) {
-    *cx = wx;
-    *cy = wy;
-    return;
-  }
   float x = 0, y = 0;
   WindowToClient(wx, wy, &x, &y);
-  // Cut toward zero, as SDL does for a renderer.
+  // Cut toward zero.
   *cx = int32_t(x);
   *cy = int32_t(y);
 }
 
 void CSdlWindow::ClientToWindow(float cx, float cy, int32_t* wx, int32_t* wy) const {
-  if (renderer_) {
-    int x = 0, y = 0;
-    SDL_RenderLogicalToWindow(renderer_, cx, cy, &x, &y);
-    *wx = x;
-    *wy = y;
-    return;
-  }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  const SViewport v = Viewport(w, h);
+  const SViewport v = Viewport();
   *wx = int32_t(cx * v.scale + float(v.x));
   *wy = int32_t(cy * v.scale + float(v.y));
 }
@@ -300,7 +310,7 @@ void CSdlWindow::SetFullScreen(bool fullScreen) {
   showWhole_ = true;
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
-  ApplyLogicalSize();
+  FollowDisplay();
   int32_t x = 0, y = 0;
   GetClientPosition(&x, &y);
   FollowMove(x, y);
@@ -315,6 +325,7 @@ void CSdlWindow::SetFramePosition(int32_t x, int32_t y) {
   // SDL places the client area; the frame lies around it.
   const SRect f = FrameExtents();
   SDL_SetWindowPosition(window_, x + f.left, y + f.top);
+  FollowDisplay();
   // SDL reports no move to where it already placed the window.
   int32_t cx = 0, cy = 0;
   GetClientPosition(&cx, &cy);
@@ -349,7 +360,7 @@ void CSdlWindow::SetClientSize(int32_t width, int32_t height) {
   clientHeight_ = std::max<int32_t>(height, 1);
   showWhole_ = true;
   if (!IsFullScreen()) SDL_SetWindowSize(window_, clientWidth_, clientHeight_);
-  ApplyLogicalSize();
+  FollowDisplay();
 }
 
 void CSdlWindow::GetClientSize(int32_t* width, int32_t* height) const {
@@ -427,9 +438,19 @@ void CSdlWindow::PresentOnRenderer(const uint32_t* pixels, int32_t width, int32_
   // after a presentation is not kept for the next one.
   SDL_SetRenderDrawColor(renderer_, Uint8(border >> 16), Uint8(border >> 8), Uint8(border), 255);
   SDL_RenderClear(renderer_);
-  if (uploaded) {
-    ChooseScaleMode(width, height, fit);
-    SDL_Rect dst{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
+  const SRect target = OnWindow(fit);
+  if (uploaded && target.right > target.left && target.bottom > target.top) {
+    ChooseScaleMode(width, height, target);
+    SDL_Rect dst{target.left, target.top, target.right - target.left, target.bottom - target.top};
+    if (bottomUp_) {
+      // GL puts the renderer's last row on the window's last: on a window
+      // smaller than SDL takes it to be, the rows SDL counts from its top lie
+      // above the window's.
+      int outputWidth = 0, outputHeight = 0;
+      if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0) {
+        dst.y += outputHeight - (shown_.bottom - shown_.top);
+      }
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
@@ -438,11 +459,10 @@ void CSdlWindow::PresentOnRenderer(const uint32_t* pixels, int32_t width, int32_
 void CSdlWindow::PresentOnSurface(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
                                   const SRect& fit, uint32_t border, bool hasFrame, bool whole,
                                   const SFrameChanges& changes) {
+  // The surface is as large as SDL takes the window to be; the display shows
+  // its top-left part of the window's own size.
   SDL_Surface* s = surface_;
-  // The fit rectangle on the window, its edges on the nearest pixel.
-  const SViewport v = Viewport(s->w, s->h);
-  auto place = [&](int32_t at, int32_t origin) { return int32_t(std::floor(float(at) * v.scale + origin + 0.5f)); };
-  const SRect target{place(fit.left, v.x), place(fit.top, v.y), place(fit.right, v.x), place(fit.bottom, v.y)};
+  const SRect target = OnWindow(fit);
   hasFrame = hasFrame && target.right > target.left && target.bottom > target.top;
   const CFrameScaler scaler(width, height, target);
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
@@ -481,23 +501,10 @@ void CSdlWindow::PresentOnSurface(const uint32_t* pixels, int32_t width, int32_t
   if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
 }
 
-namespace {
-
-bool IsWholeNumber(double scale) {
-  const double whole = std::round(scale);
-  return whole >= 1 && std::fabs(scale - whole) < 1e-4;
-}
-
-}  // namespace
-
-void CSdlWindow::ChooseScaleMode(int32_t width, int32_t height, const SRect& fit) {
-  // The scale on the display: the fit rectangle's, times the renderer's from
-  // client coordinates to the display (full screen).
-  float renderX = 1, renderY = 1;
-  SDL_RenderGetScale(renderer_, &renderX, &renderY);
-  const double scaleX = double(fit.right - fit.left) * renderX / width;
-  const double scaleY = double(fit.bottom - fit.top) * renderY / height;
-  const int mode = IsWholeNumber(scaleX) && IsWholeNumber(scaleY) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+void CSdlWindow::ChooseScaleMode(int32_t width, int32_t height, const SRect& target) {
+  // Sharp at a whole-number scale, filtered at any other, as on the window's
+  // own pixels.
+  const int mode = CFrameScaler(width, height, target).Linear() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   if (mode == scaleMode_) return;
   if (SDL_SetTextureScaleMode(texture_, static_cast<SDL_ScaleMode>(mode)) == 0) scaleMode_ = mode;
 }
@@ -615,6 +622,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
           ev.x = e.window.data1;
           ev.y = e.window.data2;
           reportedFrame_ = FrameExtents();
+          FollowDisplay();
           FollowMove(ev.x, ev.y);
           break;
         case SDL_WINDOWEVENT_ENTER:
@@ -625,6 +633,7 @@ void CSdlWindow::Translate(const SDL_Event& e) {
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           showWhole_ = true;
+          FollowDisplay();
           ev.type = EWindowEvent::kResized;
           ev.x = clientWidth_;
           ev.y = clientHeight_;
@@ -741,11 +750,10 @@ uint32_t CSdlWindow::MouseState(int32_t* x, int32_t* y) const {
     *y = pointerY_;
     return HeldButtons(SDL_GetMouseState(nullptr, nullptr));
   }
-  int gx = 0, gy = 0, wx = 0, wy = 0;
+  int gx = 0, gy = 0;
   uint32_t buttons = SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(window_, &wx, &wy);
   float lx = 0, ly = 0;
-  WindowToClient(gx - wx, gy - wy, &lx, &ly);
+  WindowToClient(gx - shown_.left, gy - shown_.top, &lx, &ly);
   *x = static_cast<int32_t>(std::floor(lx));
   *y = static_cast<int32_t>(std::floor(ly));
   if (pointerKnown_ && *x >= 0 && *y >= 0 && *x < clientWidth_ && *y < clientHeight_) {
@@ -848,12 +856,22 @@ IWindow* CSdlWindowSystem::CreateGameWindow(const SWindowSettings& settings) {
   // GL stack's software rasteriser, unless the player chose a renderer.
   const bool preferPixels = PreferWindowPixels();
   const bool onSurface = forceSurface_ || (preferPixels && !SDL_GetHint(SDL_HINT_RENDER_DRIVER));
-  window_ = CSdlWindow::Create(settings, onSurface);
+  window_ = CSdlWindow::Create(settings, onSurface, onDisplay_);
   return window_.get();
 }
 
 void CSdlWindowSystem::DestroyGameWindow() { window_.reset(); }
 
 SDL_Window* CSdlWindowSystem::NativeWindow() const { return window_ ? window_->Native() : nullptr; }
+
+bool CSdlWindowSystem::GameWindowOnDisplay(SRect* area) const {
+  return window_ && onDisplay_ && onDisplay_(window_->Native(), area);
+}
+
+bool CSdlWindowSystem::ClientToWindow(SDL_Window* window, int32_t x, int32_t y, int32_t* wx, int32_t* wy) const {
+  if (!window_ || !window || window_->Native() != window) return false;
+  window_->ClientToWindow(float(x), float(y), wx, wy);
+  return true;
+}
 
 }  // namespace tsumugi

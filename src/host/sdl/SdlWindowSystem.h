@@ -3,16 +3,19 @@
 // of the frame's size, scaled into the fit rectangle by the nearest pixel at
 // whole-number scales and filtered linearly at any other. On an X11 desktop of
 // a machine without a graphics device the window scales frames into its own
-// pixels the same way and gives the display only the changed part. SDL
+// pixels the same way and gives the display only the changed part. Either way
+// the frame is drawn for the window's size as the display shows it. SDL
 // events become window events with Windows virtual-key codes and code page 932
 // characters. SDL's video part is started on first use, so message boxes keep
 // working on a machine without a display.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "host/Window.h"
+#include "host/sdl/SdlGraphics.h"
 
 struct SDL_Window;
 
@@ -20,6 +23,9 @@ namespace tsumugi {
 
 class CSdlWindow;
 
+// Tells where a window's client area is on the desktop as the display shows
+// it; false when it cannot tell.
+using FWindowOnDisplay = std::function<bool(SDL_Window* window, SRect* area)>;
 
 class CSdlWindowSystem final : public IWindowSystem {
  public:
@@ -42,6 +48,15 @@ class CSdlWindowSystem final : public IWindowSystem {
   // Game windows made from now on draw into their own pixels on any display
   // (for tests).
   void ForceWindowSurface(bool force) { forceSurface_ = force; }
+  // Game windows made from now on learn where they are on the display from
+  // onDisplay (for tests: a display that does not carry out a switch).
+  void SetWindowOnDisplay(FWindowOnDisplay onDisplay) { onDisplay_ = std::move(onDisplay); }
+  // The game window's client area on the desktop as the display shows it;
+  // false when there is no game window.
+  bool GameWindowOnDisplay(SRect* area) const;
+  // A point of the game window's client area in the coordinates of its SDL
+  // window (they differ in full screen); false when window is not the game's.
+  bool ClientToWindow(SDL_Window* window, int32_t x, int32_t y, int32_t* wx, int32_t* wy) const;
 
  private:
   bool StartVideo();
@@ -51,6 +66,7 @@ class CSdlWindowSystem final : public IWindowSystem {
   bool videoStarted_ = false;
   bool videoFailed_ = false;
   bool forceSurface_ = false;
+  FWindowOnDisplay onDisplay_ = WindowOnDisplay;
   std::unique_ptr<CSdlWindow> window_;
 };
 

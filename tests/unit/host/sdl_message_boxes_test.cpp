@@ -1,7 +1,7 @@
 // The program's message box in a window of SDL's dummy driver (opened there
 // for the test): Return, Escape and a click answer it; the game window's events
-// that are not input come back after it, its input does not; and SIGTERM closes
-// a box that is open.
+// that are not input come back after it, its input does not; SIGTERM closes a
+// box that is open; and it opens over the game window, on the screen.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -18,6 +18,7 @@
 #include "host/MemoryReserve.h"
 #include "host/headless/HeadlessFonts.h"
 #include "host/sdl/SdlMessageBoxes.h"
+#include "host/sdl/SdlWindowSystem.h"
 #include "support/FailingFonts.h"
 
 namespace tsumugi {
@@ -174,6 +175,76 @@ TEST(SdlMessageBoxes, ABoxMadeReadyShowsWhenNothingCanBeAllocated) {
   EXPECT_FALSE(reserveHeld);
   EXPECT_TRUE(EndReserve().Held());
   EndReserve().Release();
+}
+
+// Centred on the game window, or on the screen without one, and moved onto
+// the screen as little as it takes.
+TEST(SdlMessageBoxes, ABoxIsPlacedOverTheGameWindowAndOnTheScreen) {
+  const SRect screen{0, 0, 1280, 800};
+  const SRect right{1280, 0, 3200, 1080};  // a second screen, right of the first
+  const struct {
+    const char* what;
+    bool hasOver;
+    SRect over;
+    SRect screen;
+    int32_t x, y;
+  } cases[] = {
+      {"no game window", false, {}, screen, 520, 344},
+      {"a window at the top-left", true, {0, 0, 800, 600}, screen, 280, 244},
+      {"a window in the middle", true, {300, 100, 1100, 700}, screen, 580, 344},
+      {"a window half off the right and bottom", true, {900, 600, 1700, 1200}, screen, 1040, 688},
+      {"a window half off the left and top", true, {-600, -500, 200, 100}, screen, 0, 0},
+      {"a window on the second screen", true, {2000, 200, 2800, 800}, right, 2280, 444},
+  };
+  for (const auto& c : cases) {
+    const SRect at = PlaceMessageBox(240, 112, c.hasOver ? &c.over : nullptr, c.screen);
+    EXPECT_EQ(at.left, c.x) << c.what;
+    EXPECT_EQ(at.top, c.y) << c.what;
+    EXPECT_EQ(at.right - at.left, 240) << c.what;
+    EXPECT_EQ(at.bottom - at.top, 112) << c.what;
+  }
+  // A box larger than the screen keeps its top-left corner on it.
+  const SRect big = PlaceMessageBox(2000, 1200, nullptr, right);
+  EXPECT_EQ(big.left, 1280);
+  EXPECT_EQ(big.top, 0);
+}
+
+// The game window as the display shows it: switched to full screen, which the
+// display did not carry out, it is still 400 x 300 at 100, 50, while SDL takes
+// it to cover the 1024 x 768 desktop. The box opens in the middle of it.
+TEST(SdlMessageBoxes, ABoxOpensOverTheGameWindowAsTheDisplayShowsIt) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  {
+    CSdlWindowSystem windows;
+    windows.SetWindowOnDisplay([](SDL_Window*, SRect* area) {
+      *area = {100, 50, 500, 350};
+      return true;
+    });
+    SWindowSettings settings;
+    settings.x = 100;
+    settings.y = 50;
+    settings.clientWidth = 400;
+    settings.clientHeight = 300;
+    IWindow* game = windows.CreateGameWindow(settings);
+    ASSERT_NE(game, nullptr);
+    game->SetFullScreen(true);
+    CHeadlessFonts fonts;
+    CSdlMessageBoxes boxes(&fonts);
+    boxes.OpenOver(&windows);
+    CMessageBoxDialog layout(&fonts, "?", EMessageBoxButtons::kOk, EMessageBoxIcon::kNone);
+    int boxX = -1, boxY = -1;
+    boxes.SetTestHooks(true, [&](uint32_t window) {
+      SDL_GetWindowPosition(SDL_GetWindowFromID(window), &boxX, &boxY);
+      SDL_Event e = Key(window, SDLK_RETURN);
+      SDL_PushEvent(&e);
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(boxes.Show("?", "Error", EMessageBoxButtons::kOk, EMessageBoxIcon::kNone), EMessageBoxAnswer::kOk);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxX, 300 - layout.Width() / 2);
+    EXPECT_EQ(boxY, 200 - layout.Height() / 2);
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The SDL game window and text input on SDL's dummy display: the pointer as the
 // mouse events leave it, the filtering of scaled frames (through a renderer and
-// on the window's own pixels), and the text being composed as the text-editing
-// events give it.
+// on the window's own pixels), full screen drawn for the size the window really
+// has, and the text being composed as the text-editing events give it.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -279,6 +279,102 @@ TEST(SdlWindow, OnItsOwnPixelsTheWindowScalesAsTheRendererDoes) {
     EXPECT_EQ(e.y, 150);
   }
   EXPECT_TRUE(moved);
+}
+
+// Full screen that the display does not carry out (an X11 display without a
+// window manager): SDL takes the window to cover the 1024 x 768 desktop while
+// it keeps its 512 x 384. The picture is drawn for the window's real size, on
+// its own pixels and through a renderer, and the mouse (its events, a warp, the
+// input method's point) is mapped through that size; a later size event that
+// the display did carry out is followed too.
+TEST(SdlWindow, FullScreenIsDrawnForTheSizeTheWindowReallyHas) {
+  for (const bool onSurface : {true, false}) {
+    const char* what = onSurface ? "on its own pixels" : "through a renderer";
+    CDummyVideo video;
+    CSdlWindowSystem windows;
+    windows.ForceWindowSurface(onSurface);
+    SRect real{0, 0, 512, 384};
+    windows.SetWindowOnDisplay([&](SDL_Window*, SRect* area) {
+      *area = real;
+      return true;
+    });
+    SWindowSettings settings;
+    settings.clientWidth = 512;
+    settings.clientHeight = 384;
+    IWindow* window = windows.CreateGameWindow(settings);
+    ASSERT_NE(window, nullptr) << what;
+    window->SetFullScreen(true);
+    ASSERT_TRUE(window->IsFullScreen()) << what;
+    int sdlWidth = 0, sdlHeight = 0;
+    SDL_GetWindowSize(windows.NativeWindow(), &sdlWidth, &sdlHeight);
+    ASSERT_EQ(sdlWidth, 1024) << what;
+
+    std::vector<uint32_t> frame(size_t(512) * 384, 0x336699);
+    frame[0] = 0xFFFFFF;
+    frame[size_t(383) * 512 + 511] = 0xFF0000;
+    auto shown = [&](int32_t x, int32_t y) -> uint32_t {
+      uint32_t p = 0;
+      SDL_Rect at{x, y, 1, 1};
+      if (SDL_Renderer* renderer = SDL_GetRenderer(windows.NativeWindow())) {
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_RGB888, &p, 4), 0);
+      } else {
+        SDL_Surface* s = SDL_GetWindowSurface(windows.NativeWindow());
+        p = static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+      }
+      return p & 0xFFFFFF;
+    };
+    auto motion = [&](int32_t x, int32_t y) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = SDL_GetWindowID(windows.NativeWindow());
+      e.motion.x = x;
+      e.motion.y = y;
+      SDL_PushEvent(&e);
+      SWindowEvent ev;
+      std::pair<int32_t, int32_t> at{-1, -1};
+      while (window->PollEvent(&ev)) {
+        if (ev.type == EWindowEvent::kMouseMove) at = {ev.x, ev.y};
+      }
+      return at;
+    };
+    // One to one, the whole picture inside the window.
+    window->Present(frame.data(), 512, 384, 512, SRect{0, 0, 512, 384}, 0, false);
+    EXPECT_EQ(shown(0, 0), 0xFFFFFFu) << what;
+    EXPECT_EQ(shown(1, 1), 0x336699u) << what;
+    EXPECT_EQ(shown(511, 383), 0xFF0000u) << what;
+    EXPECT_EQ(motion(300, 150), std::pair(300, 150)) << what;
+    auto toWindow = [&](int32_t x, int32_t y) {
+      std::pair<int32_t, int32_t> at{-1, -1};
+      EXPECT_TRUE(windows.ClientToWindow(windows.NativeWindow(), x, y, &at.first, &at.second)) << what;
+      return at;
+    };
+    auto warped = [&](int32_t x, int32_t y) {
+      window->WarpMouse(x, y);
+      int wx = -1, wy = -1;
+      SDL_GetMouseState(&wx, &wy);
+      motion(wx, wy);
+      return std::pair{wx, wy};
+    };
+    EXPECT_EQ(toWindow(100, 50), std::pair(100, 50)) << what;
+    EXPECT_EQ(warped(100, 50), std::pair(100, 50)) << what;
+
+    // The display covers the desktop after all and says so with a size event:
+    // twice the size, the mouse halved.
+    real = {0, 0, 1024, 768};
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.windowID = SDL_GetWindowID(windows.NativeWindow());
+    resized.window.data1 = 1024;
+    resized.window.data2 = 768;
+    SDL_PushEvent(&resized);
+    EXPECT_EQ(motion(641, 300), std::pair(320, 150)) << what;
+    EXPECT_EQ(toWindow(100, 50), std::pair(200, 100)) << what;
+    EXPECT_EQ(warped(100, 50), std::pair(200, 100)) << what;
+    window->Present(frame.data(), 512, 384, 512, SRect{0, 0, 512, 384}, 0, false);
+    EXPECT_EQ(shown(1, 1), 0xFFFFFFu) << what;
+    EXPECT_EQ(shown(1023, 767), 0xFF0000u) << what;
+  }
 }
 
 TEST(SdlTextInput, TheCompositionComesFromTheTextEditingEvents) {
