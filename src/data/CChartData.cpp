@@ -38,7 +38,7 @@ void CChartData::Load(int32_t chartIndex, int scrambled, int32_t descMax) {
   auto tokens = std::make_unique<CNameList>(CNameList::kDefaultCapacity);
   const std::string name = LayoutName(chartIndex, scrambled);
   int error = 0;
-  tokens->LoadFile(name.c_str(), scrambled ? 1 : 0, 1, &error);
+  tokens->LoadPlayerFile(name.c_str(), scrambled ? 1 : 0, 1, &error);
   // A layout that stands there but cannot be read is an empty chart, and the
   // edit mode never saves one over it; a read-only one is read as it stands
   // and told only when the edit mode would save it.

@@ -458,11 +458,13 @@ int CCommonSystemFile::Load(int showError) {
   // from the shipped default copy or the defaults, and is never written over.
   const bool unreadable = unreadable_.Note(own, error, showError != 0);
   const std::string shipped = "sav\\" + baseName_ + ".org";
-  f.reset(OpenPackedFile(shipped.c_str(), "rb", &size));
+  f.reset(OpenPackedPlayerFile(shipped.c_str(), &size));
   if (f && ReadFrom(f.get(), size, shipped, false)) return 1;
   SetDefault();
   if (unreadable) return 0;
-  if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotFound);
+  // A player told at start that the save folder leads out of the game folder
+  // knows that nothing in it is read.
+  if (showError != 0 && !SaveFolderLeadsOutside()) ShowSystemFileError(EFixedText::kSystemFileNotFound);
   Save(0);
   return 0;
 }

@@ -487,7 +487,8 @@ bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts,
   std::optional<std::string> path;
   errno = ENOENT;
   if (nameCp932) path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting);
-  UniqueFile f(path ? OpenHostFile(*path, "rb") : nullptr);
+  // Read as every player's file is: nothing through a link that leads out of the game folder.
+  UniqueFile f(path ? OpenHostFileToCopy(*path, true) : nullptr);
   if (!f) {
     // A file that stands there but cannot be read is no empty slot.
     const int openError = errno;

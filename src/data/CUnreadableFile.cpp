@@ -1,5 +1,6 @@
 #include "data/CUnreadableFile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/Cp932.h"
@@ -10,6 +11,7 @@
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
+#include "data/SaveFolder.h"
 
 namespace tsumugi {
 namespace {
@@ -37,6 +39,12 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
     text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, reason});
   } else {
     return false;
+  }
+  // A player told at start that the save folder leads out of the game folder
+  // knows that nothing in it is read or saved: its files are not told one by one.
+  const std::string saveFolder = std::string(GetSaveFolderName()) + '\\';
+  if (error_ == EXDEV && SaveFolderLeadsOutside() && nameCp932.substr(0, saveFolder.size()) == saveFolder) {
+    tellPlayer = false;
   }
   if (tellPlayer) {
     ReportError(text, "Error", EErrorReportIcon::kWarning);

@@ -1,8 +1,10 @@
 // A player's file that stands in its place but could not be read: a file
 // without read permission, a folder, a FIFO or a device, a loop of links, a
-// disk that gave an I/O error. Its owner goes on with defaults in memory, and
-// no save of the session writes over it, so the file stays byte for byte as
-// the player has it. Only a missing file is one the game starts anew.
+// disk that gave an I/O error, one that lies behind a link leading out of the
+// game folder (which is never followed). Its owner goes on with defaults in
+// memory, and no save of the session writes over it, so the file stays byte
+// for byte as the player has it. Only a missing file is one the game starts
+// anew.
 //
 // A file that was read but that its owner may not write (the player made it
 // read-only) is kept in the same way: read as it stands, never written over.
