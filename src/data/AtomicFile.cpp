@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
+#include "base/Text.h"
 #include "data/CPendingWrites.h"
 #include "data/HostPath.h"
 
@@ -17,14 +20,23 @@ namespace {
 
 bool g_background = false;
 
-bool Fail(const char* nameCp932, const char* step, const std::string& reason, std::string* cause) {
-  CPendingWrites::SayFailed(nameCp932, step, reason);
-  if (cause) *cause = CPendingWrites::FailureText(step, reason);
+bool Fail(const char* nameCp932, SWriteCause failed, SWriteCause* cause) {
+  CPendingWrites::SayFailed(nameCp932, failed);
+  if (cause) *cause = std::move(failed);
   return false;
 }
 
-bool Fail(const char* nameCp932, const char* step, int error, std::string* cause) {
-  return Fail(nameCp932, step, std::strerror(error), cause);
+bool Fail(const char* nameCp932, EWriteStep step, int error, SWriteCause* cause) {
+  return Fail(nameCp932, CPendingWrites::Cause(step, error), cause);
+}
+
+// The cause of a write refused for a link on its way that leads out of the
+// game folder, the link named (its host path, in code page 932 for the box).
+SWriteCause LeadsOutside(const std::string& link) {
+  const std::optional<std::string> shown = Utf8ToCp932(link);
+  return CPendingWrites::Cause(EWriteStep::kResolving, LeadsOutsideText(link),
+                               shown ? FillTexts(FixedText(EFixedText::kCauseLinkLeadsOutside), {*shown})
+                                     : FileErrorCause(EXDEV));
 }
 
 }  // namespace
@@ -38,39 +50,44 @@ bool IsReadOnlyPlayerFile(const char* nameCp932) {
 }
 
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
-                         std::string* cause) {
-  if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
+                         SWriteCause* cause) {
+  if (!nameCp932 || (!data && size != 0)) {
+    return Fail(nameCp932 ? nameCp932 : "(null)", CPendingWrites::Cause(EWriteStep::kNaming, std::strerror(EINVAL), {}),
+                cause);
+  }
   // Every step from here on is made in this one folder, as it was found now.
   std::string outside;
   std::optional<SHeldName> held = HoldGameName(nameCp932, EPathUse::kPlayerData, &outside);
   if (!held) {
-    return outside.empty() ? Fail(nameCp932, "resolving the name", errno, cause)
-                           : Fail(nameCp932, "resolving the name", LeadsOutsideText(outside), cause);
+    return outside.empty() ? Fail(nameCp932, EWriteStep::kResolving, errno, cause)
+                           : Fail(nameCp932, LeadsOutside(outside), cause);
   }
   CPendingWrites& pending = CPendingWrites::Instance();
   // A later write of a file waits for the earlier one: they share the temporary file.
   pending.WaitFor(held->hostPath);
   // A file the player made read-only is the player's to keep as it is.
   if (IsReadOnlyFile(*held)) {
-    return Fail(nameCp932, "replacing the old file", "the file is read-only", cause);
+    return Fail(nameCp932,
+                CPendingWrites::Cause(EWriteStep::kReplacing, "the file is read-only",
+                                      FixedText(EFixedText::kCauseReadOnly)),
+                cause);
   }
   const std::string temp = CPendingWrites::TempNameOf(held->leaf);
   const int folder = held->folder.Fd();
   FILE* f = CreateNewRegularFileAt(folder, temp.c_str());
-  if (!f) return Fail(nameCp932, "creating the temporary file", errno, cause);
+  if (!f) return Fail(nameCp932, EWriteStep::kCreating, errno, cause);
 
-  const char* step = nullptr;
-  int error = 0;
+  std::optional<EWriteStep> step;
   if (size != 0 && std::fwrite(data, 1, size, f) != size) {
-    step = "writing";
+    step = EWriteStep::kWriting;
   } else if (std::fflush(f) != 0) {
-    step = "flushing";
+    step = EWriteStep::kFlushing;
   }
   if (step) {
-    error = errno;
+    const int error = errno;
     std::fclose(f);
     unlinkat(folder, temp.c_str(), 0);
-    return Fail(nameCp932, step, error, cause);
+    return Fail(nameCp932, *step, error, cause);
   }
   CPendingWrites::SWrite write{f,      std::move(held->folder), temp, held->leaf, held->hostPath, nameCp932,
                                std::move(onLateFailure)};

@@ -524,7 +524,7 @@ int CCommonSystemFile::Save(int showError) {
   // A failure that shows only once the file is synced to the disk is reported
   // as this one is. A player told at start that the save folder leads out of
   // the game folder knows that nothing is saved, and is not told at each save.
-  auto lateFailure = [showError](const std::string& = {}) {
+  auto lateFailure = [showError](const SWriteCause& = {}) {
     if (showError != 0 && !SaveFolderLeadsOutside()) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
   };
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size(), lateFailure)) {

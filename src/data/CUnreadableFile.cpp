@@ -32,11 +32,7 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
     if (!tellReadOnlyNow) return true;
     text = ReadOnlyText(name_);
   } else if (error_ != 0) {
-    // The system's text is ASCII in the C locale; another locale's text that
-    // has no code page 932 form is shown as the errno.
-    std::optional<std::string> why = Utf8ToCp932(OpenErrorText(error_));
-    const std::string reason = why ? *why : "errno " + std::to_string(error_);
-    text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, reason});
+    text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, FileErrorCause(error_)});
   } else {
     return false;
   }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
 #include "core/CChoiceRecorder.h"
 #include "core/WindowLog.h"
@@ -193,11 +194,11 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          for (const auto& box : folder.host.messageBoxes.Shown()) outcome += ", box " + Cp932ToUtf8Lossy(box.text);
          return outcome + ", " + Afterwards("sav/sysfile2.sav", before);
        },
-       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(it is not a regular file)\n"
+       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(通常のファイルではありません)\n"
        "このファイルには書き込まず、そのまま残します, left as it was | stdout:  | stderr: open error:sav\\sysfile2.sav\n"
        "sav\\sysfile2.sav is not saved: it could not be read (it is not a regular file), and it is left as it is\n",
-       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(it lies behind a link that leads out of the game "
-       "folder)\nこのファイルには書き込まず、そのまま残します, left as it was | stdout:  | stderr: open "
+       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(ゲームフォルダの外へ通じるリンクの先にあります)\n"
+       "このファイルには書き込まず、そのまま残します, left as it was | stdout:  | stderr: open "
        "error:sav\\sysfile2.sav (sav/sysfile2.sav is a link that leads out of the game folder)\nsav\\sysfile2.sav is "
        "not saved: it could not be read (it lies behind a link that leads out of the game folder), and it is left as "
        "it is\n"},
@@ -780,11 +781,10 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
                         : kind == EKind::kNoPermission ? EACCES
                         : kind == EKind::kDeviceLink   ? EXDEV
                                                        : EINVAL;
-      const std::string why = OpenErrorText(error);
       std::string expected = c.outcome;
-      if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, why);
-      if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" + why +
-                             ")\nこのファイルには書き込まず、そのまま残します";
+      if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, OpenErrorText(error));
+      if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" +
+                             Cp932ToUtf8Lossy(FileErrorCause(error)) + ")\nこのファイルには書き込まず、そのまま残します";
       EXPECT_EQ(*outcome, expected);
       EXPECT_EQ(EntrySnapshot(c.path), before);
       EXPECT_FALSE(folder.Exists(std::string(c.path) + ".bad"));
@@ -916,7 +916,7 @@ std::vector<SPlayerFile> PlayerFiles() {
 // relative or an absolute path, reads as the file itself would.
 TEST(UnreadablePlayerFiles, BehindALinkLeadingOutAreNotRead) {
   enum class ELink { kOutAbsolute, kOutRelative, kInsideRelative, kInsideAbsolute };
-  const std::string why = OpenErrorText(EXDEV);
+  const std::string why = Cp932ToUtf8Lossy(FileErrorCause(EXDEV));
   for (const SPlayerFile& file : PlayerFiles()) {
     for (const bool atFolder : {false, true}) {
       for (const ELink how : {ELink::kOutAbsolute, ELink::kOutRelative, ELink::kInsideRelative, ELink::kInsideAbsolute}) {
@@ -1135,9 +1135,9 @@ TEST(ReadOnlyPlayerFiles, AreReadToldOnceAndKept) {
        [] {
          std::string cause;
          const bool written = CSaveSlotFile().WriteSlot(1, nullptr, {}, &cause);
-         return "write " + std::to_string(written) + " (" + cause + ")";
+         return "write " + std::to_string(written) + " (" + Cp932ToUtf8Lossy(cause) + ")";
        },
-       "write 0 (replacing the old file failed: the file is read-only)"},
+       "write 0 (前のファイルを置き換えられませんでした(ファイルが読み取り専用です))"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
