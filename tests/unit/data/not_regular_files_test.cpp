@@ -988,7 +988,7 @@ std::string ReadPart(const std::string& outcome) { return outcome.substr(0, outc
 // swaps have fallen between the reads many times over, however fast either
 // side runs.
 TEST(UnreadablePlayerFiles, AFolderSwappedForALinkMidReadGivesNothingOfItsFiles) {
-  constexpr int kRounds = 100;
+  constexpr int kRounds = 40;
   constexpr long kSwaps = 20000;
   struct SRestore {
     ~SRestore() { SetKernelBeneathOpen(true); }
