@@ -1,10 +1,12 @@
 #include "base/FixedTexts.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 
 #include "base/Cp932.h"
+#include "base/Text.h"
 
 namespace tsumugi {
 namespace {
@@ -121,7 +123,38 @@ constexpr std::array<const char*, static_cast<size_t>(EFixedText::kCount)> kUtf8
     "%sを読み込めませんでした(%s)\nこのファイルには書き込まず、そのまま残します",
     "セーブフォルダ%sはゲームフォルダの外を指しています\nこのフォルダには何も保存しません",
     "%sは読み取り専用です\nこのファイルには書き込まず、そのまま残します",
-    "%sの控えを%sとして残せませんでした\nこのファイルには書き込まず、そのまま残します",
+    "%sの控えを%sとして残せませんでした(%s)\nこのファイルには書き込まず、そのまま残します",
+    "通常のファイルではありません",
+    "フォルダです",
+    "アクセスが許可されていません",
+    "入出力エラーが起きました",
+    "ゲームフォルダの外へ通じるリンクの先にあります",
+    "%sはゲームフォルダの外へ通じるリンクです",
+    "ファイルが読み取り専用です",
+    "ディスクの空きが足りません",
+    "ディスクの使用量の上限を超えます",
+    "ファイルが大きすぎます",
+    "読み取り専用のディスクです",
+    "たどれないリンクです",
+    "ほかの名前（ハードリンク）を持つファイルです",
+    "ファイルがありません",
+    "途中にフォルダではないものがあります",
+    "名前が長すぎます",
+    "メモリーが足りません",
+    "開いているファイルが多すぎます",
+    "ファイルが使用中です",
+    "システムのエラー番号%d",
+    "書き込む先か内容がありません",
+    "保存先のフォルダを開けませんでした",
+    "前のファイルを置き換えられませんでした",
+    "一時ファイルを作れませんでした",
+    "書き込めませんでした",
+    "書き出せませんでした",
+    "ディスクに書き込めませんでした",
+    "ファイルを閉じられませんでした",
+    "前のファイルと差し替えられませんでした",
+    "写す元のファイルを読めませんでした",
+    "書き込むセーブスロットがありません",
 };
 
 const std::array<std::string, kUtf8.size()>& Table() {
@@ -146,5 +179,27 @@ const std::array<std::string, kUtf8.size()>& Table() {
 const std::string& FixedText(EFixedText id) { return Table()[static_cast<size_t>(id)]; }
 
 const char* FixedTextUtf8(EFixedText id) { return kUtf8[static_cast<size_t>(id)]; }
+
+std::string FileErrorCause(int error) {
+  static constexpr struct {
+    int error;
+    EFixedText cause;
+  } kCauses[] = {
+      {EINVAL, EFixedText::kCauseNotRegularFile}, {EISDIR, EFixedText::kCauseFolder},
+      {EACCES, EFixedText::kCauseNoPermission},   {EPERM, EFixedText::kCauseNoPermission},
+      {EIO, EFixedText::kCauseIoError},           {EXDEV, EFixedText::kCauseLeadsOutside},
+      {ENOSPC, EFixedText::kCauseDiskFull},       {EDQUOT, EFixedText::kCauseQuota},
+      {EFBIG, EFixedText::kCauseFileTooLarge},    {EROFS, EFixedText::kCauseReadOnlyDisk},
+      {ELOOP, EFixedText::kCauseLinkLoop},        {EMLINK, EFixedText::kCauseOtherNames},
+      {ENOENT, EFixedText::kCauseNoFile},         {ENOTDIR, EFixedText::kCauseNotFolder},
+      {ENAMETOOLONG, EFixedText::kCauseNameTooLong}, {ENOMEM, EFixedText::kCauseOutOfMemory},
+      {EMFILE, EFixedText::kCauseTooManyFiles},   {ENFILE, EFixedText::kCauseTooManyFiles},
+      {EBUSY, EFixedText::kCauseBusy},            {ETXTBSY, EFixedText::kCauseBusy},
+  };
+  for (const auto& c : kCauses) {
+    if (c.error == error) return FixedText(c.cause);
+  }
+  return FormatNumbers(FixedText(EFixedText::kCauseOther), {error});
+}
 
 }  // namespace tsumugi

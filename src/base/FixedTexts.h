@@ -118,7 +118,40 @@ enum class EFixedText {
   kPlayerFileUnreadable,  // a file stands there but could not be read and is left as it is ("%s" name, "%s" why)
   kSaveFolderLeadsOutside,  // the save folder in the game folder is a link leading out of it ("%s" its name)
   kPlayerFileReadOnly,  // a file the player made read-only is left as it is ("%s" name)
-  kPlayerFileNotKept,  // no copy of a file could be kept aside, so it is left as it is ("%s" name, "%s" the copy)
+  kPlayerFileNotKept,  // no copy of a file could be kept aside, so it is left as it is ("%s" name, "%s" the copy, "%s" why)
+  // Why a file could not be opened, read or written, as a box tells it (FileErrorCause).
+  kCauseNotRegularFile,  // a FIFO, a device or a socket at the name
+  kCauseFolder,  // a folder at the name
+  kCauseNoPermission,  // no permission to read, write or search
+  kCauseIoError,  // the disk gave an I/O error
+  kCauseLeadsOutside,  // a link on the file's way leads out of the game folder
+  kCauseLinkLeadsOutside,  // this link leads out of the game folder ("%s" the link)
+  kCauseReadOnly,  // the player made the file read-only
+  kCauseDiskFull,  // no space left on the disk
+  kCauseQuota,  // the disk quota is used up
+  kCauseFileTooLarge,  // past the largest file allowed (a file-size limit)
+  kCauseReadOnlyDisk,  // a read-only file system
+  kCauseLinkLoop,  // a link that cannot be followed (a loop, too many links)
+  kCauseOtherNames,  // the file has other names (hard links)
+  kCauseNoFile,  // no such file
+  kCauseNotFolder,  // something that is no folder where a folder belongs
+  kCauseNameTooLong,  // a name too long
+  kCauseOutOfMemory,  // out of memory
+  kCauseTooManyFiles,  // too many open files
+  kCauseBusy,  // the file is in use
+  kCauseOther,  // any other error ("%d" the errno)
+  // The step of a write that failed, as a box tells it, before the cause in parentheses.
+  kWriteStepNaming,  // no file name or no bytes
+  kWriteStepResolving,  // the file's folder could not be opened
+  kWriteStepReplacing,  // the old file could not be replaced
+  kWriteStepCreating,  // the temporary file could not be made
+  kWriteStepWriting,  // the bytes could not be written
+  kWriteStepFlushing,  // the bytes could not be flushed
+  kWriteStepSyncing,  // the file could not be synced to the disk
+  kWriteStepClosing,  // the file could not be closed
+  kWriteStepRenaming,  // the new file could not be renamed over the old one
+  kWriteStepReadingCopied,  // the file to be copied could not be read
+  kSaveSlotMissing,  // a save to no slot at all
   kCount
 };
 
@@ -126,5 +159,11 @@ enum class EFixedText {
 const std::string& FixedText(EFixedText id);
 // The UTF-8 source form, for tests and tools.
 const char* FixedTextUtf8(EFixedText id);
+
+// Why a file could not be opened, read or written, as a box tells the player:
+// the Japanese text (code page 932) for the errno, EINVAL read as the file
+// opens give it (no regular file at the name) and EXDEV as the player's files
+// are read (a link on the way leads out of the game folder).
+std::string FileErrorCause(int error);
 
 }  // namespace tsumugi

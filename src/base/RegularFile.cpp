@@ -120,6 +120,10 @@ FILE* CreateNewRegularFileAt(int folder, const char* name) {
   return OpenRegularFileAt(folder, name, "wxb");
 }
 
-const char* OpenErrorText(int error) { return error == EINVAL ? "it is not a regular file" : std::strerror(error); }
+const char* OpenErrorText(int error) {
+  if (error == EINVAL) return "it is not a regular file";
+  if (error == EXDEV) return "it lies behind a link that leads out of the game folder";
+  return std::strerror(error);
+}
 
 }  // namespace tsumugi

@@ -68,7 +68,9 @@ FILE* CreateNewRegularFile(const char* path);
 FILE* CreateNewRegularFileAt(int folder, const char* name);
 
 // Why an open failed, for messages: "it is not a regular file" for the EINVAL
-// these opens give a FIFO, a device or a socket, else the system's text.
+// these opens give a FIFO, a device or a socket, "it lies behind a link that
+// leads out of the game folder" for the EXDEV of a player's file opened so
+// (which such a link never reaches), else the system's text.
 const char* OpenErrorText(int error);
 
 }  // namespace tsumugi

@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
+#include "base/Text.h"
 #include "data/CPendingWrites.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
@@ -18,14 +21,29 @@ namespace {
 
 bool g_background = false;
 
-bool Fail(const char* nameCp932, const char* step, const std::string& reason, std::string* cause) {
-  CPendingWrites::SayFailed(nameCp932, step, reason);
-  if (cause) *cause = CPendingWrites::FailureText(step, reason);
+bool Fail(const char* nameCp932, SWriteCause failed, SWriteCause* cause) {
+  CPendingWrites::SayFailed(nameCp932, failed);
+  if (cause) *cause = std::move(failed);
   return false;
 }
 
-bool Fail(const char* nameCp932, const char* step, int error, std::string* cause) {
-  return Fail(nameCp932, step, std::strerror(error), cause);
+bool Fail(const char* nameCp932, EWriteStep step, int error, SWriteCause* cause) {
+  return Fail(nameCp932, CPendingWrites::Cause(step, error), cause);
+}
+
+// The cause of a write refused for a link on its way that leads out of the
+// game folder, the link named (its host path, in code page 932 for the box).
+SWriteCause LeadsOutside(const std::string& link) {
+  const std::optional<std::string> shown = Utf8ToCp932(link);
+  return CPendingWrites::Cause(EWriteStep::kResolving, LeadsOutsideText(link),
+                               shown ? FillTexts(FixedText(EFixedText::kCauseLinkLeadsOutside), {*shown})
+                                     : FileErrorCause(EXDEV));
+}
+
+// A write without a name or without its bytes.
+bool RefuseNaming(const char* nameCp932, SWriteCause* cause) {
+  return Fail(nameCp932 ? nameCp932 : "(null)", CPendingWrites::Cause(EWriteStep::kNaming, std::strerror(EINVAL), {}),
+              cause);
 }
 
 }  // namespace
@@ -40,44 +58,47 @@ bool IsReadOnlyPlayerFile(const char* nameCp932) {
 
 namespace {
 
-// Fills the temporary file: the step that failed (null when none did), its
+// Fills the temporary file: the step that failed (none when none did), its
 // errno in *error.
-using FillStep = std::function<const char*(FILE* to, int* error)>;
+using FillStep = std::function<std::optional<EWriteStep>(FILE* to, int* error)>;
 
 // The write of nameCp932 through its temporary file: filled by fill, flushed,
 // then ended here and now, or on the writer thread when background writes are
 // on and mayDefer is set.
 bool WriteThroughTemporaryFile(const char* nameCp932, const FillStep& fill, bool mayDefer, WriteFailure onLateFailure,
-                               std::string* cause) {
+                               SWriteCause* cause) {
   // Every step from here on is made in this one folder, as it was found now.
   std::string outside;
   std::optional<SHeldName> held = HoldGameName(nameCp932, EPathUse::kPlayerData, &outside);
   if (!held) {
-    return outside.empty() ? Fail(nameCp932, "resolving the name", errno, cause)
-                           : Fail(nameCp932, "resolving the name", LeadsOutsideText(outside), cause);
+    return outside.empty() ? Fail(nameCp932, EWriteStep::kResolving, errno, cause)
+                           : Fail(nameCp932, LeadsOutside(outside), cause);
   }
   CPendingWrites& pending = CPendingWrites::Instance();
   // A later write of a file waits for the earlier one: they share the temporary file.
   pending.WaitFor(held->hostPath);
   // A file the player made read-only is the player's to keep as it is.
   if (IsReadOnlyFile(*held)) {
-    return Fail(nameCp932, "replacing the old file", "the file is read-only", cause);
+    return Fail(nameCp932,
+                CPendingWrites::Cause(EWriteStep::kReplacing, "the file is read-only",
+                                      FixedText(EFixedText::kCauseReadOnly)),
+                cause);
   }
   const std::string temp = CPendingWrites::TempNameOf(held->leaf);
   const int folder = held->folder.Fd();
   FILE* f = CreateNewRegularFileAt(folder, temp.c_str());
-  if (!f) return Fail(nameCp932, "creating the temporary file", errno, cause);
+  if (!f) return Fail(nameCp932, EWriteStep::kCreating, errno, cause);
 
   int error = 0;
-  const char* step = fill(f, &error);
+  std::optional<EWriteStep> step = fill(f, &error);
   if (!step && std::fflush(f) != 0) {
-    step = "flushing";
+    step = EWriteStep::kFlushing;
     error = errno;
   }
   if (step) {
     std::fclose(f);
     unlinkat(folder, temp.c_str(), 0);
-    return Fail(nameCp932, step, error, cause);
+    return Fail(nameCp932, *step, error, cause);
   }
   CPendingWrites::SWrite write{f,      std::move(held->folder), temp, held->leaf, held->hostPath, nameCp932,
                                std::move(onLateFailure)};
@@ -89,30 +110,30 @@ bool WriteThroughTemporaryFile(const char* nameCp932, const FillStep& fill, bool
 }  // namespace
 
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure,
-                         std::string* cause) {
-  if (!nameCp932 || (!data && size != 0)) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
-  const FillStep fill = [data, size](FILE* to, int* error) -> const char* {
+                         SWriteCause* cause) {
+  if (!nameCp932 || (!data && size != 0)) return RefuseNaming(nameCp932, cause);
+  const FillStep fill = [data, size](FILE* to, int* error) -> std::optional<EWriteStep> {
     if (size != 0 && std::fwrite(data, 1, size, to) != size) {
       *error = errno;
-      return "writing";
+      return EWriteStep::kWriting;
     }
-    return nullptr;
+    return std::nullopt;
   };
   return WriteThroughTemporaryFile(nameCp932, fill, true, std::move(onLateFailure), cause);
 }
 
-bool CopyFileAtomically(FILE* from, const char* nameCp932, std::string* cause) {
-  if (!nameCp932 || !from) return Fail(nameCp932 ? nameCp932 : "(null)", "naming", EINVAL, cause);
+bool CopyFileAtomically(FILE* from, const char* nameCp932, SWriteCause* cause) {
+  if (!nameCp932 || !from) return RefuseNaming(nameCp932, cause);
   // In blocks, so that a file of any size costs no more memory than one.
-  const FillStep fill = [from](FILE* to, int* error) -> const char* {
+  const FillStep fill = [from](FILE* to, int* error) -> std::optional<EWriteStep> {
     char block[65536];
     for (;;) {
       const size_t got = ReadUpTo(from, block, sizeof block, error);
-      if (*error != 0) return "reading the file copied";
-      if (got == 0) return nullptr;
+      if (*error != 0) return EWriteStep::kReadingCopied;
+      if (got == 0) return std::nullopt;
       if (std::fwrite(block, 1, got, to) != got) {
         *error = errno;
-        return "writing";
+        return EWriteStep::kWriting;
       }
     }
   };

@@ -22,7 +22,8 @@
 //
 // A regular file at the target's name that its owner may not write (the
 // owner's write bit off: the player made it read-only) is never replaced: the
-// write fails with the cause "the file is read-only", whoever runs the game.
+// write fails with the cause "the file is read-only" (「ファイルが読み取り専用です」),
+// whoever runs the game.
 #pragma once
 
 #include <cstddef>
@@ -32,9 +33,15 @@
 
 namespace tsumugi {
 
-// The cause of a failed write as the game tells it: the step and the system's
-// reason, as "writing failed: No space left on device" (ASCII).
-using WriteFailure = std::function<void(const std::string& cause)>;
+// Why a write failed: the step and the reason as stderr and the error lines
+// give them ("writing failed: No space left on device", ASCII), and as a box
+// tells the player, in Japanese (code page 932):
+// 「書き込めませんでした(ディスクの空きが足りません)」.
+struct SWriteCause {
+  std::string text;
+  std::string told;
+};
+using WriteFailure = std::function<void(const SWriteCause& cause)>;
 
 // nameCp932 is a player-data name (the save folder name, '\', the file name).
 // True when the file is in place, or written and handed to the writer thread.
@@ -44,7 +51,7 @@ using WriteFailure = std::function<void(const std::string& cause)>;
 // later, on the frame thread, by onLateFailure with its cause (see
 // ReportFinishedWrites).
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure = {},
-                         std::string* cause = nullptr);
+                         SWriteCause* cause = nullptr);
 
 // Writes the rest of the stream, from where it stands to its end, as the
 // player's file nameCp932, the way WriteFileAtomically writes one, in blocks
@@ -53,7 +60,7 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, W
 // place. A failed read of the stream fails the copy. On failure the file at
 // the name stays as it was, the cause goes to stderr and to *cause (when
 // given).
-bool CopyFileAtomically(FILE* from, const char* nameCp932, std::string* cause = nullptr);
+bool CopyFileAtomically(FILE* from, const char* nameCp932, SWriteCause* cause = nullptr);
 
 // Whether the player's file with this name (code page 932) is a regular file
 // without its owner's write bit, one that WriteFileAtomically keeps.

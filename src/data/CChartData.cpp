@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
 #include "base/Text.h"
 #include "data/AtomicFile.h"
@@ -39,7 +40,7 @@ void CChartData::Load(int32_t chartIndex, int scrambled, int32_t descMax) {
   auto tokens = std::make_unique<CNameList>(CNameList::kDefaultCapacity);
   const std::string name = LayoutName(chartIndex, scrambled);
   int error = 0;
-  tokens->LoadFile(name.c_str(), scrambled ? 1 : 0, 1, &error);
+  tokens->LoadPlayerFile(name.c_str(), scrambled ? 1 : 0, 1, &error);
   // A layout that stands there but cannot be read is an empty chart, and the
   // edit mode never saves one over it; a read-only one is read as it stands
   // and told only when the edit mode would save it.
@@ -246,7 +247,7 @@ bool CChartData::Backup(const SLocalTime& now) {
   }
   // Without a layout file there is nothing to lose.
   if (!file && IsMissingFileError(openError)) return false;
-  std::string cause = file ? std::string() : OpenErrorText(openError);
+  SWriteCause cause = file ? SWriteCause() : SWriteCause{OpenErrorText(openError), FileErrorCause(openError)};
   if (file && CopyFileAtomically(file.get(), backup.c_str(), &cause)) return true;
   // A layout the edit mode never saves (one that could not be read, a
   // read-only one) loses nothing without its copy; any other stays as it is.

@@ -459,11 +459,13 @@ int CCommonSystemFile::Load(int showError) {
   // from the shipped default copy or the defaults, and is never written over.
   const bool unreadable = unreadable_.Note(own, error, showError != 0);
   const std::string shipped = "sav\\" + baseName_ + ".org";
-  f.reset(OpenPackedFile(shipped.c_str(), "rb", &size));
+  f.reset(OpenPackedPlayerFile(shipped.c_str(), &size));
   if (f && ReadFrom(f.get(), size, shipped, false)) return 1;
   SetDefault();
   if (unreadable) return 0;
-  if (showError != 0) ShowSystemFileError(EFixedText::kSystemFileNotFound);
+  // A player told at start that the save folder leads out of the game folder
+  // knows that nothing in it is read.
+  if (showError != 0 && !SaveFolderLeadsOutside()) ShowSystemFileError(EFixedText::kSystemFileNotFound);
   Save(0);
   return 0;
 }
@@ -498,7 +500,7 @@ bool CCommonSystemFile::KeepDamagedFile() {
                  outside.c_str());
     return true;
   }
-  std::string cause;
+  SWriteCause cause;
   if (f) {
     if (CopyFileAtomically(f.get(), kept.c_str(), &cause)) {
       std::fprintf(stderr, "system file %s could not be read whole: the old file is kept as %s\n", shown.c_str(),
@@ -508,7 +510,7 @@ bool CCommonSystemFile::KeepDamagedFile() {
   } else if (IsMissingFileError(openError)) {
     return true;  // gone since it was read: nothing is left to write over
   } else {
-    cause = OpenErrorText(openError);
+    cause = {OpenErrorText(openError), FileErrorCause(openError)};
   }
   unreadable_.NoteNotKept(name, kept, cause);
   return false;
@@ -529,7 +531,7 @@ int CCommonSystemFile::Save(int showError) {
   // A failure that shows only once the file is synced to the disk is reported
   // as this one is. A player told at start that the save folder leads out of
   // the game folder knows that nothing is saved, and is not told at each save.
-  auto lateFailure = [showError](const std::string& = {}) {
+  auto lateFailure = [showError](const SWriteCause& = {}) {
     if (showError != 0 && !SaveFolderLeadsOutside()) ShowSystemFileError(EFixedText::kSystemFileNotSaved);
   };
   if (!WriteFileAtomically(FileName().c_str(), image_.data(), image_.size(), lateFailure)) {

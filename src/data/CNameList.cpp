@@ -152,12 +152,21 @@ void CNameList::ReleaseWork() {
 }
 
 int CNameList::LoadFile(const char* name, int scrambled, int quiet, int* readError) {
+  return Load(name, scrambled, quiet, readError, false);
+}
+
+int CNameList::LoadPlayerFile(const char* name, int scrambled, int quiet, int* readError) {
+  return Load(name, scrambled, quiet, readError, true);
+}
+
+int CNameList::Load(const char* name, int scrambled, int quiet, int* readError, bool playerFile) {
   int error = ENOENT;
   if (!readError) readError = &error;
   *readError = ENOENT;
   if (!name) return 0;
   int64_t size = 0;
-  UniqueFile file(OpenPackedFile(name, "rb", &size, readError));
+  UniqueFile file(playerFile ? OpenPackedPlayerFile(name, &size, readError)
+                             : OpenPackedFile(name, "rb", &size, readError));
   if (!file) {
     if (!quiet) ReportError(name, "file not found");
     return 0;

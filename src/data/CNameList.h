@@ -77,6 +77,9 @@ class CNameList {
   // whole (the errno of the open, see OpenPackedFile, or of a read that failed
   // part way).
   int LoadFile(const char* name, int scrambled, int quiet, int* readError = nullptr);
+  // LoadFile for a game file that the player's saves write too (a chart
+  // layout): read as OpenPackedPlayerFile reads it.
+  int LoadPlayerFile(const char* name, int scrambled, int quiet, int* readError = nullptr);
   // Appends the tokens of a list file's bytes held in memory (scrambled != 0:
   // the ".fxf" form), as LoadFile does with the file's bytes. 0 when the
   // bytes are too many or the copy that scrambled bytes are read from cannot
@@ -139,6 +142,8 @@ class CNameList {
   };
 
   const char* Text(int i) const { return slots_[i]; }
+  // LoadFile's work, the file read as a player's file when playerFile is set.
+  int Load(const char* name, int scrambled, int quiet, int* readError, bool playerFile);
   // Cuts data into tokens and appends them. buffer, when given, holds data
   // (bufferBytes bytes, a zero byte after the data among them) and may be
   // taken over as a block of texts (AdoptTexts).

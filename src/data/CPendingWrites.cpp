@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
 #include "data/HostPath.h"
 
@@ -22,7 +25,36 @@ std::atomic<CPendingWrites::WriterHook>& WriterHookSlot() {
   return hook;
 }
 
+// Each step's names, in the order of EWriteStep.
+constexpr struct {
+  const char* text;
+  EFixedText told;
+} kStepNames[] = {
+    {"naming", EFixedText::kWriteStepNaming},
+    {"resolving the name", EFixedText::kWriteStepResolving},
+    {"replacing the old file", EFixedText::kWriteStepReplacing},
+    {"creating the temporary file", EFixedText::kWriteStepCreating},
+    {"writing", EFixedText::kWriteStepWriting},
+    {"flushing", EFixedText::kWriteStepFlushing},
+    {"syncing", EFixedText::kWriteStepSyncing},
+    {"closing", EFixedText::kWriteStepClosing},
+    {"renaming over the old file", EFixedText::kWriteStepRenaming},
+    {"reading the file copied", EFixedText::kWriteStepReadingCopied},
+};
+static_assert(std::size(kStepNames) == static_cast<size_t>(EWriteStep::kReadingCopied) + 1);
+
 }  // namespace
+
+SWriteCause CPendingWrites::Cause(EWriteStep step, const std::string& reason, const std::string& toldReason) {
+  const auto& names = kStepNames[static_cast<size_t>(step)];
+  std::string told = FixedText(names.told);
+  if (!toldReason.empty()) told += "(" + toldReason + ")";
+  return {FailureText(names.text, reason), std::move(told)};
+}
+
+SWriteCause CPendingWrites::Cause(EWriteStep step, int error) {
+  return Cause(step, std::strerror(error), FileErrorCause(error));
+}
 
 std::string CPendingWrites::FailureText(const char* step, const std::string& reason) {
   return std::string(step) + " failed: " + reason;
@@ -30,9 +62,13 @@ std::string CPendingWrites::FailureText(const char* step, const std::string& rea
 
 std::string CPendingWrites::FailureText(const char* step, int error) { return FailureText(step, std::strerror(error)); }
 
-void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, const std::string& reason) {
+void CPendingWrites::SayFailed(const std::string& nameCp932, const SWriteCause& cause) {
   std::fprintf(stderr, "cannot write %s: %s\n", Cp932ToUtf8Lossy(NameForMessages(nameCp932)).c_str(),
-               FailureText(step, reason).c_str());
+               cause.text.c_str());
+}
+
+void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, const std::string& reason) {
+  SayFailed(nameCp932, SWriteCause{FailureText(step, reason), {}});
 }
 
 void CPendingWrites::SayFailed(const std::string& nameCp932, const char* step, int error) {
@@ -55,15 +91,15 @@ CPendingWrites::~CPendingWrites() {
   }
 }
 
-bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, std::string* cause) {
-  const char* step = nullptr;
+bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, SWriteCause* cause) {
+  std::optional<EWriteStep> step;
   int error = 0;
   if (fsync(fileno(write.file)) != 0) {
-    step = "syncing";
+    step = EWriteStep::kSyncing;
     error = errno;
   }
   if (std::fclose(write.file) != 0 && !step) {
-    step = "closing";
+    step = EWriteStep::kClosing;
     error = errno;
   }
   write.file = nullptr;
@@ -74,7 +110,7 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget
     // renameat(2) replaces the target's name itself: a link that stood there
     // is gone, and what it pointed to is never written.
     if (!step && renameat(folder, write.tempName.c_str(), folder, write.targetName.c_str()) != 0) {
-      step = "renaming over the old file";
+      step = EWriteStep::kRenaming;
       error = errno;
     }
     if (step) unlinkat(folder, write.tempName.c_str(), 0);
@@ -85,8 +121,9 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget
     }
   }
   if (step) {
-    SayFailed(write.nameCp932, step, error);
-    if (cause) *cause = FailureText(step, error);
+    SWriteCause failed = Cause(*step, error);
+    SayFailed(write.nameCp932, failed);
+    if (cause) *cause = std::move(failed);
     return false;
   }
   // Makes the rename itself durable. Best effort: the file is already in place.
@@ -131,7 +168,7 @@ void CPendingWrites::Add(SWrite write) {
 
 void CPendingWrites::End(SWrite& write, std::unique_lock<std::mutex>& hold) {
   hold.unlock();
-  std::string cause;
+  SWriteCause cause;
   bool ok = false;
   try {
     ok = Finish(write, &mutex_, &targets_, &cause);

@@ -27,8 +27,23 @@
 #include <vector>
 
 #include "base/RegularFile.h"
+#include "data/AtomicFile.h"
 
 namespace tsumugi {
+
+// The steps of a write, each named in the cause of its failure.
+enum class EWriteStep {
+  kNaming,
+  kResolving,
+  kReplacing,
+  kCreating,
+  kWriting,
+  kFlushing,
+  kSyncing,
+  kClosing,
+  kRenaming,
+  kReadingCopied,  // a copy's source could not be read
+};
 
 class CPendingWrites {
  public:
@@ -39,7 +54,7 @@ class CPendingWrites {
     std::string targetName;   // the target's name in the folder
     std::string target;       // the target's host path
     std::string nameCp932;    // the game's name of the target, for messages
-    std::function<void(const std::string& cause)> onLateFailure;  // the game's report of a failure (may be empty)
+    WriteFailure onLateFailure;  // the game's report of a failure (may be empty)
   };
 
   // The one set of the process.
@@ -48,9 +63,16 @@ class CPendingWrites {
   // for the errno or a reason of the writer's own.
   static void SayFailed(const std::string& nameCp932, const char* step, int error);
   static void SayFailed(const std::string& nameCp932, const char* step, const std::string& reason);
+  static void SayFailed(const std::string& nameCp932, const SWriteCause& cause);
   // The cause of a failed step as the game tells it: "<step> failed: <reason>".
   static std::string FailureText(const char* step, int error);
   static std::string FailureText(const char* step, const std::string& reason);
+  // The cause of a failed step, with the system's reason for the errno and
+  // its Japanese form (see SWriteCause).
+  static SWriteCause Cause(EWriteStep step, int error);
+  // The same for a reason of the writer's own, given in both forms (the
+  // Japanese one empty: the step alone).
+  static SWriteCause Cause(EWriteStep step, const std::string& reason, const std::string& toldReason);
   // The temporary file of a target: "<target>.tmp" in the same folder.
   static std::string TempNameOf(const std::string& targetName);
   ~CPendingWrites();
@@ -59,7 +81,7 @@ class CPendingWrites {
   // False (the temporary file removed, the cause on stderr and in *cause when
   // given) on failure. The rename (or the removal) is made under lock when one
   // is given.
-  static bool Finish(SWrite& write, std::string* cause = nullptr) { return Finish(write, nullptr, nullptr, cause); }
+  static bool Finish(SWrite& write, SWriteCause* cause = nullptr) { return Finish(write, nullptr, nullptr, cause); }
 
   // Hands a write to the writer thread.
   void Add(SWrite write);
@@ -90,7 +112,7 @@ class CPendingWrites {
     std::string tempName;
   };
 
-  static bool Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, std::string* cause);
+  static bool Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, SWriteCause* cause);
   CPendingWrites() = default;
   void Run();
   // The last steps of a write taken from the queue, made with the lock let go;

@@ -10,6 +10,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
 #include "base/TextCut.h"
 #include "data/AtomicFile.h"
@@ -342,11 +343,13 @@ bool CSaveSlotFile::Write(const char* nameCp932, std::string* problem, LateFailu
                     why.c_str());
   };
   WriteFailure late;
-  if (onLateFailure) late = [onLateFailure, failed](const std::string& why) { onLateFailure(failed(why), why); };
-  std::string why = "no file name";
+  if (onLateFailure) {
+    late = [onLateFailure, failed](const SWriteCause& why) { onLateFailure(failed(why.text), why.told); };
+  }
+  SWriteCause why{"no file name", FixedText(EFixedText::kWriteStepNaming)};
   if (!nameCp932 || !WriteFileAtomically(nameCp932, bytes.data(), bytes.size(), std::move(late), &why)) {
-    if (problem) *problem = failed(why);
-    if (cause) *cause = why;
+    if (problem) *problem = failed(why.text);
+    if (cause) *cause = why.told;
     return false;
   }
   return true;
@@ -487,7 +490,8 @@ bool CSaveSlotFile::Read(const char* nameCp932, const SSaveSlotGameFacts* facts,
   std::optional<std::string> path;
   errno = ENOENT;
   if (nameCp932) path = ResolveHostPath(nameCp932, EPathUse::kPlayerData, EPathMode::kExisting);
-  UniqueFile f(path ? OpenHostFile(*path, "rb") : nullptr);
+  // Read as every player's file is: nothing through a link that leads out of the game folder.
+  UniqueFile f(path ? OpenHostFileToCopy(*path, true) : nullptr);
   if (!f) {
     // A file that stands there but cannot be read is no empty slot.
     const int openError = errno;

@@ -189,8 +189,9 @@ class CSaveSlotFile {
   // Stamps the save with the host's local time and writes the file atomically
   // (temporary file, checked writes, rename). False, with the old file kept,
   // when it could not be written: *problem is then the line that names the
-  // file and the cause, *cause the cause alone ("writing failed: No space left
-  // on device"). With background writes the sync to the disk and the rename
+  // file and the cause ("writing failed: No space left on device"), *cause
+  // the cause alone as a box tells it (see SWriteCause: Japanese, code page
+  // 932). With background writes the sync to the disk and the rename
   // end later; should they fail, onLateFailure gets the same two texts on the
   // frame thread (see ReportFinishedWrites), so the caller tells of it as of a
   // failed save.

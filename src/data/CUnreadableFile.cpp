@@ -1,5 +1,6 @@
 #include "data/CUnreadableFile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "base/Cp932.h"
@@ -10,6 +11,7 @@
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
+#include "data/SaveFolder.h"
 
 namespace tsumugi {
 namespace {
@@ -31,13 +33,15 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
     if (!tellReadOnlyNow) return true;
     text = ReadOnlyText(name_);
   } else if (error_ != 0) {
-    // The system's text is ASCII in the C locale; another locale's text that
-    // has no code page 932 form is shown as the errno.
-    std::optional<std::string> why = Utf8ToCp932(OpenErrorText(error_));
-    const std::string reason = why ? *why : "errno " + std::to_string(error_);
-    text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, reason});
+    text = FillTexts(FixedText(EFixedText::kPlayerFileUnreadable), {name_, FileErrorCause(error_)});
   } else {
     return false;
+  }
+  // A player told at start that the save folder leads out of the game folder
+  // knows that nothing in it is read or saved: its files are not told one by one.
+  const std::string saveFolder = std::string(GetSaveFolderName()) + '\\';
+  if (error_ == EXDEV && SaveFolderLeadsOutside() && nameCp932.substr(0, saveFolder.size()) == saveFolder) {
+    tellPlayer = false;
   }
   if (tellPlayer) {
     ReportError(text, "Error", EErrorReportIcon::kWarning);
@@ -47,13 +51,13 @@ bool CUnreadableFile::Note(std::string_view nameCp932, int error, bool tellPlaye
   return true;
 }
 
-void CUnreadableFile::NoteNotKept(std::string_view nameCp932, std::string_view copyCp932, const std::string& cause) {
+void CUnreadableFile::NoteNotKept(std::string_view nameCp932, std::string_view copyCp932, const SWriteCause& cause) {
   name_ = NameForMessages(nameCp932);
   notKept_ = true;
   const std::string copy = NameForMessages(copyCp932);
   std::fprintf(stderr, "no whole copy of %s could be kept as %s (%s): it is left as it is, and not saved\n",
-               Cp932ToUtf8Lossy(name_).c_str(), Cp932ToUtf8Lossy(copy).c_str(), cause.c_str());
-  ReportError(FillTexts(FixedText(EFixedText::kPlayerFileNotKept), {name_, copy}), "Error",
+               Cp932ToUtf8Lossy(name_).c_str(), Cp932ToUtf8Lossy(copy).c_str(), cause.text.c_str());
+  ReportError(FillTexts(FixedText(EFixedText::kPlayerFileNotKept), {name_, copy, cause.told}), "Error",
               EErrorReportIcon::kWarning);
 }
 

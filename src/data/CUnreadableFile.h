@@ -1,8 +1,10 @@
 // A player's file that stands in its place but could not be read: a file
 // without read permission, a folder, a FIFO or a device, a loop of links, a
-// disk that gave an I/O error. Its owner goes on with defaults in memory, and
-// no save of the session writes over it, so the file stays byte for byte as
-// the player has it. Only a missing file is one the game starts anew.
+// disk that gave an I/O error, one that lies behind a link leading out of the
+// game folder (which is never followed). Its owner goes on with defaults in
+// memory, and no save of the session writes over it, so the file stays byte
+// for byte as the player has it. Only a missing file is one the game starts
+// anew.
 //
 // A file that was read but that its owner may not write (the player made it
 // read-only) is kept in the same way: read as it stands, never written over.
@@ -12,6 +14,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "data/AtomicFile.h"
 
 namespace tsumugi {
 
@@ -29,7 +33,7 @@ class CUnreadableFile {
   // Marks the file (code page 932 name) as one that no whole copy could be
   // kept of as copyCp932, for the cause given (ASCII): it is told to the
   // player in the box, and the cause on stderr.
-  void NoteNotKept(std::string_view nameCp932, std::string_view copyCp932, const std::string& cause);
+  void NoteNotKept(std::string_view nameCp932, std::string_view copyCp932, const SWriteCause& cause);
   bool IsMarked() const { return error_ != 0 || readOnly_ || notKept_; }
   // Before a save of the file: true when it is marked, the save is then to be
   // left out; says so on stderr (and, for a read-only file not yet told,

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "base/Cp932.h"
@@ -26,11 +25,14 @@ bool MeasureSize(FILE* f, int64_t* size) {
 }
 
 // A file of the file system. A 'w' open that fails on a read-only file may make
-// the file writable for its owner and try once more.
-FILE* OpenLoose(const char* name, const char* mode, int64_t* size, EPathUse use, bool clearReadOnly) {
+// the file writable for its owner and try once more. A player's file is read
+// as OpenPlayerFile reads it.
+FILE* OpenLoose(const char* name, const char* mode, int64_t* size, EPathUse use, bool clearReadOnly,
+                std::string* outside = nullptr) {
   auto path = ResolveHostPath(name, use, CreatesFile(mode) ? EPathMode::kCreate : EPathMode::kExisting);
   if (!path) return nullptr;
-  FILE* f = OpenHostFile(*path, mode);
+  const bool playerRead = use == EPathUse::kPlayerData && mode[0] == 'r' && !std::strchr(mode, '+');
+  FILE* f = playerRead ? OpenHostFileToCopy(*path, true, outside) : OpenHostFile(*path, mode);
   int openError = f ? 0 : errno;
   if (!f && clearReadOnly && mode[0] == 'w' && openError == EACCES) {
     struct stat st {};
@@ -79,11 +81,22 @@ FILE* OpenFromPack(const char* name, const char* mode, int64_t* size) {
   return f;
 }
 
-// The line of a player's file that did not open; errno stays the open's.
-void SayOpenError(const char* name) {
+// The line of a player's file that did not open; one not read because a link
+// on its way leads out of the game folder says so. errno stays the open's.
+void SayOpenError(const char* name, const std::string& outside = {}) {
   const int error = errno;
-  std::fprintf(stderr, "open error:%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str());
+  std::fprintf(stderr, "open error:%s%s\n", Cp932ToUtf8Lossy(NameForMessages(name)).c_str(),
+               outside.empty() ? "" : (" (" + LeadsOutsideText(outside) + ")").c_str());
   errno = error;
+}
+
+// A player's file opened for reading (see OpenFile), errno set on failure;
+// *outside names the link when one leads out.
+FILE* OpenPlayerFileToRead(const char* name, int64_t* size, std::string* outside) {
+  errno = 0;
+  FILE* f = OpenLoose(name, "rb", size, EPathUse::kPlayerData, false, outside);
+  if (!f && errno == 0) errno = ENOENT;
+  return f;
 }
 
 }  // namespace
@@ -96,28 +109,32 @@ FILE* OpenPackedFile(const char* name, const char* mode, int64_t* size, int* err
   return f;
 }
 
+FILE* OpenPackedPlayerFile(const char* name, int64_t* size, int* error) {
+  if (IsPackMode()) return OpenPackedFile(name, "rb", size, error);
+  if (size) *size = 0;
+  std::string outside;
+  FILE* f = OpenPlayerFileToRead(name, size, &outside);
+  if (!outside.empty()) SayOpenError(name, outside);
+  if (error) *error = f ? 0 : errno;
+  return f;
+}
+
 FILE* OpenFile(const char* name, const char* mode, int64_t* size, int* error) {
   errno = 0;
-  FILE* f = OpenLoose(name, mode, size, EPathUse::kPlayerData, false);
+  std::string outside;
+  FILE* f = OpenLoose(name, mode, size, EPathUse::kPlayerData, false, &outside);
   const int openError = f ? 0 : (errno != 0 ? errno : ENOENT);
-  if (!f) SayOpenError(name);
+  if (!f) SayOpenError(name, outside);
   if (error) *error = openError;
   return f;
 }
 
 FILE* OpenFileToCopy(const char* name, int64_t* size, std::string* outside) {
-  std::optional<std::string> path = ResolveHostPath(name, EPathUse::kPlayerData, EPathMode::kExisting);
   std::string link;
-  FILE* f = path ? OpenHostFileToCopy(*path, true, &link) : nullptr;
+  FILE* f = OpenPlayerFileToRead(name, size, &link);
   if (!link.empty()) {
     *outside = LeadsOutsideText(link);
     return nullptr;
-  }
-  if (f && !MeasureSize(f, size)) {
-    const int measureError = errno;
-    std::fclose(f);
-    errno = measureError;
-    f = nullptr;
   }
   if (!f) SayOpenError(name);
   return f;

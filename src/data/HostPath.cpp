@@ -406,7 +406,11 @@ FILE* OpenHostFileToCopy(const std::string& hostPath, bool linksInside, std::str
     if (fd >= 0 || errno != ELOOP || !linksInside || links == 40) {
       if (fd < 0) return nullptr;
       FILE* f = fdopen(fd, "rb");
-      if (!f) close(fd);
+      if (!f) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+      }
       return f;
     }
     char target[4096];

@@ -89,13 +89,13 @@ std::string LeadsOutsideText(const std::string& link);
 // Nor into a read-only one (see IsReadOnlyFile): errno EACCES.
 FILE* OpenHostFile(const std::string& hostPath, const char* mode);
 
-// Opens a file for reading whose bytes go into another file of the player's
-// (a copy kept aside, a log written anew): the file opens in its held folder
-// (see OpenHeldFolder). A symbolic link at its own name is refused (ELOOP)
-// unless linksInside is set; then, for a file of the game folder, a link is
-// followed only to a file in a folder that lies inside the game folder, and
-// one that leads out gives EXDEV with *outside (when given) naming the file.
-// A file with a pending write reads as the new one.
+// Opens a player's file for reading (every read of one, a copy kept aside, a
+// log written anew): the file opens in its held folder (see OpenHeldFolder).
+// A symbolic link at its own name is refused (ELOOP) unless linksInside is
+// set; then, for a file of the game folder, a link is followed only to a file
+// in a folder that lies inside the game folder, and one that leads out gives
+// EXDEV with *outside (when given) naming the file. A file with a pending
+// write reads as the new one.
 FILE* OpenHostFileToCopy(const std::string& hostPath, bool linksInside, std::string* outside = nullptr);
 
 // The line on stderr (once for each file in a run) for a file that is not

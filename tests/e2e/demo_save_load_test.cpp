@@ -466,7 +466,7 @@ TEST(DemoSaveLoad, AQuickSaveLeavesAQuickSlotThatCannotBeRead) {
   const auto& boxes = play.folder.host.messageBoxes.Shown();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Cp932ToUtf8Lossy(boxes[0].text),
-            "sav\\data0.savを読み込めませんでした(it is not a regular file)\nこのファイルには書き込まず、そのまま残します");
+            "sav\\data0.savを読み込めませんでした(通常のファイルではありません)\nこのファイルには書き込まず、そのまま残します");
 }
 
 // A FIFO and a folder where slots 2 and 3 keep their files: on the load

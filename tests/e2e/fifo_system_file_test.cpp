@@ -66,7 +66,7 @@ class CFifoReaderWatch {
 
 TEST(FifoSystemFile, TheDemoStartsAndReachesItsTitle) {
   const std::string unreadable = *Utf8ToCp932(
-      "sav\\sysfile2.savを読み込めませんでした(it is not a regular file)\nこのファイルには書き込まず、そのまま残します");
+      "sav\\sysfile2.savを読み込めませんでした(通常のファイルではありません)\nこのファイルには書き込まず、そのまま残します");
   struct {
     const char* variant;
     bool removeShippedDefault;

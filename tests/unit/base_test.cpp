@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "base/SystemRandom.h"
@@ -40,6 +42,41 @@ TEST(FixedTexts, EveryEntryRoundTrips) {
   for (int i = 0; i < static_cast<int>(EFixedText::kCount); ++i) {
     auto id = static_cast<EFixedText>(i);
     EXPECT_EQ(Cp932ToUtf8(FixedText(id)), FixedTextUtf8(id)) << i;
+  }
+}
+
+// Every cause a box gives for a file that could not be opened, read or
+// written is Japanese; the file layer's own meanings of EINVAL and EXDEV come
+// first, and an errno without a text of its own is named by its number.
+TEST(FixedTexts, FileErrorCausesAreJapanese) {
+  const struct {
+    int error;
+    const char* cause;
+  } cases[] = {
+      {EINVAL, "通常のファイルではありません"},
+      {EISDIR, "フォルダです"},
+      {EACCES, "アクセスが許可されていません"},
+      {EPERM, "アクセスが許可されていません"},
+      {EIO, "入出力エラーが起きました"},
+      {EXDEV, "ゲームフォルダの外へ通じるリンクの先にあります"},
+      {ENOSPC, "ディスクの空きが足りません"},
+      {EDQUOT, "ディスクの使用量の上限を超えます"},
+      {EFBIG, "ファイルが大きすぎます"},
+      {EROFS, "読み取り専用のディスクです"},
+      {ELOOP, "たどれないリンクです"},
+      {EMLINK, "ほかの名前（ハードリンク）を持つファイルです"},
+      {ENOENT, "ファイルがありません"},
+      {ENOTDIR, "途中にフォルダではないものがあります"},
+      {ENAMETOOLONG, "名前が長すぎます"},
+      {ENOMEM, "メモリーが足りません"},
+      {EMFILE, "開いているファイルが多すぎます"},
+      {ENFILE, "開いているファイルが多すぎます"},
+      {EBUSY, "ファイルが使用中です"},
+      {ETXTBSY, "ファイルが使用中です"},
+      {EPROTO, "システムのエラー番号71"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp932ToUtf8(FileErrorCause(c.error)), c.cause) << c.error;
   }
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/ByteOrder.h"
-#include "base/RegularFile.h"
+#include "base/FixedTexts.h"
 #include "core/CGameCallBack.h"
 #include "data/CSaveSlotFile.h"
 #include "data/CUnreadableFile.h"
@@ -163,7 +163,8 @@ int CCommonDataFile::Save(int32_t slot, SaveFailure onLateFailure) {
   problem_.clear();
   cause_.clear();
   if (!game_ || slot < 0) {
-    problem_ = cause_ = "no save slot to write";
+    problem_ = "no save slot to write";
+    cause_ = FixedText(EFixedText::kSaveSlotMissing);
     return -1;
   }
   // The counter goes on from the one the slot's file holds now. A file that
@@ -175,7 +176,7 @@ int CCommonDataFile::Save(int32_t slot, SaveFailure onLateFailure) {
   const bool readOld = old.ReadSlot(slot, nullptr, &why, nullptr, &error);
   if (!readOld && TellKeptUnreadable(slot, error)) {
     problem_ = why + "; it is left as it is and nothing is saved";
-    cause_ = OpenErrorText(error);
+    cause_ = FileErrorCause(error);
     return kKeptUnreadable;
   }
   SSaveSlotShape shape;

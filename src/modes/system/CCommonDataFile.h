@@ -64,7 +64,7 @@ class CCommonDataFile {
   const char* CommentLine(int32_t k) const;
   int32_t GameStatusInt(int32_t offset) const;
   const std::string& LastProblem() const { return problem_; }
-  // The cause alone of the last failed Save ("writing failed: ..."), ASCII.
+  // The cause alone of the last failed Save, as a box tells it (Japanese, code page 932).
   const std::string& LastCause() const { return cause_; }
 
   int32_t x = 0, y = 0, w = 132, h = 100;

@@ -159,7 +159,7 @@ TEST_F(BackgroundWrites, AFailureOnTheWriterThreadIsStillReported) {
   EXPECT_EQ(Boxes()[0].caption, "Error");
   // The slot's caller gets the problem a failure at once would have given,
   // with the cause.
-  EXPECT_EQ(lateCause, "renaming over the old file failed: Is a directory");
+  EXPECT_EQ(Cp932ToUtf8Lossy(lateCause), "前のファイルと差し替えられませんでした(フォルダです)");
   EXPECT_EQ(lateProblem,
             "the save file sav\\data1.sav could not be written (renaming over the old file failed: Is a directory); "
             "the previous file is kept");

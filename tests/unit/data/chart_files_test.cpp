@@ -165,14 +165,17 @@ TEST(ChartData, ALayoutWithoutAWholeBackupIsNeverSavedOver) {
   const struct {
     const char* what;
     std::function<void(CTempGameFolder&)> place;
+    const char* told;  // the cause as the box gives it
   } cases[] = {
       {"a folder at the backup's name",
-       [](CTempGameFolder& folder) { folder.MakeFolder("chart/bak/chart1_20250304_050000.bak/inside"); }},
+       [](CTempGameFolder& folder) { folder.MakeFolder("chart/bak/chart1_20250304_050000.bak/inside"); },
+       "前のファイルと差し替えられませんでした(フォルダです)"},
       {"a read-only file at the backup's name",
        [](CTempGameFolder& folder) {
          folder.Write("chart/bak/chart1_20250304_050000.bak", "an older backup");
          ASSERT_EQ(chmod("chart/bak/chart1_20250304_050000.bak", 0444), 0);
-       }},
+       },
+       "前のファイルを置き換えられませんでした(ファイルが読み取り専用です)"},
   };
   SLocalTime now;
   now.year = 2025, now.month = 3, now.day = 4, now.hour = 5;
@@ -199,8 +202,8 @@ TEST(ChartData, ALayoutWithoutAWholeBackupIsNeverSavedOver) {
     const auto& boxes = folder.host.messageBoxes.Shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(Cp932ToUtf8Lossy(boxes[0].text),
-              "chart\\chart1.xtxの控えをchart\\bak\\chart1_20250304_050000.bakとして残せませんでした\n"
-              "このファイルには書き込まず、そのまま残します");
+              std::string("chart\\chart1.xtxの控えをchart\\bak\\chart1_20250304_050000.bakとして残せませんでした(") +
+                  c.told + ")\nこのファイルには書き込まず、そのまま残します");
   }
 }
 

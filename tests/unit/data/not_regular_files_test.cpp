@@ -1,7 +1,8 @@
 // A FIFO or a device in place of a file the game reads (a loose game file, a
 // player file, the pack, the system file, a save slot, a movie) is refused at
 // once; a game file reads as missing, a player's file as one that stands there
-// but cannot be read, which no save writes over. One in place of a file the
+// but cannot be read, which no save writes over (a link to a device at a
+// player's file's name leads out of the game folder and is not followed). One in place of a file the
 // game writes is neither waited on nor written through. Every open runs in a
 // child process with a deadline, so an open that blocks fails its case instead
 // of hanging the tests. A symbolic link at the name of a file the game writes,
@@ -9,12 +10,14 @@
 // nor does a folder on its way that is a link leading out of it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "base/Cp932.h"
+#include "base/FixedTexts.h"
 #include "base/RegularFile.h"
 #include "core/CChoiceRecorder.h"
 #include "core/WindowLog.h"
@@ -35,8 +39,10 @@
 #include "data/CResultData.h"
 #include "data/CSaveSlotFile.h"
 #include "data/FileOpen.h"
+#include "data/GameStatusLayout.h"
 #include "data/HostPath.h"
 #include "data/PackArchive.h"
+#include "data/SaveFolder.h"
 #include "host/Host.h"
 #include "lib/PackWriter.h"
 #include "platform/CMyDirectDraw.h"
@@ -139,6 +145,9 @@ struct SReadCase {
   // gives instead: a player's file that stands there but cannot be read is no
   // missing one, and a pack that stands there is named.
   const char* unreadable = nullptr;
+  // A player's file: what the link to the device gives instead. It leads out
+  // of the game folder and is never followed, so the device is not reached.
+  const char* linkedOut = nullptr;
 };
 
 // What stands at the path now: "left as it was" when that is what stood there before.
@@ -156,7 +165,9 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          return Opened(f != nullptr) + ", size " + std::to_string(size);
        }},
       {"a player file", "sav/result.sav", {},
-       [](CTempGameFolder&) { return Opened(UniqueFile(OpenFile("sav\\result.sav", "rb")) != nullptr); }},
+       [](CTempGameFolder&) { return Opened(UniqueFile(OpenFile("sav\\result.sav", "rb")) != nullptr); }, nullptr,
+       "refused | stdout:  | stderr: open error:sav\\result.sav (sav/result.sav is a link that leads out of the game "
+       "folder)\n"},
       {"the pack", "iospack.zuq", [](CTempGameFolder& folder) { folder.Write("spt/sys.spt", "loose"); },
        [](CTempGameFolder&) {
          const bool pack = LoadPackIndex();
@@ -183,9 +194,14 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          for (const auto& box : folder.host.messageBoxes.Shown()) outcome += ", box " + Cp932ToUtf8Lossy(box.text);
          return outcome + ", " + Afterwards("sav/sysfile2.sav", before);
        },
-       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(it is not a regular file)\n"
+       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(通常のファイルではありません)\n"
        "このファイルには書き込まず、そのまま残します, left as it was | stdout:  | stderr: open error:sav\\sysfile2.sav\n"
-       "sav\\sysfile2.sav is not saved: it could not be read (it is not a regular file), and it is left as it is\n"},
+       "sav\\sysfile2.sav is not saved: it could not be read (it is not a regular file), and it is left as it is\n",
+       "load 0, save 0, box sav\\sysfile2.savを読み込めませんでした(ゲームフォルダの外へ通じるリンクの先にあります)\n"
+       "このファイルには書き込まず、そのまま残します, left as it was | stdout:  | stderr: open "
+       "error:sav\\sysfile2.sav (sav/sysfile2.sav is a link that leads out of the game folder)\nsav\\sysfile2.sav is "
+       "not saved: it could not be read (it lies behind a link that leads out of the game folder), and it is left as "
+       "it is\n"},
       {"the system file with a shipped default", "sav/sysfile2.sav",
        [](CTempGameFolder&) {
          auto shipped = MakeSystemFile();
@@ -200,7 +216,9 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          return outcome + ", boxes " + std::to_string(folder.host.messageBoxes.Shown().size());
        },
        // The shipped copy stands in, and the player is told of the file.
-       "load 1, music volume 11, boxes 1 | stdout:  | stderr: open error:sav\\sysfile2.sav\n"},
+       "load 1, music volume 11, boxes 1 | stdout:  | stderr: open error:sav\\sysfile2.sav\n",
+       "load 1, music volume 11, boxes 1 | stdout:  | stderr: open error:sav\\sysfile2.sav (sav/sysfile2.sav is a "
+       "link that leads out of the game folder)\n"},
       {"a save slot", "sav/data1.sav", {},
        [](CTempGameFolder&) {
          CSaveSlotFile slot;
@@ -209,7 +227,9 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
          const bool read = slot.Read("sav\\data1.sav", nullptr, &problem, nullptr, &absent);
          return std::string(read ? "read" : "refused") + (absent ? ", absent: " : ", present: ") + problem;
        },
-       "refused, present: sav\\data1.sav could not be read: it is not a regular file | stdout:  | stderr: "},
+       "refused, present: sav\\data1.sav could not be read: it is not a regular file | stdout:  | stderr: ",
+       "refused, present: sav\\data1.sav could not be read: it lies behind a link that leads out of the game folder | "
+       "stdout:  | stderr: "},
       {"a movie", "mov/op.mpg", {},
        [](CTempGameFolder&) {
          std::string error;
@@ -231,6 +251,8 @@ TEST(NotRegularFiles, AreRefusedAtOnce) {
       ASSERT_TRUE(outcome) << "the open did not end";
       if (kind == EKind::kMissing) {
         missing = *outcome;
+      } else if (kind == EKind::kDeviceLink && c.linkedOut) {
+        EXPECT_EQ(*outcome, c.linkedOut);
       } else {
         EXPECT_EQ(*outcome, c.unreadable ? c.unreadable : missing);
       }
@@ -339,6 +361,10 @@ struct SWriter {
   // A file of the game's, which keeps a read-only file at its name (a tool
   // writes where its user tells it to).
   bool gamesFile = true;
+  // The writer reads what stands at the name first and keeps a file there
+  // that cannot be read, as one behind a link leading out of the game folder
+  // is (such a link is never followed).
+  bool readsFirst = false;
 };
 
 std::vector<SWriter> Writers() {
@@ -362,7 +388,7 @@ std::vector<SWriter> Writers() {
        [] {
          return CChartSlotFile::Write(CChartSlotFile::FileName(5, 1000), CChartSlotFile::Build(nullptr, nullptr, {}, {}));
        },
-       true},
+       true, true, true},
       {"the seen table", "sav/mita.dat", saveProgress, true},
       {"the passed table", "sav/tsuka.dat", saveProgress, true},
       {"the result table", "sav/result.sav",
@@ -371,7 +397,7 @@ std::vector<SWriter> Writers() {
          results.Load();
          return results.Save() == 1;
        },
-       true},
+       true, true, true},
       {"a chart layout", "chart/chart1.xtx",
        [] {
          CChartData chart;
@@ -398,6 +424,13 @@ std::vector<SWriter> Writers() {
       {"the display error log", "dxerrorlog.txt",
        [] { return UniqueFile(OpenFile("dxerrorlog.txt", "ab")) != nullptr; }, false},
   };
+}
+
+// The entries (of a table of files, each with its host path) of the files in the save folder.
+template <typename T>
+std::vector<T> InTheSaveFolder(std::vector<T> all) {
+  std::erase_if(all, [](const T& entry) { return std::string_view(entry.path).substr(0, 4) != "sav/"; });
+  return all;
 }
 
 TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
@@ -428,8 +461,9 @@ TEST(NotRegularFiles, LinksAtTheNamesTheGameWritesLeadNowhere) {
       const bool written = w.write();
       const std::string err = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(outside.State(), before) << "written outside the game folder";
-      EXPECT_EQ(written, w.replacesLink || atTemporaryName) << err;
-      EXPECT_EQ(EntryKind(w.path), w.replacesLink ? "a file" : "a link");
+      const bool keepsLink = !w.replacesLink || (w.readsFirst && !atTemporaryName);
+      EXPECT_EQ(written, !keepsLink || atTemporaryName) << err;
+      EXPECT_EQ(EntryKind(w.path), keepsLink ? "a link" : "a file");
       EXPECT_EQ(EntryKind(std::string(w.path) + ".tmp"), "absent");
     }
   }
@@ -556,10 +590,7 @@ TEST(NotRegularFiles, AFolderSwappedForALinkMidWriteTakesNoWriteOutside) {
       SetKernelBeneathOpen(true);
     }
   } background;
-  std::vector<SWriter> writers;
-  for (SWriter& w : Writers()) {
-    if (std::string_view(w.path).substr(0, 4) == "sav/") writers.push_back(std::move(w));
-  }
+  const std::vector<SWriter> writers = InTheSaveFolder(Writers());
   for (const bool kernel : {true, false}) {
     SCOPED_TRACE(kernel ? "the kernel's open" : "the walk");
     SetKernelBeneathOpen(kernel);
@@ -592,9 +623,10 @@ TEST(NotRegularFiles, AFolderSwappedForALinkMidWriteTakesNoWriteOutside) {
 
 // A player's file whose bytes are kept aside before it is written over (a
 // damaged system file, a chart layout backed up), made a symbolic link to a
-// file outside the game folder: no copy of that file is made, and that is
-// said; the write then replaces the link, and the file outside stays as it
-// was. A link to a file inside the game folder is copied as the file would be.
+// file outside the game folder: that file is neither read nor copied, and
+// that is said; the link is kept as it stands, and the file outside stays as
+// it was. A link to a file inside the game folder is copied as the file would
+// be.
 TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
   const std::string damaged(100, 'x');
   struct SCase {
@@ -609,8 +641,7 @@ TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
          auto f = MakeSystemFile();
          return f->Load(0) == 1 && f->Save(0) == 1;
        },
-       "system file sav\\sysfile2.sav could not be read whole, and no copy of it is kept: sav/sysfile2.sav is a link "
-       "that leads out of the game folder"},
+       "open error:sav\\sysfile2.sav (sav/sysfile2.sav is a link that leads out of the game folder)"},
       {"a chart layout backed up", "chart/chart1.xtx", "chart/bak/chart1_20250304_050000.bak",
        [] {
          SLocalTime backupTime;
@@ -637,11 +668,11 @@ TEST(NotRegularFiles, CopiesTakeNoFileFromOutsideTheGameFolder) {
       const bool written = c.write();
       const std::string err = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(outside.State(), before);
-      EXPECT_TRUE(written) << err;
+      EXPECT_EQ(written, !leadsOut) << err;
       if (leadsOut) {
         EXPECT_FALSE(folder.Exists(c.copy));
         EXPECT_NE(err.find(c.saidOutside), std::string::npos) << err;
-        EXPECT_EQ(EntryKind(c.path), "a file");
+        EXPECT_EQ(EntryKind(c.path), "a link");
       } else {
         EXPECT_EQ(folder.Read(c.copy), damaged) << err;
       }
@@ -745,15 +776,15 @@ void ExpectNeverWrittenOver(const std::vector<EKind>& kinds) {
         return result;
       });
       ASSERT_TRUE(outcome) << "the start did not end";
-      const int error = kind == EKind::kFolder     ? EISDIR
-                        : kind == EKind::kLinkLoop ? ELOOP
+      const int error = kind == EKind::kFolder         ? EISDIR
+                        : kind == EKind::kLinkLoop     ? ELOOP
                         : kind == EKind::kNoPermission ? EACCES
+                        : kind == EKind::kDeviceLink   ? EXDEV
                                                        : EINVAL;
-      const std::string why = OpenErrorText(error);
       std::string expected = c.outcome;
-      if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, why);
-      if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" + why +
-                             ")\nこのファイルには書き込まず、そのまま残します";
+      if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, OpenErrorText(error));
+      if (c.box) expected += ", box " + std::string(c.name) + "を読み込めませんでした(" +
+                             Cp932ToUtf8Lossy(FileErrorCause(error)) + ")\nこのファイルには書き込まず、そのまま残します";
       EXPECT_EQ(*outcome, expected);
       EXPECT_EQ(EntrySnapshot(c.path), before);
       EXPECT_FALSE(folder.Exists(std::string(c.path) + ".bad"));
@@ -772,6 +803,236 @@ TEST(UnreadablePlayerFiles, AreNeverWrittenOver) {
 TEST(UnreadablePlayerFiles, WithoutReadPermissionAreNeverWrittenOver) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser reads a file without read permission";
   ExpectNeverWrittenOver({EKind::kNoPermission});
+}
+
+// The player's files the game reads, each read as the game reads it and
+// saved again where the game saves it. The outcome names what was read: a
+// value the file holds, or the default the game starts from without it.
+struct SPlayerFile {
+  const char* what;
+  const char* path;    // its host path
+  const char* folder;  // the folder on its way that a folder link replaces
+  const char* name;    // as its box names it; null: no box (a save slot's reader refuses it with the reason)
+  std::function<void(CTempGameFolder&)> make;  // puts the file at its path
+  std::function<std::string()> readAndSave;
+  const char* asRead;   // the outcome when the file is read
+  const char* notRead;  // the outcome when it is not
+};
+
+std::string SaveSlotRead(int slot) {
+  CSaveSlotFile file;
+  std::string problem;
+  if (!file.ReadSlot(slot, nullptr, &problem)) return "refused: " + problem;
+  return "read, number " + std::to_string(file.GameStatusInt(game_status::kSpecialNumber));
+}
+
+void MakeSaveSlot(int slot) {
+  CSaveSlotFile file;
+  file.SetGameStatusInt(game_status::kSavedMode, 1);
+  file.SetGameStatusInt(game_status::kSpecialNumber, 7);
+  if (!file.WriteSlot(slot)) std::abort();
+}
+
+std::string ProgressReadAndSave(bool seen) {
+  CChartProgress p;
+  p.Create({nullptr}, 1000);
+  p.LoadSeenFile();
+  p.LoadPassedFile();
+  const int first = seen ? p.Seen()[0] : p.Passed()[0];
+  return (seen ? "seen " : "passed ") + std::to_string(first) + ", save " + std::to_string(p.SaveProgressFiles());
+}
+
+std::vector<SPlayerFile> PlayerFiles() {
+  const auto systemFile = [](CTempGameFolder&) {
+    auto f = MakeSystemFile();
+    f->SetDefault();
+    f->SetInt(CCommonSystemFile::kMusicVolumeOffset, 11);
+    if (f->Save(0) != 1) std::abort();
+  };
+  const auto musicVolume = [](bool save) {
+    auto f = MakeSystemFile();
+    f->Load(1);
+    std::string outcome = "music volume " + std::to_string(f->GetInt(CCommonSystemFile::kMusicVolumeOffset));
+    return save ? outcome + ", save " + std::to_string(f->Save(1)) : outcome;
+  };
+  std::vector<SPlayerFile> files = {
+      {"the system file", "sav/sysfile2.sav", "sav", "sav\\sysfile2.sav", systemFile,
+       [=] { return musicVolume(true); }, "music volume 11, save 1", "music volume 90, save 0"},
+      {"the shipped system file", "sav/sysfile2.org", "sav", nullptr,
+       [=](CTempGameFolder& folder) {
+         systemFile(folder);
+         std::filesystem::rename("sav/sysfile2.sav", "sav/sysfile2.org");
+       },
+       [=] { return musicVolume(false); }, "music volume 11", "music volume 90"},
+      {"a save slot", "sav/data1.sav", "sav", nullptr, [](CTempGameFolder&) { MakeSaveSlot(1); },
+       [] { return SaveSlotRead(1); }, "read, number 7",
+       "refused: sav\\data1.sav could not be read: it lies behind a link that leads out of the game folder"},
+      {"the quick slot", "sav/data0.sav", "sav", nullptr, [](CTempGameFolder&) { MakeSaveSlot(0); },
+       [] { return SaveSlotRead(0); }, "read, number 7",
+       "refused: sav\\data0.sav could not be read: it lies behind a link that leads out of the game folder"},
+      {"the seen parts", "sav/mita.dat", "sav", "sav\\mita.dat",
+       [](CTempGameFolder& folder) { folder.Write("sav/mita.dat", std::string(1000, '\1')); },
+       [] { return ProgressReadAndSave(true); }, "seen 1, save 1", "seen 0, save 0"},
+      {"the passed links", "sav/tsuka.dat", "sav", "sav\\tsuka.dat",
+       [](CTempGameFolder& folder) { folder.Write("sav/tsuka.dat", std::string(1000, '\1')); },
+       [] { return ProgressReadAndSave(false); }, "passed 1, save 1", "passed 0, save 0"},
+      {"the result table", "sav/result.sav", "sav", "sav\\result.sav",
+       [](CTempGameFolder& folder) { folder.Write("sav/result.sav", std::string(4096, '\2')); },
+       [] {
+         CResultData r;
+         r.Load();
+         return "result " + std::to_string(r.Get(0)) + ", save " + std::to_string(r.Save());
+       },
+       "result 33686018, save 1", "result 0, save 0"},
+      {"a chart slot", "sav/chart1/slot5.dat", "sav/chart1", nullptr,
+       [](CTempGameFolder& folder) { folder.Write("sav/chart1/slot5.dat", "slot bytes"); },
+       [] {
+         const std::string name = CChartSlotFile::FileName(5, 1000);
+         std::vector<uint8_t> bytes;
+         const bool read = CChartSlotFile::ReadBytes(name, &bytes);
+         const bool written = CChartSlotFile::Write(name, CChartSlotFile::Build(nullptr, nullptr, {}, {}));
+         return "read " + std::to_string(read) + ", " + std::to_string(bytes.size()) + " bytes, save " +
+                std::to_string(written);
+       },
+       "read 1, 10 bytes, save 1", "read 0, 0 bytes, save 0"},
+      {"a chart layout", "chart/chart1.xtx", "chart", "chart\\chart1.xtx",
+       [](CTempGameFolder& folder) { folder.Write("chart/chart1.xtx", "1800 @1 1 0 0"); },
+       [] {
+         CChartData chart;
+         chart.Load(0, 0, 3);
+         return "blocks " + std::to_string(chart.BlockCount()) + ", save " + std::to_string(chart.Save());
+       },
+       "blocks 1, save 1", "blocks 0, save 0"},
+  };
+  return files;
+}
+
+// Each player's file the game reads, behind a symbolic link at its name or at
+// a folder on its way: one that leads out of the game folder (by an absolute
+// path or a relative one that climbs out) is not followed, so nothing of the
+// file there is read, parsed or copied in; the player is told which file
+// could not be read and why, the link is kept as it stands and the file
+// outside stays as it was. A link to another folder of the game folder, by a
+// relative or an absolute path, reads as the file itself would.
+TEST(UnreadablePlayerFiles, BehindALinkLeadingOutAreNotRead) {
+  enum class ELink { kOutAbsolute, kOutRelative, kInsideRelative, kInsideAbsolute };
+  const std::string why = Cp932ToUtf8Lossy(FileErrorCause(EXDEV));
+  for (const SPlayerFile& file : PlayerFiles()) {
+    for (const bool atFolder : {false, true}) {
+      for (const ELink how : {ELink::kOutAbsolute, ELink::kOutRelative, ELink::kInsideRelative, ELink::kInsideAbsolute}) {
+        const bool leadsOut = how == ELink::kOutAbsolute || how == ELink::kOutRelative;
+        const bool relative = how == ELink::kOutRelative || how == ELink::kInsideRelative;
+        const std::string linked = atFolder ? file.folder : file.path;
+        SCOPED_TRACE(std::string(file.what) + ", a link at " + linked + (leadsOut ? " leading out" : " leading inside") +
+                     (relative ? " by a relative path" : " by an absolute path"));
+        COutside outside;
+        CTempGameFolder folder;
+        for (const char* made : {"sav/chart1", "chart", "elsewhere"}) folder.MakeFolder(made);
+        file.make(folder);
+        const fs::path target = fs::path(leadsOut ? outside.Path() : folder.Path() + "/elsewhere") /
+                                fs::path(linked).filename();
+        fs::rename(linked, target);
+        const fs::path linkFolder = fs::absolute(linked).parent_path();
+        ASSERT_EQ(symlink((relative ? fs::relative(target, linkFolder) : target).c_str(), linked.c_str()), 0);
+        const std::string before = outside.State();
+        ::testing::internal::CaptureStderr();
+        const std::string outcome = file.readAndSave();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(outcome, leadsOut ? file.notRead : file.asRead) << err;
+        EXPECT_EQ(outside.State(), before);
+        if (!leadsOut) continue;
+        EXPECT_EQ(EntryKind(linked), "a link");
+        if (!file.name) continue;
+        const std::string told = std::string(file.name) + "を読み込めませんでした(" + why +
+                                 ")\nこのファイルには書き込まず、そのまま残します";
+        std::string boxes;
+        for (const auto& box : folder.host.messageBoxes.Shown()) boxes += Cp932ToUtf8Lossy(box.text) + "|";
+        EXPECT_EQ(boxes, told + "|");
+      }
+    }
+  }
+}
+
+// The player's own save folder, under the documents folder, is the player's
+// to arrange: a link at a file's name there is read wherever it leads.
+TEST(UnreadablePlayerFiles, UnderThePlayersOwnFolderAreReadThroughAnyLink) {
+  COutside outside;
+  CTempGameFolder folder;
+  folder.host.folders.documents = folder.Path() + "/docs";
+  SetSaveFolderType(1);
+  MakeSaveFolderName();
+  CreateSaveFolders();
+  auto written = MakeSystemFile();
+  written->SetDefault();
+  written->SetInt(CCommonSystemFile::kMusicVolumeOffset, 11);
+  ASSERT_EQ(written->Save(0), 1);
+  const std::string own = folder.Path() + "/docs/sav/sysfile2.sav", elsewhere = outside.Path() + "/sysfile2.sav";
+  fs::rename(own, elsewhere);
+  ASSERT_EQ(symlink(elsewhere.c_str(), own.c_str()), 0);
+  auto read = MakeSystemFile();
+  EXPECT_EQ(read->Load(1), 1);
+  EXPECT_EQ(read->GetInt(CCommonSystemFile::kMusicVolumeOffset), 11);
+  EXPECT_TRUE(folder.host.messageBoxes.Shown().empty());
+}
+
+// What an outcome of SPlayerFile::readAndSave says was read.
+std::string ReadPart(const std::string& outcome) { return outcome.substr(0, outcome.find(", save")); }
+
+// The save folder swapped again and again with a link to a folder outside the
+// game folder while the game reads the player's files in it (and saves them
+// again): whatever moment a swap falls on, nothing of the files outside,
+// which have the same names and hold values of their own, is read. Each round
+// starts with the game's own save folder empty, so that every file (the
+// shipped system file too) is looked for anew. Both ways of opening the
+// folder are tried, the kernel's and the walk. The rounds go on until the
+// swaps have fallen between the reads many times over, however fast either
+// side runs.
+TEST(UnreadablePlayerFiles, AFolderSwappedForALinkMidReadGivesNothingOfItsFiles) {
+  constexpr int kRounds = 40;
+  constexpr long kSwaps = 20000;
+  struct SRestore {
+    ~SRestore() { SetKernelBeneathOpen(true); }
+  } restore;
+  const std::vector<SPlayerFile> files = InTheSaveFolder(PlayerFiles());
+  for (const bool kernel : {true, false}) {
+    SCOPED_TRACE(kernel ? "the kernel's open" : "the walk");
+    SetKernelBeneathOpen(kernel);
+    COutside outside;
+    CTempGameFolder folder;
+    folder.MakeFolder("sav/chart1");
+    // The files outside are written as the game writes them, then moved
+    // there; the shipped system file first, as its making takes the name of
+    // the system file.
+    for (auto file = files.rbegin(); file != files.rend(); ++file) file->make(folder);
+    fs::rename("sav", outside.Path() + "/sav");
+    folder.MakeFolder("sav/chart1");
+    ASSERT_EQ(symlink((outside.Path() + "/sav").c_str(), "swap"), 0);
+    // The game's own save folder, wherever the swaps put its name.
+    const int own = open("sav", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(own, 0);
+    const fs::path ownPath = "/proc/self/fd/" + std::to_string(own);
+    testing::CFolderSwapper swapper(folder.Path() + "/sav", folder.Path() + "/swap");
+    ::testing::internal::CaptureStderr();
+    std::map<std::string, int> taken;
+    int rounds = 0;
+    for (; rounds < kRounds || swapper.Swaps() < kSwaps; ++rounds) {
+      for (const fs::path& made : {ownPath, ownPath / "chart1"}) {
+        for (const auto& entry : fs::directory_iterator(made)) {
+          if (!entry.is_directory()) fs::remove(entry.path());
+        }
+      }
+      for (const SPlayerFile& file : files) {
+        if (ReadPart(file.readAndSave()) == ReadPart(file.asRead)) ++taken[file.what];
+      }
+    }
+    swapper.Stop();
+    ::testing::internal::GetCapturedStderr();
+    close(own);
+    ASSERT_TRUE(swapper.Works()) << "the file system cannot exchange two names";
+    std::string read;
+    for (const auto& [what, count] : taken) read += what + " " + std::to_string(count) + " times; ";
+    EXPECT_EQ(read, "") << "after " << rounds << " rounds and " << swapper.Swaps() << " swaps";
+  }
 }
 
 // A file at the name of one the game writes that its owner may not write (the
@@ -874,9 +1135,9 @@ TEST(ReadOnlyPlayerFiles, AreReadToldOnceAndKept) {
        [] {
          std::string cause;
          const bool written = CSaveSlotFile().WriteSlot(1, nullptr, {}, &cause);
-         return "write " + std::to_string(written) + " (" + cause + ")";
+         return "write " + std::to_string(written) + " (" + Cp932ToUtf8Lossy(cause) + ")";
        },
-       "write 0 (replacing the old file failed: the file is read-only)"},
+       "write 0 (前のファイルを置き換えられませんでした(ファイルが読み取り専用です))"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -417,28 +418,47 @@ TEST_F(SaveSlot, AFailedWriteKeepsTheOldFile) {
   ASSERT_TRUE(first.WriteSlot(2));
   const Bytes old = Saved(2);
 
-  // The problem names the file and the cause; the cause also comes alone.
-  auto expect = [&](const std::string& cause, const std::function<bool(C&, std::string*, std::string*)>& write) {
+  // The problem names the file and the cause; the cause also comes alone, as
+  // a box tells it.
+  auto expect = [&](const std::string& cause, const std::string& toldCause,
+                    const std::function<bool(C&, std::string*, std::string*)>& write) {
     SCOPED_TRACE(cause);
     C second;
     second.SetGameStatusInt(gs::kSpecialNumber, 2);
     std::string problem, told;
     EXPECT_FALSE(write(second, &problem, &told));
     EXPECT_EQ(problem, "the save file sav\\data2.sav could not be written (" + cause + "); the previous file is kept");
-    EXPECT_EQ(told, cause);
+    EXPECT_EQ(Cp932ToUtf8Lossy(told), toldCause);
     EXPECT_EQ(Saved(2), old);
   };
   // The disk fills up in the middle of the file: the half-written temporary
   // file goes.
-  expect("writing failed: File too large", [](C& slot, std::string* problem, std::string* cause) {
-    testing::CFileSizeLimit full(4096);
-    return slot.WriteSlot(2, problem, {}, cause);
-  });
+  expect("writing failed: File too large", "書き込めませんでした(ファイルが大きすぎます)",
+         [](C& slot, std::string* problem, std::string* cause) {
+           testing::CFileSizeLimit full(4096);
+           return slot.WriteSlot(2, problem, {}, cause);
+         });
   EXPECT_FALSE(folder.Exists("sav/data2.sav.tmp"));
   // The temporary file cannot be made: a folder stands in its place.
   folder.MakeFolder("sav/data2.sav.tmp/inside");
-  expect("creating the temporary file failed: Is a directory",
-         [](C& slot, std::string* problem, std::string* cause) { return slot.WriteSlot(2, problem, {}, cause); });
+  const auto write = [](C& slot, std::string* problem, std::string* cause) {
+    return slot.WriteSlot(2, problem, {}, cause);
+  };
+  expect("creating the temporary file failed: Is a directory", "一時ファイルを作れませんでした(フォルダです)", write);
+  std::filesystem::remove_all("sav/data2.sav.tmp");
+  // The player made the slot read-only.
+  ASSERT_EQ(chmod("sav/data2.sav", 0444), 0);
+  expect("replacing the old file failed: the file is read-only",
+         "前のファイルを置き換えられませんでした(ファイルが読み取り専用です)", write);
+  ASSERT_EQ(chmod("sav/data2.sav", 0644), 0);
+  // The save folder is a link that leads out of the game folder.
+  const std::string outside = folder.Path() + "-outside";
+  std::filesystem::rename("sav", outside);
+  ASSERT_EQ(symlink(outside.c_str(), "sav"), 0);
+  expect("resolving the name failed: sav is a link that leads out of the game folder",
+         "保存先のフォルダを開けませんでした(savはゲームフォルダの外へ通じるリンクです)", write);
+  std::filesystem::remove("sav");
+  std::filesystem::rename(outside, "sav");
 }
 
 // A process killed in the middle of writing a slot leaves the previous slot

@@ -496,23 +496,23 @@ TEST_F(SystemFile, DamagedFileWithoutAWholeCopyIsNeverWrittenOver) {
   source->SetDefault();
   ASSERT_EQ(source->Save(0), 1);
   const std::string damaged = Saved() + std::string(1000, 'x');
-  const std::string notKept = *Utf8ToCp932(
-      "sav\\sysfile2.savの控えをsav\\sysfile2.sav.badとして残せませんでした\n"
-      "このファイルには書き込まず、そのまま残します");
   struct SCase {
     const char* what;
     std::function<void()> place;  // what stands at the copy's name
     const char* cause;
+    const char* told;  // the cause as the box gives it
   } cases[] = {
       {"a folder at the copy's name", [this] { folder.MakeFolder("sav/sysfile2.sav.bad/inside"); },
-       "renaming over the old file failed: Is a directory"},
+       "renaming over the old file failed: Is a directory", "前のファイルと差し替えられませんでした(フォルダです)"},
       {"a read-only file at the copy's name",
        [this] {
          folder.Write("sav/sysfile2.sav.bad", "an older copy");
          ASSERT_EQ(chmod("sav/sysfile2.sav.bad", 0444), 0);
        },
-       "replacing the old file failed: the file is read-only"},
-      {"a disk that fills during the copy", [] {}, "writing failed: File too large"},
+       "replacing the old file failed: the file is read-only",
+       "前のファイルを置き換えられませんでした(ファイルが読み取り専用です)"},
+      {"a disk that fills during the copy", [] {}, "writing failed: File too large",
+       "書き込めませんでした(ファイルが大きすぎます)"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -542,7 +542,9 @@ TEST_F(SystemFile, DamagedFileWithoutAWholeCopyIsNeverWrittenOver) {
         << err;
     EXPECT_NE(err.find("sav\\sysfile2.sav is not saved: no whole copy of it could be kept"), std::string::npos) << err;
     ASSERT_EQ(Boxes().size(), boxes + 1);
-    EXPECT_EQ(Boxes().back().text, notKept);
+    EXPECT_EQ(Cp932ToUtf8Lossy(Boxes().back().text),
+              std::string("sav\\sysfile2.savの控えをsav\\sysfile2.sav.badとして残せませんでした(") + c.told +
+                  ")\nこのファイルには書き込まず、そのまま残します");
   }
 }
 

@@ -345,7 +345,7 @@ TEST_F(SaveLoadScreens, ASlotFileThatCannotBeReadIsNeverWrittenOver) {
   struct {
     EUnreadable kind;
     const char* why;
-  } cases[] = {{EUnreadable::kFifo, "it is not a regular file"}, {EUnreadable::kFolder, "Is a directory"}};
+  } cases[] = {{EUnreadable::kFifo, "通常のファイルではありません"}, {EUnreadable::kFolder, "フォルダです"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     constexpr uint32_t kBad = 0xD03050;
@@ -494,7 +494,8 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   EXPECT_EQ(LastErrorLine(), "the save file sav\\data1.sav could not be written (" + screenCause +
                                  "); the previous file is kept");
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + screenCause);
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes.back().text),
+            FixedTextUtf8(EFixedText::kSaveSlotWriteFailed) + std::string("\n一時ファイルを作れませんでした(フォルダです)"));
 
   // A quick save on a full disk: the old quick slot stays, no saved notice,
   // and the same line and box as on the screen.
@@ -517,7 +518,8 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSaveAndReportsIt) {
   EXPECT_EQ(LastErrorLine(), "the save file sav\\data0.sav could not be written (" + quickCause +
                                  "); the previous file is kept");
   ASSERT_EQ(boxes.size(), boxesBefore + 1);
-  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + quickCause);
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes.back().text),
+            FixedTextUtf8(EFixedText::kSaveSlotWriteFailed) + std::string("\n書き込めませんでした(ファイルが大きすぎます)"));
   EXPECT_EQ(boxes.back().caption, "Error");
 }
 
@@ -539,7 +541,9 @@ TEST_F(SaveLoadScreens, AQuickSaveOverAReadOnlySlotKeepsItAndSaysWhy) {
                                  "); the previous file is kept");
   const auto& boxes = Folder().host.messageBoxes.Shown();
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes.back().text),
+            FixedTextUtf8(EFixedText::kSaveSlotWriteFailed) +
+                std::string("\n前のファイルを置き換えられませんでした(ファイルが読み取り専用です)"));
 }
 
 // The slot name a folder with something inside is made at on the writer
@@ -568,7 +572,9 @@ TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   FolderBeforeRename() = "sav/data1.sav";
   const auto& boxes = Folder().host.messageBoxes.Shown();
   const std::string cause = "renaming over the old file failed: Is a directory";
-  auto told = [&](int slot) {
+  const std::string told =
+      FixedTextUtf8(EFixedText::kSaveSlotWriteFailed) + std::string("\n前のファイルと差し替えられませんでした(フォルダです)");
+  auto toldLine = [&](int slot) {
     return "the save file sav\\data" + std::to_string(slot) + ".sav could not be written (" + cause +
            "); the previous file is kept";
   };
@@ -580,16 +586,16 @@ TEST_F(SaveLoadScreens, ASaveThatFailsOnItsWayToTheDiskIsToldAsAFailedSave) {
   CPendingWrites::Instance().WaitForAll();
   ReportFinishedWrites();  // as the frame routine does each frame
   ASSERT_EQ(boxes.size(), boxesBefore + 1);
-  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
-  EXPECT_EQ(LastErrorLine(), told(1));
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes.back().text), told);
+  EXPECT_EQ(LastErrorLine(), toldLine(1));
   // A quick save: the same line and box, as for a quick save that fails at once.
   FolderBeforeRename() = "sav/data0.sav";
   ASSERT_EQ(Game().QuickSaveLoad(6), -1) << "written, as far as is known yet";
   CPendingWrites::Instance().WaitForAll();
   ReportFinishedWrites();
   ASSERT_EQ(boxes.size(), boxesBefore + 2);
-  EXPECT_EQ(boxes.back().text, FixedText(EFixedText::kSaveSlotWriteFailed) + "\n" + cause);
-  EXPECT_EQ(LastErrorLine(), told(0));
+  EXPECT_EQ(Cp932ToUtf8Lossy(boxes.back().text), told);
+  EXPECT_EQ(LastErrorLine(), toldLine(0));
   EXPECT_TRUE(Folder().Exists("sav/data1.sav/inside"));
   EXPECT_FALSE(Folder().Exists("sav/data1.sav.tmp"));
   // A game that ends while such a write is still on its way waits for it and
