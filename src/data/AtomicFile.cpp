@@ -1,6 +1,5 @@
 #include "data/AtomicFile.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -54,26 +53,27 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, W
   if (IsReadOnlyFile(*held)) {
     return Fail(nameCp932, "replacing the old file", "the file is read-only", cause);
   }
-  const std::string temp = CPendingWrites::TempNameOf(held->leaf);
-  const int folder = held->folder.Fd();
-  FILE* f = CreateNewRegularFileAt(folder, temp.c_str());
-  if (!f) return Fail(nameCp932, "creating the temporary file", errno, cause);
+  // The write is made before its temporary file is opened, and owns it from
+  // then on.
+  CPendingWrites::SWrite write;
+  write.tempName = CPendingWrites::TempNameOf(held->leaf);
+  write.targetName = held->leaf;
+  write.target = held->hostPath;
+  write.nameCp932 = nameCp932;
+  write.onLateFailure = std::move(onLateFailure);
+  write.folder = std::move(held->folder);
+  write.file.reset(CreateNewRegularFileAt(write.folder.Fd(), write.tempName.c_str()));
+  if (!write.file) return Fail(nameCp932, "creating the temporary file", errno, cause);
 
   const char* step = nullptr;
-  int error = 0;
+  FILE* f = write.file.get();
   if (size != 0 && std::fwrite(data, 1, size, f) != size) {
     step = "writing";
   } else if (std::fflush(f) != 0) {
     step = "flushing";
   }
-  if (step) {
-    error = errno;
-    std::fclose(f);
-    unlinkat(folder, temp.c_str(), 0);
-    return Fail(nameCp932, step, error, cause);
-  }
-  CPendingWrites::SWrite write{f,      std::move(held->folder), temp, held->leaf, held->hostPath, nameCp932,
-                               std::move(onLateFailure)};
+  // The write, given up, closes and removes its temporary file.
+  if (step) return Fail(nameCp932, step, errno, cause);
   if (!g_background) return CPendingWrites::Finish(write, cause);
   pending.Add(std::move(write));
   return true;
