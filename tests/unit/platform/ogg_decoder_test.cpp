@@ -9,13 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <ogg/ogg.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "host/MemoryReserve.h"
 #include "lib/OggFixtures.h"
 #include "platform/COggDecoder.h"
 #include "platform/COggFileDecoder.h"
 #include "platform/VorbisCalls.h"
+#include "support/RunWithDeadline.h"
 
 namespace tsumugi {
 namespace {
@@ -366,6 +370,57 @@ TEST(OggDecoder, OnceMemoryIsShortNoStreamStartsOrGoesOn) {
   EXPECT_NE(err.find("Out of memory for the Vorbis decoder."), std::string::npos) << err;
   EXPECT_EQ(DecodeOggToBuffer(decoder, ogg.data(), int32_t(ogg.size()), out.data(), int32_t(out.size())),
             int32_t(tone.size() * 2));
+}
+
+// The process's address space now, in bytes (0 when it cannot be read). Reads
+// without allocating.
+size_t AddressSpace() {
+  char text[8192];
+  const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  text[n] = '\0';
+  const char* at = std::strstr(text, "VmSize:");
+  return at ? size_t(std::strtoull(at + 7, nullptr, 10)) * 1024 : 0;
+}
+
+TEST(OggDecoder, UnderAnAddressSpaceLimitTheLibraryHasTheReserveAndShortMemoryEndsTheStream) {
+  // In a child held to its address space of now, the decoder's reserve and
+  // 1 MiB: the library's calls have the reserve's room, so none of its
+  // allocations fails. A stream that asks for little decodes whole; the code
+  // book of 65,536 entries keeps some 2 MB, which the reserve gives the call
+  // but which leaves no room to take the reserve back after it: memory is
+  // short, and the stream ends there as refused.
+  const auto tone = SineTone(44100, 2, 44100, 440.0, 9000);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> ogg;
+    std::string outcome;
+  } cases[] = {
+      {"a stream of the encoder", EncodeOggVorbis(tone, 2, 44100), "opened, " + std::to_string(tone.size() * 2) +
+                                                                       " bytes decoded, memory not short"},
+      {"a book of 65,536 entries", StreamWithOneBook(65536), "refused, 0 bytes decoded, memory short"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> outcome = testing::RunWithDeadline([&] {
+      STempFile file(c.ogg);
+      if (!TakeVorbisReserve()) return std::string("no reserve");
+      const size_t now = AddressSpace();
+      rlimit limit{};
+      getrlimit(RLIMIT_AS, &limit);
+      limit.rlim_cur = rlim_t(now + (size_t{1} << 20));
+      if (now == 0 || setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit");
+      COggFileDecoder decoder;
+      const bool opened = decoder.Open(file.file);
+      int64_t decoded = 0;
+      for (int32_t n; opened && (n = decoder.Decode()) > 0;) decoded += n;
+      return std::string(opened ? "opened, " : "refused, ") + std::to_string(decoded) + " bytes decoded, memory " +
+             (MemoryShort() ? "short" : "not short");
+    });
+    EXPECT_EQ(outcome.value_or("the child died"), c.outcome) << c.what;
+  }
 }
 
 }  // namespace
