@@ -1,6 +1,5 @@
 #include "data/AtomicFile.h"
 
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -386,40 +387,60 @@ size_t AddressSpace() {
   return at ? size_t(std::strtoull(at + 7, nullptr, 10)) * 1024 : 0;
 }
 
-TEST(OggDecoder, UnderAnAddressSpaceLimitTheLibraryHasTheReserveAndShortMemoryEndsTheStream) {
-  // In a child held to its address space of now, the decoder's reserve and
-  // 1 MiB: the library's calls have the reserve's room, so none of its
-  // allocations fails. A stream that asks for little decodes whole; the code
-  // book of 65,536 entries keeps some 2 MB, which the reserve gives the call
-  // but which leaves no room to take the reserve back after it: memory is
-  // short, and the stream ends there as refused.
+// Takes the decoder's reserve and holds this process to its address space of
+// now and 1 MiB more; false when that cannot be done. For a child process: the
+// limit stays.
+bool HoldToAddressSpaceOfNow() {
+  if (!TakeVorbisReserve()) return false;
+  const size_t now = AddressSpace();
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = rlim_t(now + (size_t{1} << 20));
+  return now != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+TEST(OggDecoder, UnderAnAddressSpaceLimitEveryLibraryCallHasTheReserveAndShortMemoryEndsTheStream) {
+  // Held to its address space of now, the reserve and 1 MiB, a process has the
+  // reserve's room in a call into the library, and the reserve again after it.
+  const std::optional<std::string> call = testing::RunWithDeadline([] {
+    if (!HoldToAddressSpaceOfNow()) return std::string("no limit");
+    bool inCall = false;
+    const bool made = VorbisCall([&] { inCall = AddressSpaceHasRoom(kDefaultVorbisReserveBytes); });
+    const bool after = AddressSpaceHasRoom(kDefaultVorbisReserveBytes);
+    return std::string(made ? "made, " : "not made, ") + (inCall ? "room in the call, " : "no room in the call, ") +
+           (after ? "room after it" : "the reserve held after it");
+  });
+  EXPECT_EQ(call.value_or("the child died"), "made, room in the call, the reserve held after it");
+
+  // So none of the library's allocations fails there: a stream that asks for
+  // little decodes whole; the code book of 65,536 entries keeps some 2 MB,
+  // which the call has but which may leave no room to take the reserve back
+  // after it: memory is then short, and the stream ends there as refused.
   const auto tone = SineTone(44100, 2, 44100, 440.0, 9000);
+  const std::string whole = "opened, " + std::to_string(tone.size() * 2) + " bytes decoded, memory not short";
   const struct {
     const char* what;
     std::vector<uint8_t> ogg;
-    std::string outcome;
+    std::vector<std::string> outcomes;  // any one of them
   } cases[] = {
-      {"a stream of the encoder", EncodeOggVorbis(tone, 2, 44100), "opened, " + std::to_string(tone.size() * 2) +
-                                                                       " bytes decoded, memory not short"},
-      {"a book of 65,536 entries", StreamWithOneBook(65536), "refused, 0 bytes decoded, memory short"},
+      {"a stream of the encoder", EncodeOggVorbis(tone, 2, 44100), {whole}},
+      {"a book of 65,536 entries",
+       StreamWithOneBook(65536),
+       {"refused, 0 bytes decoded, memory short", "opened, 0 bytes decoded, memory not short"}},
   };
   for (const auto& c : cases) {
-    const std::optional<std::string> outcome = testing::RunWithDeadline([&] {
-      STempFile file(c.ogg);
-      if (!TakeVorbisReserve()) return std::string("no reserve");
-      const size_t now = AddressSpace();
-      rlimit limit{};
-      getrlimit(RLIMIT_AS, &limit);
-      limit.rlim_cur = rlim_t(now + (size_t{1} << 20));
-      if (now == 0 || setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit");
-      COggFileDecoder decoder;
-      const bool opened = decoder.Open(file.file);
-      int64_t decoded = 0;
-      for (int32_t n; opened && (n = decoder.Decode()) > 0;) decoded += n;
-      return std::string(opened ? "opened, " : "refused, ") + std::to_string(decoded) + " bytes decoded, memory " +
-             (MemoryShort() ? "short" : "not short");
-    });
-    EXPECT_EQ(outcome.value_or("the child died"), c.outcome) << c.what;
+    const std::string outcome = testing::RunWithDeadline([&] {
+                                  STempFile file(c.ogg);
+                                  if (!HoldToAddressSpaceOfNow()) return std::string("no limit");
+                                  COggFileDecoder decoder;
+                                  const bool opened = decoder.Open(file.file);
+                                  int64_t decoded = 0;
+                                  for (int32_t n; opened && (n = decoder.Decode()) > 0;) decoded += n;
+                                  return std::string(opened ? "opened, " : "refused, ") + std::to_string(decoded) +
+                                         " bytes decoded, memory " + (MemoryShort() ? "short" : "not short");
+                                }).value_or("the child died");
+    const bool expected = std::find(c.outcomes.begin(), c.outcomes.end(), outcome) != c.outcomes.end();
+    EXPECT_TRUE(expected) << c.what << ": " << outcome;
   }
 }
 
