@@ -149,4 +149,11 @@ int RunGame(const char* gameFolder) {
   return status;
 }
 
+int RunGameReadyForShortMemory(const char* gameFolder) {
+  // The boxes are made first (their fonts are let go once their glyphs are
+  // drawn), then the room kept for the end and for the sound decoder.
+  PrepareOutOfMemoryBoxes();
+  return TakeMemoryReserves() ? RunGame(gameFolder) : OutOfMemoryBeforeTheGame();
+}
+
 }  // namespace tsumugi

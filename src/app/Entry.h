@@ -11,4 +11,9 @@ namespace tsumugi {
 // out and the game ended with the out-of-memory box.
 int RunGame(const char* gameFolder);
 
+// The game as the program runs it on its host: the out-of-memory boxes made
+// ready and the room of the memory reserves taken first, then RunGame; without
+// that room the out-of-memory end before the game begins (kOutOfMemoryStatus).
+int RunGameReadyForShortMemory(const char* gameFolder);
+
 }  // namespace tsumugi

@@ -27,13 +27,7 @@ int main(int argc, char** argv) {
     tsumugi::SetErrorReportSink(&errorReports);
     // The slow last steps of saving (the sync to the disk, the rename) never hold up a frame.
     tsumugi::SetBackgroundWrites(true);
-    // The out-of-memory boxes are made first (their fonts are let go once
-    // their glyphs are drawn), then the room kept for the end and for the
-    // sound decoder; without that room the game ends before it begins.
-    tsumugi::PrepareOutOfMemoryBoxes();
-    status = tsumugi::TakeMemoryReserves()
-                 ? tsumugi::RunGame(line.gameFolder ? line.gameFolder->c_str() : nullptr)
-                 : tsumugi::OutOfMemoryBeforeTheGame();
+    status = tsumugi::RunGameReadyForShortMemory(line.gameFolder ? line.gameFolder->c_str() : nullptr);
     tsumugi::SetErrorReportSink(nullptr);
   } catch (const std::bad_alloc&) {
     // Memory ran out before the game could begin (the host or the boxes).

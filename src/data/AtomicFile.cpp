@@ -1,7 +1,5 @@
 #include "data/AtomicFile.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,24 +82,26 @@ bool WriteThroughTemporaryFile(const char* nameCp932, const FillStep& fill, bool
                                       FixedText(EFixedText::kCauseReadOnly)),
                 cause);
   }
-  const std::string temp = CPendingWrites::TempNameOf(held->leaf);
-  const int folder = held->folder.Fd();
-  FILE* f = CreateNewRegularFileAt(folder, temp.c_str());
-  if (!f) return Fail(nameCp932, EWriteStep::kCreating, errno, cause);
+  // The write is made before its temporary file is opened, and owns it from
+  // then on.
+  CPendingWrites::SWrite write;
+  write.tempName = CPendingWrites::TempNameOf(held->leaf);
+  write.targetName = held->leaf;
+  write.target = held->hostPath;
+  write.nameCp932 = nameCp932;
+  write.onLateFailure = std::move(onLateFailure);
+  write.folder = std::move(held->folder);
+  write.file.reset(CreateNewRegularFileAt(write.folder.Fd(), write.tempName.c_str()));
+  if (!write.file) return Fail(nameCp932, EWriteStep::kCreating, errno, cause);
 
   int error = 0;
-  std::optional<EWriteStep> step = fill(f, &error);
-  if (!step && std::fflush(f) != 0) {
+  std::optional<EWriteStep> step = fill(write.file.get(), &error);
+  if (!step && std::fflush(write.file.get()) != 0) {
     step = EWriteStep::kFlushing;
     error = errno;
   }
-  if (step) {
-    std::fclose(f);
-    unlinkat(folder, temp.c_str(), 0);
-    return Fail(nameCp932, *step, error, cause);
-  }
-  CPendingWrites::SWrite write{f,      std::move(held->folder), temp, held->leaf, held->hostPath, nameCp932,
-                               std::move(onLateFailure)};
+  // The write, given up, closes and removes its temporary file.
+  if (step) return Fail(nameCp932, *step, error, cause);
   if (!g_background || !mayDefer) return CPendingWrites::Finish(write, cause);
   pending.Add(std::move(write));
   return true;

@@ -82,6 +82,12 @@ CPendingWrites& CPendingWrites::Instance() {
   return writes;
 }
 
+CPendingWrites::SWrite::~SWrite() {
+  if (!file) return;
+  file.reset();
+  unlinkat(folder.Fd(), tempName.c_str(), 0);
+}
+
 CPendingWrites::~CPendingWrites() {
   WaitForAll();
   std::unique_lock<std::mutex> hold(mutex_);
@@ -94,15 +100,15 @@ CPendingWrites::~CPendingWrites() {
 bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget>* targets, SWriteCause* cause) {
   std::optional<EWriteStep> step;
   int error = 0;
-  if (fsync(fileno(write.file)) != 0) {
+  FILE* file = write.file.release();
+  if (fsync(fileno(file)) != 0) {
     step = EWriteStep::kSyncing;
     error = errno;
   }
-  if (std::fclose(write.file) != 0 && !step) {
+  if (std::fclose(file) != 0 && !step) {
     step = EWriteStep::kClosing;
     error = errno;
   }
-  write.file = nullptr;
   const int folder = write.folder.Fd();
   {
     std::unique_lock<std::mutex> hold;
@@ -135,17 +141,15 @@ bool CPendingWrites::Finish(SWrite& write, std::mutex* lock, std::vector<STarget
 void CPendingWrites::Add(SWrite write) {
   write.target = AbsoluteHostPath(write.target);
   STarget target{write.target, write.folder.Dup(), write.tempName};
+  // Memory that runs out before the write is queued and listed gives it up
+  // (its temporary file removed, the old file kept), and the caller hears of it.
   std::unique_lock<std::mutex> hold(mutex_);
   queue_.push_back(std::move(write));
   try {
     targets_.push_back(std::move(target));
   } catch (const std::bad_alloc&) {
-    // No room to list it: the write is given up (its temporary file removed,
-    // the old file kept) and the caller hears of the memory that ran out.
     SWrite dropped = std::move(queue_.back());
     queue_.pop_back();
-    std::fclose(dropped.file);
-    unlinkat(dropped.folder.Fd(), dropped.tempName.c_str(), 0);
     throw;
   }
   ++pending_;

@@ -28,6 +28,7 @@
 
 #include "base/RegularFile.h"
 #include "data/AtomicFile.h"
+#include "data/FileOpen.h"
 
 namespace tsumugi {
 
@@ -47,8 +48,16 @@ enum class EWriteStep {
 
 class CPendingWrites {
  public:
+  // A write is made before its temporary file is opened, and owns that file
+  // from the open on: a write given up before its last steps (memory that ran
+  // out on its way to the writer) closes the file and removes it.
   struct SWrite {
-    FILE* file = nullptr;     // the temporary file, written and flushed, still open
+    SWrite() = default;
+    SWrite(SWrite&&) noexcept = default;
+    SWrite& operator=(SWrite&&) = delete;
+    ~SWrite();
+
+    UniqueFile file;          // the temporary file, written and flushed, still open
     CHeldFolder folder;       // the folder that holds the target and the temporary file
     std::string tempName;     // the temporary file's name in the folder
     std::string targetName;   // the target's name in the folder

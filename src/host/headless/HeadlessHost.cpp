@@ -1,19 +1,38 @@
 #include "host/headless/HeadlessHost.h"
 
+#include <optional>
+
 #include "host/CMessageBoxDialog.h"
 #include "host/CloseRequest.h"
 
 namespace tsumugi {
 
+void CRecordingMessageBoxes::Prepare(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
+                                     EMessageBoxIcon icon) {
+  SPrepared box{std::string(text), std::string(caption), buttons, icon,
+                std::make_unique<CMessageBoxDialog>(fonts_, text, buttons, icon)};
+  box.dialog->Picture();
+  prepared_.push_back(std::move(box));
+}
+
 EMessageBoxAnswer CRecordingMessageBoxes::Show(std::string_view text, std::string_view caption,
                                                EMessageBoxButtons buttons, EMessageBoxIcon icon) {
-  CMessageBoxDialog dialog(fonts_, text, buttons, icon);
-  shown_.push_back({std::string(text), std::string(caption), buttons, icon, dialog.Width(), dialog.Height(),
-                    dialog.Picture()});
+  std::optional<CMessageBoxDialog> drawnNow;
+  CMessageBoxDialog* dialog = nullptr;
+  for (SPrepared& box : prepared_) {
+    if (box.text == text && box.caption == caption && box.buttons == buttons && box.icon == icon) {
+      dialog = box.dialog.get();
+      dialog->Reset();
+      break;
+    }
+  }
+  if (!dialog) dialog = &drawnNow.emplace(fonts_, text, buttons, icon);
+  shown_.push_back({std::string(text), std::string(caption), buttons, icon, dialog->Width(), dialog->Height(),
+                    dialog->Picture()});
   if (whileOpen) {
     whileOpen(shown_.back());
     // Asked to end while it was open: the box closes as the program's does.
-    if (CloseRequested()) return dialog.CancelAnswer();
+    if (CloseRequested()) return dialog->CancelAnswer();
   }
   if (!answers_.empty()) {
     EMessageBoxAnswer a = answers_.front();

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/CMessageBoxDialog.h"
 #include "host/Host.h"
 #include "host/ffmpeg/FfmpegMovies.h"
 #include "host/headless/CHeadlessAudioDevice.h"
@@ -58,6 +60,10 @@ class CRecordingMessageBoxes final : public IMessageBoxes {
  public:
   EMessageBoxAnswer Show(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
                          EMessageBoxIcon icon) override;
+  // As the program's boxes: a box made ready is drawn now, and showing it
+  // later records that picture without drawing anew.
+  void Prepare(std::string_view text, std::string_view caption, EMessageBoxButtons buttons,
+               EMessageBoxIcon icon) override;
 
   // The next boxes answer these in order; after them an OK box answers OK and
   // a Yes/No box answers No.
@@ -78,6 +84,14 @@ class CRecordingMessageBoxes final : public IMessageBoxes {
   IFonts* fonts_ = &ownFonts_;
   std::vector<SRecordedMessageBox> shown_;
   std::deque<EMessageBoxAnswer> answers_;
+  struct SPrepared {
+    std::string text;
+    std::string caption;
+    EMessageBoxButtons buttons;
+    EMessageBoxIcon icon;
+    std::unique_ptr<CMessageBoxDialog> dialog;
+  };
+  std::vector<SPrepared> prepared_;
 };
 
 class CHeadlessFolders final : public IFolders {

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "base/CKeyedHash.h"
@@ -28,18 +30,32 @@ std::set<std::string>& Held() {
   return *held;
 }
 
+// A held lock file: its descriptor (closing it drops the record lock) and its
+// entry among the held ones. The holder is made before the file is opened, so
+// memory that runs out after the open closes the file again.
 class CFileLock final : public IInstanceLock {
  public:
-  CFileLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  explicit CFileLock(std::string path) : path_(std::move(path)) {}
   ~CFileLock() override {
-    close(fd_);  // drops the record lock
+    if (fd_ >= 0) close(fd_);
+    if (!listed_) return;
     std::lock_guard<std::mutex> guard(HeldLock());
     Held().erase(path_);
   }
 
+  const std::string& Path() const { return path_; }
+  int Fd() const { return fd_; }
+  void SetFd(int fd) { fd_ = fd; }
+  // Called with HeldLock held: the path is among the held ones from now on.
+  void List() {
+    Held().insert(path_);
+    listed_ = true;
+  }
+
  private:
-  int fd_;
   std::string path_;
+  int fd_ = -1;
+  bool listed_ = false;
 };
 
 }  // namespace
@@ -81,7 +97,8 @@ std::string CFileInstanceLocks::LockFilePath(std::string_view name) {
 }
 
 std::unique_ptr<IInstanceLock> CFileInstanceLocks::Acquire(std::string_view name, ELockResult* result) {
-  std::string path = LockFilePath(name);
+  auto lock = std::make_unique<CFileLock>(LockFilePath(name));
+  const std::string& path = lock->Path();
   std::lock_guard<std::mutex> guard(HeldLock());
   if (Held().count(path) != 0) {
     *result = ELockResult::kAlreadyHeld;
@@ -97,23 +114,22 @@ std::unique_ptr<IInstanceLock> CFileInstanceLocks::Acquire(std::string_view name
     *result = ELockResult::kFailed;
     return nullptr;
   };
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return failed("opened", errno);
+  lock->SetFd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (lock->Fd() < 0) return failed("opened", errno);
   struct flock whole = {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  if (fcntl(fd, F_SETLK, &whole) != 0) {
+  if (fcntl(lock->Fd(), F_SETLK, &whole) != 0) {
     const int error = errno;
-    close(fd);
     if (error == EACCES || error == EAGAIN) {
       *result = ELockResult::kAlreadyHeld;
       return nullptr;
     }
     return failed("locked", error);
   }
-  Held().insert(path);
+  lock->List();
   *result = ELockResult::kAcquired;
-  return std::make_unique<CFileLock>(fd, path);
+  return lock;
 }
 
 }  // namespace tsumugi

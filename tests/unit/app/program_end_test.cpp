@@ -1,7 +1,8 @@
 // How the program ends: the exit status of a refused start and of a game that
 // ran, the one save of the system file at the end, and SIGTERM while a box is
 // open or would open (the box closes, its text goes to stderr, the program
-// ends) or while the start reads its lists.
+// ends) or while the start reads its lists; memory that runs out ends the
+// game with the out-of-memory box made ready at start, and status 3.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,7 +18,10 @@
 #include "base/Cp932.h"
 #include "base/FixedTexts.h"
 #include "data/CCommonSystemFile.h"
+#include "host/CMessageBoxDialog.h"
 #include "host/MemoryReserve.h"
+#include "platform/VorbisCalls.h"
+#include "support/FailingFonts.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -152,6 +156,10 @@ TEST(ProgramEnd, SigtermWhileTheStartReadsALongListStopsItAndEndsBeforeTheGameBe
 }
 
 TEST(ProgramEnd, MemoryThatRunsOutEndsTheGameWithTheOutOfMemoryBoxAndStatusThree) {
+  // The game runs as the program runs it: the box made ready at start, the
+  // end's room taken. When memory runs out the box's fonts can no longer
+  // allocate: the box shows its picture as it was made at start, with the
+  // end's room let go for it and the teardown after it.
   const struct {
     const char* what;
     bool systemFile;                // one stands, so the start shows no box
@@ -167,17 +175,28 @@ TEST(ProgramEnd, MemoryThatRunsOutEndsTheGameWithTheOutOfMemoryBoxAndStatusThree
     CTempGameFolder f;
     WriteGame(f, "");
     if (c.systemFile) f.Write("sav/sysfile2.sav", std::string(142272, '\0'));
+    testing::CFailingFonts fonts;
+    f.host.messageBoxes.SetFonts(&fonts);
+    CMessageBoxDialog expected(&fonts, FixedText(EFixedText::kOutOfMemory), EMessageBoxButtons::kOk,
+                               EMessageBoxIcon::kError);
     int boxes = 0;
-    f.host.messageBoxes.whileOpen = [&](const SRecordedMessageBox&) {
-      if (c.failInBox && boxes++ == 0) throw std::bad_alloc();
+    bool endRoomHeld = true;
+    f.host.messageBoxes.whileOpen = [&](const SRecordedMessageBox& box) {
+      if (box.text == FixedText(EFixedText::kOutOfMemory)) endRoomHeld = EndReserve().Held();
+      if (c.failInBox && boxes++ == 0) {
+        fonts.failing = true;
+        throw std::bad_alloc();
+      }
     };
     CFrameProbe probe(
         [&](CGameCallBack&, int frame) {
-          if (frame == 3 && c.inFrame) c.inFrame();
+          if (frame != 3 || !c.inFrame) return;
+          fonts.failing = true;
+          c.inFrame();
         },
         50);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunGame(nullptr), kOutOfMemoryStatus) << c.what;
+    EXPECT_EQ(RunGameReadyForShortMemory(nullptr), 3) << c.what;
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(probe.Frames(), c.frames) << c.what;
     EXPECT_EQ(CStartUp::Current(), nullptr) << c.what;
@@ -186,6 +205,9 @@ TEST(ProgramEnd, MemoryThatRunsOutEndsTheGameWithTheOutOfMemoryBoxAndStatusThree
     EXPECT_EQ(shown.back().text, FixedText(EFixedText::kOutOfMemory)) << c.what;
     EXPECT_EQ(shown.back().caption, "ERROR") << c.what;
     EXPECT_EQ(shown.back().icon, EMessageBoxIcon::kError) << c.what;
+    EXPECT_TRUE(shown.back().picture == expected.Picture()) << c.what;
+    EXPECT_FALSE(endRoomHeld) << c.what;
+    EXPECT_FALSE(EndReserve().Held()) << c.what;
     if (c.systemFile) {
       // A game that ran keeps what the player has: the system file is saved whole.
       EXPECT_EQ(SaveCounter(f), 1) << c.what;
@@ -195,6 +217,8 @@ TEST(ProgramEnd, MemoryThatRunsOutEndsTheGameWithTheOutOfMemoryBoxAndStatusThree
     }
   }
   ClearMemoryShort();
+  EndReserve().Release();
+  ReleaseVorbisReserve();
 }
 
 }  // namespace

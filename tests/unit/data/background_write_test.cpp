@@ -2,7 +2,7 @@
 // on the writer thread: a pending file already reads as the new one, a later
 // save of the same file waits for the earlier one, a failure there still
 // reaches the player, and the program ends only once every write is on the
-// disk.
+// disk. Memory that runs out on a save's way leaves no file open behind it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -24,6 +24,7 @@
 #include "data/CSaveSlotFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
+#include "support/FailingAllocations.h"
 #include "support/TempGameFolder.h"
 #include "unit/app/GameRun.h"
 
@@ -261,6 +262,34 @@ TEST_F(BackgroundWrites, ADamagedSystemFileWhoseCopyFailsIsNeverWrittenOver) {
   EXPECT_EQ(folder.Read("sav/sysfile2.sav"), damaged);
   EXPECT_TRUE(folder.Exists("sav/sysfile2.sav.bad/inside"));
   EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(BackgroundWrites, MemoryThatRunsOutOnASavesWayLeavesNoFileOpenAndAFileOldOrNew) {
+  // With the last steps here and on the writer thread: an allocation that
+  // fails anywhere between the name and the hand-over ends the save with the
+  // temporary file closed and gone, and the target old or new, never torn.
+  // The name is longer than a string keeps in itself, so that every copy of
+  // it allocates.
+  const std::string file = "sav/a-long-name-of-a-save.sav";
+  for (bool background : {false, true}) {
+    SetBackgroundWrites(background);
+    folder.Write(file, "old");
+    const int before = testing::OpenDescriptors();
+    const int failures = testing::ForEachFailingAllocation(
+        [] { WriteFileAtomically("sav\\a-long-name-of-a-save.sav", "new!", 4); },
+        [&](int nth) {
+          FinishPendingWrites();
+          const std::string now = folder.Read(file);
+          EXPECT_TRUE(now == "old" || now == "new!") << "allocation " << nth << ": " << now;
+          EXPECT_FALSE(folder.Exists(file + ".tmp")) << "allocation " << nth;
+          EXPECT_EQ(testing::OpenDescriptors(), before) << "allocation " << nth;
+          folder.Write(file, "old");
+        });
+    EXPECT_GT(failures, 0) << background;
+    FinishPendingWrites();
+    EXPECT_EQ(folder.Read(file), "new!") << background;
+    EXPECT_EQ(testing::OpenDescriptors(), before) << background;
+  }
 }
 
 }  // namespace

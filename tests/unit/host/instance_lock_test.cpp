@@ -3,6 +3,8 @@
 // child: a process forked by the holder (a library's helper, left behind when
 // the game is killed) does not keep a later start from running. Names too long
 // for a file of their own still lock, and a lock that cannot be taken is told.
+// Memory that runs out while a lock is taken leaves no file open and the
+// name free.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,6 +18,7 @@
 
 #include "base/CKeyedHash.h"
 #include "host/posix/FileInstanceLocks.h"
+#include "support/FailingAllocations.h"
 
 namespace tsumugi {
 namespace {
@@ -161,6 +164,27 @@ TEST(InstanceLocks, ALockThatCannotBeTakenIsToldAndAHeldOneIsNot) {
   EXPECT_EQ(locks.Acquire("other game", &r), nullptr);
   EXPECT_EQ(r, ELockResult::kAlreadyHeld);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(InstanceLocks, MemoryThatRunsOutWhileALockIsTakenLeavesNoFileOpenAndTheNameFree) {
+  CRuntimeFolder runtime;
+  CFileInstanceLocks locks;
+  const int before = testing::OpenDescriptors();
+  const int failures = testing::ForEachFailingAllocation(
+      [&] {
+        ELockResult r = ELockResult::kFailed;
+        auto held = locks.Acquire("game", &r);
+      },
+      [&](int nth) {
+        EXPECT_EQ(testing::OpenDescriptors(), before) << "allocation " << nth;
+        // Another copy, then this one, takes the lock as if nothing had been.
+        EXPECT_EQ(AcquireInAnotherProcess("game"), ELockResult::kAcquired) << "allocation " << nth;
+        ELockResult r = ELockResult::kFailed;
+        auto held = locks.Acquire("game", &r);
+        EXPECT_EQ(r, ELockResult::kAcquired) << "allocation " << nth;
+      });
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(testing::OpenDescriptors(), before);
 }
 
 TEST(InstanceLocks, AChildOfTheHolderDoesNotKeepTheLock) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -9,13 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <ogg/ogg.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "host/MemoryReserve.h"
 #include "lib/OggFixtures.h"
 #include "platform/COggDecoder.h"
 #include "platform/COggFileDecoder.h"
 #include "platform/VorbisCalls.h"
+#include "support/RunWithDeadline.h"
 
 namespace tsumugi {
 namespace {
@@ -366,6 +371,77 @@ TEST(OggDecoder, OnceMemoryIsShortNoStreamStartsOrGoesOn) {
   EXPECT_NE(err.find("Out of memory for the Vorbis decoder."), std::string::npos) << err;
   EXPECT_EQ(DecodeOggToBuffer(decoder, ogg.data(), int32_t(ogg.size()), out.data(), int32_t(out.size())),
             int32_t(tone.size() * 2));
+}
+
+// The process's address space now, in bytes (0 when it cannot be read). Reads
+// without allocating.
+size_t AddressSpace() {
+  char text[8192];
+  const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  text[n] = '\0';
+  const char* at = std::strstr(text, "VmSize:");
+  return at ? size_t(std::strtoull(at + 7, nullptr, 10)) * 1024 : 0;
+}
+
+// Takes the decoder's reserve and holds this process to its address space of
+// now and 1 MiB more; false when that cannot be done. For a child process: the
+// limit stays.
+bool HoldToAddressSpaceOfNow() {
+  if (!TakeVorbisReserve()) return false;
+  const size_t now = AddressSpace();
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = rlim_t(now + (size_t{1} << 20));
+  return now != 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+TEST(OggDecoder, UnderAnAddressSpaceLimitEveryLibraryCallHasTheReserveAndShortMemoryEndsTheStream) {
+  // Held to its address space of now, the reserve and 1 MiB, a process has the
+  // reserve's room in a call into the library, and the reserve again after it.
+  const std::optional<std::string> call = testing::RunWithDeadline([] {
+    if (!HoldToAddressSpaceOfNow()) return std::string("no limit");
+    bool inCall = false;
+    const bool made = VorbisCall([&] { inCall = AddressSpaceHasRoom(kDefaultVorbisReserveBytes); });
+    const bool after = AddressSpaceHasRoom(kDefaultVorbisReserveBytes);
+    return std::string(made ? "made, " : "not made, ") + (inCall ? "room in the call, " : "no room in the call, ") +
+           (after ? "room after it" : "the reserve held after it");
+  });
+  EXPECT_EQ(call.value_or("the child died"), "made, room in the call, the reserve held after it");
+
+  // So none of the library's allocations fails there: a stream that asks for
+  // little decodes whole; the code book of 65,536 entries keeps some 2 MB,
+  // which the call has but which may leave no room to take the reserve back
+  // after it: memory is then short, and the stream ends there as refused.
+  const auto tone = SineTone(44100, 2, 44100, 440.0, 9000);
+  const std::string whole = "opened, " + std::to_string(tone.size() * 2) + " bytes decoded, memory not short";
+  const struct {
+    const char* what;
+    std::vector<uint8_t> ogg;
+    std::vector<std::string> outcomes;  // any one of them
+  } cases[] = {
+      {"a stream of the encoder", EncodeOggVorbis(tone, 2, 44100), {whole}},
+      {"a book of 65,536 entries",
+       StreamWithOneBook(65536),
+       {"refused, 0 bytes decoded, memory short", "opened, 0 bytes decoded, memory not short"}},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = testing::RunWithDeadline([&] {
+                                  STempFile file(c.ogg);
+                                  if (!HoldToAddressSpaceOfNow()) return std::string("no limit");
+                                  COggFileDecoder decoder;
+                                  const bool opened = decoder.Open(file.file);
+                                  int64_t decoded = 0;
+                                  for (int32_t n; opened && (n = decoder.Decode()) > 0;) decoded += n;
+                                  return std::string(opened ? "opened, " : "refused, ") + std::to_string(decoded) +
+                                         " bytes decoded, memory " + (MemoryShort() ? "short" : "not short");
+                                }).value_or("the child died");
+    const bool expected = std::find(c.outcomes.begin(), c.outcomes.end(), outcome) != c.outcomes.end();
+    EXPECT_TRUE(expected) << c.what << ": " << outcome;
+  }
 }
 
 }  // namespace
