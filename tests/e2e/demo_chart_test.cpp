@@ -31,7 +31,7 @@ constexpr int32_t kBlockX[5] = {0, 500, 360, 640, 500}, kBlockY[5] = {0, 110, 28
 constexpr uint32_t kCursorColour = 0xFFE65A;  // the cursor frame over the current block, and its dot
 constexpr uint32_t kNextLink = 0xBFD9FF;       // a link from the current block to a next one
 constexpr uint32_t kNextDot = 0x4894FF;        // a next block's dot on the mini map
-constexpr uint32_t kMorningFill = 0x4678C8;    // the morning's cell, Rgb(70, 120, 200)
+constexpr uint32_t kMorningFill = 0x3F6CB4;    // the morning's cell, Rgb(63, 108, 180)
 constexpr uint32_t kSeenMark = 0xFFD750;       // "ta_compmark", Rgb(255, 215, 80)
 // A seen block's mark: 12 x 12 at (8, 18) in its cell ("compPrintX", "compPrintY").
 SRect SeenMark(int32_t block) { return {kBlockX[block] - 80 + 8, kBlockY[block] - 24 + 18, kBlockX[block] - 80 + 20, kBlockY[block] - 24 + 30}; }

@@ -82,6 +82,8 @@ SDwqPicture CentreTile() {
 }
 
 // The block cells: four to a row, two rows, cell L for block L of chart 1.
+// Each colour is dark enough for its white name to read clearly, also when
+// the pointer or the next block's pulse makes the cell larger.
 SDwqPicture BlockSheet() {
   constexpr int w = kDemoChartCellW, h = kDemoChartCellH;
   SDwqPicture p = Blank(4 * w, 2 * h);
@@ -94,7 +96,8 @@ SDwqPicture BlockSheet() {
                {3, "上着を取りに", Rgb(150, 110, 60)},
                {4, "帰り道", Rgb(190, 90, 70)}};
   for (const SCell& c : cells) {
-    NamedCell(p, c.id % 4 * w, c.id / 4 * h, w, h, c.colour, Scale(c.colour, 150), 255, c.name, Sized(20));
+    const uint32_t fill = DarkenedUnder(Rgb(255, 255, 255), c.colour);
+    NamedCell(p, c.id % 4 * w, c.id / 4 * h, w, h, fill, Scale(fill, 150), 255, c.name, Sized(20));
   }
   return p;
 }
