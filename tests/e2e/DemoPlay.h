@@ -57,6 +57,10 @@ inline constexpr SRect kSkyArea{0, 0, 800, 380};            // above the windows
 inline constexpr int32_t kStartButtonX = 400, kStartButtonY = 320;  // "title": the first button
 inline constexpr int32_t kNameOkX = 400, kNameOkY = 331;            // "nameInput": the OK button
 inline constexpr int32_t kStatusBackX = 730, kStatusBackY = 564;    // "PrintStatus", "PrintParty": back
+// "selectchart": the middle of the "はい" of the dialog that asks before the
+// chart takes the story back (the dialog at (8, 384), the button at (30, 78)
+// in it, 120 x 36).
+inline constexpr int32_t kChartYesX = 8 + 30 + 60, kChartYesY = 384 + 78 + 18;
 
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 

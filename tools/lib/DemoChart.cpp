@@ -200,7 +200,10 @@ bool WriteDemoChartPictures(const std::filesystem::path& gameFolder, std::string
       {"ta_chartmap_cur01", Marker()},
       {"chart_tab", ButtonSheet(120, 32, Rgb(70, 90, 150), "第一章", true, 16)},
       {"ta_capture", DragCross()},
-      {"ta_dialog_4", TitledPanel(340, 150, Rgb(40, 45, 90), 235, 20, 50, 20, "この場面からやり直しますか？")},
+      // The dialog stands in the bottom left corner, under the mini map,
+      // where no block of the chart stands ("selectchart": "dialogX" 8,
+      // "dialogY" 384), so the block it asks about stays in sight.
+      {"ta_dialog_4", TitledPanel(330, 128, Rgb(40, 45, 90), 235, 12, 50, 20, "この場面からやり直しますか？")},
       {"chart_yes", ButtonSheet(120, 36, Rgb(60, 130, 90), "はい")},
       {"chart_no", ButtonSheet(120, 36, Rgb(150, 60, 60), "いいえ")},
   };
