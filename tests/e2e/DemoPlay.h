@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "effects/CAllEffect.h"
 #include "effects/CAllEffectHolder.h"
 #include "graphics/CPicture.h"
+#include "lib/DemoDrawing.h"
 #include "modes/gamesystem/CCommonChartMenu.h"
 #include "modes/story/CCommonPrintMessage.h"
 #include "platform/CMusicPlayer.h"
@@ -54,6 +57,10 @@ inline constexpr SRect kSkyArea{0, 0, 800, 380};            // above the windows
 inline constexpr int32_t kStartButtonX = 400, kStartButtonY = 320;  // "title": the first button
 inline constexpr int32_t kNameOkX = 400, kNameOkY = 331;            // "nameInput": the OK button
 inline constexpr int32_t kStatusBackX = 730, kStatusBackY = 564;    // "PrintStatus", "PrintParty": back
+// "selectchart": the middle of the "はい" of the dialog that asks before the
+// chart takes the story back (the dialog at (8, 384), the button at (30, 78)
+// in it, 120 x 36).
+inline constexpr int32_t kChartYesX = 8 + 30 + 60, kChartYesY = 384 + 78 + 18;
 
 inline uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
@@ -85,6 +92,34 @@ inline int CountPixels(const SCapturedFrame& frame, const SRect& r, const std::f
 }
 inline int CountColour(const SCapturedFrame& frame, const SRect& r, uint32_t colour) {
   return CountPixels(frame, r, [colour](uint32_t c) { return c == colour; });
+}
+
+// How well a caption reads on the ground under it, in the rectangle (right
+// and bottom exclusive): the contrast of their colours, 1 to 21 (words need
+// tools::demo::kReadableContrast). The ground is the rectangle's commonest
+// colour; the caption is made of the pixels that stand apart from it on the
+// side (lighter or darker) most of them take, and its colour is that of the
+// strongest tenth of them (the strokes' cores, not their soft edges).
+inline double CaptionContrast(const SCapturedFrame& frame, const SRect& r) {
+  std::map<uint32_t, int> counts;
+  for (int32_t y = r.top; y < r.bottom && y < frame.height; ++y)
+    for (int32_t x = r.left; x < r.right && x < frame.width; ++x) ++counts[frame.At(x, y) & 0xFFFFFF];
+  if (counts.empty()) return 1.0;
+  const uint32_t ground =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  const double g = tools::demo::RelativeLuminance(ground);
+  std::vector<double> lighter, darker;  // the pixels' contrasts with the ground
+  for (const auto& [colour, n] : counts) {
+    const double c = tools::demo::Contrast(colour, ground);
+    if (c < 1.2) continue;
+    auto& side = tools::demo::RelativeLuminance(colour) > g ? lighter : darker;
+    side.insert(side.end(), static_cast<size_t>(n), c);
+  }
+  std::vector<double>& side = lighter.size() >= darker.size() ? lighter : darker;
+  if (side.empty()) return 1.0;
+  std::sort(side.begin(), side.end(), std::greater<>());
+  return side[side.size() / 10];
 }
 
 // A round button drawn whole over what lies under it: each corner of its

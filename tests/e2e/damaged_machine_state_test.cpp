@@ -89,11 +89,9 @@ void ExpectRefusals(const std::vector<SStatusDamage>& damages, const std::vector
   }
 }
 
-// The demo's chart (see demo_chart_test): the morning block, the way home and
-// the go-back dialog's はい.
+// The demo's chart (see demo_chart_test): the morning block.
 constexpr int32_t kChartSlot = 140;
 constexpr int32_t kMorningX = 500, kMorningY = 110;
-constexpr int32_t kYesX = 236 + 40 + 60, kYesY = 160 + 95 + 18;
 
 TEST(DamagedMachineState, ChartSlotIsRefusedAndTheChartJumpsBackWithAGoodOne) {
   CDemoPlay play;
@@ -147,7 +145,7 @@ TEST(DamagedMachineState, ChartSlotIsRefusedAndTheChartJumpsBackWithAGoodOne) {
             boxesBefore = play.folder.host.messageBoxes.Shown().size();
             play.Click(kMorningX, kMorningY);
           }
-          if (caseFrame == 6 && chart->DialogOpen()) play.Click(kYesX, kYesY);
+          if (caseFrame == 6 && chart->DialogOpen()) play.Click(kChartYesX, kChartYesY);
           if (caseFrame == 40 && n < damages.size()) {
             SOutcome o;
             o.refused = RefusalShown(play, boxesBefore);

@@ -31,12 +31,12 @@ constexpr int32_t kBlockX[5] = {0, 500, 360, 640, 500}, kBlockY[5] = {0, 110, 28
 constexpr uint32_t kCursorColour = 0xFFE65A;  // the cursor frame over the current block, and its dot
 constexpr uint32_t kNextLink = 0xBFD9FF;       // a link from the current block to a next one
 constexpr uint32_t kNextDot = 0x4894FF;        // a next block's dot on the mini map
-constexpr uint32_t kMorningFill = 0x4678C8;    // the morning's cell, Rgb(70, 120, 200)
+constexpr uint32_t kMorningFill = 0x3F6CB4;    // the morning's cell, Rgb(63, 108, 180)
+constexpr uint32_t kWalkFill = 0x307959;       // the walk's cell, Rgb(48, 121, 89)
 constexpr uint32_t kSeenMark = 0xFFD750;       // "ta_compmark", Rgb(255, 215, 80)
 // A seen block's mark: 12 x 12 at (8, 18) in its cell ("compPrintX", "compPrintY").
 SRect SeenMark(int32_t block) { return {kBlockX[block] - 80 + 8, kBlockY[block] - 24 + 18, kBlockX[block] - 80 + 20, kBlockY[block] - 24 + 30}; }
 constexpr int32_t kScrollSpeed = 20;           // "scrollSpeed": map pixels a wheel step
-constexpr int32_t kYesX = 236 + 40 + 60, kYesY = 160 + 95 + 18;  // the dialog's "はい"
 // The description window ("ta_chart_meswin1", 520 x 76 at (140, 516)): its
 // lower half, and the rows under it to the screen's foot.
 constexpr SRect kDescriptionLowerHalf{140, 554, 660, 592}, kUnderDescription{140, 592, 660, 600};
@@ -176,7 +176,7 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
             // After the evening: back to the morning, asked first, then confirmed.
             if (chartFrames == 10) play.Click(kBlockX[1], kBlockY[1]);
             if (chartFrames == 16) dialogAsked = chart->DialogOpen() != 0;
-            if (chartFrames >= 18 && chartFrames % 4 == 2) play.Click(kYesX, kYesY);
+            if (chartFrames >= 18 && chartFrames % 4 == 2) play.Click(kChartYesX, kChartYesY);
           } else if (chartFrames % 10 == 0 && (visits.size() > 1 || chartFrames >= 30) && v.next > 0) {
             play.Click(kBlockX[v.next], kBlockY[v.next]);  // on to the next block
           }
@@ -256,6 +256,108 @@ TEST_P(DemoChart, RecordsRoutesGoesOnJumpsBackAndEnds) {
   for (int id = 1; id <= 4; ++id) EXPECT_EQ(seen[static_cast<size_t>(id)], 1) << id;
   EXPECT_EQ(seen[0], 0);
   EXPECT_EQ(play.folder.Read("sav/tsuka.dat").size(), 1000u);
+}
+
+// A block's cell on the map as the chart opens (right and bottom exclusive).
+SRect Cell(int32_t block) { return {kBlockX[block] - 80, kBlockY[block] - 24, kBlockX[block] + 80, kBlockY[block] + 24}; }
+// The name of a pointed-at block, its cell drawn at 140 % round its centre
+// (the name stands right of the middle, clear of the seen mark).
+SRect PointedName(int32_t block) { return {kBlockX[block] - 35, kBlockY[block] - 18, kBlockX[block] + 65, kBlockY[block] + 18}; }
+
+// After the evening the chart offers the walk itself again: asked first, in a
+// dialog that leaves the blocks in sight, the story plays the evening once
+// more and opens the chart again, and only then goes on to the way home. The
+// names of the blocks under the pointer read clearly.
+TEST_P(DemoChart, TheCurrentBlockPlaysAgainAndTheQuestionLeavesTheBlocksInSight) {
+  CDemoPlay play(GetParam());
+  std::vector<std::string> events;  // from the choice on: the chart's openings and the pages
+  int titleFrames = 0, choiceFrames = 0, chartFrames = 0, waited = 0, visits = 0;
+  bool inChart = false, dialogAsked = false, choiceMade = false;
+  int walkBefore = -1, walkAsked = -1, morningBefore = -1, morningAsked = -1;
+  double walkName = 0, homeName = 0;
+  int32_t chapterAgain = -1;
+  std::string lastPage;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        auto* chart = dynamic_cast<CCommonChartMenu*>(g.GetModeObject(CCommonChartMenu::kModeNumber));
+        const int32_t mode = g.CurrentModeNumber();
+        if (play.AnswerNameEntry()) return;
+        if (mode == kTitle) {
+          if (++titleFrames == 25) play.Click(kStartButtonX, kStartButtonY);
+          return;
+        }
+        if (mode == kChoice) {
+          choiceMade = true;
+          if (++choiceFrames % 12 == 8) play.Click(300, 450);  // 「そうだね」
+          return;
+        }
+        if (mode == CCommonChartMenu::kModeNumber && chart) {
+          if (!inChart) {
+            inChart = true;
+            chartFrames = 0;
+            ++visits;
+            events.push_back("chart " + std::to_string(chart->EntryBlock()));
+          }
+          const SCapturedFrame& shown = play.Shown();
+          ++chartFrames;
+          if (visits == 1) {
+            // The walk under the pointer (the game's pointer clear of its name).
+            if (chartFrames == 4) play.Point(kBlockX[2] + 72, kBlockY[2] + 16);
+            if (chartFrames == 8) walkName = CaptionContrast(shown, PointedName(2));
+            if (chartFrames >= 10 && chartFrames % 10 == 0) play.Click(kBlockX[2], kBlockY[2]);
+          } else if (visits == 2) {
+            if (chartFrames == 4) play.Point(kBlockX[4] + 75, kBlockY[4] + 20);
+            if (chartFrames == 8) {
+              homeName = CaptionContrast(shown, PointedName(4));
+              play.Point(kBlockX[2] + 72, kBlockY[2] + 16);
+            }
+            if (chartFrames == 12) {
+              walkBefore = CountColour(shown, Cell(2), kWalkFill);
+              morningBefore = CountColour(shown, Cell(1), kMorningFill);
+              play.Click(kBlockX[2] + 72, kBlockY[2] + 16);  // the walk, the block the chart stands on
+            }
+            if (chartFrames == 16) {
+              dialogAsked = chart->DialogOpen() != 0;
+              walkAsked = CountColour(shown, Cell(2), kWalkFill);
+              morningAsked = CountColour(shown, Cell(1), kMorningFill);
+            }
+            if (chartFrames >= 18 && chartFrames % 4 == 2) play.Click(kChartYesX, kChartYesY);
+          } else if (chartFrames % 10 == 0 && chart->IsNextBlock(4)) {
+            play.Click(kBlockX[4], kBlockY[4]);
+          }
+          return;
+        }
+        if (inChart) {
+          inChart = false;
+          if (visits == 2) chapterAgain = g.GetVar(100);
+        }
+        const std::string page = play.PageWaiting() ? play.Page() : std::string();
+        waited = page.empty() || page != lastPage ? 0 : waited + 1;
+        lastPage = page;
+        if (page.empty()) return;
+        if (waited == 0 && choiceMade) events.push_back(page);
+        if (page == "二人は並んで歩き出した。") play.Stop();
+        if (waited == 0) play.Point(400, 300);
+        if (waited == 2) play.Click(400, 300);
+      },
+      3000);
+
+  const std::vector<std::string> expected = {"ひかり\n「でしょう？　散歩に行こうよ」",
+                                             "chart 1",
+                                             "いつの間にか、夕方になっていた。",
+                                             "chart 2",
+                                             "いつの間にか、夕方になっていた。",
+                                             "chart 2",
+                                             "二人は並んで歩き出した。"};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(chapterAgain, 2) << "the walk's save point, after its evening";
+  EXPECT_TRUE(dialogAsked);
+  EXPECT_GT(walkBefore, 1000);
+  EXPECT_EQ(walkAsked, walkBefore) << "the dialog leaves the block it asks about in sight";
+  EXPECT_GT(morningBefore, 1000);
+  EXPECT_EQ(morningAsked, morningBefore) << "and the block above it";
+  EXPECT_GE(walkName, tools::demo::kReadableContrast) << "the walk's name under the pointer";
+  EXPECT_GE(homeName, tools::demo::kReadableContrast) << "the way home's name under the pointer";
 }
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, DemoChart, ::testing::Values("demo", "demo-packed"),

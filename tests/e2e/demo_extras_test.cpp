@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ByteOrder.h"
@@ -89,6 +90,47 @@ struct SVisit {
   std::function<bool(CGameCallBack&, int)> step;
 };
 
+// Plays the tour from the title: into the extras menu, each screen opened from
+// its menu button and played by its step until it has come back, then back to
+// the title, where the run ends. The number of screens it finished; the modes
+// the game went through in *modes.
+size_t PlayTour(CDemoPlay& play, const std::vector<SVisit>& tour, std::vector<int32_t>* modes) {
+  size_t next = 0;
+  int titleFrames = 0, extrasFrames = 0, screenFrames = 0;
+  bool inScreen = false;
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (modes->empty() || modes->back() != mode) modes->push_back(mode);
+        if (mode == kTitle) {
+          if (next < tour.size() && ++titleFrames == 25) play.Click(kStartButtonX, kTitleExtrasY);
+          if (next >= tour.size()) play.Stop();
+          return;
+        }
+        if (inScreen) {
+          ++screenFrames;
+          if (tour[next].step(g, screenFrames) && mode == kExtras) {
+            inScreen = false;
+            ++next;
+            extrasFrames = 0;
+          }
+          return;
+        }
+        if (mode != kExtras) return;
+        ++extrasFrames;
+        if (extrasFrames != 20) return;
+        if (next < tour.size()) {
+          play.Click(tour[next].x, tour[next].y);
+          inScreen = true;
+          screenFrames = 0;
+        } else {
+          play.Click(kCentreX, kExtrasBackY);
+        }
+      },
+      4000);
+  return next;
+}
+
 TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
   CDemoPlay play;
   std::vector<std::string> failures;
@@ -135,9 +177,9 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
       {kZukan, kLeftX, RowY(3),
        [&](CGameCallBack& g, int f) {
          if (f == 15) {
-           check(Near(at(140, 180), Rgb(90, 150, 230)), "entry 1 seen");
-           check(!Near(at(330, 180), Rgb(200, 90, 120)), "entry 2 not seen yet");
-           check(Near(at(520, 180), Rgb(60, 140, 100)), "entry 3 seen");
+           check(Near(at(140, 180), tools::DemoZukanCellColour(0)), "entry 1 seen");
+           check(!Near(at(330, 180), tools::DemoZukanCellColour(1)), "entry 2 not seen yet");
+           check(Near(at(520, 180), tools::DemoZukanCellColour(2)), "entry 3 seen");
            play.Click(210, 230);
          }
          if (f == 25) {
@@ -169,9 +211,9 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
          }
          if (f == 30) {
            check(g.GetResultData() && g.GetResultData()->Get(2) == 2, "the dialog's OK marks result 2 announced");
-           check(Near(at(80, 300), Rgb(90, 150, 230)), "result 1's plate");
-           check(Near(at(310, 300), Rgb(150, 110, 50)), "result 2's plate");
-           check(!Near(at(540, 300), Rgb(200, 90, 120)), "result 3 not obtained");
+           check(Near(at(80, 300), tools::DemoResultPlateColour(0)), "result 1's plate");
+           check(Near(at(310, 300), tools::DemoResultPlateColour(1)), "result 2's plate");
+           check(!Near(at(540, 300), tools::DemoResultPlateColour(2)), "result 3 not obtained");
            play.RightClick();
          }
          return f > 30 && g.CurrentModeNumber() != kResults;
@@ -292,40 +334,8 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
        }},
   };
 
-  size_t next = 0;
-  int titleFrames = 0, extrasFrames = 0, screenFrames = 0;
-  bool inScreen = false;
   std::vector<int32_t> modes;
-  play.Run(
-      [&](CGameCallBack& g, int) {
-        const int32_t mode = g.CurrentModeNumber();
-        if (modes.empty() || modes.back() != mode) modes.push_back(mode);
-        if (mode == kTitle) {
-          if (next < tour.size() && ++titleFrames == 25) play.Click(kStartButtonX, kTitleExtrasY);
-          if (next >= tour.size()) play.Stop();
-          return;
-        }
-        if (inScreen) {
-          ++screenFrames;
-          if (tour[next].step(g, screenFrames) && mode == kExtras) {
-            inScreen = false;
-            ++next;
-            extrasFrames = 0;
-          }
-          return;
-        }
-        if (mode != kExtras) return;
-        ++extrasFrames;
-        if (extrasFrames != 20) return;
-        if (next < tour.size()) {
-          play.Click(tour[next].x, tour[next].y);
-          inScreen = true;
-          screenFrames = 0;
-        } else {
-          play.Click(kCentreX, kExtrasBackY);
-        }
-      },
-      4000);
+  const size_t next = PlayTour(play, tour, &modes);
 
   std::string visited;
   for (int32_t m : modes) visited += std::to_string(m) + " ";
@@ -360,6 +370,75 @@ TEST(DemoExtras, EveryScreenOpensFromTheExtrasMenuShowsItsDataAndComesBack) {
   const int32_t mark = ReadLE32(reinterpret_cast<const uint8_t*>(system.data()) + term.offset +
                                 CCommonSystemFile::kHeaderSize + 4 * 1);
   EXPECT_EQ(mark & 3, 3) << "term 1 known and read, kept in the system file";
+}
+
+// The words the player reads under the pointer on the extras screens: a seen
+// entry of the picture book, an open voice, a term (pointed at, then chosen
+// with the pointer still on it) and an obtained result's plate. Each reads
+// clearly on what lies under it. The game's own pointer (24 x 24 from its hot
+// point) stands clear of the words measured.
+TEST(DemoExtras, TheWordsUnderThePointerReadClearly) {
+  CDemoPlay play;
+  std::vector<std::pair<std::string, double>> contrasts;
+  auto measure = [&](const char* what, const SRect& words) {
+    contrasts.emplace_back(what, CaptionContrast(play.Shown(), words));
+  };
+  const std::vector<SVisit> tour = {
+      {kZukan, kLeftX, RowY(3),
+       [&](CGameCallBack& g, int f) {
+         // "selectzukan": entry 1's cell of 160 x 120 at (130, 170), its name in the middle.
+         if (f == 12) play.Point(270, 275);
+         if (f == 16) {
+           measure("the picture book's 朝の空", {150, 212, 270, 248});
+           play.RightClick();
+         }
+         return f > 16 && g.CurrentModeNumber() != kZukan;
+       }},
+      {kVoices, kLeftX, RowY(1),
+       [&](CGameCallBack& g, int f) {
+         const SRect row = RowBox(1);  // the open voice, its words along the row's top
+         if (f == 12) play.Point(row.right - 30, row.top + 25);
+         if (f == 16) {
+           measure("the voice library's open voice", {row.left, row.top, row.left + 160, row.top + 20});
+           play.RightClick();
+         }
+         return f > 16 && g.CurrentModeNumber() != kVoices;
+       }},
+      {kGlossary, kLeftX, RowY(6),
+       [&, row = SRect{}](CGameCallBack& g, int f) mutable {
+         auto* glossary = dynamic_cast<CCommonPrintTerm*>(g.GetModeObject(kGlossary));
+         if (f == 10 && glossary) {
+           for (size_t i = 0; i < glossary->Shown().size(); ++i)
+             if (glossary->Shown()[i].number == 1) row = RowBox(static_cast<int32_t>(i));  // 朝の空, known
+           play.Point(row.left + 250, row.top + 25);
+         }
+         const SRect name{row.left, row.top, row.left + 100, row.top + 20};
+         if (f == 14) {
+           measure("the glossary's 朝の空 pointed at", name);
+           play.Click(row.left + 250, row.top + 25);
+         }
+         if (f == 18) {
+           measure("the glossary's 朝の空 chosen", name);
+           play.RightClick();
+         }
+         return f > 18 && g.CurrentModeNumber() != kGlossary;
+       }},
+      {kResults, kLeftX, RowY(5),
+       [&](CGameCallBack& g, int f) {
+         if (f == 15) play.Click(400, 380);  // the new result's dialog: OK
+         // "printResult": the first plate, 200 x 240 at (70, 150), its two lines in the middle.
+         if (f == 20) play.Point(255, 370);
+         if (f == 24) {
+           measure("the first result's plate", {80, 236, 260, 302});
+           play.RightClick();
+         }
+         return f > 24 && g.CurrentModeNumber() != kResults;
+       }},
+  };
+  std::vector<int32_t> modes;
+  ASSERT_EQ(PlayTour(play, tour, &modes), tour.size());
+  ASSERT_EQ(contrasts.size(), 5u);
+  for (const auto& [what, contrast] : contrasts) EXPECT_GE(contrast, tools::demo::kReadableContrast) << what;
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ TEST(DemoFrontEnd, StartsThroughLogoAndTitleIntoTheStory) {
 }  // namespace
 }  // namespace tsumugi
 
+#include <span>
+#include <utility>
+
 #include "e2e/DemoPlay.h"
 
 namespace tsumugi {
@@ -117,6 +120,66 @@ TEST(DemoFrontEnd, TitleButtonsCarryWordsAndTheExtrasMenuOpens) {
   }
   const std::vector<int32_t> expected = {1, 2, kTitle, kExtras, kTitle};
   EXPECT_EQ(modes, expected);
+}
+
+// A button of a menu and where it stands.
+struct SMenuButton {
+  const char* name;
+  int32_t x, y, w;
+};
+// "title" and "miniGame": the title's five buttons and golf.
+const SMenuButton kTitleButtons[] = {{"はじめから", 300, 300, 200}, {"つづきから", 300, 355, 200}, {"設定", 300, 410, 200},
+                                     {"おまけ", 300, 465, 200},     {"終了", 300, 520, 200},       {"ゴルフ", 560, 530, 220}};
+// "omake" and "miniGame": the extras menu's eleven buttons and the mini-games' nine.
+const SMenuButton kExtrasButtons[] = {
+    {"CGギャラリー", 300, 180, 200}, {"シーン回想", 300, 235, 200},       {"音楽鑑賞", 300, 290, 200},
+    {"タイトルへ", 300, 500, 200},   {"ムービー", 60, 180, 200},          {"ボイス", 60, 235, 200},
+    {"ヒント", 60, 290, 200},        {"図鑑", 60, 345, 200},              {"実績", 60, 400, 200},
+    {"結果", 60, 455, 200},          {"用語集", 60, 510, 200},            {"ピラミッド", 560, 90, 220},
+    {"モンテカルロ", 560, 138, 220}, {"入れ替えパズル", 560, 186, 220},   {"スライドパズル", 560, 234, 220},
+    {"十字反転", 560, 282, 220},     {"ジグソー", 560, 330, 220},         {"ぬりえ", 560, 378, 220},
+    {"二角取り", 560, 426, 220},     {"串刺し", 560, 474, 220}};
+constexpr int32_t kMenuButtonH = 40;
+// Where the pointer stands on a button: over its right end, where the game's
+// pointer (24 x 24 from its hot point) covers none of the label; and the
+// label's band: the straight part of the bar between its round ends.
+int32_t PointerX(const SMenuButton& b) { return b.x + b.w - 14; }
+int32_t PointerY(const SMenuButton& b) { return b.y + 4; }
+SRect LabelBand(const SMenuButton& b) {
+  return {b.x + kMenuButtonH / 2, b.y + 4, b.x + b.w - kMenuButtonH / 2, b.y + kMenuButtonH - 4};
+}
+
+// Every button of the title and of the extras menu, pointed at, and the two
+// the player clicks here (into the extras menu and back), in their clicked
+// look: each label reads clearly on its bar.
+TEST(DemoFrontEnd, TheMenusLabelsReadClearlyPointedAtAndClicked) {
+  CDemoPlay play;
+  std::vector<std::pair<std::string, double>> contrasts;
+  int titleFrames = 0, extrasFrames = 0;
+  // Points at each button in turn, four frames apart, then measures it; then
+  // clicks the last one given and measures its clicked look.
+  auto tour = [&](std::span<const SMenuButton> buttons, const SMenuButton& clicked, int f) {
+    const int step = f / 4, phase = f % 4;
+    if (step < static_cast<int>(buttons.size())) {
+      const SMenuButton& b = buttons[static_cast<size_t>(step)];
+      if (phase == 0) play.Point(PointerX(b), PointerY(b));
+      if (phase == 3) contrasts.emplace_back(std::string(b.name) + " pointed at", CaptionContrast(play.Shown(), LabelBand(b)));
+      return;
+    }
+    if (step == static_cast<int>(buttons.size()) && phase == 0) play.Click(PointerX(clicked), PointerY(clicked));
+    if (step == static_cast<int>(buttons.size()) && phase == 3)
+      contrasts.emplace_back(std::string(clicked.name) + " clicked", CaptionContrast(play.Shown(), LabelBand(clicked)));
+  };
+  play.Run(
+      [&](CGameCallBack& g, int) {
+        const int32_t mode = g.CurrentModeNumber();
+        if (mode == kTitle && extrasFrames == 0 && ++titleFrames >= 25) tour(kTitleButtons, kTitleButtons[3], titleFrames - 25);
+        if (mode == kExtras && ++extrasFrames >= 20) tour(kExtrasButtons, kExtrasButtons[3], extrasFrames - 20);
+        if (mode == kTitle && extrasFrames > 0) play.Stop();
+      },
+      600);
+  ASSERT_EQ(contrasts.size(), std::size(kTitleButtons) + std::size(kExtrasButtons) + 2);
+  for (const auto& [what, contrast] : contrasts) EXPECT_GE(contrast, tools::demo::kReadableContrast) << what;
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ constexpr int32_t kTitleExtrasY = 300 + 3 * 55 + 20;
 constexpr int32_t kExtrasCGY = 200, kExtrasSceneY = 255;
 // "selectcgchara" and "SelectSceneChara": the first character's cell.
 constexpr int32_t kCGCharaX = 130 + 120, kCharaY = 210 + 90, kSceneCharaX = 280 + 120;
+// A character's name on the plate of 240 x 180 whose middle is at x, kCharaY
+// (tools/lib/DemoGallery.cpp: a line of 22 pixels 40 above the plate's foot),
+// left of the plate's percentage.
+SRect PlateName(int32_t x) { return {x - 60, kCharaY + 52, x + 45, kCharaY + 80}; }
 // "SelectCG": cells of 133 x 100 from (85, 150), 166 x 140 apart, four a row.
 int32_t CGCellX(int32_t cell) { return 85 + 166 * (cell % 4) + 66; }
 int32_t CGCellY(int32_t cell) { return 150 + 140 * (cell / 4) + 50; }
@@ -118,6 +122,8 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   int voiceStart = -1, viewerStart = -1, sceneVoiceStart = -1, hoverFrame = -1;
   int32_t gamesEndedBefore = -1, gamesEndedAfter = -1, chapterAfter = -1;
   std::vector<int> flagsBefore, flagsAfter;
+  // The names under the pointer: the characters' plates and a scene's caption.
+  double cgPlateName = 0, scenePlateName = 0, sceneCaptionPointed = 0;
 
   play.Run(
       [&](CGameCallBack& g, int frame) {
@@ -140,6 +146,9 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
             if (modeFrames == 20) play.Click(kStartButtonX, cgDone ? kExtrasSceneY : kExtrasCGY);
             return;
           case kCGChara:
+            // The pointer on her plate's top right corner, clear of her name.
+            if (!cgDone && modeFrames == 10) play.Point(kCGCharaX + 100, kCharaY - 60);
+            if (!cgDone && modeFrames == 14) cgPlateName = CaptionContrast(play.Shown(), PlateName(kCGCharaX));
             if (cgDone && modeFrames == 10) play.RightClick();
             if (cgDone || modeFrames != 15) return;
             cgTotalPercent = dynamic_cast<CCommonSelectCGChara*>(g.GetModeObject(kCGChara))->TotalPercent();
@@ -187,6 +196,8 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
             return;
           }
           case kSceneChara:
+            if (modeFrames == 10) play.Point(kSceneCharaX + 100, kCharaY - 60);
+            if (modeFrames == 14) scenePlateName = CaptionContrast(play.Shown(), PlateName(kSceneCharaX));
             if (modeFrames != 15) return;
             sceneTotalPercent = dynamic_cast<CCommonSelectSceneChara*>(g.GetModeObject(kSceneChara))->TotalPercent();
             play.Click(kSceneCharaX, kCharaY);
@@ -214,6 +225,7 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
               hoverFrame = frame;
             }
             if (hoverFrame >= 0 && voicePlays && sceneVoiceStart < 0) sceneVoiceStart = frame;
+            if (modeFrames == 14) sceneCaptionPointed = CaptionContrast(play.Shown(), kSceneCaption);
             if (modeFrames == 45) {
               replayStarted = true;
               play.Click(SceneCellX(0), kSceneCellY);
@@ -332,6 +344,11 @@ TEST(DemoGallery, TheStoryUnlocksTheGalleriesAndAReplayedSceneComesBack) {
   EXPECT_EQ(CountColour(sceneGrid, kSceneCaption, kThumbFrame), 0) << "the thumbnail's frame under the caption";
   ASSERT_GE(sceneVoiceStart, 0);
   EXPECT_NEAR(sceneVoiceStart - hoverFrame, 17, 1);
+  // Under the pointer the names read clearly: the characters' on their
+  // plates, the scene's caption on its band.
+  EXPECT_GE(cgPlateName, tools::demo::kReadableContrast) << "the CG gallery's ひかり";
+  EXPECT_GE(scenePlateName, tools::demo::kReadableContrast) << "the scene gallery's ひかり";
+  EXPECT_GE(sceneCaptionPointed, tools::demo::kReadableContrast) << "the first scene's caption";
   const std::vector<std::string> replayed = {"#名さん、紬デモへようこそ。",
                                              "ここはスクリプトが最初に見せる、朝の空です。",
                                              "ひかり\n「おはよう、#名さん。今日はいい天気だね」",

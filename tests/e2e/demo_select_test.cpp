@@ -374,7 +374,7 @@ struct SDeskTake {
 void PrintTo(const SDeskTake& take, std::ostream* os) { *os << take.name; }
 
 constexpr int32_t kTeaEntry = 0, kBouquetEntry = 1;
-constexpr uint32_t kTeaCell = 0x508C50, kBouquetCell = 0xC85A8C, kNoItemCell = 0x3C3C3C;
+constexpr uint32_t kTeaCell = 0x487E48, kBouquetCell = 0xB4517E, kNoItemCell = 0x3C3C3C;
 constexpr uint32_t kSoldOut = 0xC82828;            // "shop_sold"
 constexpr SRect kBouquetSold{290 + 40, 120 + 54, 290 + 96, 120 + 76};  // "shop": its mark on the bouquet's cell
 constexpr SRect kPlateText{250, 310, 700, 400};    // "PrintItem": the description lines on the plate
@@ -395,6 +395,8 @@ TEST_P(DemoOwnedItems, WhatIsTakenOrBoughtIsOwnedWithItsPictureAndText) {
   std::vector<std::string> shopOwnedVars, heldVars;  // each shop item the points pay for; the list's
   bool itemsSeen = false;
   const int32_t plates[2] = {take.entry, kBouquetEntry};
+  // The words under the pointer: the letter's on the desk, the tea's in the shop.
+  double letterWord = 0, teaWord = 0;
   play.Run(
       [&](CGameCallBack& g, int) {
         const int32_t mode = g.CurrentModeNumber();
@@ -404,8 +406,16 @@ TEST_P(DemoOwnedItems, WhatIsTakenOrBoughtIsOwnedWithItsPictureAndText) {
         if (mode == kChoice && in == 8) play.Click(300, 538);  // the third answer: the detour
         if (mode == kHeroin && in == 8) play.Click(400, 562);
         if (mode == kPlace && in == 6) play.Click(470, 150);
+        // "selectobjecttype1": the letter's card of 150 x 150 at (160, 220), its
+        // word along the foot; the pointer on the card's top right corner.
+        if (mode == kObject && in == 3) play.Point(160 + 130, 220 + 8);
+        if (mode == kObject && in == 7) letterWord = CaptionContrast(play.Shown(), {160 + 30, 220 + 118, 160 + 120, 220 + 146});
         if (mode == kObject && in == 8) play.Click(take.x, take.y);
         if (mode == kShop) {
+          // "shop": the tea's cell of 96 x 72 at (160, 120), its word in the
+          // middle; the pointer on the cell's bottom right corner.
+          if (in == 5) play.Point(160 + 86, 120 + 62);
+          if (in == 9) teaWord = CaptionContrast(play.Shown(), {160 + 10, 120 + 24, 160 + 80, 120 + 58});
           if (in == 10) play.Click(208, 156);  // the tea
           if (in == 20) play.Click(380, 450);  // buy
           if (in == 40) play.Click(338, 156);  // the bouquet
@@ -462,6 +472,8 @@ TEST_P(DemoOwnedItems, WhatIsTakenOrBoughtIsOwnedWithItsPictureAndText) {
       3000);
 
   ASSERT_TRUE(itemsSeen);
+  EXPECT_GE(letterWord, tools::demo::kReadableContrast) << "the letter's word under the pointer";
+  EXPECT_GE(teaWord, tools::demo::kReadableContrast) << "the tea's word under the pointer";
   // The shop: 30 and 50 points spent, the bouquet bought and sold out.
   EXPECT_EQ(bouquetOwned, 1);
   EXPECT_EQ(pointsAfter, 20);
@@ -491,11 +503,11 @@ TEST_P(DemoOwnedItems, WhatIsTakenOrBoughtIsOwnedWithItsPictureAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoOwnedItems,
-                         ::testing::Values(SDeskTake{"Letter", 235, 295, 3, 0x968264, "ta_letter"},
-                                           SDeskTake{"Key", 400, 295, 4, 0xAA8C32, "ta_key"},
-                                           SDeskTake{"Flower", 565, 295, 5, 0xDC78AA, "ta_flower"},
+                         ::testing::Values(SDeskTake{"Letter", 235, 295, 3, 0x796951, "ta_letter"},
+                                           SDeskTake{"Key", 400, 295, 4, 0x897128, "ta_key"},
+                                           SDeskTake{"Flower", 565, 295, 5, 0xA0577B, "ta_flower"},
                                            // The ribbon on the flower takes the flower.
-                                           SDeskTake{"Ribbon", 610, 250, 5, 0xDC78AA, "ta_flower"}),
+                                           SDeskTake{"Ribbon", 610, 250, 5, 0xA0577B, "ta_flower"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,6 +82,8 @@ SDwqPicture CentreTile() {
 }
 
 // The block cells: four to a row, two rows, cell L for block L of chart 1.
+// Each colour is dark enough for its white name to read clearly, also when
+// the pointer or the next block's pulse makes the cell larger.
 SDwqPicture BlockSheet() {
   constexpr int w = kDemoChartCellW, h = kDemoChartCellH;
   SDwqPicture p = Blank(4 * w, 2 * h);
@@ -94,7 +96,8 @@ SDwqPicture BlockSheet() {
                {3, "上着を取りに", Rgb(150, 110, 60)},
                {4, "帰り道", Rgb(190, 90, 70)}};
   for (const SCell& c : cells) {
-    NamedCell(p, c.id % 4 * w, c.id / 4 * h, w, h, c.colour, Scale(c.colour, 150), 255, c.name, Sized(20));
+    const uint32_t fill = DarkenedUnder(Rgb(255, 255, 255), c.colour);
+    NamedCell(p, c.id % 4 * w, c.id / 4 * h, w, h, fill, Scale(fill, 150), 255, c.name, Sized(20));
   }
   return p;
 }
@@ -197,7 +200,10 @@ bool WriteDemoChartPictures(const std::filesystem::path& gameFolder, std::string
       {"ta_chartmap_cur01", Marker()},
       {"chart_tab", ButtonSheet(120, 32, Rgb(70, 90, 150), "第一章", true, 16)},
       {"ta_capture", DragCross()},
-      {"ta_dialog_4", TitledPanel(340, 150, Rgb(40, 45, 90), 235, 20, 50, 20, "この場面からやり直しますか？")},
+      // The dialog stands in the bottom left corner, under the mini map,
+      // where no block of the chart stands ("selectchart": "dialogX" 8,
+      // "dialogY" 384), so the block it asks about stays in sight.
+      {"ta_dialog_4", TitledPanel(330, 128, Rgb(40, 45, 90), 235, 12, 50, 20, "この場面からやり直しますか？")},
       {"chart_yes", ButtonSheet(120, 36, Rgb(60, 130, 90), "はい")},
       {"chart_no", ButtonSheet(120, 36, Rgb(150, 60, 60), "いいえ")},
   };

@@ -29,6 +29,58 @@ inline uint32_t Scale(uint32_t colour, int percent) {
              static_cast<int>((colour >> 8 & 0xFF) * percent / 100), static_cast<int>((colour & 0xFF) * percent / 100));
 }
 
+// The colour taken percent of the way towards the other.
+inline uint32_t Towards(uint32_t colour, uint32_t other, int percent) {
+  auto mix = [&](int shift) {
+    const int a = static_cast<int>(colour >> shift & 0xFF), b = static_cast<int>(other >> shift & 0xFF);
+    return a + (b - a) * percent / 100;
+  };
+  return Rgb(mix(16), mix(8), mix(0));
+}
+
+// How light a colour looks: 0 (black) to 1 (white), its channels weighed as
+// the eye weighs them after undoing the screen's gamma.
+inline double RelativeLuminance(uint32_t c) {
+  auto channel = [&](int shift) {
+    const double v = static_cast<double>(c >> shift & 0xFF) / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
+}
+
+// How far apart two colours stand for the eye: the ratio of their relative
+// luminances (each plus 0.05), lighter over darker, from 1 (the same) to 21
+// (black and white). Words need 4.5 to read easily.
+inline double Contrast(uint32_t a, uint32_t b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+inline constexpr double kReadableContrast = 4.5;
+
+// The colour darkened in steps, keeping its hue, until words of the ink on it
+// read clearly (or it is black).
+inline uint32_t DarkenedUnder(uint32_t ink, uint32_t colour) {
+  while (Contrast(ink, colour) < kReadableContrast && colour != 0) colour = Scale(colour, 90);
+  return colour;
+}
+
+// The grounds of a control's four cells (normal, pointed at, clicked,
+// disabled) and the colours of their words. Normal: the colour, white words.
+// Pointed at: the colour turned light, words dark in its own hue. Clicked:
+// the colour darkened, white words. Disabled: grey, light grey words. The
+// pointed-at and clicked words stand at a readable contrast with their ground
+// whatever the colour.
+struct SControlLooks {
+  uint32_t ground[4];
+  uint32_t ink[4];
+};
+inline SControlLooks ControlLooks(uint32_t colour, uint32_t disabled, uint32_t disabledInk) {
+  const uint32_t white = Rgb(255, 255, 255);
+  const uint32_t pointed = Towards(colour, white, 55);
+  return {{colour, pointed, DarkenedUnder(white, Scale(colour, 70)), disabled},
+          {white, DarkenedUnder(pointed, Scale(colour, 30)), white, disabledInk}};
+}
+
 // A picture of w x h, every pixel transparent black.
 inline SDwqPicture Blank(int w, int h) {
   SDwqPicture p;

@@ -57,12 +57,15 @@ SDwqPicture HintBackdrop() {
 // fixed rows, row i a box of 300 x 40 at (100 + 30 i, 200 + 50 i) with its
 // text along the top, each row one step further right. Each of the page's
 // rows gets a band with a rule along its foot, so the list reads as a
-// staircase by design, and the pointer's highlight fills a band.
+// staircase by design, and the pointer's highlight fills a band. The bands
+// are nearly black: the voice library lays its highlight over the row's words
+// at half strength, and only on so dark a band do the words, tinted with it,
+// still read clearly.
 SDwqPicture ListBackdrop(uint32_t from, uint32_t to, const char* heading, int rows) {
   SDwqPicture p = Backdrop(from, to, heading);
   for (int i = 0; i < rows; ++i) {
     const int x = 100 + 30 * i, y = 200 + 50 * i;
-    Shade(p, x, y, 300, 40, Rgb(5, 5, 15), 50);
+    Shade(p, x, y, 300, 40, Rgb(0, 0, 0), 94);
     Shade(p, x, y + 38, 290, 2, Rgb(230, 230, 250), 60);
   }
   return p;
@@ -123,11 +126,13 @@ const SEntry kEntries[] = {{Rgb(90, 150, 230), "朝の空"}, {Rgb(200, 90, 120),
                                {Rgb(60, 140, 100), "小川"},   {Rgb(250, 150, 90), "夕方"},
                                {Rgb(60, 40, 110), "夜の丘"},  {Rgb(220, 255, 120), "蛍"}};
 
-// The picture book's sheet: one 160 x 120 cell per entry, three to a row.
+// The picture book's sheet: one 160 x 120 cell per entry, three to a row,
+// each in its entry's colour darkened as far as its white name needs, which
+// the player reads with the pointer on it.
 SDwqPicture ZukanSeat() {
   SDwqPicture seat = Blank(480, 240);
   for (int i = 0; i < 6; ++i) {
-    const SDwqPicture cell = Card(160, 120, kEntries[i].colour, {kEntries[i].name});
+    const SDwqPicture cell = Card(160, 120, DemoZukanCellColour(i), {kEntries[i].name});
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 160; ++x) {
         const size_t at = static_cast<size_t>(y) * 160 + x;
@@ -163,12 +168,13 @@ SDwqPicture NewMark() {
 }
 
 // Three result plates of 200 x 240 side by side; their corners are clear.
+// The player reads them with the pointer on them: their colours are darkened
+// as far as their white words need.
 SDwqPicture ResultPlates() {
   SDwqPicture p = Blank(600, 240);
   const char* titles[][2] = {{"はじめての朝", "出会いの記念"}, {"おまけ巡り", "全部見た"}, {"物語の終わり", "最後まで"}};
-  const uint32_t colours[] = {Rgb(90, 150, 230), Rgb(150, 110, 50), Rgb(200, 90, 120)};
   for (int i = 0; i < 3; ++i) {
-    const SDwqPicture card = Card(200, 240, colours[i], {titles[i][0], titles[i][1]}, 20);
+    const SDwqPicture card = Card(200, 240, DemoResultPlateColour(i), {titles[i][0], titles[i][1]}, 20);
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 200; ++x) {
         const size_t at = static_cast<size_t>(y) * 200 + x;
@@ -193,6 +199,15 @@ std::vector<uint8_t> ResultTable() {
 }
 
 }  // namespace
+
+uint32_t DemoZukanCellColour(int entry) {
+  return DarkenedUnder(Rgb(255, 255, 255), kEntries[std::clamp(entry, 0, 5)].colour);
+}
+
+uint32_t DemoResultPlateColour(int result) {
+  const uint32_t colours[] = {Rgb(90, 150, 230), Rgb(150, 110, 50), Rgb(200, 90, 120)};
+  return DarkenedUnder(Rgb(255, 255, 255), colours[std::clamp(result, 0, 2)]);
+}
 
 bool WriteDemoExtrasScreens(const fs::path& gameFolder, std::string* error) {
   if (!LabelFontReady(error)) return false;

@@ -5,6 +5,7 @@
 // table "sav\result.org" (one result already announced, one new).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,11 @@ inline constexpr int kDemoZukanSeenAtStart = 0b1101;  // entries 1, 3 and 4
 // band stands empty.
 inline constexpr int kDemoVoicesPerPage = 3;
 inline constexpr int kDemoTermsPerPage = 4;
+
+// The fill of the picture book's cell of an entry (0-5) and of a result's
+// plate (0-2), as the sheets draw them.
+uint32_t DemoZukanCellColour(int entry);
+uint32_t DemoResultPlateColour(int result);
 
 // Writes the files under gameFolder. False, with the reason in *error, when
 // one cannot be written.

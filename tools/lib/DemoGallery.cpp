@@ -340,7 +340,22 @@ SDwqPicture Thumbnail(const SPixels& p, int band = 0) {
 // A scene's thumbnail: the band takes the caption the scene grid prints there
 // ("SelectScene": one line of 16 pixels at (2, 2) in the cell), so the frame
 // runs clear of it.
-SDwqPicture SceneThumbnail(const SPixels& p) { return Thumbnail(p, 22); }
+constexpr int kSceneBand = 22;
+SDwqPicture SceneThumbnail(const SPixels& p) { return Thumbnail(p, kSceneBand); }
+
+// The cursor over a pointed-at cell of w x h: a gold frame, below the first
+// rows when the cell has a caption band there, so that the caption keeps its
+// own colours under the pointer.
+SDwqPicture CellCursor(int w, int h, int band = 0) {
+  SDwqPicture c = Blank(w, h);
+  const SDwqPicture frame = Outline(w, h - band, 3, Rgb(255, 215, 80));
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      if (frame.mask[i]) Set(c, x, band + y, frame.pixels[i]);
+    }
+  return c;
+}
 
 // The cover of every cell that holds an item: a dark card with a keyhole,
 // which a seen item's thumbnail hides.
@@ -372,13 +387,14 @@ struct SCharaCell {
 };
 
 // A character sheet: one w x h cell per character side by side, a panel in
-// the character's colour with a round portrait and the name under it.
+// the character's colour (darkened as far as its white name needs) with a
+// round portrait and the name under it.
 SDwqPicture CharacterSheet(const std::vector<SCharaCell>& cells, int w, int h) {
   SDwqPicture s = Blank(w * static_cast<int>(cells.size()), h);
   SLabelStyle style;
   style.pixelSize = 22;
   for (size_t i = 0; i < cells.size(); ++i) {
-    const uint32_t colour = cells[i].colour;
+    const uint32_t colour = DarkenedUnder(Rgb(255, 255, 255), cells[i].colour);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
@@ -523,6 +539,9 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
       {"ta_heart", Hearts()},
       {"ta_cgm_bt", CharacterSheet({{Rgb(200, 90, 120), "ひかり"}, {Rgb(80, 140, 200), "風景"}}, 240, 180)},
       {"ta_scenem_bt", CharacterSheet({{Rgb(200, 90, 120), "ひかり"}}, 240, 180)},
+      {"ta_cg_cur", CellCursor(kThumbW, kThumbH)},
+      {"ta_scene_cur", CellCursor(kThumbW, kThumbH, kSceneBand)},
+      {"ta_cgm_cur", CellCursor(240, 180)},
       {"ta_font_cg1", DigitStrip(16, 22, true)},
       {"ta_font_cgm1", DigitStrip(16, 22, true)},
       {"ta_sl_font3", OnDarkGround(DigitStrip(14, 18))},

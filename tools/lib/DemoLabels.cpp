@@ -158,7 +158,7 @@ void DrawLabelLeft(SDwqPicture& p, int x, int y, int h, std::string_view utf8, c
 SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, bool lit, int pixelSize,
                         std::string_view disabledLabel) {
   SDwqPicture p = Blank(w * 4, h);
-  const uint32_t looks[4] = {colour, Scale(colour, 135), Scale(colour, 70), Rgb(110, 110, 110)};
+  const SControlLooks looks = ControlLooks(colour, Rgb(110, 110, 110), Rgb(190, 190, 190));
   const double radius = h / 2.0;
   for (int cell = 0; cell < 4; ++cell) {
     for (int y = 0; y < h; ++y) {
@@ -167,12 +167,13 @@ SDwqPicture ButtonSheet(int w, int h, uint32_t colour, std::string_view label, b
         const double cx = x < radius ? radius : (x > w - radius ? w - radius : x);
         const double d = std::hypot(x + 0.5 - cx, y + 0.5 - radius) - (radius - 1);
         const int m = d <= 0 ? 255 : (d >= 1 ? 0 : static_cast<int>((1 - d) * 255));
-        Set(p, cell * w + x, y, lit && d > -2.5 ? Rgb(255, 230, 140) : looks[cell], m);
+        Set(p, cell * w + x, y, lit && d > -2.5 ? Rgb(255, 230, 140) : looks.ground[cell], m);
       }
     }
     SLabelStyle style;
     style.pixelSize = pixelSize > 0 ? pixelSize : std::clamp(h * 3 / 5, 10, 28);
-    style.colour = cell == 3 ? Rgb(190, 190, 190) : Rgb(255, 255, 255);
+    style.colour = looks.ink[cell];
+    style.shadow = cell != 1;  // a dark label needs no dark shadow
     const bool own = cell == 3 && !disabledLabel.empty();
     // A disabled label of its own is set smaller where it would run into the round ends.
     while (own && style.pixelSize > 10 && LabelWidth(disabledLabel, style) > w - h / 2) --style.pixelSize;

@@ -37,8 +37,9 @@ void DrawLabel(SDwqPicture& p, int x, int y, int w, int h, std::string_view utf8
 void DrawLabelLeft(SDwqPicture& p, int x, int y, int h, std::string_view utf8, const SLabelStyle& style);
 
 // A button sheet of four cells of w x h side by side (normal, pointed at,
-// clicked, disabled): a rounded bar in the colour, lighter when pointed at,
-// darker when clicked, grey when disabled, with its label in the middle; a
+// clicked, disabled): a rounded bar in the colour, light with a dark label
+// when pointed at, darker when clicked, grey when disabled, with its label in
+// the middle (pointed at and clicked, at a readable contrast with the bar); a
 // lit button (a switch that is on) has a bright rim. The label's size follows
 // the height unless pixelSize is given. A disabled label, when given, is what
 // the disabled cell says in place of the label (why the button cannot be used).

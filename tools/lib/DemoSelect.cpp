@@ -60,32 +60,43 @@ SDwqPicture Heroine(uint32_t coat, uint32_t hair, const char* name) {
 }
 
 // A four-cell sheet (normal, pointed at, clicked, disabled) of an object on a
-// card: the drawing is made by draw at the cell's top-left, the label under it.
+// card in the looks of ControlLooks: the drawing is made by draw at the cell's
+// top-left, the label under it.
 template <class Draw>
 SDwqPicture ObjectSheet(int w, int h, uint32_t card, const char* label, const Draw& draw) {
   SDwqPicture p = Blank(w * 4, h);
-  const uint32_t looks[4] = {card, Scale(card, 125), Scale(card, 80), Rgb(120, 120, 120)};
+  const SControlLooks looks = ControlLooks(card, Rgb(120, 120, 120), Rgb(200, 200, 200));
   for (int cell = 0; cell < 4; ++cell) {
-    Card(p, cell * w, 0, w, h, looks[cell]);
+    Card(p, cell * w, 0, w, h, looks.ground[cell]);
     draw(p, cell * w, cell == 3);
-    DrawLabel(p, cell * w, h - 34, w, 30, label, Style(20, cell == 3 ? Rgb(200, 200, 200) : 0xFFFFFF));
+    SLabelStyle style = Style(20, looks.ink[cell]);
+    style.shadow = cell != 1;  // a dark label needs no dark shadow
+    DrawLabel(p, cell * w, h - 34, w, 30, label, style);
   }
   return p;
 }
 
 // An item cell of the shop and the owned items: a card with a symbol and the
-// item's word, in a brighter look for the higher level.
+// item's word, in a light look with three stars for the higher level. The
+// word reads clearly on the card (the player reads it with the pointer's frame
+// round it): white on the colour darkened as far as it needs, dark on the
+// light look.
 SDwqPicture ItemCell(uint32_t colour, const char* word, bool higher) {
   SDwqPicture p = Blank(96, 72);
-  // Nearly square: the screens' pointed-at tint covers the cell's rectangle,
-  // and round corners would show it standing out past them.
-  Card(p, 0, 0, 96, 72, higher ? Scale(colour, 140) : colour, 255, 3);
+  const uint32_t white = Rgb(255, 255, 255);
+  const uint32_t card = higher ? Towards(colour, white, 45) : DarkenedUnder(white, colour);
+  Card(p, 0, 0, 96, 72, card, 255, 3);
   if (higher) {
     for (int i = 0; i < 3; ++i) Ellipse(p, 20 + 28 * i, 14, 5, 5, Rgb(255, 240, 120));
   }
-  DrawLabel(p, 0, 20, 96, 40, word, Style(22));
+  SLabelStyle style = Style(22, higher ? DarkenedUnder(card, Scale(colour, 30)) : white);
+  style.shadow = !higher;
+  DrawLabel(p, 0, 20, 96, 40, word, style);
   return p;
 }
+
+// The pointer's frame over a cell of the shop and the owned items.
+SDwqPicture ItemCursor() { return Outline(96, 72, 3, Rgb(255, 215, 80)); }
 
 // The round arrow buttons of the circle: four cells of 64 x 64 (normal,
 // pointed at, clicked, disabled), a triangle pointing left or right.
@@ -276,6 +287,7 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
       !sysPicture("item_bg", Backdrop(Rgb(30, 50, 60), Rgb(90, 150, 160), "持ち物")) ||
       !sysPicture("ta_shopitem_plate", plate) || !sysPicture("ta_haveitem_plate", plate) ||
       !sysPicture("shop_sold", soldOut) || !sysPicture("shop_new", newMark) ||
+      !sysPicture("ta_shopitem_cursor", ItemCursor()) || !sysPicture("ta_haveitem_cursor", ItemCursor()) ||
       !sysPicture("shop_digit", DigitStrip(16, 24)) ||
       // The shop disables "buy" only for an item dearer than the points
       // (an item at its limit cannot be chosen): the disabled button says so.

@@ -96,8 +96,12 @@ again:
   }
   gosub evening
   if chartshow && answer != 3 {
-    usercmd 9             ; the chart again: on to the end (block 4), or back
-    if chartslot == 1
+    ; The chart again: on to the end (block 4), back to the morning (1), or the
+    ; block just played (the walk 2 or the coat 3) once more. A jump back
+    ; restores the block's save point, which stands here, after its evening:
+    ; the story then takes the morning's choice again or plays the evening again.
+    usercmd 9
+    if chartslot >= 1 && chartslot <= 3
       jump again
     ; The chart's back pictures took the story's layers: the evening sky again.
     capture

@@ -200,10 +200,12 @@ int CCommonPrintTerm::Print() {
       PrintListText(printer_, ListBoxX(i), ListBoxY(i), UnknownEntryText());
       continue;
     }
-    PrintListText(printer_, ListBoxX(i), ListBoxY(i), t.name.c_str());
+    // The box's tints go under the name: over it, the selected and hovered
+    // tints together would leave the name a quarter of its contrast.
     if (t.number == selected_) Tint(i, kSelectedColour);
     if (!Read(t.number) && newMark_) newMark_->Print(ListBoxX(i) + newMarkDeltaX_, ListBoxY(i) + newMarkDeltaY_);
     if (i == hover_) Tint(i, kHoverColour);
+    PrintListText(printer_, ListBoxX(i), ListBoxY(i), t.name.c_str());
   }
   if (selected_ >= 0 && description_) {
     for (int32_t t = 0; t < description_->Count(); ++t) {

@@ -245,6 +245,26 @@ TEST_F(GlossaryScreen, AClickShowsTheDescriptionMarksTheTermReadAndTheNewMarkGoe
   EXPECT_EQ(NewMark(1), 0xFF00FFu);
 }
 
+TEST_F(GlossaryScreen, TheNameStaysWhiteOverTheTintsOfAChosenAndPointedTerm) {
+  rig.Enter(43);
+  auto whiteInName = [&](int32_t i) {
+    int n = 0;
+    for (int32_t y = ListBoxY(i); y < ListBoxY(i) + 20; ++y)
+      for (int32_t x = ListBoxX(i); x < ListBoxX(i) + 40; ++x) n += rig.Pixel(x, y) == 0xFFFFFFu ? 1 : 0;
+    return n;
+  };
+  rig.Frame(5, 5);
+  const int plain = whiteInName(0);
+  ASSERT_GT(plain, 0);
+  // Chosen, with the pointer still on it: both tints over the box, the name
+  // as white as before.
+  rig.Frame(ListBoxX(0) + 200, ListBoxY(0) + 20, true);
+  rig.Frame(ListBoxX(0) + 200, ListBoxY(0) + 20);
+  ASSERT_EQ(glossary->Selected(), 1);
+  EXPECT_NE(rig.Pixel(ListBoxX(0) + 200, ListBoxY(0) + 30), 0u) << "the box is tinted";
+  EXPECT_EQ(whiteInName(0), plain);
+}
+
 TEST_F(GlossaryScreen, TheSecondTabShowsEveryTerm) {
   rig.Enter(43);
   rig.Frame(640, 150, true);
