@@ -36,8 +36,8 @@ COggDecoder::~COggDecoder() { Close(); }
 
 int32_t COggDecoder::Channels() const { return open_ && state_->headersReady ? state_->info.channels : 0; }
 
-int32_t COggDecoder::SampleRate() const {
-  return open_ && state_->headersReady ? static_cast<int32_t>(state_->info.rate) : 0;
+uint32_t COggDecoder::SampleRate() const {
+  return open_ && state_->headersReady ? static_cast<uint32_t>(state_->info.rate) : 0;
 }
 
 bool COggDecoder::Feed() {

@@ -37,7 +37,8 @@ class COggDecoder {
 
   bool IsOpen() const { return open_; }
   int32_t Channels() const;
-  int32_t SampleRate() const;
+  // The rate the stream's header gives (an unsigned 32-bit field), as it stands.
+  uint32_t SampleRate() const;
   // Frames handed out per conversion step: 4096 / channels.
   int32_t FramesPerChunk() const { return framesPerChunk_; }
 
