@@ -73,10 +73,18 @@ void CWaveMusic::ThreadMain() {
 }
 
 bool CWaveMusic::HandleNextCommand(int* commandIndex, uint64_t* commandTicket) {
+  // The 100-ms ticks move only the fades and the volume change. While none
+  // runs, a tick changes nothing but the time the next one counts from, so the
+  // worker sleeps until a command or a notification comes (a playing piece
+  // without a fade wakes it once a second) and counts the time it slept in one
+  // tick as it wakes: the fade or change the command may start counts from then.
+  const bool ticking = fadeInActive_ || fadeOutActive_ || changeActive_;
+  const uint32_t timeout = ticking ? kWaitMilliseconds : kWaitForever;
   const WorkerWait wait = WorkerWaitHook().load();
-  const int index = wait ? wait(playerIndex_, commandEvents_, kCommandCount, kWaitMilliseconds)
-                         : WaitForEvents(commandEvents_, kCommandCount, kWaitMilliseconds);
+  const int index = wait ? wait(playerIndex_, commandEvents_, kCommandCount, timeout)
+                         : WaitForEvents(commandEvents_, kCommandCount, timeout);
   *commandIndex = index;
+  if (!ticking && index != kWaitTimeout) Tick();
   uint64_t ticket = 0;
   if (index >= kFirstAnsweredCommand && index < kCommandCount) {
     std::lock_guard<std::mutex> lock(requestLock_);

@@ -284,6 +284,35 @@ TEST_F(WaveMusic, AFileIsReportedOnceAPlayWithItsRateAsItStands) {
   }
 }
 
+// The time-out each wait of a worker asked for.
+std::atomic<uint32_t> g_askedTimeout{0};
+int RecordingMusicWait(int32_t player, CHostEvent* const* events, int count, uint32_t timeout) {
+  g_askedTimeout.store(timeout);
+  return testing::SteppedMusicWait(player, events, count, timeout);
+}
+
+// A player without a fade or a volume change running waits for its next
+// command or notification with no time-out; a fade ticks every 100 ms, and
+// one begun after a long wait counts from its start.
+TEST_F(WaveMusic, AStillPlayerSleepsUntilCalledAndAFadeCountsFromItsStart) {
+  CWaveMusic::SetWorkerWait(&RecordingMusicWait);
+  rig.WriteTone("tone", 3.0, 8000);
+  ASSERT_EQ(music.Play("tone", 0, 0, 0), 1);
+  Steps(3);
+  EXPECT_EQ(g_askedTimeout.load(), kWaitForever);
+  rig.clock.Advance(5000);
+  ASSERT_EQ(music.Stop(1, 10), 1);
+  EXPECT_EQ(music.IsPlaying(), 1);
+  EXPECT_EQ(g_askedTimeout.load(), CWaveMusic::kWaitMilliseconds);
+  for (int tick = 1; tick <= 9; ++tick) {
+    rig.Step({&music});
+    ASSERT_EQ(Volume(), 100 * (10 - tick) * 100 / 10 - 10000) << tick;
+  }
+  rig.Step({&music});
+  EXPECT_EQ(music.IsPlaying(), 0);
+  EXPECT_EQ(g_askedTimeout.load(), kWaitForever);
+}
+
 TEST_F(WaveMusic, VolumeChangesOverTicksAndSetVolumeAppliesAtOnce) {
   rig.WriteTone("tone", 3.0, 8000);
   ASSERT_EQ(music.Play("tone", 0, 0, 0), 1);
@@ -412,7 +441,7 @@ TEST(WaveMusicWithoutDevice, RequestsDoNothingAndCloseIsFinal) {
   music.Pause();
 }
 
-// The real worker loop (its own 100-ms time-outs) against a device mixed from
+// The real worker loop (its own waits and time-outs) against a device mixed from
 // another thread, as the sound card's callback mixes: requests of every kind
 // in a row never race the worker, and closing in the middle of an endless list
 // of very short files ends the thread before anything is freed.
