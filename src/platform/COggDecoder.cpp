@@ -15,13 +15,6 @@ constexpr int32_t kConversionSamples = 4096;  // the 8,192-byte conversion buffe
 
 }  // namespace
 
-int16_t OggSampleToPcm(float s) {
-  const double scaled = static_cast<double>(s) * 32767.0;
-  if (!(scaled < 32767.0)) return scaled != scaled ? 0 : 32767;  // NaN gives silence
-  if (scaled <= -32768.0) return -32768;
-  return static_cast<int16_t>(static_cast<int32_t>(scaled));
-}
-
 void ReportOggError(const char* message, const char* /*detail*/) {
   if (message) std::fprintf(stderr, "%s\n", message);
 }

@@ -15,6 +15,7 @@
 #include "lib/OggFixtures.h"
 #include "platform/COggDecoder.h"
 #include "platform/COggFileDecoder.h"
+#include "platform/OggStreams.h"
 #include "platform/VorbisCalls.h"
 
 namespace tsumugi {
@@ -76,6 +77,21 @@ TEST(OggDecoder, SamplesBecomeSixteenBitsTruncatedAndClamped) {
       {-INFINITY, -32768}, {NAN, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(OggSampleToPcm(c.in), c.out) << c.in;
+  // Interleaved from the decoder's planes, one channel and two, the same way.
+  std::vector<float> plane;
+  for (const auto& c : cases) plane.push_back(c.in);
+  std::vector<float> reversed(plane.rbegin(), plane.rend());
+  float* planes[] = {plane.data(), reversed.data()};
+  for (int32_t channels : {1, 2}) {
+    std::vector<int16_t> out(plane.size() * size_t(channels));
+    InterleaveOggPcm(planes, channels, int32_t(plane.size()), out.data());
+    for (size_t i = 0; i < plane.size(); ++i) {
+      EXPECT_EQ(out[i * size_t(channels)], cases[i].out) << channels << " channels, " << plane[i];
+      if (channels == 2) {
+        EXPECT_EQ(out[i * 2 + 1], cases[plane.size() - 1 - i].out) << reversed[i];
+      }
+    }
+  }
 }
 
 TEST(OggDecoder, WholeBodyDecodesToTheSourceLengthAndSound) {
