@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <ogg/ogg.h>
+#include <sys/resource.h>
 
 #include "host/MemoryReserve.h"
 #include "lib/OggFixtures.h"
@@ -354,6 +355,32 @@ TEST(OggDecoder, HeadersThatWouldAskForMoreThanTheReserveAreRefused) {
                 int32_t(tone.size() * 2))
           << channels << " channels, quality " << quality;
     }
+  }
+  ReleaseVorbisReserve();
+}
+
+// The reserve is let go for a call, and taken back after it, only when the
+// address space has a limit (here one too large to matter): without one it
+// would make no room, and the two changes of the map would cost every call.
+TEST(OggDecoder, TheReserveIsLetGoForACallOnlyUnderAnAddressSpaceLimit) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  if (saved.rlim_cur != RLIM_INFINITY || saved.rlim_max != RLIM_INFINITY) {
+    GTEST_SKIP() << "the tests run under an address-space limit";
+  }
+  ASSERT_TRUE(TakeVorbisReserve());
+  for (const bool limited : {false, true, false}) {
+    rlimit limit = saved;
+    limit.rlim_cur = limited ? RLIM_INFINITY - 1 : RLIM_INFINITY;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    bool released = false;
+    {
+      CVorbisCallLock call;
+      ASSERT_TRUE(call.Allowed());
+      released = call.Released();
+    }
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(released, limited) << limited;
   }
   ReleaseVorbisReserve();
 }
