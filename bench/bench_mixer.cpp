@@ -1,5 +1,5 @@
 // The sound mixer's cost per second of audio with 8, 16 and 32 playing buffers,
-// mixed the way the audio callback mixes (1,024 frames at a time at 44,100 Hz),
+// mixed the way the audio callback mixes (2,048 frames at a time at 44,100 Hz),
 // beside a plain saturating add of the same samples into the same output.
 // Two kinds of buffers: 44,100 Hz stereo (music-like: no resampling needed) and
 // 22,050 Hz mono (voices and sound effects: resampled, panned).
@@ -22,7 +22,7 @@ using namespace tsumugi;
 namespace {
 
 constexpr uint32_t kRate = 44100;
-constexpr uint32_t kCallbackFrames = 1024;
+constexpr uint32_t kCallbackFrames = 2048;
 
 std::vector<int16_t> Noise(size_t samples, uint32_t seed) {
   std::vector<int16_t> s(samples);

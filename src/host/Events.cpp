@@ -1,6 +1,9 @@
 #include "host/Events.h"
 
+#include <pthread.h>
+
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -64,11 +67,14 @@ int WaitForEvents(CHostEvent* const* events, int count, uint32_t timeoutMillisec
 
 CHostThread::~CHostThread() { Join(); }
 
-bool CHostThread::Start(std::function<void()> body) {
+bool CHostThread::Start(std::function<void()> body, const char* name) {
   if (thread_.joinable() || !body) return false;
   auto ended = std::make_shared<CHostEvent>(true);
+  char shown[16] = {};
+  if (name) std::strncpy(shown, name, sizeof shown - 1);
   try {
-    thread_ = std::thread([ended, body = std::move(body)] {
+    thread_ = std::thread([ended, body = std::move(body), shown] {
+      if (shown[0]) pthread_setname_np(pthread_self(), shown);
       body();
       ended->Set();
     });

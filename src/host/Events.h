@@ -55,8 +55,10 @@ class CHostThread {
   CHostThread& operator=(const CHostThread&) = delete;
 
   // Starts body on a new thread; false when a thread was already started and
-  // not joined, or the system refused a thread.
-  bool Start(std::function<void()> body);
+  // not joined, or the system refused a thread. A name (at most 15 bytes are
+  // kept) is what the system shows for the thread, in /proc and in tools such
+  // as top.
+  bool Start(std::function<void()> body, const char* name = nullptr);
   bool IsStarted() const { return thread_.joinable(); }
   // True once the body has returned (at once when nothing runs).
   bool WaitForEnd(uint32_t timeoutMilliseconds);

@@ -1,6 +1,7 @@
 #include "host/MemoryReserve.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -44,6 +45,11 @@ void CAddressReserve::Release() {
 CAddressReserve& EndReserve() {
   static CAddressReserve reserve;
   return reserve;
+}
+
+bool AddressSpaceLimited() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
 
 bool AddressSpaceHasRoom(size_t bytes) {

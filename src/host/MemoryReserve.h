@@ -7,8 +7,8 @@
 // is there for whatever comes next. The program holds two: one for the
 // out-of-memory end (released when memory runs short, so the box and the
 // teardown have room) and one for the sound decoder's library, which does not
-// check its own allocations (released around each of its calls, see
-// platform/OggStreams.h).
+// check its own allocations (released around each of its calls when the
+// address space has a limit, see platform/VorbisCalls.h).
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,11 @@ class CAddressReserve {
 
 // The out-of-memory end's reserve.
 CAddressReserve& EndReserve();
+
+// Whether the process runs under a limit of its address space (RLIMIT_AS). A
+// reserve counts against that limit only: without one, releasing a reserve
+// makes no room (the region holds no memory and no commit charge).
+bool AddressSpaceLimited();
 
 // Whether bytes more of the address space can be had now (nothing is kept).
 // What the libraries answer only as a failure (a window that cannot be made)

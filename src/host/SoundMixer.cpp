@@ -14,6 +14,15 @@ constexpr uint32_t kChunkFrames = 256;
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// v (within -32768..32767) rounded to the nearest integer, ties to even, as
+// lrint does in the default rounding mode: adding 1.5 x 2^23 leaves no
+// fraction in a float, taking it away again gives the integer. Inline, so the
+// output loop needs no library call a sample.
+int16_t RoundedSample(float v) {
+  constexpr float kShift = 12582912.0f;
+  return static_cast<int16_t>((v + kShift) - kShift);
+}
+
 }  // namespace
 
 float GainOfHundredthsOfDecibel(int32_t v) {
@@ -183,15 +192,16 @@ class CMixerBuffer final : public ISoundBuffer {
   }
 
   // Mixes up to frames output frames into accumulator (interleaved stereo);
-  // the mixer's lock is held.
-  void MixInto(float* accumulator, uint32_t frames, std::vector<CSoundMixer::SPendingNotify>& pending) {
+  // audible false: the whole mix is silent, the buffer only moves on. The
+  // mixer's lock is held.
+  void MixInto(float* accumulator, uint32_t frames, bool audible, std::vector<CSoundMixer::SPendingNotify>& pending) {
     if (!playing_ || frames_ == 0) return;
     if (format_.channels == 1) {
-      if (format_.bitsPerSample == 8) MixSamples<1, 8>(accumulator, frames, pending);
-      else MixSamples<1, 16>(accumulator, frames, pending);
+      if (format_.bitsPerSample == 8) MixSamples<1, 8>(accumulator, frames, audible, pending);
+      else MixSamples<1, 16>(accumulator, frames, audible, pending);
     } else {
-      if (format_.bitsPerSample == 8) MixSamples<2, 8>(accumulator, frames, pending);
-      else MixSamples<2, 16>(accumulator, frames, pending);
+      if (format_.bitsPerSample == 8) MixSamples<2, 8>(accumulator, frames, audible, pending);
+      else MixSamples<2, 16>(accumulator, frames, audible, pending);
     }
   }
 
@@ -265,17 +275,33 @@ class CMixerBuffer final : public ISoundBuffer {
     }
   }
 
+  // Output frames until the cursor, now before frame boundary, reaches it.
+  uint32_t FramesUntil(uint64_t position, uint32_t boundary) const {
+    const uint64_t distance = (uint64_t(boundary) << 32) - position;
+    const uint64_t frames = distance / step_ + (distance % step_ != 0 ? 1 : 0);
+    return frames > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(frames);
+  }
+
+  // Mixes frames output frames from position, none of which reaches the next
+  // boundary.
   template <int Channels, int Bits>
-  void MixSamples(float* accumulator, uint32_t frames, std::vector<CSoundMixer::SPendingNotify>& pending) {
+  void MixRun(float* accumulator, uint32_t frames, uint64_t position) const {
     constexpr float kFraction = 1.0f / 4294967296.0f;
-    uint64_t position = position_;
-    uint32_t boundary = NextBoundary();
-    if ((position >> 32) >= boundary && !PassBoundary(position, pending)) {
-      position_ = position;
+    const float gl = gainLeft_, gr = gainRight_;
+    if (step_ == uint64_t{1} << 32 && static_cast<uint32_t>(position) == 0) {
+      // The buffer's own rate is the output's and the cursor stands on a frame:
+      // each output frame is one source frame (what the interpolation would
+      // give, without its sums).
+      const uint32_t first = static_cast<uint32_t>(position >> 32);
+      for (uint32_t j = 0; j < frames; ++j) {
+        const float left = Sample<Channels, Bits>(first + j, 0);
+        float right = left;
+        if constexpr (Channels == 2) right = Sample<Channels, Bits>(first + j, 1);
+        accumulator[2 * j] += left * gl;
+        accumulator[2 * j + 1] += right * gr;
+      }
       return;
     }
-    boundary = NextBoundary();
-    const float gl = gainLeft_, gr = gainRight_;
     for (uint32_t j = 0; j < frames; ++j) {
       const uint32_t frame = static_cast<uint32_t>(position >> 32);
       const float t = static_cast<float>(static_cast<uint32_t>(position)) * kFraction;
@@ -290,10 +316,31 @@ class CMixerBuffer final : public ISoundBuffer {
       accumulator[2 * j] += left * gl;
       accumulator[2 * j + 1] += right * gr;
       position += step_;
-      if ((position >> 32) >= boundary) {
-        if (!PassBoundary(position, pending)) break;
-        boundary = NextBoundary();
-      }
+    }
+  }
+
+  // Mixes the buffer in runs that end where the cursor reaches its next
+  // notification, its end or its wrap. A buffer that cannot be heard (both
+  // gains 0, or the whole mix silent) only moves on: its cursor, wraps, end
+  // and notifications go as if it had been mixed, which would have added
+  // nothing.
+  template <int Channels, int Bits>
+  void MixSamples(float* accumulator, uint32_t frames, bool audible,
+                  std::vector<CSoundMixer::SPendingNotify>& pending) {
+    uint64_t position = position_;
+    if ((position >> 32) >= NextBoundary() && !PassBoundary(position, pending)) {
+      position_ = position;
+      return;
+    }
+    audible = audible && (gainLeft_ != 0.0f || gainRight_ != 0.0f);
+    uint32_t done = 0;
+    while (done < frames) {
+      const uint32_t boundary = NextBoundary();
+      const uint32_t run = std::min(frames - done, FramesUntil(position, boundary));
+      if (audible) MixRun<Channels, Bits>(accumulator + 2 * size_t(done), run, position);
+      position += uint64_t(run) * step_;
+      done += run;
+      if ((position >> 32) >= boundary && !PassBoundary(position, pending)) break;
     }
     position_ = position;
   }
@@ -376,12 +423,11 @@ void CSoundMixer::Mix(int16_t* out, uint32_t frames) {
     float master;
     {
       std::lock_guard<std::mutex> lock(lock_);
-      for (CMixerBuffer* b : buffers_) b->MixInto(accumulator, n, pending_);
       master = masterGain_;
+      for (CMixerBuffer* b : buffers_) b->MixInto(accumulator, n, master != 0.0f, pending_);
     }
     for (uint32_t i = 0; i < 2 * n; ++i) {
-      const float v = std::clamp(accumulator[i] * master, -32768.0f, 32767.0f);
-      out[i] = static_cast<int16_t>(std::lrint(v));
+      out[i] = RoundedSample(std::clamp(accumulator[i] * master, -32768.0f, 32767.0f));
     }
     out += 2 * n;
     frames -= n;

@@ -15,13 +15,6 @@ constexpr int32_t kConversionSamples = 4096;  // the 8,192-byte conversion buffe
 
 }  // namespace
 
-int16_t OggSampleToPcm(float s) {
-  const double scaled = static_cast<double>(s) * 32767.0;
-  if (!(scaled < 32767.0)) return scaled != scaled ? 0 : 32767;  // NaN gives silence
-  if (scaled <= -32768.0) return -32768;
-  return static_cast<int16_t>(static_cast<int32_t>(scaled));
-}
-
 void ReportOggError(const char* message, const char* /*detail*/) {
   if (message) std::fprintf(stderr, "%s\n", message);
 }
@@ -36,8 +29,8 @@ COggDecoder::~COggDecoder() { Close(); }
 
 int32_t COggDecoder::Channels() const { return open_ && state_->headersReady ? state_->info.channels : 0; }
 
-int32_t COggDecoder::SampleRate() const {
-  return open_ && state_->headersReady ? static_cast<int32_t>(state_->info.rate) : 0;
+uint32_t COggDecoder::SampleRate() const {
+  return open_ && state_->headersReady ? static_cast<uint32_t>(state_->info.rate) : 0;
 }
 
 bool COggDecoder::Feed() {

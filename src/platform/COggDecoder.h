@@ -9,8 +9,15 @@
 namespace tsumugi {
 
 // One float sample as 16-bit PCM: the integer part of s × 32767 (toward zero),
-// clamped to -32768..32767.
-int16_t OggSampleToPcm(float s);
+// clamped to -32768..32767; NaN gives 0. Inline and without branches: it runs
+// for every decoded sample, and loops of it become vector code.
+inline int16_t OggSampleToPcm(float s) {
+  double scaled = static_cast<double>(s) * 32767.0;  // exact: a float times 15 bits fits a double
+  scaled = scaled == scaled ? scaled : 0.0;
+  scaled = scaled < -32768.0 ? -32768.0 : scaled;
+  scaled = scaled > 32767.0 ? 32767.0 : scaled;
+  return static_cast<int16_t>(static_cast<int32_t>(scaled));
+}
 
 // Writes an error of the decoders to the debug output (the detail is not shown).
 void ReportOggError(const char* message, const char* detail = nullptr);
@@ -37,7 +44,8 @@ class COggDecoder {
 
   bool IsOpen() const { return open_; }
   int32_t Channels() const;
-  int32_t SampleRate() const;
+  // The rate the stream's header gives (an unsigned 32-bit field), as it stands.
+  uint32_t SampleRate() const;
   // Frames handed out per conversion step: 4096 / channels.
   int32_t FramesPerChunk() const { return framesPerChunk_; }
 

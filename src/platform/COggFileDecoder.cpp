@@ -20,7 +20,7 @@ COggFileDecoder::~COggFileDecoder() { Close(); }
 
 int32_t COggFileDecoder::Channels() const { return open_ ? state_->info.channels : 0; }
 
-int32_t COggFileDecoder::SampleRate() const { return open_ ? static_cast<int32_t>(state_->info.rate) : 0; }
+uint32_t COggFileDecoder::SampleRate() const { return open_ ? static_cast<uint32_t>(state_->info.rate) : 0; }
 
 int32_t COggFileDecoder::ReadMore() {
   if (!file_) return 0;

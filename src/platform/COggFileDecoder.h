@@ -34,7 +34,8 @@ class COggFileDecoder {
   bool IsOpen() const { return open_; }
   const uint8_t* Output() const { return reinterpret_cast<const uint8_t*>(output_); }
   int32_t Channels() const;
-  int32_t SampleRate() const;
+  // The rate the stream's header gives (an unsigned 32-bit field), as it stands.
+  uint32_t SampleRate() const;
   int32_t FramesPerChunk() const { return framesPerChunk_; }
 
  private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 #include "host/Host.h"
 
@@ -43,7 +44,8 @@ CWaveMusic::CWaveMusic(IAudioDevice* device, int32_t playerIndex) : device_(devi
   buffer_->SetNotifications(offsets, 3, [this](int index) {
     if (index >= 0 && index < 3) commands_[index]->Set();
   });
-  if (!thread_.Start([this] { ThreadMain(); })) {
+  const std::string threadName = "music " + std::to_string(playerIndex_);
+  if (!thread_.Start([this] { ThreadMain(); }, threadName.c_str())) {
     std::fprintf(stderr, "music: player %d cannot start its thread\n", playerIndex_);
     buffer_->SetNotifications(nullptr, 0, {});
     buffer_.reset();

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "data/FileOpen.h"
 #include "host/AudioDevice.h"
@@ -179,6 +181,10 @@ class CWaveMusic {
   // Counts a name that gave no music; true when filling must end because the
   // play list went round without any or too many names in a row gave none.
   bool NoteSilentName();
+  // True the first time since the play began that the player says something
+  // about the music file at path: a piece that loops, or a list that comes
+  // round again, reports each of its files once.
+  bool FirstWordOn(const std::string& path);
   uint32_t Now() const;
 
   // Set up once; the thread's and the buffer's for their lifetime.
@@ -232,6 +238,7 @@ class CWaveMusic {
   int32_t silentNames_ = 0;
   CMusicPlayList::SCursor silentMark_;
   int32_t silentMarkLoops_ = 0;
+  std::vector<std::string> filesSaid_;  // the files reported on since the play began
 };
 
 }  // namespace tsumugi

@@ -73,10 +73,18 @@ void CWaveMusic::ThreadMain() {
 }
 
 bool CWaveMusic::HandleNextCommand(int* commandIndex, uint64_t* commandTicket) {
+  // The 100-ms ticks move only the fades and the volume change. While none
+  // runs, a tick changes nothing but the time the next one counts from, so the
+  // worker sleeps until a command or a notification comes (a playing piece
+  // without a fade wakes it once a second) and counts the time it slept in one
+  // tick as it wakes: the fade or change the command may start counts from then.
+  const bool ticking = fadeInActive_ || fadeOutActive_ || changeActive_;
+  const uint32_t timeout = ticking ? kWaitMilliseconds : kWaitForever;
   const WorkerWait wait = WorkerWaitHook().load();
-  const int index = wait ? wait(playerIndex_, commandEvents_, kCommandCount, kWaitMilliseconds)
-                         : WaitForEvents(commandEvents_, kCommandCount, kWaitMilliseconds);
+  const int index = wait ? wait(playerIndex_, commandEvents_, kCommandCount, timeout)
+                         : WaitForEvents(commandEvents_, kCommandCount, timeout);
   *commandIndex = index;
+  if (!ticking && index != kWaitTimeout) Tick();
   uint64_t ticket = 0;
   if (index >= kFirstAnsweredCommand && index < kCommandCount) {
     std::lock_guard<std::mutex> lock(requestLock_);
@@ -201,6 +209,7 @@ void CWaveMusic::HandlePlay() {
   halvesPlayed_ = 0;
   silentNames_ = 0;
   listEnded_ = false;
+  filesSaid_.clear();
   loopsLeft_ = loopCount_;
   const char* name = playList_->NextName();
   if (!name) {
@@ -340,26 +349,30 @@ int CWaveMusic::OpenWgq(const char* name) {
   int64_t size = 0;
   UniqueFile file{OpenPackedFile(path.c_str(), "rb", &size)};
   if (!file) {
-    if (silentNames_ < kReportedSilentNames) std::fprintf(stderr, "music: cannot open %s\n", path.c_str());
+    if (silentNames_ < kReportedSilentNames && FirstWordOn(path)) {
+      std::fprintf(stderr, "music: cannot open %s\n", path.c_str());
+    }
     return 0;
   }
   uint8_t header[kHeaderBytes];
   if (size < kHeaderBytes || std::fread(header, 1, sizeof header, file.get()) != sizeof header) {
-    std::fprintf(stderr, "music: %s is shorter than a music file's header\n", path.c_str());
+    if (FirstWordOn(path)) std::fprintf(stderr, "music: %s is shorter than a music file's header\n", path.c_str());
     return 0;
   }
   int64_t used = kHeaderBytes;
   if (header[kKindOffset] == '2') {
     uint8_t riff[kRiffPartBytes];
     if (std::fread(riff, 1, sizeof riff, file.get()) != sizeof riff) {
-      std::fprintf(stderr, "music: %s ends inside its RIFF header\n", path.c_str());
+      if (FirstWordOn(path)) std::fprintf(stderr, "music: %s ends inside its RIFF header\n", path.c_str());
       return 0;
     }
     const int64_t formatBytes = ReadLE32(riff + 16);
     used += kRiffPartBytes;
     if (formatBytes < 0 || formatBytes > size - used || fseeko(file.get(), formatBytes, SEEK_CUR) != 0) {
-      std::fprintf(stderr, "music: %s has a format block of %lld bytes that the file does not hold\n",
-                   path.c_str(), static_cast<long long>(formatBytes));
+      if (FirstWordOn(path)) {
+        std::fprintf(stderr, "music: %s has a format block of %lld bytes that the file does not hold\n",
+                     path.c_str(), static_cast<long long>(formatBytes));
+      }
       return 0;
     }
     used += formatBytes;
@@ -378,12 +391,20 @@ int CWaveMusic::OpenWgq(const char* name) {
   fileBytes_ = 0;
   endOfData_ = false;
   if (!decoder_->Open(file_.get(), size - used)) {
-    std::fprintf(stderr, "music: %s holds no Ogg Vorbis stream that can be decoded\n", path.c_str());
-  } else if (decoder_->Channels() != kChannels || decoder_->SampleRate() != static_cast<int32_t>(kSampleRate)) {
-    std::fprintf(stderr, "music: %s is %d Hz with %d channels; it is played as 44100 Hz stereo\n", path.c_str(),
-                 decoder_->SampleRate(), decoder_->Channels());
+    if (FirstWordOn(path)) {
+      std::fprintf(stderr, "music: %s holds no Ogg Vorbis stream that can be decoded\n", path.c_str());
+    }
+  } else if ((decoder_->Channels() != kChannels || decoder_->SampleRate() != kSampleRate) && FirstWordOn(path)) {
+    std::fprintf(stderr, "music: %s is %u Hz with %d channels; it is played as 44100 Hz stereo\n", path.c_str(),
+                 static_cast<unsigned>(decoder_->SampleRate()), decoder_->Channels());
   }
   return 1;
+}
+
+bool CWaveMusic::FirstWordOn(const std::string& path) {
+  if (std::find(filesSaid_.begin(), filesSaid_.end(), path) != filesSaid_.end()) return false;
+  filesSaid_.push_back(path);
+  return true;
 }
 
 void CWaveMusic::CloseMusicFile() {

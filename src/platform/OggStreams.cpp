@@ -120,6 +120,16 @@ EOggBlock SOggStreams::TakeBlock() {
 }
 
 void InterleaveOggPcm(float* const* pcm, int32_t channels, int32_t frames, int16_t* out) {
+  if (channels == 2) {
+    // Both planes in one pass (the music's shape).
+    const float* left = pcm[0];
+    const float* right = pcm[1];
+    for (int32_t i = 0; i < frames; ++i) {
+      out[2 * i] = OggSampleToPcm(left[i]);
+      out[2 * i + 1] = OggSampleToPcm(right[i]);
+    }
+    return;
+  }
   for (int32_t c = 0; c < channels; ++c) {
     const float* in = pcm[c];
     int16_t* o = out + c;

@@ -44,7 +44,11 @@ bool FitsVorbisReserve(size_t need) {
 
 CVorbisCallLock::CVorbisCallLock() : lock_(CallMutex()) {
   allowed_ = !MemoryShort();
-  if (allowed_ && Reserve().Held()) {
+  // Letting the reserve go and taking it back are two changes of the address
+  // space's map at every call, a fifth of the music thread's time in a process
+  // of several threads; without a limit of the address space they make no
+  // room, so there the reserve stays where it is.
+  if (allowed_ && Reserve().Held() && AddressSpaceLimited()) {
     Reserve().Release();
     released_ = true;
   }

@@ -2,7 +2,8 @@
 // VorbisCall: the library does not check its allocations (a failed one is
 // written through), so each such call runs with a reserve of the address space
 // released for it, under one lock for every decoder on every thread, and the
-// reserve is taken back after it. A reserve that cannot be taken back means
+// reserve is taken back after it (under a limit of the address space, the only
+// room a reserve holds; without one the reserve stays). A reserve that cannot be taken back means
 // memory is short (NoteMemoryShort): the call that was made stands, but no
 // later call is made, and the decoders end their streams. A stream whose
 // headers would have one call ask for more than the reserve holds is refused
@@ -39,6 +40,9 @@ class CVorbisCallLock {
 
   // False once memory is short: the call is not to be made.
   bool Allowed() const { return allowed_; }
+  // Whether the reserve was let go for this call (not when the address space
+  // has no limit: there it would make no room).
+  bool Released() const { return released_; }
   // Takes the reserve back; false when it cannot be (memory is short).
   bool TakeBack();
 

@@ -31,7 +31,11 @@ bool CSdlAudioDevice::Open() {
   want.freq = static_cast<int>(kOutputRate);
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 2,048 frames (46 ms) a round: the audio thread wakes 21.5 times a second
+  // (each wake-up costs more than mixing the round), and a sound started on a
+  // click is mixed in the next round and heard one or two rounds later, about
+  // a tenth of a second, which a player takes as at once.
+  want.samples = kRoundFrames;
   want.callback = &CSdlAudioDevice::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};

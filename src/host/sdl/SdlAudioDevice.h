@@ -18,6 +18,8 @@ namespace tsumugi {
 class CSdlAudioDevice final : public IAudioDevice {
  public:
   static constexpr uint32_t kOutputRate = 44100;
+  // The frames SDL asks the mixer for in one callback.
+  static constexpr uint16_t kRoundFrames = 2048;
 
   CSdlAudioDevice();
   ~CSdlAudioDevice() override;

@@ -3,8 +3,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,6 +122,28 @@ TEST(HostThread, ItsEndCanBeAwaitedWithATimeOut) {
     ASSERT_TRUE(thread.Start([&] { ran = false; }));
   }
   EXPECT_FALSE(ran);
+}
+
+// A thread given a name shows it to the system (cut to the 15 bytes kept);
+// one without keeps the name it inherits.
+TEST(HostThread, ANameIsWhatTheSystemShowsForTheThread) {
+  char inherited[16] = {};
+  pthread_getname_np(pthread_self(), inherited, sizeof inherited);
+  const std::pair<const char*, std::string> cases[] = {
+      {"music 1", "music 1"}, {"a name of twenty bytes", "a name of twent"}, {nullptr, inherited}};
+  for (const auto& [name, shown] : cases) {
+    std::string seen;
+    CHostThread thread;
+    ASSERT_TRUE(thread.Start(
+        [&seen] {
+          char n[16] = {};
+          pthread_getname_np(pthread_self(), n, sizeof n);
+          seen = n;
+        },
+        name));
+    thread.Join();
+    EXPECT_EQ(seen, shown);
+  }
 }
 
 // A process forked while a thread waits on an event (a library's helper

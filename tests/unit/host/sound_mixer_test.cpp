@@ -190,6 +190,96 @@ TEST_F(SoundMixer, FrequencyResamplesTheBuffer) {
   EXPECT_EQ(testing::RisingZeroCrossings(device.Render(4410), kLeft, 0, 4410), 88);
 }
 
+// Every output sample is the mix rounded to the nearest integer, halves to
+// the even one: a buffer at the device's rate gives its own samples times the
+// gain, and a 22,050 Hz ramp of step 1 puts every second frame half way.
+TEST_F(SoundMixer, TheOutputIsTheMixRoundedHalvesToEven) {
+  std::vector<int16_t> noise(2 * 3000);
+  uint32_t x = 99;
+  for (auto& v : noise) {
+    x = x * 1103515245u + 12345u;
+    v = static_cast<int16_t>(x >> 16);
+  }
+  auto stereo = Loaded(device, Format(2, 16), Pcm16(noise));
+  stereo->SetVolume(-300);
+  stereo->Play(true);
+  const auto rendered = device.Render(3000);
+  const std::vector<int16_t> mixed(rendered.begin(), rendered.end());
+  stereo->Stop();
+  const float gain = GainOfHundredthsOfDecibel(-300);
+  for (size_t i = 0; i < noise.size(); ++i) {
+    ASSERT_EQ(mixed[i], std::lrint(std::clamp(float(noise[i]) * gain, -32768.0f, 32767.0f))) << i;
+  }
+  auto ramp = Loaded(device, Format(1, 16, 22050), Ramp(2000, 1));
+  ramp->Play(false);
+  auto halves = device.Render(3000);
+  for (uint32_t i = 0; i < 3000; ++i) {
+    const int k = int(i / 2);
+    ASSERT_EQ(SampleAt(halves, i, kLeft), i % 2 == 0 ? k : k + (k % 2)) << i;
+  }
+}
+
+// A buffer that cannot be heard (volume -10000, or the whole mix at -10000)
+// goes on as a heard one does: its cursor, wraps, end and notifications come
+// at the same frames, and what the other buffers play is left as it is.
+TEST_F(SoundMixer, ABufferThatCannotBeHeardGoesOnAsAHeardOne) {
+  struct SCase {
+    int channels, bits;
+    uint32_t rate, frequency;
+    bool looping;
+  } const cases[] = {
+      {2, 16, 44100, 0, true},      {1, 8, 22050, 0, true},      {2, 16, 44100, 48000, false},
+      {1, 16, 11025, 30001, true},  {2, 8, 44100, 0, false},
+  };
+  const uint32_t rounds[] = {1, 37, 1000, 2048, 4410, 3, 2048, 777};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.channels << "ch " << c.bits << "bit " << c.rate << " Hz f"
+                                      << c.frequency << (c.looping ? " looping" : " once"));
+    const SWaveFormat format = Format(c.channels, c.bits, c.rate);
+    std::vector<uint8_t> data(size_t(3000) * format.BlockAlign());
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 151 + i / 7);
+    const uint32_t block = format.BlockAlign();
+    const uint32_t offsets[] = {0, 700 * block + 1, 1999 * block, kNotifyOnStop};
+    // Heard: the buffer and another one; unheard: the same at -10000; muted:
+    // the same under a silent master volume; alone: the other one only.
+    CHeadlessAudioDevice heard, unheard, muted, alone;
+    struct SPlayed {
+      std::unique_ptr<ISoundBuffer> buffer;
+      std::vector<int> fired;
+    };
+    SPlayed played[3];
+    std::unique_ptr<ISoundBuffer> others[3];
+    CHeadlessAudioDevice* devices[] = {&heard, &unheard, &muted};
+    for (int d = 0; d < 3; ++d) {
+      ASSERT_TRUE(devices[d]->Open());
+      played[d].buffer = Loaded(*devices[d], format, data);
+      played[d].buffer->SetNotifications(offsets, 4, [&fired = played[d].fired](int index) { fired.push_back(index); });
+      played[d].buffer->SetFrequency(c.frequency);
+      played[d].buffer->SetVolume(d == 1 ? kSilentVolume : -600);
+      others[d] = Loaded(*devices[d], Format(1, 16, 32000), Ramp(5000, 5));
+      others[d]->Play(true);
+    }
+    muted.SetMasterVolume(kSilentVolume);
+    ASSERT_TRUE(alone.Open());
+    auto other = Loaded(alone, Format(1, 16, 32000), Ramp(5000, 5));
+    other->Play(true);
+    for (SPlayed& p : played) p.buffer->Play(c.looping);
+    for (uint32_t frames : rounds) {
+      heard.Render(frames);
+      const auto quiet = unheard.Render(frames);
+      const auto only = alone.Render(frames);
+      ASSERT_TRUE(std::equal(quiet.begin(), quiet.end(), only.begin(), only.end())) << frames;
+      EXPECT_EQ(testing::PeakLevel(muted.Render(frames), kLeft, 0, frames), 0);
+      for (int d = 1; d < 3; ++d) {
+        EXPECT_EQ(played[d].buffer->PlayCursor(), played[0].buffer->PlayCursor()) << frames;
+        EXPECT_EQ(played[d].buffer->IsPlaying(), played[0].buffer->IsPlaying()) << frames;
+        EXPECT_EQ(played[d].fired, played[0].fired) << frames;
+      }
+    }
+    EXPECT_GE(played[0].fired.size(), 4u);
+  }
+}
+
 TEST_F(SoundMixer, LoopingWrapsAndPlayingOnceStopsAtTheEnd) {
   auto looped = Loaded(device, Format(1, 16), Ramp(1000, 3));
   looped->Play(true);

@@ -19,6 +19,7 @@
 #include "lib/OggFixtures.h"
 #include "platform/COggDecoder.h"
 #include "platform/COggFileDecoder.h"
+#include "platform/OggStreams.h"
 #include "platform/VorbisCalls.h"
 #include "support/RunWithDeadline.h"
 
@@ -81,6 +82,21 @@ TEST(OggDecoder, SamplesBecomeSixteenBitsTruncatedAndClamped) {
       {-INFINITY, -32768}, {NAN, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(OggSampleToPcm(c.in), c.out) << c.in;
+  // Interleaved from the decoder's planes, one channel and two, the same way.
+  std::vector<float> plane;
+  for (const auto& c : cases) plane.push_back(c.in);
+  std::vector<float> reversed(plane.rbegin(), plane.rend());
+  float* planes[] = {plane.data(), reversed.data()};
+  for (int32_t channels : {1, 2}) {
+    std::vector<int16_t> out(plane.size() * size_t(channels));
+    InterleaveOggPcm(planes, channels, int32_t(plane.size()), out.data());
+    for (size_t i = 0; i < plane.size(); ++i) {
+      EXPECT_EQ(out[i * size_t(channels)], cases[i].out) << channels << " channels, " << plane[i];
+      if (channels == 2) {
+        EXPECT_EQ(out[i * 2 + 1], cases[plane.size() - 1 - i].out) << reversed[i];
+      }
+    }
+  }
 }
 
 TEST(OggDecoder, WholeBodyDecodesToTheSourceLengthAndSound) {
@@ -343,6 +359,32 @@ TEST(OggDecoder, HeadersThatWouldAskForMoreThanTheReserveAreRefused) {
                 int32_t(tone.size() * 2))
           << channels << " channels, quality " << quality;
     }
+  }
+  ReleaseVorbisReserve();
+}
+
+// The reserve is let go for a call, and taken back after it, only when the
+// address space has a limit (here one too large to matter): without one it
+// would make no room, and the two changes of the map would cost every call.
+TEST(OggDecoder, TheReserveIsLetGoForACallOnlyUnderAnAddressSpaceLimit) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  if (saved.rlim_cur != RLIM_INFINITY || saved.rlim_max != RLIM_INFINITY) {
+    GTEST_SKIP() << "the tests run under an address-space limit";
+  }
+  ASSERT_TRUE(TakeVorbisReserve());
+  for (const bool limited : {false, true, false}) {
+    rlimit limit = saved;
+    limit.rlim_cur = limited ? RLIM_INFINITY - 1 : RLIM_INFINITY;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    bool released = false;
+    {
+      CVorbisCallLock call;
+      ASSERT_TRUE(call.Allowed());
+      released = call.Released();
+    }
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(released, limited) << limited;
   }
   ReleaseVorbisReserve();
 }

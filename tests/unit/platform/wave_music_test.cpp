@@ -2,13 +2,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <ogg/ogg.h>
+
 #include "host/MemoryReserve.h"
 #include "lib/DemoMusic.h"
+#include "lib/OggFixtures.h"
+#include "lib/WgqWriter.h"
 #include "platform/CWaveMusic.h"
 #include "unit/platform/MusicTestRig.h"
 
@@ -234,6 +239,80 @@ TEST_F(WaveMusic, DamagedMusicFilesGiveAClearErrorAndTheNextNamePlays) {
   EXPECT_NEAR(rig.Rms(0.0, 0.3), CMusicRig::SineRms(8000), CMusicRig::SineRms(8000) * 0.1);
 }
 
+// The rate field of the stream's identification header (the first page's
+// packet) set to rate, with the page's checksum made again.
+void SetStreamRate(std::vector<uint8_t>& ogg, uint32_t rate) {
+  ASSERT_GT(ogg.size(), 27u + ogg[26]);
+  const size_t headerBytes = 27 + size_t(ogg[26]);
+  size_t bodyBytes = 0;
+  for (size_t i = 27; i < headerBytes; ++i) bodyBytes += ogg[i];
+  ASSERT_GE(bodyBytes, 16u);
+  uint8_t* body = ogg.data() + headerBytes;
+  ASSERT_EQ(std::memcmp(body, "\x01vorbis", 7), 0);
+  for (int i = 0; i < 4; ++i) body[12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+  ogg_page page{ogg.data(), long(headerBytes), body, long(bodyBytes)};
+  ogg_page_checksum_set(&page);
+}
+
+// What the player says about a music file it meets again and again (a short
+// piece that loops, a list that comes round) is said once a play, and a rate
+// is said as the file gives it.
+TEST_F(WaveMusic, AFileIsReportedOnceAPlayWithItsRateAsItStands) {
+  std::vector<uint8_t> fast = tools::EncodeOggVorbis(tools::SineTone(13230, 2, 44100, 440.0, 8000), 2, 44100);
+  SetStreamRate(fast, 0xFFFFFFFFu);
+  tools::SWgqImage image;
+  image.ogg = fast;
+  rig.folder.Write("wgq/fast.wgq", tools::BuildWgq(image));
+  image.ogg = tools::EncodeOggVorbis(tools::SineTone(6615, 1, 22050, 440.0, 8000), 1, 22050);
+  rig.folder.Write("wgq/mono.wgq", tools::BuildWgq(image));
+  rig.WriteTone("short", 0.3, 8000);
+  rig.folder.Write("wgq/round.mml", "short missing");
+  const std::pair<const char*, const char*> cases[] = {
+      {"fast", "music: wgq\\fast.wgq is 4294967295 Hz with 2 channels; it is played as 44100 Hz stereo\n"},
+      {"mono", "music: wgq\\mono.wgq is 22050 Hz with 1 channels; it is played as 44100 Hz stereo\n"},
+      {"round", "music: cannot open wgq\\missing.wgq\n"},
+  };
+  for (const auto& [name, line] : cases) {
+    for (int play = 0; play < 2; ++play) {
+      SCOPED_TRACE(::testing::Message() << name << " play " << play);
+      ::testing::internal::CaptureStderr();
+      ASSERT_EQ(music.Play(name, 0, 0, 0), 1);
+      Steps(30);
+      EXPECT_EQ(music.IsPlaying(), 1);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+    }
+  }
+}
+
+// The time-out each wait of a worker asked for.
+std::atomic<uint32_t> g_askedTimeout{0};
+int RecordingMusicWait(int32_t player, CHostEvent* const* events, int count, uint32_t timeout) {
+  g_askedTimeout.store(timeout);
+  return testing::SteppedMusicWait(player, events, count, timeout);
+}
+
+// A player without a fade or a volume change running waits for its next
+// command or notification with no time-out; a fade ticks every 100 ms, and
+// one begun after a long wait counts from its start.
+TEST_F(WaveMusic, AStillPlayerSleepsUntilCalledAndAFadeCountsFromItsStart) {
+  CWaveMusic::SetWorkerWait(&RecordingMusicWait);
+  rig.WriteTone("tone", 3.0, 8000);
+  ASSERT_EQ(music.Play("tone", 0, 0, 0), 1);
+  Steps(3);
+  EXPECT_EQ(g_askedTimeout.load(), kWaitForever);
+  rig.clock.Advance(5000);
+  ASSERT_EQ(music.Stop(1, 10), 1);
+  EXPECT_EQ(music.IsPlaying(), 1);
+  EXPECT_EQ(g_askedTimeout.load(), CWaveMusic::kWaitMilliseconds);
+  for (int tick = 1; tick <= 9; ++tick) {
+    rig.Step({&music});
+    ASSERT_EQ(Volume(), 100 * (10 - tick) * 100 / 10 - 10000) << tick;
+  }
+  rig.Step({&music});
+  EXPECT_EQ(music.IsPlaying(), 0);
+  EXPECT_EQ(g_askedTimeout.load(), kWaitForever);
+}
+
 TEST_F(WaveMusic, VolumeChangesOverTicksAndSetVolumeAppliesAtOnce) {
   rig.WriteTone("tone", 3.0, 8000);
   ASSERT_EQ(music.Play("tone", 0, 0, 0), 1);
@@ -362,7 +441,7 @@ TEST(WaveMusicWithoutDevice, RequestsDoNothingAndCloseIsFinal) {
   music.Pause();
 }
 
-// The real worker loop (its own 100-ms time-outs) against a device mixed from
+// The real worker loop (its own waits and time-outs) against a device mixed from
 // another thread, as the sound card's callback mixes: requests of every kind
 // in a row never race the worker, and closing in the middle of an endless list
 // of very short files ends the thread before anything is freed.
