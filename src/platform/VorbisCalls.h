@@ -3,11 +3,11 @@
 // written through), so each such call runs with a reserve of the address space
 // released for it, under one lock for every decoder on every thread, and the
 // reserve is taken back after it (under a limit of the address space, the only
-// room a reserve holds; without one the reserve stays). A reserve that cannot be taken back means
-// memory is short (NoteMemoryShort): the call that was made stands, but no
-// later call is made, and the decoders end their streams. A stream whose
-// headers would have one call ask for more than the reserve holds is refused
-// before the library sees them (FitsVorbisReserve).
+// room a reserve holds; without one the reserve stays). A reserve that cannot
+// be taken back means memory is short (NoteMemoryShort): the call that was
+// made stands, but no later call is made, and the decoders end their streams.
+// A stream whose headers would have one call ask for more than the reserve
+// holds is refused before the library sees them (FitsVorbisReserve).
 #pragma once
 
 #include <cstddef>

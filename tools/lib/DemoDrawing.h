@@ -114,6 +114,17 @@ inline SDwqPicture Outline(int w, int h, int thickness, uint32_t colour) {
   return p;
 }
 
+// The pointer's frame over a cell of w x h: a gold outline, below the first
+// band rows when the cell has a caption band there, so that the caption keeps
+// its own colours under the pointer.
+inline SDwqPicture PointerFrame(int w, int h, int band = 0) {
+  SDwqPicture p = Blank(w, h);
+  for (int y = band; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < 3 || y < band + 3 || x >= w - 3 || y >= h - 3) Set(p, x, y, Rgb(255, 215, 80));
+  return p;
+}
+
 // A shape given as "inside" (box coordinates, pixel centres at .5) over the
 // box x0, y0, w, h of rows of pixels width wide and height high, blended in the
 // colour at alpha (0-255) by its coverage, four samples a pixel so the edges

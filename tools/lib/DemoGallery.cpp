@@ -343,20 +343,6 @@ SDwqPicture Thumbnail(const SPixels& p, int band = 0) {
 constexpr int kSceneBand = 22;
 SDwqPicture SceneThumbnail(const SPixels& p) { return Thumbnail(p, kSceneBand); }
 
-// The cursor over a pointed-at cell of w x h: a gold frame, below the first
-// rows when the cell has a caption band there, so that the caption keeps its
-// own colours under the pointer.
-SDwqPicture CellCursor(int w, int h, int band = 0) {
-  SDwqPicture c = Blank(w, h);
-  const SDwqPicture frame = Outline(w, h - band, 3, Rgb(255, 215, 80));
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t i = static_cast<size_t>(y) * w + x;
-      if (frame.mask[i]) Set(c, x, band + y, frame.pixels[i]);
-    }
-  return c;
-}
-
 // The cover of every cell that holds an item: a dark card with a keyhole,
 // which a seen item's thumbnail hides.
 SDwqPicture Cover() {
@@ -539,9 +525,9 @@ bool WriteDemoGallery(const fs::path& gameFolder, std::string* error) {
       {"ta_heart", Hearts()},
       {"ta_cgm_bt", CharacterSheet({{Rgb(200, 90, 120), "ひかり"}, {Rgb(80, 140, 200), "風景"}}, 240, 180)},
       {"ta_scenem_bt", CharacterSheet({{Rgb(200, 90, 120), "ひかり"}}, 240, 180)},
-      {"ta_cg_cur", CellCursor(kThumbW, kThumbH)},
-      {"ta_scene_cur", CellCursor(kThumbW, kThumbH, kSceneBand)},
-      {"ta_cgm_cur", CellCursor(240, 180)},
+      {"ta_cg_cur", PointerFrame(kThumbW, kThumbH)},
+      {"ta_scene_cur", PointerFrame(kThumbW, kThumbH, kSceneBand)},
+      {"ta_cgm_cur", PointerFrame(240, 180)},
       {"ta_font_cg1", DigitStrip(16, 22, true)},
       {"ta_font_cgm1", DigitStrip(16, 22, true)},
       {"ta_sl_font3", OnDarkGround(DigitStrip(14, 18))},

@@ -95,9 +95,6 @@ SDwqPicture ItemCell(uint32_t colour, const char* word, bool higher) {
   return p;
 }
 
-// The pointer's frame over a cell of the shop and the owned items.
-SDwqPicture ItemCursor() { return Outline(96, 72, 3, Rgb(255, 215, 80)); }
-
 // The round arrow buttons of the circle: four cells of 64 x 64 (normal,
 // pointed at, clicked, disabled), a triangle pointing left or right.
 SDwqPicture ArrowSheet(uint32_t colour, bool right) {
@@ -287,7 +284,8 @@ bool WriteDemoSelectPictures(const fs::path& gameFolder, std::string* error) {
       !sysPicture("item_bg", Backdrop(Rgb(30, 50, 60), Rgb(90, 150, 160), "持ち物")) ||
       !sysPicture("ta_shopitem_plate", plate) || !sysPicture("ta_haveitem_plate", plate) ||
       !sysPicture("shop_sold", soldOut) || !sysPicture("shop_new", newMark) ||
-      !sysPicture("ta_shopitem_cursor", ItemCursor()) || !sysPicture("ta_haveitem_cursor", ItemCursor()) ||
+      !sysPicture("ta_shopitem_cursor", PointerFrame(96, 72)) ||
+      !sysPicture("ta_haveitem_cursor", PointerFrame(96, 72)) ||
       !sysPicture("shop_digit", DigitStrip(16, 24)) ||
       // The shop disables "buy" only for an item dearer than the points
       // (an item at its limit cannot be chosen): the disabled button says so.
