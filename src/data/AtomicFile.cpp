@@ -122,8 +122,17 @@ bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, W
   return WriteThroughTemporaryFile(nameCp932, fill, true, std::move(onLateFailure), cause);
 }
 
-bool CopyFileAtomically(FILE* from, const char* nameCp932, SWriteCause* cause) {
-  if (!nameCp932 || !from) return RefuseNaming(nameCp932, cause);
+ECopyResult CopyPlayerFile(const char* fromCp932, const char* toCp932, SWriteCause* cause, std::string* outside) {
+  if (!fromCp932 || !toCp932) return RefuseNaming(toCp932, cause), ECopyResult::kFailed;
+  UniqueFile source(OpenFileToCopy(fromCp932, nullptr, outside));
+  if (!source) {
+    const int error = errno;
+    if (!outside->empty()) return ECopyResult::kLeadsOutside;
+    if (IsMissingFileError(error)) return ECopyResult::kNoFile;
+    *cause = {OpenErrorText(error), FileErrorCause(error)};
+    return ECopyResult::kFailed;
+  }
+  FILE* from = source.get();
   // In blocks, so that a file of any size costs no more memory than one.
   const FillStep fill = [from](FILE* to, int* error) -> std::optional<EWriteStep> {
     char block[65536];
@@ -137,7 +146,7 @@ bool CopyFileAtomically(FILE* from, const char* nameCp932, SWriteCause* cause) {
       }
     }
   };
-  return WriteThroughTemporaryFile(nameCp932, fill, false, {}, cause);
+  return WriteThroughTemporaryFile(toCp932, fill, false, {}, cause) ? ECopyResult::kCopied : ECopyResult::kFailed;
 }
 
 void ReportFinishedWrites() { CPendingWrites::Instance().ReportFinished(); }

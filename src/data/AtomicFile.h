@@ -27,7 +27,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -53,14 +52,21 @@ using WriteFailure = std::function<void(const SWriteCause& cause)>;
 bool WriteFileAtomically(const char* nameCp932, const void* data, size_t size, WriteFailure onLateFailure = {},
                          SWriteCause* cause = nullptr);
 
-// Writes the rest of the stream, from where it stands to its end, as the
-// player's file nameCp932, the way WriteFileAtomically writes one, in blocks
-// (a file of any size is copied whole), and with every step made before it
-// returns, never left to the writer thread: true means the whole copy is in
-// place. A failed read of the stream fails the copy. On failure the file at
-// the name stays as it was, the cause goes to stderr and to *cause (when
-// given).
-bool CopyFileAtomically(FILE* from, const char* nameCp932, SWriteCause* cause = nullptr);
+// How CopyPlayerFile went.
+enum class ECopyResult {
+  kCopied,        // the whole copy is in place
+  kNoFile,        // nothing stands at the name: nothing to copy
+  kLeadsOutside,  // a link on the file's way leads out of the game folder: not read
+  kFailed,        // the file could not be opened, read or copied whole
+};
+
+// Copies the player's file fromCp932 (read as OpenFileToCopy reads one) to
+// the player's file toCp932, the way WriteFileAtomically writes one, in
+// blocks (a file of any size is copied whole), and with every step made
+// before it returns, never left to the writer thread. kLeadsOutside gives the
+// reason in *outside; kFailed gives the cause in *cause, told on stderr. On
+// any result but kCopied the file at toCp932 stays as it was.
+ECopyResult CopyPlayerFile(const char* fromCp932, const char* toCp932, SWriteCause* cause, std::string* outside);
 
 // Whether the player's file with this name (code page 932) is a regular file
 // without its owner's write bit, one that WriteFileAtomically keeps.

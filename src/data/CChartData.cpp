@@ -1,13 +1,10 @@
 #include "data/CChartData.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "base/Cp932.h"
-#include "base/FixedTexts.h"
-#include "base/RegularFile.h"
 #include "base/Text.h"
 #include "data/AtomicFile.h"
 #include "data/CNameList.h"
@@ -237,18 +234,18 @@ std::string CChartData::BackupName(int32_t chartIndex, const SLocalTime& now) {
 
 bool CChartData::Backup(const SLocalTime& now) {
   std::string outside;
+  SWriteCause cause;
   const std::string layout = LayoutName(chartIndex_, 0), backup = BackupName(chartIndex_, now);
-  UniqueFile file(OpenFileToCopy(layout.c_str(), nullptr, &outside));
-  const int openError = errno;
-  if (!outside.empty()) {
-    // The edit mode's save renames the new layout over the link, so its target stays as it is.
-    std::fprintf(stderr, "chart layout %s is not backed up: %s\n", Cp932ToUtf8Lossy(layout).c_str(), outside.c_str());
-    return false;
+  switch (CopyPlayerFile(layout.c_str(), backup.c_str(), &cause, &outside)) {
+    case ECopyResult::kCopied: return true;
+    case ECopyResult::kLeadsOutside:
+      // The edit mode's save renames the new layout over the link, so its target stays as it is.
+      std::fprintf(stderr, "chart layout %s is not backed up: %s\n", Cp932ToUtf8Lossy(layout).c_str(),
+                   outside.c_str());
+      return false;
+    case ECopyResult::kNoFile: return false;  // without a layout file there is nothing to lose
+    case ECopyResult::kFailed: break;
   }
-  // Without a layout file there is nothing to lose.
-  if (!file && IsMissingFileError(openError)) return false;
-  SWriteCause cause = file ? SWriteCause() : SWriteCause{OpenErrorText(openError), FileErrorCause(openError)};
-  if (file && CopyFileAtomically(file.get(), backup.c_str(), &cause)) return true;
   // A layout the edit mode never saves (one that could not be read, a
   // read-only one) loses nothing without its copy; any other stays as it is.
   if (!unreadable_.IsMarked()) unreadable_.NoteNotKept(layout, backup, cause);

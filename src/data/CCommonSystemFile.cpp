@@ -11,7 +11,6 @@
 #include "base/ErrorReport.h"
 #include "base/FixedTexts.h"
 #include "base/RandomBytes.h"
-#include "base/RegularFile.h"
 #include "data/AtomicFile.h"
 #include "data/FileOpen.h"
 #include "data/HostPath.h"
@@ -492,25 +491,19 @@ bool CCommonSystemFile::KeepDamagedFile() {
   const std::string name = FileName(), kept = name + ".bad";
   const std::string shown = Cp932ToUtf8Lossy(NameForMessages(name));
   std::string outside;
-  UniqueFile f(OpenFileToCopy(name.c_str(), nullptr, &outside));
-  const int openError = errno;
-  if (!outside.empty()) {
-    // The save renames the new file over the link, so its target stays as it is.
-    std::fprintf(stderr, "system file %s could not be read whole, and no copy of it is kept: %s\n", shown.c_str(),
-                 outside.c_str());
-    return true;
-  }
   SWriteCause cause;
-  if (f) {
-    if (CopyFileAtomically(f.get(), kept.c_str(), &cause)) {
+  switch (CopyPlayerFile(name.c_str(), kept.c_str(), &cause, &outside)) {
+    case ECopyResult::kCopied:
       std::fprintf(stderr, "system file %s could not be read whole: the old file is kept as %s\n", shown.c_str(),
                    Cp932ToUtf8Lossy(NameForMessages(kept)).c_str());
       return true;
-    }
-  } else if (IsMissingFileError(openError)) {
-    return true;  // gone since it was read: nothing is left to write over
-  } else {
-    cause = {OpenErrorText(openError), FileErrorCause(openError)};
+    case ECopyResult::kLeadsOutside:
+      // The save renames the new file over the link, so its target stays as it is.
+      std::fprintf(stderr, "system file %s could not be read whole, and no copy of it is kept: %s\n", shown.c_str(),
+                   outside.c_str());
+      return true;
+    case ECopyResult::kNoFile: return true;  // gone since it was read: nothing is left to write over
+    case ECopyResult::kFailed: break;
   }
   unreadable_.NoteNotKept(name, kept, cause);
   return false;

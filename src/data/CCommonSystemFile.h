@@ -139,10 +139,11 @@ class CCommonSystemFile {
   // 1 when a file was read, 0 when none was found (the defaults are then saved).
   // A player's file that is not read whole is kept as "<name>.bad" by the
   // first save after it; when no whole copy can be made there, the file is
-  // left as it stands and no save of this object writes over it. A player's file that stands there but cannot be read
-  // (no permission, a folder, a FIFO, an I/O error ...) is read as a missing
-  // one, from the shipped default copy or the defaults, and the player is told
-  // (in a box when showError is set); no save of this object writes over it.
+  // left as it stands and no save of this object writes over it. A player's
+  // file that stands there but cannot be read (no permission, a folder, a
+  // FIFO, an I/O error ...) is read as a missing one, from the shipped default
+  // copy or the defaults, and the player is told (in a box when showError is
+  // set); no save of this object writes over it.
   virtual int Load(int showError);
   // 1 when written, 0 when the file could not be written (the old one is kept)
   // or is left out because Load could not read it, or because no whole copy

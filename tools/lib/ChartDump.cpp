@@ -88,15 +88,6 @@ std::optional<std::vector<uint8_t>> ReadOrComplain(const std::string& hostPath, 
   return bytes;
 }
 
-// A player's file of another kind than the dump reads is named with the tool
-// that reads it, on err: true.
-bool RefuseAnotherKind(const std::string& hostPath, const std::vector<uint8_t>& bytes,
-                       std::initializer_list<EPlayerFile> own, const char* ownName, FILE* err) {
-  const std::string other = AnotherPlayerFile(hostPath, bytes.data(), bytes.size(), own, ownName);
-  if (!other.empty()) std::fprintf(err, "chartdump: %s\n", other.c_str());
-  return !other.empty();
-}
-
 }  // namespace
 
 int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax, FILE* out, FILE* err) {
@@ -153,7 +144,9 @@ int DumpChartLayout(const std::string& hostPath, int32_t chart, int32_t descMax,
 int DumpChartSlot(const std::string& hostPath, FILE* out, FILE* err) {
   auto bytes = ReadOrComplain(hostPath, err);
   if (!bytes) return 2;
-  if (RefuseAnotherKind(hostPath, *bytes, {EPlayerFile::kChartSlot}, "a chart slot file", err)) return 1;
+  if (RefuseAnotherPlayerFile("chartdump", hostPath, bytes->data(), bytes->size(), {EPlayerFile::kChartSlot},
+                              "a chart slot file", err))
+    return 1;
   // Tables larger than any chart list: the codes say how far they reach.
   std::vector<uint8_t> routes(1 << 20, 0);
   std::vector<int32_t> open(1 << 16, -1);
@@ -211,8 +204,9 @@ int DumpChartSlot(const std::string& hostPath, FILE* out, FILE* err) {
 int DumpChartMarks(const std::string& hostPath, FILE* out, FILE* err) {
   auto bytes = ReadOrComplain(hostPath, err);
   if (!bytes) return 2;
-  if (RefuseAnotherKind(hostPath, *bytes, {EPlayerFile::kSeenParts, EPlayerFile::kPassedLinks},
-                        "a seen-parts or passed-links file", err))
+  if (RefuseAnotherPlayerFile("chartdump", hostPath, bytes->data(), bytes->size(),
+                              {EPlayerFile::kSeenParts, EPlayerFile::kPassedLinks}, "a seen-parts or passed-links file",
+                              err))
     return 1;
   std::fprintf(out, "%zu ids\n", bytes->size());
   int shown = 0;

@@ -64,13 +64,14 @@ EPlayerFile RecognisePlayerFile(const std::string& hostPath, const uint8_t* head
   return EPlayerFile::kUnknown;
 }
 
-std::string AnotherPlayerFile(const std::string& hostPath, const uint8_t* head, size_t size,
-                              std::initializer_list<EPlayerFile> own, const char* ownName) {
+bool RefuseAnotherPlayerFile(const char* tool, const std::string& hostPath, const uint8_t* head, size_t size,
+                             std::initializer_list<EPlayerFile> own, const char* ownName, FILE* err) {
   const EPlayerFile kind = RecognisePlayerFile(hostPath, head, size);
-  if (kind == EPlayerFile::kUnknown || std::find(own.begin(), own.end(), kind) != own.end()) return {};
+  if (kind == EPlayerFile::kUnknown || std::find(own.begin(), own.end(), kind) != own.end()) return false;
   const SKindText text = TextOf(kind);
-  std::string said = hostPath + " is " + text.what + ", not " + ownName;
-  return said + (text.reader ? std::string(": ") + text.reader + " reads it" : std::string(": no tool here prints it"));
+  const std::string reader = text.reader ? std::string(text.reader) + " reads it" : "no tool here prints it";
+  std::fprintf(err, "%s: %s is %s, not %s: %s\n", tool, hostPath.c_str(), text.what, ownName, reader.c_str());
+  return true;
 }
 
 }  // namespace tsumugi::tools

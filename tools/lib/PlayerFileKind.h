@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -26,10 +27,11 @@ enum class EPlayerFile {
 EPlayerFile RecognisePlayerFile(const std::string& hostPath, const uint8_t* head, size_t size);
 
 // Of a file that is none of the kinds in `own` (what the tool reads, named
-// by `ownName`, "a save slot"): "<path> is a system file, not a save slot:
-// sysfiledump reads it". Empty for a file of one of those kinds or of none
-// known.
-std::string AnotherPlayerFile(const std::string& hostPath, const uint8_t* head, size_t size,
-                              std::initializer_list<EPlayerFile> own, const char* ownName);
+// by `ownName`, "a save slot"), says on err what it is instead, after the
+// tool's name: "savdump: <path> is a system file, not a save slot:
+// sysfiledump reads it", and answers true. False, with nothing said, for a
+// file of one of those kinds or of none known.
+bool RefuseAnotherPlayerFile(const char* tool, const std::string& hostPath, const uint8_t* head, size_t size,
+                             std::initializer_list<EPlayerFile> own, const char* ownName, FILE* err);
 
 }  // namespace tsumugi::tools

@@ -269,12 +269,9 @@ int DumpSaveSlot(const std::string& hostPath, FILE* out, FILE* err) {
     std::fprintf(err, "savdump: cannot read %s\n", hostPath.c_str());
     return 2;
   }
-  const std::string other =
-      AnotherPlayerFile(hostPath, bytes.data(), bytes.size(), {EPlayerFile::kSaveSlot}, "a save slot");
-  if (!other.empty()) {
-    std::fprintf(err, "savdump: %s\n", other.c_str());
+  if (RefuseAnotherPlayerFile("savdump", hostPath, bytes.data(), bytes.size(), {EPlayerFile::kSaveSlot}, "a save slot",
+                              err))
     return 1;
-  }
   if (tooLarge) {
     std::fprintf(err, "savdump: %s is larger than a save slot can be\n", hostPath.c_str());
     return 1;

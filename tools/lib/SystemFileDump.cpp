@@ -126,9 +126,8 @@ int DumpSystemFile(const std::string& hostPath, FILE* out, FILE* err) {
   uint8_t head[64];
   const size_t headSize = std::fread(head, 1, sizeof head, f);
   std::rewind(f);
-  const std::string other = AnotherPlayerFile(hostPath, head, headSize, {EPlayerFile::kSystemFile}, "a system file");
-  if (!other.empty()) {
-    std::fprintf(err, "sysfiledump: %s\n", other.c_str());
+  if (RefuseAnotherPlayerFile("sysfiledump", hostPath, head, headSize, {EPlayerFile::kSystemFile}, "a system file",
+                              err)) {
     std::fclose(f);
     return 1;
   }
